@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -35,6 +36,9 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -209,6 +213,123 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
     return true;
 }
 
+// Where two rows first part, and where they last do: a print image's rows
+// are mostly the row above again, or it with a short stretch changed (a
+// line of text, the end of a bar), so they are compared before anything is
+// made of them: 32 bytes at a time where the processor has AVX2 (asked once,
+// at the first page), else 16 with the SSE2 every x86-64 has, else 8. All
+// give the same offsets. `b` may overlap `a`, as a back-reference does: they
+// only read.
+size_t firstDifferencePlain(const uint8_t* a, const uint8_t* b, size_t n, size_t k = 0) {
+    for (; k + 8 <= n; k += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y) return k + size_t(__builtin_ctzll(x ^ y)) / 8;
+    }
+    while (k < n && a[k] == b[k]) ++k;
+    return k;
+}
+
+size_t endOfDifferencePlain(const uint8_t* a, const uint8_t* b, size_t k) {
+    while (k > 0 && a[k - 1] == b[k - 1]) --k;
+    return k;
+}
+
+#if defined(__x86_64__)
+// The bytes of a 16-byte block that are equal, one bit each.
+inline unsigned equalBytes(const uint8_t* a, const uint8_t* b) {
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+}
+
+inline size_t firstDifferenceSse2(const uint8_t* a, const uint8_t* b, size_t n, size_t k = 0) {
+    for (; k + 16 <= n; k += 16)
+        if (const unsigned equal = equalBytes(a + k, b + k); equal != 0xffffu)
+            return k + size_t(__builtin_ctz(~equal));
+    return firstDifferencePlain(a, b, n, k);
+}
+
+size_t endOfDifferenceSse2(const uint8_t* a, const uint8_t* b, size_t k) {
+    for (; k >= 16; k -= 16)
+        if (const unsigned equal = equalBytes(a + k - 16, b + k - 16); equal != 0xffffu)
+            return k - size_t(__builtin_clz(~equal << 16));
+    return endOfDifferencePlain(a, b, k);
+}
+
+__attribute__((target("avx2"))) inline __m256i equal32(const uint8_t* a, const uint8_t* b) {
+    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+__attribute__((target("avx2"))) size_t firstDifferenceAvx2(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t k = 0;
+    // A repeated row is read 128 bytes a step, with one test of the four
+    // compares together; the 32 bytes after tell where it parts.
+    for (; k + 128 <= n; k += 128) {
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(equal32(a + k, b + k), equal32(a + k + 32, b + k + 32)),
+                                             _mm256_and_si256(equal32(a + k + 64, b + k + 64),
+                                                              equal32(a + k + 96, b + k + 96)));
+        if (unsigned(_mm256_movemask_epi8(all)) != 0xffffffffu) break;
+    }
+    for (; k + 32 <= n; k += 32)
+        if (const unsigned equal = unsigned(_mm256_movemask_epi8(equal32(a + k, b + k))); equal != 0xffffffffu)
+            return k + size_t(__builtin_ctz(~equal));
+    return firstDifferenceSse2(a, b, n, k);
+}
+
+__attribute__((target("avx2"))) size_t endOfDifferenceAvx2(const uint8_t* a, const uint8_t* b, size_t k) {
+    for (; k >= 128; k -= 128) {
+        const uint8_t *x = a + k - 128, *y = b + k - 128;
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(equal32(x, y), equal32(x + 32, y + 32)),
+                                             _mm256_and_si256(equal32(x + 64, y + 64), equal32(x + 96, y + 96)));
+        if (unsigned(_mm256_movemask_epi8(all)) != 0xffffffffu) break;
+    }
+    for (; k >= 32; k -= 32)
+        if (const unsigned equal = unsigned(_mm256_movemask_epi8(equal32(a + k - 32, b + k - 32))); equal != 0xffffffffu)
+            return k - size_t(__builtin_clz(~equal));
+    return endOfDifferenceSse2(a, b, k);
+}
+#endif
+
+struct RowCompare {
+    size_t (*first)(const uint8_t*, const uint8_t*, size_t);
+    size_t (*end)(const uint8_t*, const uint8_t*, size_t);
+};
+
+RowCompare rowCompareOf(PrintImageProvider::RowCompareWidth width) {
+    using Width = PrintImageProvider::RowCompareWidth;
+#if defined(__x86_64__)
+    if (width == Width::widest && __builtin_cpu_supports("avx2")) return {firstDifferenceAvx2, endOfDifferenceAvx2};
+    if (width != Width::plain)
+        return {[](const uint8_t* a, const uint8_t* b, size_t n) { return firstDifferenceSse2(a, b, n); },
+                endOfDifferenceSse2};
+#endif
+    (void)width;
+    return {[](const uint8_t* a, const uint8_t* b, size_t n) { return firstDifferencePlain(a, b, n); },
+            endOfDifferencePlain};
+}
+
+std::atomic<const RowCompare*> rowCompareInUse{nullptr};
+
+const RowCompare& rowCompare() {
+    const RowCompare* chosen = rowCompareInUse.load(std::memory_order_acquire);
+    if (chosen) return *chosen;
+    static const RowCompare widest = rowCompareOf(PrintImageProvider::RowCompareWidth::widest);
+    return widest;
+}
+
+// The first byte at which a and b differ, n when none does; where a row's
+// short stretches are compared (the repeats the deflater looks for), the
+// 16 bytes at a time need no call through the choice.
+inline size_t firstDifference(const uint8_t* a, const uint8_t* b, size_t n) {
+#if defined(__x86_64__)
+    return firstDifferenceSse2(a, b, n);
+#else
+    return firstDifferencePlain(a, b, n);
+#endif
+}
+
 // The rows of a print image as one deflate block of the fixed codes: a run
 // of one value (a label's white, a bar's black) and a stretch that repeats
 // the row above (the bars of a barcode, the white between objects) become
@@ -236,15 +357,22 @@ public:
         bits_.put(1, 2);  // of the fixed codes
     }
 
-    // The next row; `above` is the row before it, null for the first.
-    void row(const uint8_t* data, const uint8_t* above) {
+    // The next row; `above` is the row before it, null for the first. The
+    // caller may know that the row's first `known` bytes are those above
+    // them: they are not compared again.
+    void row(const uint8_t* data, const uint8_t* above, size_t known = 0) {
         rowAdler_ = libdeflate_adler32(1, data, stride_);
         adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
         const bool up = useUp_ && above;
+        if (!above) known = 0;
+        const auto sameAbove = [&](size_t i) {
+            return i < known ? known - i + same(data + known, above + known, stride_ - known)
+                             : same(data + i, above + i, stride_ - i);
+        };
         size_t i = 0;
         if (pendingUp_) {
             // The repeat under way goes on as far as this row repeats its own.
-            i = same(data, above, stride_);
+            i = sameAbove(0);
             pendingUp_ += i;
             if (i == stride_) return;
             putPendingUp();
@@ -254,7 +382,7 @@ public:
             // A byte unlike the one above it, or the one before it, starts
             // no repeat of it: most bytes of a drawn stretch are told by
             // that one look.
-            const size_t fromAbove = up && data[i] == above[i] ? same(data + i, above + i, rest) : 0;
+            const size_t fromAbove = up && data[i] == above[i] ? sameAbove(i) : 0;
             // A repeat of the row above as long as the longest match is taken
             // without looking for a run as well: a white stretch would be
             // read twice over for a match of the same length.
@@ -306,18 +434,7 @@ private:
 
     // How many bytes from a on equal those from b on, up to max; b may
     // overlap a, as a back-reference does.
-    static size_t same(const uint8_t* a, const uint8_t* b, size_t max) {
-        size_t k = 0;
-        while (k + 8 <= max) {
-            uint64_t x, y;
-            std::memcpy(&x, a + k, 8);
-            std::memcpy(&y, b + k, 8);
-            if (x != y) break;
-            k += 8;
-        }
-        while (k < max && a[k] == b[k]) ++k;
-        return k;
-    }
+    static size_t same(const uint8_t* a, const uint8_t* b, size_t max) { return firstDifference(a, b, max); }
 
     // Deflate's bits go out least significant first; its codes most
     // significant first, so they are stored reversed.
@@ -502,17 +619,30 @@ private:
         RunDeflate deflate(stride, stride * size_t(height));
         const size_t pixelBytes = size_t(width) * 4;
         const uchar* sourceAbove = nullptr;
+        const RowCompare& compare = rowCompare();
         Rows rows = Rows::done;
         for (int y = 0; y < height; ++y) {
             const uchar* source = image.constScanLine(y);
-            if (sourceAbove && std::memcmp(source, sourceAbove, pixelBytes) == 0) {
-                deflate.repeat(above);
-                continue;
+            // Only the pixels from the first that differs from the one above
+            // to the last are made: those around them are the row above's.
+            size_t from = 0, to = size_t(width);
+            if (sourceAbove) {
+                const size_t first = compare.first(source, sourceAbove, pixelBytes);
+                if (first == pixelBytes) {
+                    deflate.repeat(above);
+                    continue;
+                }
+                from = first / 4;
+                to = (first + compare.end(source + first, sourceAbove + first, pixelBytes - first) + 3) / 4;
+                const size_t c = size_t(channels);
+                std::memcpy(made + 1, above + 1, from * c);
+                std::memcpy(made + 1 + to * c, above + 1 + to * c, (size_t(width) - to) * c);
             }
             made[0] = 0;
-            rows = row(reinterpret_cast<const QRgb*>(source), width, ignored, channels, made + 1);
+            rows = row(reinterpret_cast<const QRgb*>(source) + from, int(to - from), ignored, channels,
+                       made + 1 + from * size_t(channels));
             if (rows != Rows::done) break;
-            deflate.row(made, sourceAbove ? above : nullptr);
+            deflate.row(made, sourceAbove ? above : nullptr, 1 + from * size_t(channels));
             std::swap(made, above);
             sourceAbove = source;
         }
@@ -787,6 +917,12 @@ private:
         });
     }
 };
+
+void PrintImageProvider::useRowCompareWidth(RowCompareWidth width) {
+    static const RowCompare each[] = {rowCompareOf(RowCompareWidth::widest), rowCompareOf(RowCompareWidth::sse2),
+                                      rowCompareOf(RowCompareWidth::plain)};
+    rowCompareInUse.store(&each[int(width)], std::memory_order_release);
+}
 
 bool PrintImageProvider::writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path) {
     const QByteArray final = QFile::encodeName(path);

@@ -77,6 +77,12 @@ public:
     // Writes PNG bytes made by the provider's encoder, complete or not at all.
     static bool writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path);
 
+    // How wide the rows of a page are compared when its file is made: the
+    // widest the processor has (the default), 16 bytes, or 8 at a time.
+    // Every width makes the same file.
+    enum class RowCompareWidth { widest, sse2, plain };
+    static void useRowCompareWidth(RowCompareWidth width);
+
     // True on the render thread.
     static bool isMakePrintImageThread();
     // Runs the job on the render thread and waits for it (directly when

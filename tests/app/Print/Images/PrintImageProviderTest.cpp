@@ -545,22 +545,63 @@ TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
          make(300, 9, [&](int x, int y) { return grey(x < 2 && y % 4 == 1 ? 0 : (x * 37) % 256); }), 0},
         {"colour", make(500, 60, [&](int x, int y) { return qRgb(x % 256, y * 4, x / 2 % 256); }), 0},
         {"colour rows beyond the window", make(11000, 2, [&](int x, int) { return qRgb(x % 7, 0, 255); }), 0},
+        // Rows that are the row above but for a stretch: a line of text, a
+        // dot at either end of the row or on either side of a block of the
+        // widest compare, a row changed in its first and last dot only.
+        {"a stretch changed in each row",
+         make(733, 40, [&](int x, int y) { return grey(x >= 300 + y && x < 340 + 2 * y && (x + y) % 3 ? 0 : 255); }),
+         0},
+        {"a dot at either end or beside a block",
+         make(97, 12,
+              [&](int x, int y) {
+                  const int at[] = {0, 96, 7, 8, 15, 16, 31, 32, 63, 64, 0, 96};
+                  return grey(x == at[y] || (y == 11 && x == 0) ? 0 : 255);
+              }),
+         0},
+        {"a colour stretch after grey rows",
+         make(200, 6, [&](int x, int y) { return y == 4 && x > 90 && x < 110 ? qRgb(200, 10, 10) : grey(255 - y); }),
+         0},
+        {"a colour dot at the end of the last row",
+         make(70, 5, [&](int x, int y) { return y == 4 && x == 69 ? qRgb(0, 0, 200) : grey(128); }), 0},
     };
+    // A page with one dot seen through, after rows that are not: a file that
+    // keeps the alpha channel.
+    QImage translucent = make(150, 4, [&](int, int) { return grey(0); }).convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixel(75, 3, qRgba(0, 0, 0, 0));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const auto& c : cases) {
-        const QString path = dir.filePath(QString::fromUtf8(c.name));
-        ASSERT_TRUE(PrintImageProvider::writeImageFile(c.in, path)) << c.name;
-        QImageReader reader(path);
-        const QImage back = reader.read();
-        ASSERT_FALSE(back.isNull()) << c.name << " " << reader.errorString().toStdString();
-        EXPECT_TRUE(samePixels(back.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                               c.in.convertToFormat(QImage::Format_ARGB32_Premultiplied)))
-            << c.name;
-        if (c.atMost) {
-            EXPECT_LE(QFileInfo(path).size(), c.atMost) << c.name;
+    using Width = PrintImageProvider::RowCompareWidth;
+    const struct {
+        Width width;
+        const char* name;
+    } widths[] = {{Width::widest, "widest"}, {Width::sse2, "16 bytes"}, {Width::plain, "8 bytes"}};
+    std::vector<QByteArray> widest;
+    for (const auto& w : widths) {
+        PrintImageProvider::useRowCompareWidth(w.width);
+        for (size_t k = 0; k <= std::size(cases); ++k) {
+            const QImage& in = k < std::size(cases) ? cases[k].in : translucent;
+            const std::string name = std::string(k < std::size(cases) ? cases[k].name : "translucent") + ", " + w.name;
+            const QString path = dir.filePath(QString::fromStdString(name));
+            ASSERT_TRUE(PrintImageProvider::writeImageFile(in, path)) << name;
+            QImageReader reader(path);
+            const QImage back = reader.read();
+            ASSERT_FALSE(back.isNull()) << name << " " << reader.errorString().toStdString();
+            EXPECT_TRUE(samePixels(back.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                   in.convertToFormat(QImage::Format_ARGB32_Premultiplied)))
+                << name;
+            if (k < std::size(cases) && cases[k].atMost) {
+                EXPECT_LE(QFileInfo(path).size(), cases[k].atMost) << name;
+            }
+            // Every width of compare writes the same file.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            if (w.width == Width::widest)
+                widest.push_back(file.readAll());
+            else
+                EXPECT_EQ(file.readAll(), widest[k]) << name;
         }
     }
+    PrintImageProvider::useRowCompareWidth(Width::widest);
 }
 
 }  // namespace
