@@ -263,6 +263,7 @@ __attribute__((target("avx2"))) inline __m256i equal32(const uint8_t* a, const u
 }
 
 __attribute__((target("avx2"))) size_t firstDifferenceAvx2(const uint8_t* a, const uint8_t* b, size_t n) {
+    if (n < 32) return firstDifferenceSse2(a, b, n);
     size_t k = 0;
     // A repeated row is read 128 bytes a step, with one test of the four
     // compares together; the 32 bytes after tell where it parts.
@@ -275,10 +276,16 @@ __attribute__((target("avx2"))) size_t firstDifferenceAvx2(const uint8_t* a, con
     for (; k + 32 <= n; k += 32)
         if (const unsigned equal = unsigned(_mm256_movemask_epi8(equal32(a + k, b + k))); equal != 0xffffffffu)
             return k + size_t(__builtin_ctz(~equal));
-    return firstDifferenceSse2(a, b, n, k);
+    // The last bytes as one block ending at the end, over bytes already
+    // found equal.
+    if (k == n) return n;
+    const unsigned equal = unsigned(_mm256_movemask_epi8(equal32(a + n - 32, b + n - 32)));
+    return equal == 0xffffffffu ? n : n - 32 + size_t(__builtin_ctz(~equal));
 }
 
-__attribute__((target("avx2"))) size_t endOfDifferenceAvx2(const uint8_t* a, const uint8_t* b, size_t k) {
+__attribute__((target("avx2"))) size_t endOfDifferenceAvx2(const uint8_t* a, const uint8_t* b, size_t n) {
+    if (n < 32) return endOfDifferenceSse2(a, b, n);
+    size_t k = n;
     for (; k >= 128; k -= 128) {
         const uint8_t *x = a + k - 128, *y = b + k - 128;
         const __m256i all = _mm256_and_si256(_mm256_and_si256(equal32(x, y), equal32(x + 32, y + 32)),
@@ -288,7 +295,9 @@ __attribute__((target("avx2"))) size_t endOfDifferenceAvx2(const uint8_t* a, con
     for (; k >= 32; k -= 32)
         if (const unsigned equal = unsigned(_mm256_movemask_epi8(equal32(a + k - 32, b + k - 32))); equal != 0xffffffffu)
             return k - size_t(__builtin_clz(~equal));
-    return endOfDifferenceSse2(a, b, k);
+    if (k == 0) return 0;
+    const unsigned equal = unsigned(_mm256_movemask_epi8(equal32(a, b)));
+    return equal == 0xffffffffu ? 0 : 32 - size_t(__builtin_clz(~equal));
 }
 #endif
 
