@@ -48,6 +48,12 @@ bool EngineLock::heldByCurrentThread() const {
     return depth_ > 0 && owner_ == std::this_thread::get_id();
 }
 
+bool EngineLock::isAskedFor() const {
+    std::lock_guard guard(mutex_);
+    // The holder's ticket is the one served; any later one waits.
+    return depth_ > 0 && nextTicket_ > serving_ + 1;
+}
+
 EngineLock::Suspension::Suspension() {
     EngineLock& lock = shared();
     {

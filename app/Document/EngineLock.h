@@ -30,6 +30,8 @@ public:
     void lock();
     void unlock();
     bool heldByCurrentThread() const;
+    // True while another thread waits for the lock held.
+    bool isAskedFor() const;
 
     // Lets go of the calling thread's hold, however deep, while it waits for
     // a render, and takes it back as deep when it ends; does nothing for a

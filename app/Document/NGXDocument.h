@@ -42,6 +42,24 @@
 #include <vector>
 
 class NCWArrangeText;
+
+// What the record merges of one run of print images share while nothing else
+// can reach the document (one hold of the engine lock): each field's objects,
+// found once rather than for every record, and the value each field was last
+// given, so that an object a record leaves as it was is not set again.
+struct RecordMergeMemo {
+    struct Field {
+        std::string name;
+        bool joined = false;
+        bool removeEmptyLine = false;
+        qsizetype column = -1;  // in the records' field names; -1 when not there
+        std::vector<std::shared_ptr<NCWObject>> objects;
+        std::optional<QString> value;  // the value last set, none before the first
+    };
+    bool found = false;
+    const void* fieldNames = nullptr;  // the field names the columns were found in
+    std::vector<Field> fields;
+};
 class NCWBarcode;
 class NCWCalendar;
 class NCWClipart;
@@ -188,6 +206,9 @@ public:
     // a print run merges only from the snapshot of its start, so a sort
     // meanwhile changes nothing it prints.
     void setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Snapshot& records);
+    // The same, sharing `memo` with the merges before it; only while nothing
+    // but these merges changes the document's objects.
+    void setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Snapshot& records, RecordMergeMemo& memo);
     std::optional<VCardContact> currentContact();
     void setCurrentContact(const std::optional<VCardContact>& contact);
     const std::optional<VCardContact>& lastSelectedContact() const { return currentContact_; }

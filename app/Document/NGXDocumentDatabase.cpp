@@ -36,24 +36,45 @@ void NGXDocument::setDatabaseCurrentRecord(int64_t record) {
 }
 
 void NGXDocument::setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Snapshot& records) {
+    RecordMergeMemo once;
+    setDatabaseCurrentRecord(record, records, once);
+}
+
+void NGXDocument::setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Snapshot& records,
+                                           RecordMergeMemo& memo) {
     if (record == LLONG_MAX) return;  // no row selected
     NCWDatabaseManager& db = ngx_->sheet().databaseManager();
     db.setCurrentRecord(record);
-    for (const auto& entry : db.fieldList()) {
-        if (!entry || entry->fieldName.empty()) continue;
-        const QString name = QString::fromStdString(entry->fieldName);
-        QString value;
-        if (entry->joinedField) {
-            value = jointFieldData(record, name, entry->removeEmptyLine, records);
-        } else {
-            if (!database) continue;
-            const qsizetype at = records.fieldName().indexOf(name);
-            if (at < 0) continue;
-            if (const std::optional<QStringList> row = records.rowArray(static_cast<int>(record)); row && at < row->size())
-                value = row->at(at);
+    const QStringList& names = records.fieldName();
+    if (!memo.found || memo.fieldNames != names.constData()) {
+        memo = RecordMergeMemo{};
+        memo.found = true;
+        memo.fieldNames = names.constData();
+        for (const auto& entry : db.fieldList()) {
+            if (!entry || entry->fieldName.empty()) continue;
+            RecordMergeMemo::Field& field = memo.fields.emplace_back();
+            field.name = entry->fieldName;
+            field.joined = entry->joinedField;
+            field.removeEmptyLine = entry->removeEmptyLine;
+            if (!field.joined) field.column = names.indexOf(QString::fromStdString(field.name));
+            field.objects = db.getDatabaseLinkedObjects(field.name);
         }
+    }
+    // The record's fields, read once for all the fields that take one.
+    std::optional<std::optional<QStringList>> row;
+    for (RecordMergeMemo::Field& field : memo.fields) {
+        QString value;
+        if (field.joined) {
+            value = jointFieldData(record, QString::fromStdString(field.name), field.removeEmptyLine, records);
+        } else {
+            if (!database || field.column < 0) continue;
+            if (!row) row = records.rowArray(static_cast<int>(record));
+            if (*row && field.column < (*row)->size()) value = (*row)->at(field.column);
+        }
+        if (field.value == value) continue;
+        field.value = value;
         const std::string text = value.toStdString();
-        for (const auto& o : db.getDatabaseLinkedObjects(entry->fieldName)) {
+        for (const auto& o : field.objects) {
             if (auto t = std::dynamic_pointer_cast<NCWText>(o)) {
                 t->setText(text);
             } else if (auto b = std::dynamic_pointer_cast<NCWBarcode>(o)) {

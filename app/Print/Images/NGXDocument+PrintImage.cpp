@@ -60,24 +60,25 @@ DeferredRecordRestore::DeferredRecordRestore() : outer_(std::exchange(deferredRe
 
 DeferredRecordRestore::~DeferredRecordRestore() {
     deferredRestore = outer_;
-    if (document_) document_->setDatabaseCurrentRecord(remembered_, records_);
+    if (document_) document_->setDatabaseCurrentRecord(remembered_, records_, *memo_);
 }
 
-bool DeferredRecordRestore::defers(NGXDocument& document, const CSVDatabase::Snapshot& records) {
+RecordMergeMemo* DeferredRecordRestore::defers(NGXDocument& document, const CSVDatabase::Snapshot& records) {
     DeferredRecordRestore* deferred = deferredRestore;
-    if (!deferred || (deferred->document_ && deferred->document_ != &document)) return false;
+    if (!deferred || (deferred->document_ && deferred->document_ != &document)) return nullptr;
     if (!deferred->document_) {
         deferred->document_ = &document;
         deferred->remembered_ = document.databaseCurrentRecord();
         deferred->records_ = records;
+        deferred->memo_ = std::make_unique<RecordMergeMemo>();
     }
-    return true;
+    return deferred->memo_.get();
 }
 
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,
                                          const CSVDatabase::Snapshot& records, const MakePrintImageParameter& param) {
-    if (DeferredRecordRestore::defers(document, records)) {
-        document.setDatabaseCurrentRecord(record, records);
+    if (RecordMergeMemo* memo = DeferredRecordRestore::defers(document, records)) {
+        document.setDatabaseCurrentRecord(record, records, *memo);
         return generatePrintImage(document, numbering, param);
     }
     const int64_t remembered = document.databaseCurrentRecord();

@@ -8,10 +8,12 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class NCWPaper;
 class NGXDocument;
+struct RecordMergeMemo;
 
 // The engine's selector of the region a print image covers.
 namespace CorePrintingImageRegion {
@@ -38,8 +40,9 @@ int64_t printableRecordCount(const NGXDocument& document);
 // there put its current record back once, when it goes, instead of after
 // each image: a run of pages rendered under one hold of the engine lock,
 // which nothing else sees between its renders, merges each record once,
-// not once and again to go back. Made around a run while the engine lock
-// is held, and gone before the lock is let go.
+// not once and again to go back; the merges find the fields' objects once
+// and set only the fields a record changes. Made around a run while the
+// engine lock is held, and gone before the lock is let go.
 class DeferredRecordRestore {
 public:
     DeferredRecordRestore();
@@ -47,16 +50,17 @@ public:
     DeferredRecordRestore(const DeferredRecordRestore&) = delete;
     DeferredRecordRestore& operator=(const DeferredRecordRestore&) = delete;
 
-    // True when the calling thread's deferral puts this document's record
-    // back, remembering it on the first call; false when there is none or
-    // it keeps another document's.
-    static bool defers(NGXDocument& document, const CSVDatabase::Snapshot& records);
+    // The merges' memo when the calling thread's deferral puts this
+    // document's record back, remembering it on the first call; none when
+    // there is no deferral or it keeps another document's.
+    static RecordMergeMemo* defers(NGXDocument& document, const CSVDatabase::Snapshot& records);
 
 private:
     DeferredRecordRestore* outer_;
     NGXDocument* document_ = nullptr;
     int64_t remembered_ = 0;
     CSVDatabase::Snapshot records_;
+    std::unique_ptr<RecordMergeMemo> memo_;
 };
 
 // None when the engine gives no image. The document is left as it was found.

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -822,14 +821,12 @@ private:
 // gives the file made ahead its name.
 // Pages are made ahead only after two pages in a row were asked for, so a
 // caller asking for a single page renders nothing it does not use; then up
-// to six, in runs: each run merges its records one after the other and puts
-// the document's record back once, rather than once a page.
+// to sixteen, in runs: each run merges its records one after the other and
+// puts the document's record back once, rather than once a page.
 struct PrintImageProvider::RenderBatch {
-    static constexpr size_t kAhead = 6;
+    static constexpr size_t kAhead = 16;
     // A new run starts when fewer pages than this are left ahead.
-    static constexpr size_t kRefill = 2;
-    // About the time of a few labels.
-    static constexpr auto kHold = std::chrono::milliseconds(4);
+    static constexpr size_t kRefill = 4;
 
     std::vector<Render> renders;
     // A page made ahead of a document closed since is not handed out: a
@@ -893,15 +890,15 @@ struct PrintImageProvider::RenderBatch {
 private:
     // Renders the pages one after the other under one hold of the engine
     // lock, their records put back once at the end, and has each one's file
-    // made as soon as it is drawn. A long run gives the lock back between
-    // its pages, so the window never waits for more than a few.
+    // made as soon as it is drawn. The run gives the lock back between two
+    // pages as soon as another thread asks for it, so the window never
+    // waits for more than one page.
     static void renderAhead(const std::shared_ptr<RenderBatch>& self, std::vector<std::pair<size_t, Render>> run) {
         SerialThread::render().post([self, run = std::move(run)] {
             const EngineUse use;
             const DeferredRecordRestore restore;
-            const auto start = std::chrono::steady_clock::now();
             for (size_t i = 0; i < run.size(); ++i) {
-                if (i > 0 && std::chrono::steady_clock::now() - start > kHold) {
+                if (i > 0 && EngineLock::shared().isAskedFor()) {
                     renderAhead(self, std::vector<std::pair<size_t, Render>>(run.begin() + std::ptrdiff_t(i), run.end()));
                     return;
                 }

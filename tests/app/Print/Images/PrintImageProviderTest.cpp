@@ -185,6 +185,56 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
               (QStringList{"a", "b", "p0", "p1", "p2", "p3", "p4", "p5"}));
 }
 
+// Records that leave a field as the record before had it (a column of few
+// values, a code the same on every other record): each page made ahead still
+// shows its own record in every object, and the document gets its own record
+// back whichever values the last page left.
+TEST_F(ProviderTest, RecordsLeavingAFieldAsItWasPrintAndGoBackWhole) {
+    NGXDocument twin;
+    twin.changePrinter(NCWPrinter::HV_620W);
+    const QString csv = writeFile(tmp.filePath(QStringLiteral("groups.csv")),
+                                  "Name,Group\nAnn,X\nBob,X\nCid,Y\nDee,Y\nEve,X\nFay,X\nGus,Y\n");
+    for (NGXDocument* d : {doc.get(), &twin}) {
+        ASSERT_TRUE(d->createDatabase(csv, true));
+        d->setDatabaseField({});
+        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+        auto& links = d->ngx().sheet().databaseManager();
+        links.link(*d->createTextObject(), "Name");
+        links.link(*d->createTextObject(), "Group");
+        auto code = d->createBarcodeObject();
+        NGXDocument::addObject(code, d->ngx());
+        links.link(*code, "Group");
+    }
+    const auto shown = [&] {
+        std::vector<std::string> out;
+        for (const char* field : {"Name", "Group"})
+            for (const auto& o : doc->ngx().sheet().databaseManager().getDatabaseLinkedObjects(field)) {
+                if (const auto t = std::dynamic_pointer_cast<NCWText>(o)) out.push_back(t->text());
+                if (const auto b = std::dynamic_pointer_cast<NCWBarcode>(o)) out.push_back(b->data());
+            }
+        return out;
+    };
+    // Dee's group is the one the last page leaves, Bob's is not.
+    for (const int64_t own : {int64_t(3), int64_t(1)}) {
+        doc->setDatabaseCurrentRecord(own);
+        const std::vector<std::string> before = shown();
+        ASSERT_EQ(before.size(), 3u);
+        auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
+        ASSERT_EQ(made.closures.size(), 7u);
+        std::vector<QString> paths;
+        std::thread printer([&] {
+            for (size_t k = 0; k < made.closures.size(); ++k)
+                paths.push_back(made.closures[k](QString::number(own) + QStringLiteral("-") + QString::number(k)));
+        });
+        joinAsTheWindowWaits(printer);
+        ASSERT_EQ(paths.size(), 7u);
+        for (size_t k = 0; k < paths.size(); ++k)
+            EXPECT_TRUE(samePixels(load(paths[k]), expected(twin, static_cast<int64_t>(k), 0))) << own << " " << k;
+        EXPECT_EQ(doc->databaseCurrentRecord(), own);
+        EXPECT_EQ(shown(), before) << own;
+    }
+}
+
 TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestartedNumbering) {
     NGXDocument twin;
     twin.changePrinter(NCWPrinter::HV_620W);
