@@ -215,10 +215,10 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
 // Where two rows first part, and where they last do: a print image's rows
 // are mostly the row above again, or it with a short stretch changed (a
 // line of text, the end of a bar), so they are compared before anything is
-// made of them: 32 bytes at a time where the processor has AVX2 (asked once,
-// at the first page), else 16 with the SSE2 every x86-64 has, else 8. All
-// give the same offsets. `b` may overlap `a`, as a back-reference does: they
-// only read.
+// made of them: with AVX2 where the processor has it (asked once, at the
+// first page), else 16 bytes at a time with the SSE2 every x86-64 has, else
+// 8. All give the same offsets. `b` may overlap `a`, as a back-reference
+// does: they only read.
 size_t firstDifferencePlain(const uint8_t* a, const uint8_t* b, size_t n, size_t k = 0) {
     for (; k + 8 <= n; k += 8) {
         uint64_t x, y;
