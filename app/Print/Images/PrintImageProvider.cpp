@@ -369,6 +369,7 @@ public:
     // caller may know that the row's first `known` bytes are those above
     // them: they are not compared again.
     void row(const uint8_t* data, const uint8_t* above, size_t known = 0) {
+        joinRepeats();
         rowAdler_ = libdeflate_adler32(1, data, stride_);
         adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
         const bool up = useUp_ && above;
@@ -417,11 +418,12 @@ public:
     // joined on, rather than its bytes read again.
     void repeat(const uint8_t* above) {
         if (!useUp_ || stride_ < kMinMatch) return row(above, above);
-        adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
+        ++repeats_;
         pendingUp_ += stride_;
     }
     // Appends the zlib stream of the rows to `out`.
     void finish(std::vector<uint8_t>& out) {
+        joinRepeats();
         if (pendingUp_) putPendingUp();
         codes().literal(bits_, 256);  // end of block
         bits_.flush();
@@ -580,8 +582,23 @@ private:
     const Distance up_;
     Bits bits_{nullptr};
     size_t pendingUp_ = 0;    // bytes of the repeat of the rows above under way
+    // Joins the check sums of the repeats of the last row on: n copies of it
+    // by doubling, in a few joins rather than one a row.
+    void joinRepeats() {
+        uint32_t copies = rowAdler_;
+        z_off_t length = z_off_t(stride_);
+        for (size_t n = std::exchange(repeats_, 0); n > 0; n >>= 1) {
+            if (n & 1) adler_ = uint32_t(adler32_combine(adler_, copies, length));
+            if (n > 1) {
+                copies = uint32_t(adler32_combine(copies, copies, length));
+                length *= 2;
+            }
+        }
+    }
+
     uint32_t adler_ = 1;
     uint32_t rowAdler_ = 1;  // of the last row given to row(), alone
+    size_t repeats_ = 0;     // of that row since, not yet joined on
 };
 
 // An opaque label's PNG in memory: the rows unfiltered, as 8-bit grey when
