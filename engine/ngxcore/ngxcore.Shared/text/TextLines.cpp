@@ -612,12 +612,23 @@ void TextLinesCentre(int64_t& lo, int64_t& hi, int extent) {
 }
 
 // The ink of a line's glyphs, spaces left out, from the pen at its start,
-// with the spaces of hangRun hanging; false when it has none. A glyph's
-// metrics begin its box 4 units inside its ink and end it 12 units past,
-// the effect's margins counted as ink.
-bool TextLinesInk(const std::vector<CNxString*>& runs, const CNxString* hangRun, int hang, int& left, int& right) {
-    thread_local std::vector<int> cw;
+// with the spaces of hangRun hanging; false when it has none or when the
+// runs' ink, which covers that of their glyphs and spaces, lies within
+// from..to. A glyph's metrics begin its box 4 units inside its ink and end
+// it 12 units past, the effect's margins counted as ink.
+bool TextLinesInk(const std::vector<CNxString*>& runs, const CNxString* hangRun, int hang, int from, int to, int& left,
+                  int& right) {
     int64_t lo = INT_MAX, hi = INT_MIN, pen = 0;
+    for (const CNxString* r : runs) {
+        if (r == hangRun && r->m_ScriptItem.a.IsRTL()) pen -= hang;
+        lo = std::min<int64_t>(lo, pen + r->m_nOverhangL);
+        pen += r->m_nWidth;
+        hi = std::max<int64_t>(hi, pen + r->m_nOverhangR);
+        if (r == hangRun && !r->m_ScriptItem.a.IsRTL()) pen -= hang;
+    }
+    if (lo >= from && hi <= to) return false;
+    thread_local std::vector<int> cw;
+    lo = INT_MAX, hi = INT_MIN, pen = 0;
     for (const CNxString* r : runs) {
         const int n = static_cast<int>(r->size());
         const bool rtl = r->m_ScriptItem.a.IsRTL();
@@ -950,7 +961,7 @@ void CTextObj::SetStringPos() {
         // edge, one whose ink is wider than its pens past an edge. Such a
         // line moves inside as far as its ink has room.
         int inkLeft = 0, inkRight = 0;
-        if (wrapping && !m_bVertical && TextLinesInk(runs, hangRun, hang, inkLeft, inkRight) &&
+        if (wrapping && !m_bVertical && TextLinesInk(runs, hangRun, hang, -x, avail - x, inkLeft, inkRight) &&
             inkRight - inkLeft <= avail) {
             if (x + inkRight > avail && x + inkLeft > 0) x -= std::min(x + inkRight - avail, x + inkLeft);
             else if (x + inkLeft < 0 && x + inkRight < avail) x += std::min(-(x + inkLeft), avail - (x + inkRight));
