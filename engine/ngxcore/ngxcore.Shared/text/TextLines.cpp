@@ -855,7 +855,8 @@ void CTextObj::SetStringPos() {
                 hang = area.m_nHangWidth;
                 hangRun = logicalLast;
                 line.m_nTrailSpaceWidth = 0;
-            } else if (wrapping && logicalLast && logicalLast->m_ScriptItem.a.IsRTL() && area.m_nLeadSpaceWidth > 0) {
+            } else if (wrapping && !m_bVertical && logicalLast && logicalLast->m_ScriptItem.a.IsRTL() &&
+                       area.m_nLeadSpaceWidth > 0) {
                 // The spaces that end a wrapped right-to-left line stand at
                 // its left on screen: they stand past the left edge, as those
                 // of a left-to-right line past the right, and never trail.
