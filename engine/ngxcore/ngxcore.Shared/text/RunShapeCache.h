@@ -20,8 +20,23 @@ public:
     void Store(std::string key, CNxString::ShapeOutputs outputs);
     void Clear() {
         m_entries.clear();
+        m_glyphs.clear();
         m_items = Items{};
     }
+
+    // The glyphs HarfBuzz chose for a run's units in one face. Its choice
+    // does not depend on the size, and where the face moved none of them
+    // from its advance, nor would at any size, another size of the fit
+    // takes these glyphs with that size's advances instead of shaping again.
+    struct Glyphs {
+        std::vector<uint32_t> id, cluster, flags;
+        // What tells the face apart from one that later took its place.
+        std::string family, style;
+        long count = 0;
+        int upem = 0;
+    };
+    const Glyphs* FindGlyphs(const std::string& key) const;
+    void StoreGlyphs(std::string key, Glyphs glyphs);
 
     // The bidirectional levels and scripts of a text's characters, which
     // depend on its units and paragraph direction alone: a fit lays the
@@ -55,8 +70,10 @@ public:
 
 private:
     std::unordered_map<std::string, CNxString::ShapeOutputs> m_entries;
+    std::unordered_map<std::string, Glyphs> m_glyphs;
     Items m_items;
-    unsigned m_nGeneration = 0;  // of the font back end's cache, when the entries were made
+    unsigned m_nGeneration = 0;       // of the font back end's cache, when the entries were made
+    unsigned m_nGlyphGeneration = 0;  // the same, for the glyphs
 };
 
 }  // namespace ngxcore
