@@ -29,6 +29,10 @@ public:
     // from its advance, nor would at any size, another size of the fit
     // takes these glyphs with that size's advances instead of shaping again.
     struct Glyphs {
+        // False where the face moved a glyph: the run is shaped at every
+        // size, and not asked about again.
+        bool reusable = false;
+        bool checked = false;  // whether the shaping was looked at
         std::vector<uint32_t> id, cluster, flags;
         // What tells the face apart from one that later took its place.
         std::string family, style;

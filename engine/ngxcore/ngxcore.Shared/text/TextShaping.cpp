@@ -117,6 +117,10 @@ bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const h
     hb_font_get_scale(font, &xs, &ys);
     const int upem = static_cast<int>(hb_face_get_upem(face));
     if (upem <= 0 || xs < upem || ys < upem) return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (pos[i].x_offset != 0 || pos[i].y_offset != 0 || pos[i].y_advance != 0) return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (pos[i].x_advance != hb_font_get_glyph_h_advance(font, info[i].codepoint)) return false;
     const bool positioned = hb_ot_layout_has_positioning(face);
     for (int i = 0; i < n; ++i) {
         UChar32 c = text[i];
@@ -126,10 +130,6 @@ bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const h
         if ((category & (U_GC_ZS_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK)) && c != 0x20 && c != 0xA0) return false;
         if ((category & U_GC_M_MASK) && !positioned) return false;
     }
-    for (unsigned i = 0; i < count; ++i)
-        if (pos[i].x_offset != 0 || pos[i].y_offset != 0 || pos[i].y_advance != 0 ||
-            pos[i].x_advance != hb_font_get_glyph_h_advance(font, info[i].codepoint))
-            return false;
     return true;
 }
 
@@ -565,13 +565,13 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     if (cache) {
         GlyphsKey(glyphsKey, text, n, rtl, script, face);
         known = cache->FindGlyphs(glyphsKey);
-        if (known && !SameFace(*known, face)) known = nullptr;
+        if (known && known->checked && !SameFace(*known, face)) known = nullptr;
     }
     HbBuffer buf;
     unsigned g = 0;
     const hb_glyph_info_t* info = nullptr;
     const hb_glyph_position_t* pos = nullptr;
-    if (known) {
+    if (known && known->reusable) {
         g = static_cast<unsigned>(known->id.size());
         keptInfo.assign(g, hb_glyph_info_t{});
         keptPos.assign(g, hb_glyph_position_t{});
@@ -590,18 +590,26 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         Shape(font, buf.get());
         info = hb_buffer_get_glyph_infos(buf.get(), &g);
         pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
-        if (cache && PlacedByAdvancesAlone(font, text, n, info, pos, g)) {
+        if (cache && (!known || !known->checked)) {
+            // A run shaped at one size only is never asked about: the
+            // question waits for its second size.
             CRunShapeCache::Glyphs kept;
-            kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
-            for (unsigned i = 0; i < g; ++i) {
-                kept.id.push_back(info[i].codepoint);
-                kept.cluster.push_back(info[i].cluster);
-                kept.flags.push_back(hb_glyph_info_get_glyph_flags(&info[i]));
+            kept.checked = known != nullptr;
+            kept.reusable = kept.checked && PlacedByAdvancesAlone(font, text, n, info, pos, g);
+            if (kept.reusable) {
+                kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
+                for (unsigned i = 0; i < g; ++i) {
+                    kept.id.push_back(info[i].codepoint);
+                    kept.cluster.push_back(info[i].cluster);
+                    kept.flags.push_back(hb_glyph_info_get_glyph_flags(&info[i]));
+                }
             }
-            kept.family = face->family_name ? face->family_name : "";
-            kept.style = face->style_name ? face->style_name : "";
-            kept.count = face->num_glyphs;
-            kept.upem = face->units_per_EM;
+            if (kept.checked) {
+                kept.family = face->family_name ? face->family_name : "";
+                kept.style = face->style_name ? face->style_name : "";
+                kept.count = face->num_glyphs;
+                kept.upem = face->units_per_EM;
+            }
             cache->StoreGlyphs(std::move(glyphsKey), std::move(kept));
         }
     }
