@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +95,13 @@ void GlyphsKey(std::string& key, const char16_t* text, int n, bool rtl, int scri
     key.assign(reinterpret_cast<const char*>(&face), sizeof face);
     key.append(reinterpret_cast<const char*>(fields), sizeof fields);
     key.append(reinterpret_cast<const char*>(text), size_t(n) * sizeof(char16_t));
+}
+
+size_t GlyphsHash(const char16_t* text, int n, bool rtl, int script, FT_Face face) {
+    size_t h = std::hash<std::u16string_view>{}(std::u16string_view(text, size_t(n)));
+    h ^= std::hash<const void*>{}(face) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= size_t(script * 2 + (rtl ? 1 : 0)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
 }
 
 bool SameFace(const CRunShapeCache::Glyphs& kept, FT_Face face) {
@@ -558,14 +566,14 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // size's advances; or HarfBuzz's shaping, kept for the other sizes where
     // it placed the glyphs by their advances alone.
     CRunShapeCache* cache = emoji || !IsScalable(face) ? nullptr : CRunShapeCache::Active();
-    std::string glyphsKey;
     std::vector<hb_glyph_info_t> keptInfo;
     std::vector<hb_glyph_position_t> keptPos;
+    thread_local std::string glyphsKey;
     const CRunShapeCache::Glyphs* known = nullptr;
-    if (cache) {
+    if (cache && cache->HasGlyphs()) {
         GlyphsKey(glyphsKey, text, n, rtl, script, face);
         known = cache->FindGlyphs(glyphsKey);
-        if (known && known->checked && !SameFace(*known, face)) known = nullptr;
+        if (known && !SameFace(*known, face)) known = nullptr;
     }
     HbBuffer buf;
     unsigned g = 0;
@@ -590,12 +598,9 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         Shape(font, buf.get());
         info = hb_buffer_get_glyph_infos(buf.get(), &g);
         pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
-        if (cache && (!known || !known->checked)) {
-            // A run shaped at one size only is never asked about: the
-            // question waits for its second size.
+        if (cache && !known && cache->MetBefore(GlyphsHash(text, n, rtl, script, face))) {
             CRunShapeCache::Glyphs kept;
-            kept.checked = known != nullptr;
-            kept.reusable = kept.checked && PlacedByAdvancesAlone(font, text, n, info, pos, g);
+            kept.reusable = PlacedByAdvancesAlone(font, text, n, info, pos, g);
             if (kept.reusable) {
                 kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
                 for (unsigned i = 0; i < g; ++i) {
@@ -604,13 +609,12 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                     kept.flags.push_back(hb_glyph_info_get_glyph_flags(&info[i]));
                 }
             }
-            if (kept.checked) {
-                kept.family = face->family_name ? face->family_name : "";
-                kept.style = face->style_name ? face->style_name : "";
-                kept.count = face->num_glyphs;
-                kept.upem = face->units_per_EM;
-            }
-            cache->StoreGlyphs(std::move(glyphsKey), std::move(kept));
+            kept.family = face->family_name ? face->family_name : "";
+            kept.style = face->style_name ? face->style_name : "";
+            kept.count = face->num_glyphs;
+            kept.upem = face->units_per_EM;
+            GlyphsKey(glyphsKey, text, n, rtl, script, face);
+            cache->StoreGlyphs(glyphsKey, std::move(kept));
         }
     }
     // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
@@ -1294,9 +1298,19 @@ const CRunShapeCache::Glyphs* CRunShapeCache::FindGlyphs(const std::string& key)
 void CRunShapeCache::StoreGlyphs(std::string key, Glyphs glyphs) {
     if (m_nGlyphGeneration != g_FreeType.CacheGeneration() || m_glyphs.size() >= 4096) {
         m_glyphs.clear();
+        m_met.clear();
         m_nGlyphGeneration = g_FreeType.CacheGeneration();
     }
     m_glyphs.insert_or_assign(std::move(key), std::move(glyphs));
+}
+
+bool CRunShapeCache::MetBefore(size_t hash) {
+    if (m_nGlyphGeneration != g_FreeType.CacheGeneration() || m_met.size() >= 16384) {
+        m_glyphs.clear();
+        m_met.clear();
+        m_nGlyphGeneration = g_FreeType.CacheGeneration();
+    }
+    return !m_met.insert(hash).second;
 }
 
 namespace {
