@@ -228,12 +228,14 @@ void CTextObj::DivUniscribeItems(bool measure) {
             item.a.level = levels[at];
             r->SetUniscribeParam(&item);
         };
-        setItem(run, pos);
+        // The run takes its item once cut: the table of its clusters is
+        // laid out for its own units, not for the rest of the text after it.
         if (cut > 0) {
             auto* tail = CNxString::MakeCopy(*run, size_t(cut));
             run->resize(cut);
             m_listString.insert(std::next(it), tail);
         }
+        setItem(run, pos);
         pos += static_cast<int>(run->size());
     }
     if (measure)
