@@ -33,7 +33,13 @@ LazyImageMac::~LazyImageMac() {
 }
 
 ImageMac* LazyImageMac::getImageMac() {
-    std::call_once(once, [this] {
+    // Made once, however many threads ask together. A lock rather than a
+    // once-flag: the flag's end wakes its waiters with a system call whether
+    // any wait or not, once for every page of a job.
+    if (asked.load(std::memory_order_acquire)) return imageMac.get();
+    std::lock_guard<std::mutex> l(makeLock);
+    if (asked.load(std::memory_order_relaxed)) return imageMac.get();
+    [this] {
         if (imageMac || !createImageFileHandler) return;
         std::shared_ptr<std::string> path;
         bool ok = false;
@@ -50,7 +56,8 @@ ImageMac* LazyImageMac::getImageMac() {
         } else {
             message = std::move(msg);
         }
-    });
+    }();
+    asked.store(true, std::memory_order_release);
     return imageMac.get();
 }
 

@@ -92,7 +92,7 @@ public:
     PathResult getPath() override;
     RawDataResult getRawData() override;
     void releaseRawData() override {
-        // The file image is published by the once-flag's body; a release may
+        // The file image is published once it is made; a release may
         // come from a thread that never went through it.
         if (auto* m = madeImage.load(std::memory_order_acquire)) m->releaseRawData();
     }
@@ -106,7 +106,8 @@ private:
     std::unique_ptr<ImageMac> imageMac;
     std::atomic<ImageMac*> madeImage{nullptr};
     std::string madePath;
-    std::once_flag once;
+    std::mutex makeLock;
+    std::atomic<bool> asked{false};
     std::shared_ptr<std::string> message;
 };
 

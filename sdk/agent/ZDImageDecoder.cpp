@@ -70,6 +70,35 @@ public:
         return out;
     }
 
+    // A page file read whole without asking its size first: the buffer of
+    // the page before mostly holds it, and a read that leaves room is its
+    // end. A file cut short meanwhile fails its checks and goes to libpng.
+    // Its first bytes (as many as there are, at most eight) go to magic,
+    // for the decoder of any other kind.
+    static std::optional<DecodedImage> readWhole(int fd, std::uint8_t (&magic)[8], std::size_t& got) {
+        thread_local Scratch file;
+        std::size_t size = 0;
+        got = 0;
+        if (!file.grow(0, kFirstRead)) return std::nullopt;
+        for (;;) {
+            const ssize_t n = ::pread(fd, file.bytes.get() + size, file.capacity - size, off_t(size));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            size += std::size_t(n);
+            if (n == 0 || size < file.capacity) break;
+            // Only a PNG is read on; any other kind goes to its decoder.
+            if (std::memcmp(file.bytes.get(), "\x89PNG", 4) != 0) break;
+            if (size >= kLargestFile || !file.grow(size, 2 * file.capacity)) break;
+        }
+        got = std::min<std::size_t>(size, sizeof magic);
+        std::memcpy(magic, file.bytes.get(), got);
+        std::optional<DecodedImage> out;
+        if (size >= 8 + 25 + 12 && size <= kLargestFile && std::memcmp(magic, "\x89PNG", 4) == 0)
+            out = parse(file.bytes.get(), size, true);
+        file.keepIfSmall();
+        return out;
+    }
+
 private:
     // Bytes that only pass through, left uncleared: every byte used is
     // written first. A poster-sized page does not keep its buffer.
@@ -83,6 +112,16 @@ private:
             }
             return bytes.get();
         }
+        // Room for n bytes, the first `kept` of those held kept.
+        bool grow(std::size_t kept, std::size_t n) {
+            if (n <= capacity) return true;
+            std::unique_ptr<std::uint8_t[]> more(new (std::nothrow) std::uint8_t[n]);
+            if (!more) return false;
+            if (kept > 0) std::memcpy(more.get(), bytes.get(), kept);
+            bytes = std::move(more);
+            capacity = n;
+            return true;
+        }
         void keepIfSmall() {
             if (capacity > kKeptScratchBytes) {
                 bytes.reset();
@@ -91,6 +130,8 @@ private:
         }
     };
     static constexpr std::size_t kKeptScratchBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kFirstRead = std::size_t(64) << 10;
+    static constexpr std::size_t kLargestFile = std::size_t(1) << 31;
 
     static std::uint32_t be32(const std::uint8_t* p) {
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -394,11 +435,18 @@ std::optional<DecodedImage> decode(const std::string& path, bool inPlace) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return std::nullopt;
         const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
-        ssize_t n;
-        do n = ::pread(fd, magic, sizeof magic, 0);
-        while (n < 0 && errno == EINTR);
-        if (n < 4) return std::nullopt;
-        if (std::memcmp(magic, "\x89PNG", 4) == 0) {
+        if (inPlace) {
+            // A page the editor wrote is a plain PNG: read whole at once.
+            std::size_t got = 0;
+            if (auto plain = PngPlainReader::readWhole(fd, magic, got)) return plain;
+            if (got < 4) return std::nullopt;
+        } else {
+            ssize_t n;
+            do n = ::pread(fd, magic, sizeof magic, 0);
+            while (n < 0 && errno == EINTR);
+            if (n < 4) return std::nullopt;
+        }
+        if (!inPlace && std::memcmp(magic, "\x89PNG", 4) == 0) {
             struct stat about {};
             if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode))
                 if (auto plain = PngPlainReader::read(fd, std::size_t(about.st_size), inPlace)) return plain;

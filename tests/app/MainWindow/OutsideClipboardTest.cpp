@@ -62,11 +62,13 @@ protected:
         server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                             QStringLiteral("640x480x24")});
-        ASSERT_TRUE(server.waitForStarted(5000));
+        // A busy machine (display journeys beside the unit tests on two cores)
+        // can take well over five seconds to bring an X server up.
+        ASSERT_TRUE(server.waitForStarted(20000));
         QByteArray number;
         QElapsedTimer t;
         t.start();
-        while (!number.contains('\n') && t.elapsed() < 5000) {
+        while (!number.contains('\n') && t.elapsed() < 20000) {
             server.waitForReadyRead(100);
             number += server.readAllStandardOutput();
         }

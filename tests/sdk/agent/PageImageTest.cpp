@@ -349,6 +349,49 @@ TEST(PageImage, PlainPngsReadAsImageMagickDrawsThemWithEveryFilter) {
     EXPECT_FALSE(zd::decodeImageFileToRGB(broken.string()));
 }
 
+// A page file is read whole in one go, into the buffer the page before
+// left: one smaller than that buffer, one that outgrows it once and again,
+// one of another kind, and files too short to be any picture.
+TEST(PageImage, PageFilesOfEverySizeAndKindReadAsAnyImageFile) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        const char* picture;  // empty: the file holds `bytes`
+        const char* bytes;
+        bool decodes;
+    } cases[] = {
+        {"small.png", "-size 61x23 gradient:white-black -define png:color-type=0", "", true},
+        {"large.png", "-size 700x500 xc: +noise Random -colorspace Gray -define png:color-type=0", "", true},
+        {"small-again.png", "-size 30x9 gradient:black-white -define png:color-type=0", "", true},
+        {"photo.jpg", "-size 40x20 gradient:red-blue", "", true},
+        {"signature.png", "", "\x89PNG\r\n\x1a\n", false},
+        {"three.png", "", "\x89PN", false},
+        {"empty.png", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.path / c.name;
+        if (*c.picture)
+            make(std::string(c.picture) + " -define png:exclude-chunks=all", file);
+        else
+            std::ofstream(file, std::ios::binary) << c.bytes;
+        const auto image = zd::decodeImageFile(file.string());
+        const auto page = zd::decodePageImageFile(file.string());
+        ASSERT_EQ(bool(page), c.decodes);
+        ASSERT_EQ(bool(image), c.decodes);
+        if (!c.decodes) continue;
+        ASSERT_EQ(page->channels, image->channels);
+        ASSERT_EQ(page->height, image->height);
+        const std::size_t rowLength = std::size_t(image->width) * std::size_t(image->channels);
+        for (std::size_t y = 0; y < std::size_t(image->height); ++y)
+            ASSERT_EQ(std::memcmp(page->pixels.data() + page->firstByte + y * page->rowBytes,
+                                  image->pixels.data() + image->firstByte + y * image->rowBytes, rowLength),
+                      0)
+                << "row " << y;
+    }
+    EXPECT_GT(fs::file_size(dir.path / "large.png"), std::uintmax_t(2) << 16);
+}
+
 namespace {
 
 std::uint32_t pngCrc(const std::uint8_t* p, std::size_t n) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "text/NxString.h"
@@ -20,8 +21,33 @@ public:
     void Store(std::string key, CNxString::ShapeOutputs outputs);
     void Clear() {
         m_entries.clear();
+        m_glyphs.clear();
+        m_met.clear();
         m_items = Items{};
     }
+
+    // The glyphs HarfBuzz chose for a run's units in one face. Its choice
+    // does not depend on the size, and where the face moved none of them
+    // from its advance, nor would at any size, another size of the fit
+    // takes these glyphs with that size's advances instead of shaping again.
+    struct Glyphs {
+        // False where the face moved a glyph: the run is shaped at every
+        // size, and not asked about again.
+        bool reusable = false;
+        std::vector<uint32_t> id, cluster, flags;
+        // What tells the face apart from one that later took its place.
+        std::string family, style;
+        long count = 0;
+        int upem = 0;
+    };
+    const Glyphs* FindGlyphs(const std::string& key) const;
+    void StoreGlyphs(std::string key, Glyphs glyphs);
+    bool HasGlyphs() const { return !m_glyphs.empty(); }
+    // Most runs are shaped at one size only, and are not asked about: a
+    // run is looked at once it comes back at a second size. Whether it was
+    // met before is known by a hash of its key; two keys of one hash only
+    // make a run be looked at early.
+    bool MetBefore(size_t hash);
 
     // The bidirectional levels and scripts of a text's characters, which
     // depend on its units and paragraph direction alone: a fit lays the
@@ -55,8 +81,11 @@ public:
 
 private:
     std::unordered_map<std::string, CNxString::ShapeOutputs> m_entries;
+    std::unordered_map<std::string, Glyphs> m_glyphs;
+    std::unordered_set<size_t> m_met;
     Items m_items;
-    unsigned m_nGeneration = 0;  // of the font back end's cache, when the entries were made
+    unsigned m_nGeneration = 0;       // of the font back end's cache, when the entries were made
+    unsigned m_nGlyphGeneration = 0;  // the same, for the glyphs
 };
 
 }  // namespace ngxcore

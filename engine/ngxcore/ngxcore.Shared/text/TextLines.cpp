@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -227,12 +228,14 @@ void CTextObj::DivUniscribeItems(bool measure) {
             item.a.level = levels[at];
             r->SetUniscribeParam(&item);
         };
-        setItem(run, pos);
+        // The run takes its item once cut: the table of its clusters is
+        // laid out for its own units, not for the rest of the text after it.
         if (cut > 0) {
             auto* tail = CNxString::MakeCopy(*run, size_t(cut));
             run->resize(cut);
             m_listString.insert(std::next(it), tail);
         }
+        setItem(run, pos);
         pos += static_cast<int>(run->size());
     }
     if (measure)
@@ -610,6 +613,53 @@ void TextLinesCentre(int64_t& lo, int64_t& hi, int extent) {
     hi += total - d;
 }
 
+// The ink of a line's glyphs, spaces left out, from the pen at its start,
+// with the spaces of hangRun hanging; false when it has none or when the
+// runs' ink, which covers that of their glyphs and spaces, lies within
+// from..to. A glyph's metrics begin its box 4 units inside its ink and end
+// it 12 units past, the effect's margins counted as ink.
+bool TextLinesInk(const std::vector<CNxString*>& runs, const CNxString* hangRun, int hang, int from, int to, int& left,
+                  int& right) {
+    int64_t lo = INT_MAX, hi = INT_MIN, pen = 0;
+    for (const CNxString* r : runs) {
+        if (r == hangRun && r->m_ScriptItem.a.IsRTL()) pen -= hang;
+        lo = std::min<int64_t>(lo, pen + r->m_nOverhangL);
+        pen += r->m_nWidth;
+        hi = std::max<int64_t>(hi, pen + r->m_nOverhangR);
+        if (r == hangRun && !r->m_ScriptItem.a.IsRTL()) pen -= hang;
+    }
+    if (lo >= from && hi <= to) return false;
+    thread_local std::vector<int> cw;
+    lo = INT_MAX, hi = INT_MIN, pen = 0;
+    for (const CNxString* r : runs) {
+        const int n = static_cast<int>(r->size());
+        const bool rtl = r->m_ScriptItem.a.IsRTL();
+        if (r == hangRun && rtl) pen -= hang;
+        if (r->GetInnerObj() || r->IsObjectRun() || r->m_bVertical) {
+            if (r->m_nWidth > 0) lo = std::min(lo, pen), hi = std::max<int64_t>(hi, pen + r->m_nWidth);
+            pen += r->m_nWidth;
+            continue;
+        }
+        r->CharWidths(cw);
+        int64_t x = pen;
+        for (int j = 0; j < n && j < static_cast<int>(cw.size()); ++j) {
+            const int k = rtl ? n - 1 - j : j;
+            const char16_t c = (*r)[k];
+            _GLYPHMETRICS gm;
+            if (c != u' ' && c != CTextObj::m_wFullSpace && c != kParaEnd && (r->GetGlyphMetrics(k, &gm), gm.gmBlackBoxX > 8)) {
+                lo = std::min<int64_t>(lo, x + gm.gmptGlyphOrigin.x - 4);
+                hi = std::max<int64_t>(hi, x + gm.gmptGlyphOrigin.x + gm.gmBlackBoxX - 12);
+            }
+            x += cw[size_t(k)];
+        }
+        pen += r->m_nWidth;
+        if (r == hangRun && !rtl) pen -= hang;
+    }
+    if (lo > hi) return false;
+    left = static_cast<int>(lo), right = static_cast<int>(hi);
+    return true;
+}
+
 }  // namespace
 
 // Across the lines (the block's height at angle 0), by the vertical
@@ -796,7 +846,8 @@ void CTextObj::SetStringPos() {
         // line on screen (a mixed-direction line) hang: they take no room
         // where the run meets its neighbour, and they are not trailing.
         CNxString* hangRun = nullptr;
-        int hang = 0;
+        int hang = 0, lead = 0;
+        const bool wrapping = m_nTextControl == LONGTEXT || m_bAutoLF;
         if (!runs.empty() && !line.m_vecAreas.empty()) {
             CNxString* logicalLast = nullptr;
             for (CNxString* r : m_listString)
@@ -806,6 +857,12 @@ void CTextObj::SetStringPos() {
                 hang = area.m_nHangWidth;
                 hangRun = logicalLast;
                 line.m_nTrailSpaceWidth = 0;
+            } else if (wrapping && !m_bVertical && logicalLast && logicalLast->m_ScriptItem.a.IsRTL() &&
+                       area.m_nLeadSpaceWidth > 0) {
+                // The spaces that end a wrapped right-to-left line stand at
+                // its left on screen: they stand past the left edge, as those
+                // of a left-to-right line past the right, and never trail.
+                lead = area.m_nLeadSpaceWidth;
             }
         }
         // Equal spacing and justification: extra width after gaps.
@@ -825,7 +882,7 @@ void CTextObj::SetStringPos() {
                 }
                 return {nullptr, 0};
             };
-            const int room = avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang;
+            const int room = avail - line.m_nWidth + (lead ? 0 : line.m_nTrailSpaceWidth) + hang + lead;
             if (m_nHAlign == HALIGN_EQUALLEN && !line.m_vecAreas.empty()) {
                 // Only gaps that may widen share the room: none inside
                 // leading or hanging spaces, before a continuation of the
@@ -893,13 +950,25 @@ void CTextObj::SetStringPos() {
         if (rtl && align == HALIGN_EQUALLEN && (!area || area->m_nKintouGaps < 1)) align = HALIGN_RIGHT;
         // Wrapped text keeps the spaces that end a line past its end, a
         // paragraph's last line as much as a broken one.
-        int trail = line.m_nTrailSpaceWidth;
-        const bool wrapping = m_nTextControl == LONGTEXT || m_bAutoLF;
-        if (wrapping && area && hang == 0 && !runs.empty() && !runs.back()->m_bViewLineEnd)
+        int trail = lead ? 0 : line.m_nTrailSpaceWidth;
+        if (wrapping && area && hang == 0 && lead == 0 && !runs.empty() && !runs.back()->m_bViewLineEnd)
             trail = area->m_nTrailSpaceWidth;
         if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
         else if (align == HALIGN_RIGHT)
             x += avail - line.m_nWidth + trail + hang;
+        else
+            x -= lead;
+        // Line division fits a line's ink, where the placement anchors its
+        // pens: a line whose first glyph stands after its pen (the last
+        // letter of a right-to-left line often does) reaches past the far
+        // edge, one whose ink is wider than its pens past an edge. Such a
+        // line moves inside as far as its ink has room.
+        int inkLeft = 0, inkRight = 0;
+        if (wrapping && !m_bVertical && TextLinesInk(runs, hangRun, hang, -x, avail - x, inkLeft, inkRight) &&
+            inkRight - inkLeft <= avail) {
+            if (x + inkRight > avail && x + inkLeft > 0) x -= std::min(x + inkRight - avail, x + inkLeft);
+            else if (x + inkLeft < 0 && x + inkRight < avail) x += std::min(-(x + inkLeft), avail - (x + inkRight));
+        }
         const int baseline = y + line.m_nMaxAscent;
         // The in-line alignments line runs of different sizes up by their
         // tops, centres or bottoms; line spacing shifts the reference ascent.

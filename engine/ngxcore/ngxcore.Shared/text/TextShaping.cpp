@@ -5,6 +5,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +86,59 @@ void Shape(hb_font_t* font, hb_buffer_t* buf) {
         return f;
     }();
     hb_shape(font, buf, &liga, 1);
+}
+
+// What a run's glyphs are kept under: its units, direction and script in
+// one face.
+void GlyphsKey(std::string& key, const char16_t* text, int n, bool rtl, int script, FT_Face face) {
+    const int32_t fields[] = {rtl ? 1 : 0, script};
+    key.assign(reinterpret_cast<const char*>(&face), sizeof face);
+    key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    key.append(reinterpret_cast<const char*>(text), size_t(n) * sizeof(char16_t));
+}
+
+size_t GlyphsHash(const char16_t* text, int n, bool rtl, int script, FT_Face face) {
+    size_t h = std::hash<std::u16string_view>{}(std::u16string_view(text, size_t(n)));
+    h ^= std::hash<const void*>{}(face) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= size_t(script * 2 + (rtl ? 1 : 0)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+bool SameFace(const CRunShapeCache::Glyphs& kept, FT_Face face) {
+    return kept.count == face->num_glyphs && kept.upem == face->units_per_EM &&
+           kept.family == (face->family_name ? face->family_name : "") &&
+           kept.style == (face->style_name ? face->style_name : "");
+}
+
+// Whether HarfBuzz placed every glyph at its advance alone, and would at any
+// other size. Its glyph positioning scales each value of the face and
+// rounds it; at a scale of at least one unit of the face per unit of
+// position no value rounds away, so a glyph left at its advance was moved
+// by nothing. The fallbacks HarfBuzz applies without the face's own
+// positioning (marks placed by their boxes, wide spaces sized by the em,
+// invisible characters) could rest at no offset at one size alone: a run
+// that would take them is shaped at every size.
+bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const hb_glyph_info_t* info,
+                           const hb_glyph_position_t* pos, unsigned count) {
+    hb_face_t* face = hb_font_get_face(font);
+    int xs = 0, ys = 0;
+    hb_font_get_scale(font, &xs, &ys);
+    const int upem = static_cast<int>(hb_face_get_upem(face));
+    if (upem <= 0 || xs < upem || ys < upem) return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (pos[i].x_offset != 0 || pos[i].y_offset != 0 || pos[i].y_advance != 0) return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (pos[i].x_advance != hb_font_get_glyph_h_advance(font, info[i].codepoint)) return false;
+    const bool positioned = hb_ot_layout_has_positioning(face);
+    for (int i = 0; i < n; ++i) {
+        UChar32 c = text[i];
+        if (U16_IS_LEAD(c) && i + 1 < n && U16_IS_TRAIL(text[i + 1])) c = U16_GET_SUPPLEMENTARY(c, text[++i]);
+        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) return false;
+        const uint32_t category = U_GET_GC_MASK(c);
+        if ((category & (U_GC_ZS_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK)) && c != 0x20 && c != 0xA0) return false;
+        if ((category & U_GC_M_MASK) && !positioned) return false;
+    }
+    return true;
 }
 
 // A font and script that gave no face without replacement; asking again
@@ -505,11 +560,63 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                          !(metricsFont.lfWeight > 500 && m_otm.tmWeight < metricsFont.lfWeight) &&
                          !(metricsFont.lfItalic && !m_otm.tmItalic);
     const bool fixedPitch = (m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !metricsFont.lfItalic;
-    HbBuffer buf = MakeBuffer(reinterpret_cast<const char16_t*>(data()), n, rtl, script);
-    Shape(g_FreeType.GetHbFont(face), buf.get());
+    const char16_t* text = reinterpret_cast<const char16_t*>(data());
+    hb_font_t* font = g_FreeType.GetHbFont(face);
+    // Glyphs the run took at another size, in the same face, with this
+    // size's advances; or HarfBuzz's shaping, kept for the other sizes where
+    // it placed the glyphs by their advances alone.
+    CRunShapeCache* cache = emoji || !IsScalable(face) ? nullptr : CRunShapeCache::Active();
+    std::vector<hb_glyph_info_t> keptInfo;
+    std::vector<hb_glyph_position_t> keptPos;
+    thread_local std::string glyphsKey;
+    const CRunShapeCache::Glyphs* known = nullptr;
+    if (cache && cache->HasGlyphs()) {
+        GlyphsKey(glyphsKey, text, n, rtl, script, face);
+        known = cache->FindGlyphs(glyphsKey);
+        if (known && !SameFace(*known, face)) known = nullptr;
+    }
+    HbBuffer buf;
     unsigned g = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &g);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
+    const hb_glyph_info_t* info = nullptr;
+    const hb_glyph_position_t* pos = nullptr;
+    if (known && known->reusable) {
+        g = static_cast<unsigned>(known->id.size());
+        keptInfo.assign(g, hb_glyph_info_t{});
+        keptPos.assign(g, hb_glyph_position_t{});
+        for (unsigned i = 0; i < g; ++i) {
+            keptInfo[i].codepoint = known->id[i];
+            keptInfo[i].cluster = known->cluster[i];
+            keptInfo[i].mask = known->flags[i];
+        }
+        if (g > 0)
+            hb_font_get_glyph_h_advances(font, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t),
+                                         &keptPos[0].x_advance, sizeof(hb_glyph_position_t));
+        info = keptInfo.data();
+        pos = keptPos.data();
+    } else {
+        buf = MakeBuffer(text, n, rtl, script);
+        Shape(font, buf.get());
+        info = hb_buffer_get_glyph_infos(buf.get(), &g);
+        pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
+        if (cache && !known && cache->MetBefore(GlyphsHash(text, n, rtl, script, face))) {
+            CRunShapeCache::Glyphs kept;
+            kept.reusable = PlacedByAdvancesAlone(font, text, n, info, pos, g);
+            if (kept.reusable) {
+                kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
+                for (unsigned i = 0; i < g; ++i) {
+                    kept.id.push_back(info[i].codepoint);
+                    kept.cluster.push_back(info[i].cluster);
+                    kept.flags.push_back(hb_glyph_info_get_glyph_flags(&info[i]));
+                }
+            }
+            kept.family = face->family_name ? face->family_name : "";
+            kept.style = face->style_name ? face->style_name : "";
+            kept.count = face->num_glyphs;
+            kept.upem = face->units_per_EM;
+            GlyphsKey(glyphsKey, text, n, rtl, script, face);
+            cache->StoreGlyphs(glyphsKey, std::move(kept));
+        }
+    }
     // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
     // face, left to right; the text metrics then stay the face's own.
     bool plain = !emoji && IsScalable(face);
@@ -1180,6 +1287,30 @@ void CRunShapeCache::Store(std::string key, CNxString::ShapeOutputs outputs) {
         m_nGeneration = g_FreeType.CacheGeneration();
     }
     m_entries.insert_or_assign(std::move(key), std::move(outputs));
+}
+
+const CRunShapeCache::Glyphs* CRunShapeCache::FindGlyphs(const std::string& key) const {
+    if (m_nGlyphGeneration != g_FreeType.CacheGeneration()) return nullptr;
+    const auto it = m_glyphs.find(key);
+    return it == m_glyphs.end() ? nullptr : &it->second;
+}
+
+void CRunShapeCache::StoreGlyphs(std::string key, Glyphs glyphs) {
+    if (m_nGlyphGeneration != g_FreeType.CacheGeneration() || m_glyphs.size() >= 4096) {
+        m_glyphs.clear();
+        m_met.clear();
+        m_nGlyphGeneration = g_FreeType.CacheGeneration();
+    }
+    m_glyphs.insert_or_assign(std::move(key), std::move(glyphs));
+}
+
+bool CRunShapeCache::MetBefore(size_t hash) {
+    if (m_nGlyphGeneration != g_FreeType.CacheGeneration() || m_met.size() >= 16384) {
+        m_glyphs.clear();
+        m_met.clear();
+        m_nGlyphGeneration = g_FreeType.CacheGeneration();
+    }
+    return !m_met.insert(hash).second;
 }
 
 namespace {

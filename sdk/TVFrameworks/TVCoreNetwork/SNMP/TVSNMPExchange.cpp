@@ -51,6 +51,14 @@ bool waitFor(int fd, short events, double seconds) {
     for (;;) {
         int r = ::poll(&p, 1, ms);
         if (r < 0 && errno == EINTR) continue;
+        // A printer that refuses the datagram leaves an error on the socket
+        // that every poll reports at once: taken away, the next wait sleeps
+        // rather than spin the processor until the reply's time is up.
+        if (r > 0 && (p.revents & POLLERR) && !(p.revents & events)) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            (void)::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+        }
         return r > 0 && (p.revents & events);
     }
 }
@@ -134,15 +142,7 @@ struct Channel {
     // The socket for host and port, or -1 when the address does not resolve
     // or no socket can be made.
     int open(const char* to, std::uint16_t toPort) {
-        if (sock.fd >= 0 && host == to && port == toPort) {
-            // An error the kernel holds for the socket (a printer that was
-            // unreachable a moment ago) belongs to an exchange that is over:
-            // cleared, it cannot fail this one's send.
-            int pending = 0;
-            socklen_t length = sizeof pending;
-            (void)::getsockopt(sock.fd, SOL_SOCKET, SO_ERROR, &pending, &length);
-            return sock.fd;
-        }
+        if (sock.fd >= 0 && host == to && port == toPort) return sock.fd;
         close();
         addrinfo hints{};
         hints.ai_family = AF_UNSPEC;
@@ -182,8 +182,14 @@ int exchangeOn(const Channel& channel, const QSISettings& settings, const std::u
                std::uint16_t* replyLength) {
     const int sock = channel.sock.fd;
     // The request goes out at once; only a socket without room waits for it.
-    // A failed or timed-out send shows as the missing reply.
-    const ssize_t sent = ::send(sock, request, requestLength, MSG_NOSIGNAL | MSG_DONTWAIT);
+    // A failed or timed-out send shows as the missing reply. An error the
+    // kernel holds for a kept socket (a printer unreachable a moment ago)
+    // belongs to an exchange that is over: the send it fails takes it away,
+    // and the request goes out again, rather than asking for it before every
+    // request of a job's three a page.
+    ssize_t sent = ::send(sock, request, requestLength, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        sent = ::send(sock, request, requestLength, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         (void)SendDatagram(sock, request, requestLength, nullptr, 0, settings.snmpSendWait);
     const std::int64_t sentId = static_cast<std::uint32_t>(static_cast<std::int32_t>(requestId));

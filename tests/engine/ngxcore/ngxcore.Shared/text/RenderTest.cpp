@@ -401,3 +401,63 @@ TEST_F(Render, PrintImageSurvivesSaveAndReload) {
               0);
     EXPECT_GT(InkOf(before.s).Count(), 5000);
 }
+
+TEST_F(Render, WrappedLinesPrintWholeInsideTheirFrame) {
+    // Wrapped lines, plainly and fitted, under the alignments that anchor
+    // an edge: no ink of any line lies past the frame. Right to left, the
+    // spaces that end a line stand at its left; a line's first glyph may
+    // stand well after its pen. A face without Arabic draws it by fallback.
+    const std::u16string arabic =
+        u"\u0627\u0644\u0645\u0633\u062A\u0648\u062F\u0639 \u0627\u0644\u0631\u0626\u064A\u0633\u064A "
+        u"\u064A\u062D\u062A\u0648\u064A \u0639\u0644\u0649 \u0623\u0634\u0631\u0637\u0629 "
+        u"\u0627\u0644\u0645\u0644\u0635\u0642\u0627\u062A \u0648\u0627\u0644\u062D\u0628\u0631 "
+        u"\u0627\u0644\u0623\u0633\u0648\u062F";
+    const struct {
+        const std::u16string text;
+        const char16_t* face;
+        bool multiByte;
+    } cases[] = {
+        {arabic, u"DejaVu Sans", false},
+        {arabic, u"Noto Sans CJK JP", true},
+        {u"Shelf 12, aisle 4: spare toner, cables and tape.", u"DejaVu Serif", false},
+    };
+    for (const auto& c : cases)
+        for (const bool fit : {false, true})
+            for (const int align : {HALIGN_LEFT, HALIGN_RIGHT, HALIGN_JUSTIFY, HALIGN_EQUALLEN})
+                for (const int width : {400, 500, 600}) {
+                    SCOPED_TRACE(text_test::Utf8(c.face) + (fit ? " fitted" : " wrapped") + " align " +
+                                 std::to_string(align) + " frame " + std::to_string(width));
+                    Fresh(3);
+                    const long left = printable.left + 600, top = printable.top + 100;
+                    auto* t = new CTextObj(CRect(left, top, left + width, top + 2000));
+                    t->SetRoot(page.get());
+                    t->m_fontCur.SetFaceName(c.face);
+                    if (c.multiByte) t->m_fontCur.elfLogFont.lfCharSet = 128;
+                    t->m_fontCur.SetPoint(180, 180);
+                    t->m_nOrgPoint = 180;
+                    t->m_bUndetermined = false;
+                    if (fit) {
+                        t->m_nTextControl = FIXEDFRAME;
+                        t->m_bShrink = t->m_bAutoLF = t->m_bAspectNormal = 1;
+                    } else {
+                        t->m_nTextControl = LONGTEXT;
+                        t->NormaliseOptions();
+                    }
+                    t->m_nHAlign = align;
+                    t->SetText(c.text, true);
+                    page->GetCurrentPage()->Add(t, nullptr);
+                    ASSERT_GT(t->m_vecLine.size(), 1u);
+                    const CRect content = t->ContentRect();
+                    // The drawing clips to the frame: one widened after the
+                    // layout shows what the frame would cut off.
+                    t->m_rect.SetLeft(t->m_rect.left - 400);
+                    t->m_rect.SetRight(t->m_rect.right + 400);
+                    const InkMap ink = Print();
+                    // A pixel of rounding either side.
+                    const int x0 = int(std::floor(DevX(content.left))) - 1, x1 = int(std::ceil(DevX(content.right))) + 1;
+                    int past = 0;
+                    for (int y = 0; y < ink.h; ++y)
+                        for (int x = 0; x < ink.w; ++x) past += ink.At(x, y) && (x < x0 || x > x1);
+                    EXPECT_EQ(past, 0) << "pixels of ink past the frame";
+                }
+}

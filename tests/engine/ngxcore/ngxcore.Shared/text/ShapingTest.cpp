@@ -16,6 +16,7 @@
 
 #include "canvas/NxCanvas.h"
 #include "gdi/NxFont.h"
+#include "text/RunShapeCache.h"
 
 using namespace ngxcore;
 using document_test::Shell;
@@ -324,4 +325,54 @@ TEST_F(Shaping, AFaceThatCannotShowTheRunGivesWayToOneThatCanForTheWholeRun) {
     run.RecalcStringSize(&canvas, 0);
     EXPECT_EQ(canvas.GetCurrentFont(), &before);
     EXPECT_EQ(faceOf(run.m_tmFallback), replacement);
+}
+
+// A text laid out at one size and then others takes at the later sizes the
+// glyphs of an earlier one where nothing but advances placed them; every
+// run must come out as a text laid out at that size alone: kerned, marked,
+// joined, fallback and wide-space texts, to sizes either way and below and
+// above a unit of the face per unit of position.
+TEST_F(Shaping, ARunLaidOutAtOtherSizesFirstMeasuresAsLaidOutAtItsOwn) {
+    const struct {
+        const char16_t* face;
+        std::u16string text;
+    } texts[] = {
+        {u"DejaVu Sans", u"Label 12 tape 9 mm"},
+        {u"DejaVu Sans", u"AVATAR Tea, WAVE; office fi"},
+        {u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
+        {u"Noto Sans Arabic", u"\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 \u0634\u0643\u0631\u0627"},
+        {u"Noto Sans Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E"},
+        {u"Noto Sans CJK JP", u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3067\u3059\u3002\uFF11\uFF12"},
+        {u"DejaVu Sans", u"Label \u68DA 0042 \u65E5\u672C a\u2003b\u3000c e\u0301"},
+    };
+    const std::vector<int> sizes[] = {{240, 96, 180}, {96, 240, 2400}, {240, 10, 120}, {10, 20, 240}, {222, 223, 221}};
+    for (const auto& c : texts)
+        for (const std::vector<int>& steps : sizes) {
+            auto laid = Styled(c.text, c.face, FREE, CRect(0, 0, 3000, 3000), steps.front());
+            for (size_t k = 1; k < steps.size(); ++k) {
+                SCOPED_TRACE(Utf8(c.text) + " at " + std::to_string(steps[k]) + " after " + std::to_string(steps[k - 1]));
+                {
+                    const CRunShapeCache::Scope shaping(laid->ShapeCache());
+                    laid->ChangeAllStringSize(steps[k] - steps[k - 1]);
+                    laid->MeasureBlock(false);
+                }
+                auto alone = Styled(c.text, c.face, FREE, CRect(0, 0, 3000, 3000), steps[k]);
+                ASSERT_EQ(laid->m_listString.size(), alone->m_listString.size());
+                auto a = laid->m_listString.begin();
+                for (const CNxString* b : alone->m_listString) {
+                    const CNxString& r = **a++;
+                    ASSERT_EQ(r.m_FontInfo.m_nPoint, b->m_FontInfo.m_nPoint);
+                    EXPECT_EQ(r.m_vecGlyph, b->m_vecGlyph);
+                    EXPECT_EQ(r.m_vecAdvance, b->m_vecAdvance);
+                    EXPECT_EQ(r.m_vecGlyphCluster, b->m_vecGlyphCluster);
+                    EXPECT_EQ(r.m_vecLogClust, b->m_vecLogClust);
+                    ASSERT_EQ(r.m_vecGOffset.size(), b->m_vecGOffset.size());
+                    for (size_t i = 0; i < r.m_vecGOffset.size(); ++i) {
+                        EXPECT_EQ(r.m_vecGOffset[i].du, b->m_vecGOffset[i].du) << i;
+                        EXPECT_EQ(r.m_vecGOffset[i].dv, b->m_vecGOffset[i].dv) << i;
+                    }
+                    EXPECT_EQ(r.m_nWidth, b->m_nWidth);
+                }
+            }
+        }
 }

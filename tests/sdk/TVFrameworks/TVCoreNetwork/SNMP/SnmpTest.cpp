@@ -418,3 +418,33 @@ TEST_F(SnmpWithEmulator, AgentOidTextsAndItsBudget) {
     EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.77.0", out, 0), QSMMIBInterfaceResultTimeout);
     EXPECT_EQ(printer.snmpRequests(), asked + 1);  // no budget, no attempt
 }
+
+// A printer whose SNMP port is closed answers a request with a refusal, which
+// the socket holds as an error: the read must wait out its time asleep.
+TEST(SnmpRefused, AReadOfAClosedPortWaitsWithoutSpinning) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length), 0);
+    ::close(s);  // the port is free again, and closed
+    sdktest::SettingsGuard guard{[&](QSISettings& settings) { settings.snmpPort = ntohs(a.sin_port); }};
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpu();
+    std::optional<QSMBytes> out;
+    EXPECT_EQ(QSMMIBAgent(std::string("127.0.0.1")).communicate("1.3.6.1.2.1.1.5.0", out, 1),
+              QSMMIBInterfaceResultTimeout);
+    const double used = cpu() - cpuStart;
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    EXPECT_FALSE(out);
+    EXPECT_GT(waited, 0.2);
+    EXPECT_LT(used, waited / 4) << "the read spun for its wait";
+}
