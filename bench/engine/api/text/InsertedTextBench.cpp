@@ -324,5 +324,13 @@ int main(int argc, char** argv) {
         }
     pairs.push_back({"BM_TypeIntoFitted" + kRepeated, "BM_HarfBuzzIcuCairoType" + kRepeated,
                      "one character typed into a fitted 200-character Japanese text + print / reshape, fit, draw"});
-    return nuvexbench::RunAgainstPeers(argc, argv, pairs);
+    // Ours and the peer's repetitions interleaved, so that a slow spell of a
+    // shared machine falls on both sides' medians rather than on one; a flag
+    // given on the command line still has the last word.
+    std::vector<char*> args{argv[0]};
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.push_back(interleave);
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    return nuvexbench::RunAgainstPeers(static_cast<int>(args.size() - 1), args.data(), pairs);
 }
