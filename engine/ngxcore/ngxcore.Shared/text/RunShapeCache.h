@@ -80,6 +80,10 @@ public:
     static CRunShapeCache* Active();
 
 private:
+    // Empties the glyphs and the runs met when the fonts changed since they
+    // were kept, or when `full`.
+    void ForgetStaleGlyphs(bool full);
+
     std::unordered_map<std::string, CNxString::ShapeOutputs> m_entries;
     std::unordered_map<std::string, Glyphs> m_glyphs;
     std::unordered_set<size_t> m_met;

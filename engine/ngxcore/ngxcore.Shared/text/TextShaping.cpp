@@ -566,8 +566,10 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // size's advances; or HarfBuzz's shaping, kept for the other sizes where
     // it placed the glyphs by their advances alone.
     CRunShapeCache* cache = emoji || !IsScalable(face) ? nullptr : CRunShapeCache::Active();
-    std::vector<hb_glyph_info_t> keptInfo;
-    std::vector<hb_glyph_position_t> keptPos;
+    // Kept per thread, as the key is: a glyph run taken again costs no
+    // allocation, and nothing below shapes another run into them.
+    thread_local std::vector<hb_glyph_info_t> keptInfo;
+    thread_local std::vector<hb_glyph_position_t> keptPos;
     thread_local std::string glyphsKey;
     const CRunShapeCache::Glyphs* known = nullptr;
     if (cache && cache->HasGlyphs()) {
@@ -1295,21 +1297,20 @@ const CRunShapeCache::Glyphs* CRunShapeCache::FindGlyphs(const std::string& key)
     return it == m_glyphs.end() ? nullptr : &it->second;
 }
 
+void CRunShapeCache::ForgetStaleGlyphs(bool full) {
+    if (m_nGlyphGeneration == g_FreeType.CacheGeneration() && !full) return;
+    m_glyphs.clear();
+    m_met.clear();
+    m_nGlyphGeneration = g_FreeType.CacheGeneration();
+}
+
 void CRunShapeCache::StoreGlyphs(std::string key, Glyphs glyphs) {
-    if (m_nGlyphGeneration != g_FreeType.CacheGeneration() || m_glyphs.size() >= 4096) {
-        m_glyphs.clear();
-        m_met.clear();
-        m_nGlyphGeneration = g_FreeType.CacheGeneration();
-    }
+    ForgetStaleGlyphs(m_glyphs.size() >= 4096);
     m_glyphs.insert_or_assign(std::move(key), std::move(glyphs));
 }
 
 bool CRunShapeCache::MetBefore(size_t hash) {
-    if (m_nGlyphGeneration != g_FreeType.CacheGeneration() || m_met.size() >= 16384) {
-        m_glyphs.clear();
-        m_met.clear();
-        m_nGlyphGeneration = g_FreeType.CacheGeneration();
-    }
+    ForgetStaleGlyphs(m_met.size() >= 16384);
     return !m_met.insert(hash).second;
 }
 
