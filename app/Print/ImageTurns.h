@@ -1,13 +1,15 @@
 #pragma once
 // Quarter turns and mirroring of print images. Every image made here is
-// ARGB32 premultiplied and drawn without interpolation, so a turn moves pixels
-// and never blends them.
+// ARGB32 premultiplied, or 8-bit grey from 8-bit grey by a quarter turn or a
+// mirror, and drawn without interpolation, so a turn moves pixels and never
+// blends them.
 #include "NCWRasterImage.h"
 
 #include <QImage>
 
-// The engine's print image (Cairo's premultiplied ARGB32 rows) as a QImage that
-// owns its pixels; a null image when the rows are not all there.
+// The engine's print image (Cairo's premultiplied ARGB32 rows, or grey levels
+// as 8-bit grey) as a QImage that owns its pixels; a null image when the rows
+// are not all there.
 QImage imageOfRaster(const NCWRasterImage& raster);
 // The same image taking over the raster's rows instead of copying them: a
 // print run makes one such image per label, and each copy of megabytes costs

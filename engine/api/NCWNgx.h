@@ -102,6 +102,12 @@ public:
     // Region 0 is the printable area, 1 the sheet less its smallest margins,
     // anything else the whole sheet.
     std::optional<NCWRasterImage> getPrintingImage(int64_t type) { return iNgx_->getPrintingImage(type); }
+    // The same image in the form the engine draws it, which costs the least
+    // to take: a page printed in grey as its grey levels, a byte a pixel
+    // (rows a multiple of four bytes long); one in colour as above.
+    std::optional<NCWRasterImage> getPrintingImageAsDrawn(int64_t type) {
+        return iNgx_->getPrintingImageAsDrawn(type);
+    }
 
     // The whole label at `scale` pixels a logical unit inside a transparent
     // border; none for a zero-size sheet or a scale no bitmap can follow.

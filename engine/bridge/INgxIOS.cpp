@@ -60,3 +60,16 @@ std::optional<NCWRasterImage> INgxIOS::getPrintingImage(int64_t region) {
     image.stride = image.width * 4;
     return image;
 }
+
+std::optional<NCWRasterImage> INgxIOS::getPrintingImageAsDrawn(int64_t region) {
+    if (!ngx_) return std::nullopt;
+    const int32_t engineRegion = region == 0 ? 0 : region == 1 ? 1 : 2;
+    NCWRasterImage image;
+    bool grey = false;
+    if (!ngx_->getPrintingRowsAsDrawn(static_cast<ngxcore::PrintingImageRegion>(engineRegion), image.width,
+                                      image.height, grey, image.data))
+        return std::nullopt;
+    image.format = grey ? NCWRasterImage::Format::grey8 : NCWRasterImage::Format::argb32Premultiplied;
+    image.stride = grey ? (image.width + 3) / 4 * 4 : image.width * 4;
+    return image;
+}

@@ -40,6 +40,9 @@ public:
     // Region 0 is the printable area, 1 the sheet less its smallest margins,
     // anything else the whole sheet.
     std::optional<NCWRasterImage> getPrintingImage(int64_t region);
+    // The same image as it was drawn: grey levels a byte a pixel for a page
+    // printed in grey, ARGB32 for one in colour.
+    std::optional<NCWRasterImage> getPrintingImageAsDrawn(int64_t region);
 
     // Objects. Kinds without a wrapper are left out of the lists and stay in
     // the document untouched.

@@ -28,7 +28,8 @@ int64_t printableRecordCount(const NGXDocument& document) {
 std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param) {
     NCWNgx& ngx = document.ngx();
     const bool turn = isPrintImageTurned(ngx.sheet().paper());
-    std::optional<NCWRasterImage> raster = ngx.getPrintingImage(param.imageRegion);
+    // A grey page comes as its levels, the form the file takes them in.
+    std::optional<NCWRasterImage> raster = ngx.getPrintingImageAsDrawn(param.imageRegion);
     if (!raster) return std::nullopt;
     QImage image = imageOfRaster(std::move(*raster));
     if (image.isNull()) return std::nullopt;

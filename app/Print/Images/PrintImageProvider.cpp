@@ -609,11 +609,16 @@ class PrintImagePNG {
 public:
     static bool encode(const QImage& image, std::vector<uint8_t>& png) {
         const QImage::Format format = image.format();
+        const int width = image.width(), height = image.height();
+        if (width <= 0 || height <= 0 || width > (1 << 24)) return false;
+        if (format == QImage::Format_Grayscale8) {
+            // The engine's grey levels as they came: only compared and copied.
+            std::vector<uint8_t> z;
+            return deflatedGrey(image, z) && assembled(width, height, 0, z, png);
+        }
         if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
             format != QImage::Format_RGB32)
             return false;
-        const int width = image.width(), height = image.height();
-        if (width <= 0 || height <= 0 || width > (1 << 24)) return false;
         // The alpha byte of RGB32 means nothing; of the others it must be opaque.
         const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
         std::vector<uint8_t> z;
@@ -678,6 +683,45 @@ private:
         // A poster-sized page does not keep its rows for the labels after it.
         if (buffer.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(buffer);
         return rows;
+    }
+
+    // The same for rows of grey levels, a byte a pixel: a row's samples are
+    // its bytes, so the stretch that differs from the row above is copied
+    // as it is.
+    static bool deflatedGrey(const QImage& image, std::vector<uint8_t>& z) {
+        const int height = image.height();
+        const size_t width = size_t(image.width());
+        const size_t stride = 1 + width;
+        thread_local std::vector<uint8_t> buffer;
+        buffer.resize(2 * stride);
+        uint8_t* made = buffer.data();
+        uint8_t* above = made + stride;
+        RunDeflate deflate(stride, stride * size_t(height));
+        const uchar* sourceAbove = nullptr;
+        const RowCompare& compare = rowCompare();
+        for (int y = 0; y < height; ++y) {
+            const uchar* source = image.constScanLine(y);
+            size_t from = 0, to = width;
+            if (sourceAbove) {
+                from = compare.first(source, sourceAbove, width);
+                if (from == width) {
+                    deflate.repeat(above);
+                    continue;
+                }
+                to = from + compare.end(source + from, sourceAbove + from, width - from);
+                std::memcpy(made + 1, above + 1, from);
+                std::memcpy(made + 1 + to, above + 1 + to, width - to);
+            }
+            made[0] = 0;
+            std::memcpy(made + 1 + from, source + from, to - from);
+            deflate.row(made, sourceAbove ? above : nullptr, 1 + from);
+            std::swap(made, above);
+            sourceAbove = source;
+        }
+        z.clear();
+        deflate.finish(z);
+        if (buffer.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(buffer);
+        return true;
     }
 
     // One row's samples; transparency, or a colour met by a one-channel row,

@@ -210,8 +210,9 @@ void BM_MergeRenderEngineOnly(benchmark::State& state) {
             label.text->setText(r.name);
             label.barcode->setData(r.code);
             label.barcode->setLength(int64_t(r.code.size()));
+            // The form the print takes too, the one that costs the engine least.
             std::optional<NCWRasterImage> image =
-                ngx.getPrintingImage(CorePrintingImageRegion::printableArea);
+                ngx.getPrintingImageAsDrawn(CorePrintingImageRegion::printableArea);
             if (!image) return state.SkipWithError("the engine gave no image");
             benchmark::DoNotOptimize(image);
         }

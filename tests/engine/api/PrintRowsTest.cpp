@@ -1,7 +1,9 @@
 // The rows a label prints from, taken from the print page the engine drew,
 // are the print image widened to opaque pixels for every kind on every
 // family of resolutions, in colour and in grey: taking them reads only what
-// drawing reached, and must miss nothing any kind draws.
+// drawing reached, and must miss nothing any kind draws. Taken in the form
+// they were drawn, they are the print image itself: a grey page's levels a
+// byte a pixel.
 #include "EveryKind.h"
 #include "Object/NCWArrangeText.h"
 #include "Object/NCWBackground.h"
@@ -155,6 +157,31 @@ std::string Differs(cairo_surface_t* image, int width, int height, const std::ve
     return inked ? "" : "blank paper";
 }
 
+// Where the rows in the form they were drawn differ from the print image:
+// a grey page's levels byte for byte (the padding of a row cleared), a
+// colour page's pixels as the rows widened give them.
+std::string DiffersAsDrawn(cairo_surface_t* image, int width, int height, bool grey, const std::vector<uint8_t>& rows) {
+    if (!image) return "no print image";
+    if (grey != (cairo_image_surface_get_format(image) == CAIRO_FORMAT_A8)) return "another colour mode";
+    if (!grey) return Differs(image, width, height, rows);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const size_t stride = (size_t(w) + 3) / 4 * 4;
+    if (w != width || h != height || rows.size() != stride * size_t(h)) return "another size";
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int imageStride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < h; ++y)
+        for (size_t x = 0; x < stride; ++x) {
+            const int expected = x < size_t(w) ? data[size_t(y) * size_t(imageStride) + x] : 0;
+            const int got = rows[size_t(y) * stride + x];
+            if (got != expected) {
+                char at[96];
+                std::snprintf(at, sizeof at, "byte (%zu, %d) is %d, the image's %d", x, y, got, expected);
+                return at;
+            }
+        }
+    return "";
+}
+
 TEST_F(PrintRowsTest, RowsAreThePrintImageWidenedForEveryKindFamilyAndColourMode) {
     int colourPages = 0;
     for (const Family& family : kFamilies)
@@ -177,8 +204,42 @@ TEST_F(PrintRowsTest, RowsAreThePrintImageWidenedForEveryKindFamilyAndColourMode
                 ASSERT_TRUE(core->getPrintingRows(ngxcore::PrintingImagePrintable, width, height, rows)) << what;
                 const std::string fault = Differs(image.s, width, height, rows);
                 EXPECT_EQ(fault, "") << what;
+                bool drawnGrey = !grey;
+                ASSERT_TRUE(core->getPrintingRowsAsDrawn(ngxcore::PrintingImagePrintable, width, height, drawnGrey,
+                                                         rows))
+                    << what;
+                EXPECT_EQ(DiffersAsDrawn(image.s, width, height, drawnGrey, rows), "") << what << ", as drawn";
             }
     EXPECT_GT(colourPages, 0) << "no family printed in colour";
+}
+
+// Through the API: the image as drawn tells its form, and each of its
+// pixels is the print image's, on every family (rows of every width, so of
+// every padding) in grey and in colour.
+TEST_F(PrintRowsTest, TheImageAsDrawnIsThePrintImageInItsOwnForm) {
+    for (const Family& family : kFamilies)
+        for (const bool grey : {true, false}) {
+            const std::string what = std::string(family.name) + (grey ? " dpi in grey" : " dpi in colour");
+            NCWNgx doc(family.printer);
+            if (family.resolution) doc.sheet().paper().setResolution(*family.resolution);
+            auto text = AddText(doc, "Form 8");
+            ASSERT_NE(text, nullptr) << what;
+            ngxcore::INgx* core = doc.iNgx()->getNgx();
+            core->SetShowMode(grey ? ngxcore::ShowModeMono : ngxcore::ShowModeFull);
+            if (core->GetMonoMode() != grey) continue;
+            const std::optional<NCWRasterImage> widened = doc.getPrintingImage(1), drawn = doc.getPrintingImageAsDrawn(1);
+            ASSERT_TRUE(widened && drawn) << what;
+            EXPECT_EQ(drawn->format, grey ? NCWRasterImage::Format::grey8 : NCWRasterImage::Format::argb32Premultiplied)
+                << what;
+            ASSERT_EQ(drawn->width, widened->width) << what;
+            ASSERT_EQ(drawn->height, widened->height) << what;
+            EXPECT_EQ(drawn->stride, grey ? (drawn->width + 3) / 4 * 4 : drawn->width * 4) << what;
+            ASSERT_GE(drawn->data.size(), size_t(drawn->stride) * size_t(drawn->height)) << what;
+            int differing = 0;
+            for (int y = 0; y < drawn->height; ++y)
+                for (int x = 0; x < drawn->width; ++x) differing += drawn->pixel(x, y) != widened->pixel(x, y);
+            EXPECT_EQ(differing, 0) << what;
+        }
 }
 
 }  // namespace

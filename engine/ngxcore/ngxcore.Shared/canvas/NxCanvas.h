@@ -34,6 +34,9 @@ public:
     bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {
         return canvas->TakePrintingRows(width, height, rows);
     }
+    bool TakePrintingRowsAsDrawn(int& width, int& height, bool& grey, std::vector<uint8_t>& rows) {
+        return canvas->TakePrintingRowsAsDrawn(width, height, grey, rows);
+    }
     CSize SetWindowExt(tagSIZE extent) override { return canvas->SetWindowExt(CSize(extent)); }
     CSize SetWindowExt(int cx, int cy) override { return canvas->SetWindowExt(cx, cy); }
     CSize SetViewportExt(tagSIZE extent) override { return canvas->SetViewportExt(CSize(extent)); }

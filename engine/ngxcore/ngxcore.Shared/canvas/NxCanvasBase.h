@@ -190,6 +190,14 @@ public:
         (void)width, (void)height, (void)rows;
         return false;
     }
+    // The print image in the form it was drawn: a grey page as one byte a
+    // pixel (its level, 255 for white), each row `width` rounded up to four
+    // bytes long; a colour page as TakePrintingRows gives it. `grey` tells
+    // which.
+    virtual bool TakePrintingRowsAsDrawn(int& width, int& height, bool& grey, std::vector<uint8_t>& rows) {
+        (void)width, (void)height, (void)grey, (void)rows;
+        return false;
+    }
 
 protected:
     // True while the canvas paints into its own print bitmap.

@@ -184,6 +184,10 @@ public:
     virtual cairo_surface_t* getPrintingImage(PrintingImageRegion region) = 0;
     // The same image as opaque 32-bit rows, grey levels widened.
     virtual bool getPrintingRows(PrintingImageRegion region, int& width, int& height, std::vector<uint8_t>& rows) = 0;
+    // The image in the form it is drawn: a grey page one byte a pixel, rows
+    // of `width` rounded up to four bytes; a colour page as above.
+    virtual bool getPrintingRowsAsDrawn(PrintingImageRegion region, int& width, int& height, bool& grey,
+                                        std::vector<uint8_t>& rows) = 0;
 };
 
 }  // namespace ngxcore

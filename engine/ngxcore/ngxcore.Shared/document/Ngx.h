@@ -187,6 +187,8 @@ public:
     static void SetClipartUserDataHandlers(ClipartUserDataHandler set, ClipartUserDataHandler get);
     cairo_surface_t* getPrintingImage(PrintingImageRegion region) override;
     bool getPrintingRows(PrintingImageRegion region, int& width, int& height, std::vector<uint8_t>& rows) override;
+    bool getPrintingRowsAsDrawn(PrintingImageRegion region, int& width, int& height, bool& grey,
+                                std::vector<uint8_t>& rows) override;
     // The first rectangle for a new object of an insert identifier.
     virtual tagRECT GetInitialPosition(uint32_t insertID);
 

@@ -149,4 +149,10 @@ bool Ngx::getPrintingRows(PrintingImageRegion region, int& width, int& height, s
     return DrawPrintingImage(canvas, region) && canvas.TakePrintingRows(width, height, rows);
 }
 
+bool Ngx::getPrintingRowsAsDrawn(PrintingImageRegion region, int& width, int& height, bool& grey,
+                                 std::vector<uint8_t>& rows) {
+    NxCanvas canvas;
+    return DrawPrintingImage(canvas, region) && canvas.TakePrintingRowsAsDrawn(width, height, grey, rows);
+}
+
 }  // namespace ngxcore

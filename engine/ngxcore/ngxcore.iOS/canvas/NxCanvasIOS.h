@@ -52,6 +52,7 @@ public:
     static CairoContextPtr createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface);
     // The print bitmap handed over as rows: the canvas has none after.
     bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) override;
+    bool TakePrintingRowsAsDrawn(int& width, int& height, bool& grey, std::vector<uint8_t>& rows) override;
     bool DeleteCanvas() override { return true; }
     unsigned GetTextColor() override { return textColour_; }
     unsigned GetBkColor() override { return bkColour_; }
@@ -253,6 +254,9 @@ private:
                              int sw, int sh, unsigned rop, bool flip);
     bool AttachBitmapSurface(const tagBITMAP& bitmap);
     void ReleaseBitmapSurface();
+    // Both forms of the print rows: grey pages narrowed to a byte a pixel
+    // when `narrow`, widened to opaque pixels otherwise.
+    bool TakeRows(bool narrow, int& width, int& height, bool& grey, std::vector<uint8_t>& rows);
     // The printer of a name from the process-wide printer list, or null.
     static CNXPrinter* getNXPrinterPtr(const char16_t* name);
     // Device size and resolution of the print bitmap: from the printable area

@@ -131,6 +131,41 @@ void GreyRowInPlace(unsigned char* row, int width) {
     }
 }
 
+// One row of an opaque colour bitmap as its grey levels, a byte a pixel,
+// written from the row's start on: `d` may be the row itself or lie before
+// it, as each write lands behind the pixels already read. White is passed
+// sixteen pixels at a time, four pixels of equal channels give their own
+// low bytes, and only a colour is weighed.
+void NarrowGreyRow(const unsigned char* s, uint8_t* d, int width) {
+    using Bytes = uint8_t __attribute__((vector_size(4)));
+    const Lanes top = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    const Lanes low = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
+    auto narrow = [&](Lanes v, uint8_t* to) {
+        const Lanes b = v & low, g = (v >> 8) & low, r = (v >> 16) & low;
+        if (AllLanesSet(Lanes((r == g) & (g == b)))) {
+            const Bytes levels = __builtin_convertvector(b, Bytes);
+            std::memcpy(to, &levels, 4);
+            return;
+        }
+        for (int i = 0; i < 4; ++i) to[i] = GreyLevel(v[i]);
+    };
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        Lanes v[4];
+        std::memcpy(v, s + size_t(x) * 4, sizeof v);
+        if (AllLanesSet((v[0] & v[1] & v[2] & v[3]) | top)) {
+            std::memset(d + x, 0xFF, 16);
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) narrow(v[i], d + x + 4 * i);
+    }
+    for (; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, s + size_t(x) * 4, 4);
+        d[x] = GreyLevel(pixel);
+    }
+}
+
 // An image surface over pixels of its own that it frees when it goes. Cairo
 // would clear new pixels to zero, which a page about to be painted white or
 // written over in full pays for twice.
@@ -363,11 +398,22 @@ cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
 }
 
 bool NxCanvasIOS::TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {
+    bool grey = false;
+    return TakeRows(false, width, height, grey, rows);
+}
+
+bool NxCanvasIOS::TakePrintingRowsAsDrawn(int& width, int& height, bool& grey, std::vector<uint8_t>& rows) {
+    return TakeRows(true, width, height, grey, rows);
+}
+
+bool NxCanvasIOS::TakeRows(bool narrow, int& width, int& height, bool& grey, std::vector<uint8_t>& rows) {
     cairo_surface_t* target = PrintBitmap();
     if (!target || target != ownedSurface_.get()) return false;
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     const int stride = cairo_image_surface_get_stride(target);
-    const bool grey = cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24;
+    grey = cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24;
+    // A grey row a byte a pixel, as long as a whole number of 32-bit words.
+    const size_t greyStride = (size_t(w) + 3) / 4 * 4;
     // The canvas lets go of its bitmap; held by nothing else, its pixels
     // can go with the rows.
     const CairoSurfacePtr kept(cairo_surface_reference(target));
@@ -377,12 +423,30 @@ bool NxCanvasIOS::TakePrintingRows(int& width, int& height, std::vector<uint8_t>
     if (!pixels || cairo_surface_get_reference_count(target) != 1 || pixels->data() != data ||
         stride != w * 4 || pixels->size() != size_t(stride) * size_t(h)) {
         if (!grey) return TakeSurfaceRows(cairo_surface_reference(target), width, height, rows);
-        std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
-            GreyRow(data + size_t(y) * size_t(stride),
-                    reinterpret_cast<uint32_t*>(&out[size_t(y) * size_t(w) * 4]), w);
+        std::vector<uint8_t> out(narrow ? greyStride * size_t(h) : size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = data + size_t(y) * size_t(stride);
+            if (narrow)
+                NarrowGreyRow(row, &out[size_t(y) * greyStride], w);
+            else
+                GreyRow(row, reinterpret_cast<uint32_t*>(&out[size_t(y) * size_t(w) * 4]), w);
+        }
         width = w, height = h;
         rows.swap(out);
+        return true;
+    }
+    if (grey && narrow) {
+        // The levels are written over the front of the bitmap's own pixels,
+        // row after row, and the rest let go: no second page is made, and
+        // every byte written lies in a line just read.
+        for (int y = 0; y < h; ++y) {
+            uint8_t* to = data + size_t(y) * greyStride;
+            NarrowGreyRow(data + size_t(y) * size_t(stride), to, w);
+            std::memset(to + w, 0, greyStride - size_t(w));
+        }
+        pixels->resize(greyStride * size_t(h));
+        width = w, height = h;
+        rows = std::move(*pixels);
         return true;
     }
     // A grey bitmap's pixels become their levels where they lie, widened:

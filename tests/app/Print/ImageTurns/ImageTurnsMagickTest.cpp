@@ -74,4 +74,26 @@ TEST(ImageTurnsMagick, QuarterHalfTurnAndMirrorEqualImageMagick) {
     EXPECT_EQ(rotateImage(source, 0).constBits(), source.constBits()) << "no turn is the very same image";
 }
 
+// A grey print image keeps its byte a pixel through the quarter turns and
+// the mirror, and moves its pixels as its colour form does.
+TEST(ImageTurnsMagick, GreyLevelsTurnAndMirrorAsTheirColourForm) {
+    QImage grey(201, 99, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) grey.scanLine(y)[x] = uchar((x * 7 + y * 3) % 256);
+    const QImage colour = grey.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const struct {
+        const char* name;
+        QImage fromGrey, fromColour;
+    } cases[] = {
+        {"rotate90", rotateImage(grey, 90), rotateImage(colour, 90)},
+        {"rotate180", rotateImage(grey, 180), rotateImage(colour, 180)},
+        {"rotate-90", rotateImage(grey, -90), rotateImage(colour, -90)},
+        {"flip", upsidedownImage(grey), upsidedownImage(colour)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.fromGrey.format(), QImage::Format_Grayscale8) << c.name;
+        EXPECT_EQ(c.fromGrey.convertToFormat(QImage::Format_ARGB32_Premultiplied), c.fromColour) << c.name;
+    }
+}
+
 }  // namespace

@@ -552,6 +552,8 @@ TEST(PrintImageFile, OpaqueImagesLoseOnlyTheChannelsTheyDoNotUse) {
 // repeat the row above, in whole or from a point on, every grey level, noise
 // that repeats nothing, and rows too long to refer back to. A reader of its own reads each file back
 // to the same pixels, and the usual label takes a small part of its pixels.
+// A grey label given as its grey levels makes the very file it makes as
+// opaque pixels.
 TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
     const auto make = [](int width, int height, auto pixel) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -645,10 +647,20 @@ TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
             // Every width of compare writes the same file.
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            const QByteArray written = file.readAll();
             if (w.width == Width::widest)
-                widest.push_back(file.readAll());
+                widest.push_back(written);
             else
-                EXPECT_EQ(file.readAll(), widest[k]) << name;
+                EXPECT_EQ(written, widest[k]) << name;
+            // A grey page handed over as its levels, as the engine hands a
+            // grey print image over, makes the same file.
+            const QImage levels = PrintImageProvider::pixelsForFile(in);
+            if (levels.format() != QImage::Format_Grayscale8) continue;
+            const QString levelsPath = path + QStringLiteral(" as levels");
+            ASSERT_TRUE(PrintImageProvider::writeImageFile(levels, levelsPath)) << name;
+            QFile levelsFile(levelsPath);
+            ASSERT_TRUE(levelsFile.open(QIODevice::ReadOnly)) << name;
+            EXPECT_EQ(levelsFile.readAll(), written) << name << " as levels";
         }
     }
     PrintImageProvider::useRowCompareWidth(Width::widest);
