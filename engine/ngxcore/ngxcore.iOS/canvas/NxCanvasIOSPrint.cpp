@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/DrawnRows.h"
 #include "canvas/NxCanvasIOS.h"
@@ -132,38 +136,99 @@ void GreyRowInPlace(unsigned char* row, int width) {
 }
 
 // One row of an opaque colour bitmap as its grey levels, a byte a pixel,
-// written from the row's start on: `d` may be the row itself or lie before
-// it, as each write lands behind the pixels already read. White is passed
-// sixteen pixels at a time, four pixels of equal channels give their own
-// low bytes, and only a colour is weighed.
-void NarrowGreyRow(const unsigned char* s, uint8_t* d, int width) {
-    using Bytes = uint8_t __attribute__((vector_size(4)));
-    const Lanes top = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
-    const Lanes low = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
-    auto narrow = [&](Lanes v, uint8_t* to) {
-        const Lanes b = v & low, g = (v >> 8) & low, r = (v >> 16) & low;
-        if (AllLanesSet(Lanes((r == g) & (g == b)))) {
-            const Bytes levels = __builtin_convertvector(b, Bytes);
-            std::memcpy(to, &levels, 4);
-            return;
-        }
-        for (int i = 0; i < 4; ++i) to[i] = GreyLevel(v[i]);
-    };
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-        Lanes v[4];
-        std::memcpy(v, s + size_t(x) * 4, sizeof v);
-        if (AllLanesSet((v[0] & v[1] & v[2] & v[3]) | top)) {
-            std::memset(d + x, 0xFF, 16);
-            continue;
-        }
-        for (int i = 0; i < 4; ++i) narrow(v[i], d + x + 4 * i);
-    }
+// from pixel x on, written from the row's start: `d` may be the row itself
+// or lie before it, as each write lands behind the pixels already read.
+void NarrowGreyPixels(const unsigned char* s, uint8_t* d, int x, int width) {
     for (; x < width; ++x) {
         uint32_t pixel;
         std::memcpy(&pixel, s + size_t(x) * 4, 4);
         d[x] = GreyLevel(pixel);
     }
+}
+
+#if defined(__x86_64__)
+// The same, many pixels at a time: white is told by one compare, equal
+// channels (the black and grey of a print page) give their low bytes in one
+// pack, and only a colour is weighed. With SSE2, which every x86-64 has,
+// sixteen pixels a step.
+void NarrowGreyRowSse2(const unsigned char* s, uint8_t* d, int width) {
+    const __m128i low = _mm_set1_epi32(0xFF), channels = _mm_set1_epi32(0xFFFF);
+    const __m128i top = _mm_set1_epi32(int(0xFF000000u)), ones = _mm_set1_epi32(-1);
+    // Blue against green and green against red, in the low half of each pixel.
+    const auto unequal = [&](__m128i v) { return _mm_and_si128(_mm_xor_si128(v, _mm_srli_epi32(v, 8)), channels); };
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const unsigned char* at = s + size_t(x) * 4;
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
+        const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48));
+        const __m128i all = _mm_or_si128(_mm_and_si128(_mm_and_si128(v0, v1), _mm_and_si128(v2, v3)), top);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, ones)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), ones);
+            continue;
+        }
+        const __m128i mixed =
+            _mm_or_si128(_mm_or_si128(unequal(v0), unequal(v1)), _mm_or_si128(unequal(v2), unequal(v3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(mixed, _mm_setzero_si128())) != 0xFFFF) {
+            NarrowGreyPixels(s, d, x, x + 16);
+            continue;
+        }
+        const __m128i front = _mm_packs_epi32(_mm_and_si128(v0, low), _mm_and_si128(v1, low));
+        const __m128i back = _mm_packs_epi32(_mm_and_si128(v2, low), _mm_and_si128(v3, low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(front, back));
+    }
+    NarrowGreyPixels(s, d, x, width);
+}
+
+__attribute__((target("avx2"))) inline __m256i UnequalChannels(__m256i v, __m256i channels) {
+    return _mm256_and_si256(_mm256_xor_si256(v, _mm256_srli_epi32(v, 8)), channels);
+}
+
+// With AVX2 where the processor has it, thirty-two pixels a step.
+__attribute__((target("avx2"))) void NarrowGreyRowAvx2(const unsigned char* s, uint8_t* d, int width) {
+    const __m256i low = _mm256_set1_epi32(0xFF), channels = _mm256_set1_epi32(0xFFFF);
+    const __m256i top = _mm256_set1_epi32(int(0xFF000000u)), ones = _mm256_set1_epi32(-1);
+    // The packs work within each half of the registers: this puts the
+    // groups of four levels back in the order of their pixels.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const unsigned char* at = s + size_t(x) * 4;
+        const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 64));
+        const __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 96));
+        const __m256i all =
+            _mm256_or_si256(_mm256_and_si256(_mm256_and_si256(v0, v1), _mm256_and_si256(v2, v3)), top);
+        if (unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi32(all, ones))) == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), ones);
+            continue;
+        }
+        const __m256i mixed = _mm256_or_si256(_mm256_or_si256(UnequalChannels(v0, channels), UnequalChannels(v1, channels)),
+                                              _mm256_or_si256(UnequalChannels(v2, channels), UnequalChannels(v3, channels)));
+        if (unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi32(mixed, _mm256_setzero_si256()))) != 0xFFFFFFFFu) {
+            NarrowGreyPixels(s, d, x, x + 32);
+            continue;
+        }
+        const __m256i front = _mm256_packs_epi32(_mm256_and_si256(v0, low), _mm256_and_si256(v1, low));
+        const __m256i back = _mm256_packs_epi32(_mm256_and_si256(v2, low), _mm256_and_si256(v3, low));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(front, back), order));
+    }
+    NarrowGreyRowSse2(s + size_t(x) * 4, d + x, width - x);
+}
+#endif
+
+// The widest of the above the processor has, asked once.
+void NarrowGreyRow(const unsigned char* s, uint8_t* d, int width) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return NarrowGreyRowAvx2(s, d, width);
+    return NarrowGreyRowSse2(s, d, width);
+#else
+    NarrowGreyPixels(s, d, 0, width);
+#endif
 }
 
 // An image surface over pixels of its own that it frees when it goes. Cairo
