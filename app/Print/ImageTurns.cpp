@@ -20,7 +20,8 @@ QImage::Format formatOf(const NCWRasterImage& raster) {
 }
 
 bool rowsAreAllThere(const NCWRasterImage& raster) {
-    if (raster.width <= 0 || raster.height <= 0 || raster.stride < raster.width * bytesPerPixel(raster)) return false;
+    if (raster.width <= 0 || raster.height <= 0 || raster.stride < raster.width * bytesPerPixel(raster))
+        return false;
     return raster.data.size() >= size_t(raster.stride) * size_t(raster.height);
 }
 
@@ -70,8 +71,9 @@ QImage rotateImage(const QImage& image, double angle) {
         // byte a pixel. Qt's matrix is exact only for the angles 90, 180 and
         // 270 themselves, so the turn (clockwise in Qt's terms) is first
         // brought to one of them.
-        const QImage::Format format =
-            image.format() == QImage::Format_Grayscale8 ? image.format() : QImage::Format_ARGB32_Premultiplied;
+        const QImage::Format format = image.format() == QImage::Format_Grayscale8
+                                          ? image.format()
+                                          : QImage::Format_ARGB32_Premultiplied;
         const QImage source = image.convertToFormat(format);
         const double clockwise = std::fmod(std::fmod(-angle, 360.0) + 360.0, 360.0);
         if (clockwise == 0) return source;

@@ -17,9 +17,11 @@ struct NCWRasterImage {
 
     // The pixel as premultiplied ARGB32, a grey level widened.
     uint32_t pixel(int x, int y) const {
-        if (format == Format::grey8)
-            return 0xFF000000u | 0x010101u * data[static_cast<size_t>(y) * static_cast<size_t>(stride) +
-                                                  static_cast<size_t>(x)];
+        if (format == Format::grey8) {
+            const uint32_t level =
+                data[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)];
+            return 0xFF000000u | 0x010101u * level;
+        }
         uint32_t v = 0;
         const size_t at = static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4;
         for (int i = 0; i < 4; ++i) v |= uint32_t(data[at + i]) << (8 * i);

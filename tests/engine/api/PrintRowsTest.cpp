@@ -160,7 +160,8 @@ std::string Differs(cairo_surface_t* image, int width, int height, const std::ve
 // Where the rows in the form they were drawn differ from the print image:
 // a grey page's levels byte for byte (the padding of a row cleared), a
 // colour page's pixels as the rows widened give them.
-std::string DiffersAsDrawn(cairo_surface_t* image, int width, int height, bool grey, const std::vector<uint8_t>& rows) {
+std::string DiffersAsDrawn(cairo_surface_t* image, int width, int height, bool grey,
+                           const std::vector<uint8_t>& rows) {
     if (!image) return "no print image";
     if (grey != (cairo_image_surface_get_format(image) == CAIRO_FORMAT_A8)) return "another colour mode";
     if (!grey) return Differs(image, width, height, rows);
@@ -205,10 +206,11 @@ TEST_F(PrintRowsTest, RowsAreThePrintImageWidenedForEveryKindFamilyAndColourMode
                 const std::string fault = Differs(image.s, width, height, rows);
                 EXPECT_EQ(fault, "") << what;
                 bool drawnGrey = !grey;
-                ASSERT_TRUE(core->getPrintingRowsAsDrawn(ngxcore::PrintingImagePrintable, width, height, drawnGrey,
-                                                         rows))
+                ASSERT_TRUE(core->getPrintingRowsAsDrawn(ngxcore::PrintingImagePrintable, width, height,
+                                                         drawnGrey, rows))
                     << what;
-                EXPECT_EQ(DiffersAsDrawn(image.s, width, height, drawnGrey, rows), "") << what << ", as drawn";
+                EXPECT_EQ(DiffersAsDrawn(image.s, width, height, drawnGrey, rows), "")
+                    << what << ", as drawn";
             }
     EXPECT_GT(colourPages, 0) << "no family printed in colour";
 }
@@ -227,9 +229,11 @@ TEST_F(PrintRowsTest, TheImageAsDrawnIsThePrintImageInItsOwnForm) {
             ngxcore::INgx* core = doc.iNgx()->getNgx();
             core->SetShowMode(grey ? ngxcore::ShowModeMono : ngxcore::ShowModeFull);
             if (core->GetMonoMode() != grey) continue;
-            const std::optional<NCWRasterImage> widened = doc.getPrintingImage(1), drawn = doc.getPrintingImageAsDrawn(1);
+            const std::optional<NCWRasterImage> widened = doc.getPrintingImage(1),
+                                                drawn = doc.getPrintingImageAsDrawn(1);
             ASSERT_TRUE(widened && drawn) << what;
-            EXPECT_EQ(drawn->format, grey ? NCWRasterImage::Format::grey8 : NCWRasterImage::Format::argb32Premultiplied)
+            EXPECT_EQ(drawn->format,
+                      grey ? NCWRasterImage::Format::grey8 : NCWRasterImage::Format::argb32Premultiplied)
                 << what;
             ASSERT_EQ(drawn->width, widened->width) << what;
             ASSERT_EQ(drawn->height, widened->height) << what;
@@ -237,7 +241,8 @@ TEST_F(PrintRowsTest, TheImageAsDrawnIsThePrintImageInItsOwnForm) {
             ASSERT_GE(drawn->data.size(), size_t(drawn->stride) * size_t(drawn->height)) << what;
             int differing = 0;
             for (int y = 0; y < drawn->height; ++y)
-                for (int x = 0; x < drawn->width; ++x) differing += drawn->pixel(x, y) != widened->pixel(x, y);
+                for (int x = 0; x < drawn->width; ++x)
+                    differing += drawn->pixel(x, y) != widened->pixel(x, y);
             EXPECT_EQ(differing, 0) << what;
         }
 }

@@ -155,7 +155,9 @@ void NarrowGreyRowSse2(const unsigned char* s, uint8_t* d, int width) {
     const __m128i low = _mm_set1_epi32(0xFF), channels = _mm_set1_epi32(0xFFFF);
     const __m128i top = _mm_set1_epi32(int(0xFF000000u)), ones = _mm_set1_epi32(-1);
     // Blue against green and green against red, in the low half of each pixel.
-    const auto unequal = [&](__m128i v) { return _mm_and_si128(_mm_xor_si128(v, _mm_srli_epi32(v, 8)), channels); };
+    const auto unequal = [&](__m128i v) {
+        return _mm_and_si128(_mm_xor_si128(v, _mm_srli_epi32(v, 8)), channels);
+    };
     int x = 0;
     for (; x + 16 <= width; x += 16) {
         const unsigned char* at = s + size_t(x) * 4;
@@ -205,9 +207,11 @@ __attribute__((target("avx2"))) void NarrowGreyRowAvx2(const unsigned char* s, u
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), ones);
             continue;
         }
-        const __m256i mixed = _mm256_or_si256(_mm256_or_si256(UnequalChannels(v0, channels), UnequalChannels(v1, channels)),
-                                              _mm256_or_si256(UnequalChannels(v2, channels), UnequalChannels(v3, channels)));
-        if (unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi32(mixed, _mm256_setzero_si256()))) != 0xFFFFFFFFu) {
+        const __m256i mixed =
+            _mm256_or_si256(_mm256_or_si256(UnequalChannels(v0, channels), UnequalChannels(v1, channels)),
+                            _mm256_or_si256(UnequalChannels(v2, channels), UnequalChannels(v3, channels)));
+        if (unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi32(mixed, _mm256_setzero_si256()))) !=
+            0xFFFFFFFFu) {
             NarrowGreyPixels(s, d, x, x + 32);
             continue;
         }
