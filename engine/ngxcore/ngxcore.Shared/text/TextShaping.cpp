@@ -400,8 +400,19 @@ struct TextShapingEnableAnswer {
     int64_t height = 0;
 };
 
-std::unordered_map<std::u16string, TextShapingEnableAnswer>& TextShapingEnableAnswers() {
-    static std::unordered_map<std::u16string, TextShapingEnableAnswer> answers;
+// Keys are compared as blocks of units: compared unit by unit, a found key
+// cost as much again as making it.
+struct TextShapingSameKey {
+    bool operator()(const std::u16string& a, const std::u16string& b) const {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
+};
+
+using TextShapingEnableMap =
+    std::unordered_map<std::u16string, TextShapingEnableAnswer, std::hash<std::u16string>, TextShapingSameKey>;
+
+TextShapingEnableMap& TextShapingEnableAnswers() {
+    static TextShapingEnableMap answers;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         answers.clear();
