@@ -1129,7 +1129,16 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
             m_bShapedPlain = kept->plain;
             m_ScriptItem.a.word &= 0x7FFF;
             RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright);
-            FinishStringSize(kept->scalable, kept->fixedUpright);
+            // The extent follows from the kept glyphs and the spacing alone.
+            ShapeOutputs::Extent& e = kept->extent;
+            if (e.known && e.charSpace == m_nCharSpace) {
+                m_nWidth = e.width, m_nOverhangL = e.overhangL, m_nOverhangR = e.overhangR;
+                m_nHeight = e.height, m_nAscent = e.ascent;
+            } else {
+                SetSizeParam(std::max(0, static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0)), m_otm);
+                e = {true, m_nCharSpace, m_nWidth, m_nOverhangL, m_nOverhangR, m_nHeight, m_nAscent};
+            }
+            FinishSizedString(kept->scalable, kept->fixedUpright);
             return;
         }
         // Shaping may lay out other text, which takes the buffer.
@@ -1346,6 +1355,10 @@ CRunShapeCache* CRunShapeCache::Active() { return g_activeShapeCache; }
 void CNxString::FinishStringSize(bool scalable, bool fixedUpright) {
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
     SetSizeParam(std::max(0, glyphs), m_otm);
+    FinishSizedString(scalable, fixedUpright);
+}
+
+void CNxString::FinishSizedString(bool scalable, bool fixedUpright) {
     if (IsEmojiRun() || !scalable || fixedUpright) m_nOverhangL = m_nOverhangR = 0;
     AdjustSizeByEffect();
     if (front() == kParaEnd || (m_vecGlyph.size() == 1 && back() == kParaEnd)) m_nWidth = m_nOverhangL = m_nOverhangR = 0;
