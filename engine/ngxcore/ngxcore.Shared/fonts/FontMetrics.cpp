@@ -8,9 +8,12 @@
 
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 #include "base/MulDiv.h"
 #include "fonts/NxFontFamilies.h"
@@ -80,6 +83,16 @@ unsigned short TextScript(const std::u16string& text) {
     }
     return 0;
 }
+
+// The platform's measurement of a text in a font, by request and text.
+struct PlatformAdvances {
+    struct Answer {
+        CSize extent{0, 0};
+        int ascent = 0, descent = 0;
+    };
+    std::unordered_map<std::string, Answer> answers;
+    unsigned generation = 0;
+};
 
 bool LoadUnit(FT_Face face, char16_t unit) {
     return FT_Load_Glyph(face, NxFreeType::GlyphIndex(face, unit), NxFreeType::GetFreetypeFlags(face)) == 0;
@@ -316,24 +329,45 @@ CSize NxFreeType::GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, i
     copy.lfHeight = -size;
     copy.lfWidth = 0;
     copy.lfEscapement = 0;
+    // A fit measures each emoji of a text at every size it tries, and the
+    // glyph metrics ask again for the same character: the answers are kept
+    // by request and text until the installed fonts change.
+    const size_t end = std::char_traits<char16_t>::length(copy.lfFaceName);
+    std::fill(copy.lfFaceName + std::min<size_t>(end, 32), std::end(copy.lfFaceName), u'\0');
+    thread_local PlatformAdvances kept;
+    if (kept.generation != g_FreeType.CacheGeneration() || kept.answers.size() >= 4096) {
+        kept.answers.clear();
+        kept.generation = g_FreeType.CacheGeneration();
+    }
+    thread_local std::string key;
+    key.assign(reinterpret_cast<const char*>(&copy), sizeof copy);
+    key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    auto answer = [&](const PlatformAdvances::Answer& a) {
+        if (ascent) *ascent = a.ascent;
+        if (descent) *descent = a.descent;
+        return a.extent;
+    };
+    if (const auto hit = kept.answers.find(key); hit != kept.answers.end()) return answer(hit->second);
+    PlatformAdvances::Answer measured;
     // The family is asked for by name whatever its coverage: the catalogue
     // wants the script of the text to find a family without Latin.
     const unsigned short script = TextScript(text);
     FT_Face face = nullptr;
-    if (g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, script, true) != 0 &&
-        (script == 0 || g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, 0, true) != 0))
-        return CSize(0, 0);
-    if (!face->size) return CSize(0, 0);
-    const ShapedText shaped(g_FreeType.GetHbFont(face), text);
-    const unsigned int count = shaped.Count();
-    const hb_glyph_position_t* pos = shaped.Positions();
-    double width = 0;
-    for (unsigned int i = 0; i < count; ++i) width += pos[i].x_advance / 64.0;
-    const double a = face->size->metrics.ascender / 64.0;
-    const double d = -face->size->metrics.descender / 64.0;
-    if (ascent) *ascent = static_cast<int>(std::ceil(a));
-    if (descent) *descent = static_cast<int>(std::ceil(d));
-    return CSize(static_cast<long>(std::ceil(width)), static_cast<long>(std::ceil(a + d)));
+    if ((g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, script, true) == 0 ||
+         (script != 0 && g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, 0, true) == 0)) &&
+        face->size) {
+        const ShapedText shaped(g_FreeType.GetHbFont(face), text);
+        const unsigned int count = shaped.Count();
+        const hb_glyph_position_t* pos = shaped.Positions();
+        double width = 0;
+        for (unsigned int i = 0; i < count; ++i) width += pos[i].x_advance / 64.0;
+        const double a = face->size->metrics.ascender / 64.0;
+        const double d = -face->size->metrics.descender / 64.0;
+        measured.ascent = static_cast<int>(std::ceil(a));
+        measured.descent = static_cast<int>(std::ceil(d));
+        measured.extent = CSize(static_cast<long>(std::ceil(width)), static_cast<long>(std::ceil(a + d)));
+    }
+    return answer(kept.answers.emplace(key, measured).first->second);
 }
 
 bool NxFreeType::GetGlyphData(tagLOGFONT* lf, _GLYPHMETRICS& gm, std::u16string text, unsigned int, int,

@@ -312,10 +312,36 @@ void hbFont_finalize(void* object) {
     if (face) face->generic.data = nullptr;
 }
 
+namespace {
+
+// The size of its face a HarfBuzz font was last brought up to date with.
+struct HbFontSize {
+    FT_Size size = nullptr;
+    FT_Fixed xScale = 0, yScale = 0;
+    FT_UShort xPpem = 0, yPpem = 0;
+    bool operator==(const HbFontSize&) const = default;
+};
+
+hb_user_data_key_t g_hbFontSizeKey;
+
+HbFontSize CurrentSize(FT_Face face) {
+    if (!face->size) return {};
+    const FT_Size_Metrics& m = face->size->metrics;
+    return {face->size, m.x_scale, m.y_scale, m.x_ppem, m.y_ppem};
+}
+
+}  // namespace
+
 hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
     if (!face) return nullptr;
     if (face->generic.data && face->generic.finalizer == hbFont_finalize) {
         auto* font = static_cast<hb_font_t*>(face->generic.data);
+        // Bringing the font up to date forgets the advances HarfBuzz keeps
+        // of the face; every run asks for its face's font, and most are
+        // measured in the size the one before left.
+        const HbFontSize now = CurrentSize(face);
+        auto* seen = static_cast<HbFontSize*>(hb_font_get_user_data(font, &g_hbFontSizeKey));
+        if (seen && *seen == now) return font;
         hb_ft_font_changed(font);
         if (face->size) {
             const uint64_t em = face->units_per_EM;
@@ -323,6 +349,14 @@ hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
             const uint64_t ys = static_cast<uint64_t>(face->size->metrics.y_scale);
             hb_font_set_scale(font, static_cast<int>((xs * em + 0x8000) >> 16),
                               static_cast<int>((ys * em + 0x8000) >> 16));
+        }
+        if (seen) {
+            *seen = now;
+        } else {
+            auto* kept = new HbFontSize(now);
+            if (!hb_font_set_user_data(font, &g_hbFontSizeKey, kept,
+                                       [](void* p) { delete static_cast<HbFontSize*>(p); }, true))
+                delete kept;
         }
         return font;
     }

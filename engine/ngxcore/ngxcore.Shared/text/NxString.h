@@ -210,6 +210,13 @@ public:
         TMW otm;
         tagLOGFONT fallback{};
         bool plain = false, replaced = false, scalable = false, fixedUpright = false;
+        // The extent these glyphs gave at one character spacing: a run
+        // found again at its size mostly has the spacing it had.
+        struct Extent {
+            bool known = false;
+            int32_t charSpace = 0, width = 0, overhangL = 0, overhangR = 0, height = 0, ascent = 0;
+        };
+        mutable Extent extent;
     };
     // Measures the run: shapes it and sets its extent.
     void RecalcStringSize(NxCanvas* canvas, int flag);
@@ -445,6 +452,8 @@ private:
     bool TakeShapedPart(const CNxString& whole, int from);
     // Extent, overhangs and effect room from the glyph table.
     void FinishStringSize(bool scalable, bool fixedUpright);
+    // FinishStringSize after SetSizeParam.
+    void FinishSizedString(bool scalable, bool fixedUpright);
     // The key of the run's shaping: its units and everything of its font
     // and script that shaping reads.
     void ShapeKey(std::string& key) const;

@@ -400,8 +400,19 @@ struct TextShapingEnableAnswer {
     int64_t height = 0;
 };
 
-std::unordered_map<std::u16string, TextShapingEnableAnswer>& TextShapingEnableAnswers() {
-    static std::unordered_map<std::u16string, TextShapingEnableAnswer> answers;
+// Keys are compared as blocks of units: compared unit by unit, a found key
+// cost as much again as making it.
+struct TextShapingSameKey {
+    bool operator()(const std::u16string& a, const std::u16string& b) const {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
+};
+
+using TextShapingEnableMap =
+    std::unordered_map<std::u16string, TextShapingEnableAnswer, std::hash<std::u16string>, TextShapingSameKey>;
+
+TextShapingEnableMap& TextShapingEnableAnswers() {
+    static TextShapingEnableMap answers;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         answers.clear();
@@ -415,54 +426,60 @@ std::unordered_map<std::u16string, TextShapingEnableAnswer>& TextShapingEnableAn
 bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
+    const tagLOGFONT& lf = font.elfLogFont;
     // The run asks again at every size with the same face and units.
-    if (script == m_nEnableScript && FaceNameIs(font.elfLogFont, m_strEnableFace) &&
+    if (script == m_nEnableScript && FaceNameIs(lf, m_strEnableFace) &&
         std::equal(begin(), end(), m_vecEnableText.begin(), m_vecEnableText.end()))
         return m_bEnableResult;
-    // The units a face must show: emoji and dingbats are left to their own
-    // faces. Asked for every run measured anew, so the buffers are kept.
-    thread_local std::u16string test, kept;
-    test.clear();
-    kept.clear();
-    if (size() == 1 && front() == kObjectMark) {
-        if (!m_pInnerObj) return true;
-        m_pInnerObj->GetText(test, false);
-    } else {
-        for (size_t i = 0; i < size(); ++i) {
-            const char32_t cp = CodePointAt(*this, i);
-            if (cp > 0xFFFF) {
-                if (!(u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_EMOJI) || (cp >= 0x1F1E6 && cp <= 0x1F1FF))) {
-                    test.push_back((*this)[i]);
-                    test.push_back((*this)[i + 1]);
-                }
-                ++i;
-                continue;
-            }
-            test.push_back((*this)[i]);
-        }
-    }
-    for (char16_t u : test)
-        if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) kept.push_back(u);
-    if ((script == 17 || script == 73 || script == 74) && FaceNameIs(font.elfLogFont, kBitmapFace))
-        return true;
-    if (script == 25 && font.elfLogFont.lfCharSet == 0) return true;
-    if (!kept.empty() && kept.back() == kParaEnd) kept.pop_back();
-    if (kept.empty()) return true;
-    m_nEnableScript = script;
-    m_strEnableFace = font.FaceName();
-    m_vecEnableText.assign(begin(), end());
+    if (size() == 1 && front() == kObjectMark && !m_pInnerObj) return true;
+    if ((script == 17 || script == 73 || script == 74) && FaceNameIs(lf, kBitmapFace)) return true;
+    if (script == 25 && lf.lfCharSet == 0) return true;
     // Whether a scalable face shows a text does not depend on its size, and
     // a fit measures the same runs at many sizes: the answers are kept by
-    // face, style, script, direction and text.
-    const tagLOGFONT& lf = font.elfLogFont;
+    // face, style, script, direction and the units the face must show. Asked
+    // for every run measured anew, so the key keeps its buffer.
+    size_t faceLength = 0;
+    while (faceLength < 32 && lf.lfFaceName[faceLength] != 0) ++faceLength;
     thread_local std::u16string key;
-    key.assign(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
+    key.assign(lf.lfFaceName, faceLength);
     for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
                             int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
                             int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
                             int64_t(m_ScriptItem.a.IsRTL())})
         key.push_back(static_cast<char16_t>(0xE000 + (v & 0xFFF)));
-    key += kept;
+    const size_t prefix = key.size();
+    // The units a face must show: emoji and dingbats are left to their own
+    // faces.
+    auto add = [](char16_t u) {
+        if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) key.push_back(u);
+    };
+    if (size() == 1 && front() == kObjectMark) {
+        thread_local std::u16string inner;
+        inner.clear();
+        m_pInnerObj->GetText(inner, false);
+        for (char16_t u : inner) add(u);
+    } else {
+        const size_t n = size();
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t u = (*this)[i];
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && (*this)[i + 1] >= 0xDC00 && (*this)[i + 1] <= 0xDFFF) {
+                const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + ((*this)[i + 1] - 0xDC00);
+                if (!(u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_EMOJI) || (cp >= 0x1F1E6 && cp <= 0x1F1FF))) {
+                    add(u);
+                    add((*this)[i + 1]);
+                }
+                ++i;
+                continue;
+            }
+            add(u);
+        }
+    }
+    if (key.size() > prefix && key.back() == kParaEnd) key.pop_back();
+    if (key.size() == prefix) return true;
+    const std::u16string_view kept(key.data() + prefix, key.size() - prefix);
+    m_nEnableScript = script;
+    m_strEnableFace.assign(lf.lfFaceName, faceLength);
+    m_vecEnableText.assign(begin(), end());
     auto& answers = TextShapingEnableAnswers();
     if (const auto hit = answers.find(key); hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
         return m_bEnableResult = hit->second.ok;
@@ -1112,7 +1129,16 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
             m_bShapedPlain = kept->plain;
             m_ScriptItem.a.word &= 0x7FFF;
             RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright);
-            FinishStringSize(kept->scalable, kept->fixedUpright);
+            // The extent follows from the kept glyphs and the spacing alone.
+            ShapeOutputs::Extent& e = kept->extent;
+            if (e.known && e.charSpace == m_nCharSpace) {
+                m_nWidth = e.width, m_nOverhangL = e.overhangL, m_nOverhangR = e.overhangR;
+                m_nHeight = e.height, m_nAscent = e.ascent;
+            } else {
+                SetSizeParam(std::max(0, static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0)), m_otm);
+                e = {true, m_nCharSpace, m_nWidth, m_nOverhangL, m_nOverhangR, m_nHeight, m_nAscent};
+            }
+            FinishSizedString(kept->scalable, kept->fixedUpright);
             return;
         }
         // Shaping may lay out other text, which takes the buffer.
@@ -1329,6 +1355,10 @@ CRunShapeCache* CRunShapeCache::Active() { return g_activeShapeCache; }
 void CNxString::FinishStringSize(bool scalable, bool fixedUpright) {
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
     SetSizeParam(std::max(0, glyphs), m_otm);
+    FinishSizedString(scalable, fixedUpright);
+}
+
+void CNxString::FinishSizedString(bool scalable, bool fixedUpright) {
     if (IsEmojiRun() || !scalable || fixedUpright) m_nOverhangL = m_nOverhangR = 0;
     AdjustSizeByEffect();
     if (front() == kParaEnd || (m_vecGlyph.size() == 1 && back() == kParaEnd)) m_nWidth = m_nOverhangL = m_nOverhangR = 0;
@@ -1657,29 +1687,47 @@ std::vector<int> CNxString::CharWidths() const {
     return w;
 }
 
+namespace {
+
+// std::lround without the call, for the unit widths of every run at every
+// line division: the fraction x - trunc(x) is exact below 2^52, so the
+// halves go away from zero as there.
+long RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::lround(x);
+    const long t = static_cast<long>(x);
+    const double fraction = x - static_cast<double>(t);
+    return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+}
+
+}  // namespace
+
 void CNxString::CharWidths(std::vector<int>& w) const {
     // The advance of each unit: a cluster's advance and spacing go to its
     // first unit, as the range width counts them.
     const int n = static_cast<int>(size());
-    w.assign(size_t(n), 0);
     if (m_pInnerObj && IsObjectRun()) {
+        w.assign(size_t(n), 0);
         if (n) w[0] = m_nWidth;
         return;
     }
+    w.resize(size_t(n));
     // Asked for every run at every line division: the sums take a buffer
     // kept for the purpose.
     thread_local std::vector<double> acc;
     acc.assign(size_t(n), 0);
-    for (size_t k = 0; k < m_vecAdvance.size() && k < m_vecGlyphCluster.size(); ++k)
-        acc[std::clamp<int>(m_vecGlyphCluster[k], 0, n - 1)] += m_vecAdvance[k];
+    const size_t glyphs = std::min(m_vecAdvance.size(), m_vecGlyphCluster.size());
+    for (size_t k = 0; k < glyphs; ++k) acc[std::clamp<int>(m_vecGlyphCluster[k], 0, n - 1)] += m_vecAdvance[k];
     const bool sideways = IsSidewaysVertical();
     const double spacing = double(m_nCharSpace) * (sideways ? m_otm.tmHeight : m_otm.tmAveCharWidth) / 100.0;
+    const double space = static_cast<double>(static_cast<int64_t>(spacing));
+    const int spaced = std::min(n, static_cast<int>(m_vecKintouSpace.size()));
     for (int u = 0; u < n; ++u) {
-        if (sideways && acc[u] > 0) acc[u] = m_otm.tmHeight;
-        if ((*this)[u] != kParaEnd && acc[u] > 0) acc[u] += static_cast<int64_t>(spacing);
-        if (u < static_cast<int>(m_vecKintouSpace.size())) acc[u] += static_cast<int32_t>(m_vecKintouSpace[u]);
+        double a = acc[size_t(u)];
+        if (sideways && a > 0) a = m_otm.tmHeight;
+        if ((*this)[u] != kParaEnd && a > 0) a += space;
+        if (u < spaced) a += static_cast<int32_t>(m_vecKintouSpace[size_t(u)]);
+        w[size_t(u)] = static_cast<int>(RoundHalfAway(a));
     }
-    for (int u = 0; u < n; ++u) w[u] = static_cast<int>(std::lround(acc[u]));
 }
 
 }  // namespace ngxcore

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,17 @@ public:
     static constexpr int32_t kMinPoint = 10, kMaxPoint = 9999;
 
     CNxFontInfo();
-    CNxFontInfo(const CNxFontInfo&) = default;
-    CNxFontInfo& operator=(const CNxFontInfo&) = default;
+    // Every run cut at a line end copies its font. Copied member by member,
+    // the name arrays went one unit at a time (the colour makes the copy
+    // non-trivial); they go as blocks.
+    CNxFontInfo(const CNxFontInfo& other) : m_color(other.m_color) { CopyPlainFields(other); }
+    CNxFontInfo& operator=(const CNxFontInfo& other) {
+        if (this != &other) {
+            CopyPlainFields(other);
+            m_color = other.m_color;
+        }
+        return *this;
+    }
 
     void Init();
     void SetPoint(int point, int orgPoint = 0);
@@ -115,6 +125,21 @@ public:
 
 private:
     void ClampPoint();
+    // All but the colour.
+    void CopyPlainFields(const CNxFontInfo& other) {
+        elfLogFont = other.elfLogFont;
+        std::memcpy(elfFullName, other.elfFullName, sizeof elfFullName);
+        std::memcpy(elfStyle, other.elfStyle, sizeof elfStyle);
+        m_nEffect = other.m_nEffect;
+        m_nUnderline = other.m_nUnderline;
+        m_nStrikeout = other.m_nStrikeout;
+        m_nPoint = other.m_nPoint;
+        m_nStyle = other.m_nStyle;
+        m_nOrgPoint = other.m_nOrgPoint;
+        m_nRTL = other.m_nRTL;
+        m_nFontType = other.m_nFontType;
+        m_nReserved = other.m_nReserved;
+    }
 };
 
 // The text effect of a font, by the name the text layout and painters use.

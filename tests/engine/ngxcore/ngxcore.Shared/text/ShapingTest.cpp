@@ -272,6 +272,37 @@ TEST_F(TextTest, AJapaneseFontMeasuresTheGlyphsItShaped) {
     EXPECT_EQ(run.m_ScriptItem.a.word & 0x8000, 0) << "the shaping mark is cleared";
 }
 
+TEST_F(Shaping, TheFontTestLeavesOutWhatOtherFacesShowAndTheParagraphEnd) {
+    // A Thai run in DejaVu Sans, which has no Thai, asked about other units
+    // in its script.
+    const std::u16string thai = u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35";
+    auto t = Typed(thai);
+    ASSERT_EQ(t->m_listString.size(), 1u);
+    const CNxString& run = *t->m_listString.front();
+    const struct Case {
+        const char* name;
+        std::u16string units;
+        bool showable;
+    } cases[] = {
+        {"Thai in a Latin face", thai, false},
+        {"a paragraph end does not make it showable", thai + u"\r", false},
+        {"empty", u"", true},
+        {"only a paragraph end", u"\r", true},
+        {"an inner object's mark without the object", u"\u007F", true},
+        {"dingbats", u"\u2702\u2708", true},
+        {"vertical forms", u"\uFE10\uFE11", true},
+        {"regional indicators and an emoji", u"\U0001F1EF\U0001F1F5\U0001F600", true},
+        {"an emoji and a dingbat beside letters it has", u"abc\U0001F9FF\u2702", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNxString probe(run);
+        probe.assign(c.units.begin(), c.units.end());
+        EXPECT_EQ(probe.IsFontEnable(run.m_FontInfo), c.showable);
+        EXPECT_EQ(probe.IsFontEnable(run.m_FontInfo), c.showable) << "asked again";
+    }
+}
+
 TEST_F(Shaping, AFaceThatCannotShowTheRunGivesWayToOneThatCanForTheWholeRun) {
     // Thai typed in a Latin face that has no Thai.
     const std::u16string thai = u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35";
