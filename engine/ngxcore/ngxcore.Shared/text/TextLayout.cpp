@@ -251,7 +251,21 @@ void CTextObj::ChangeFontSizeByScale(double scale) {
     for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * scale)));
 }
 
+namespace {
+
+// Sketched lines while a fit tries its sizes, whatever way it ends.
+struct SketchedFit {
+    bool& sketch;
+    explicit SketchedFit(bool& on) : sketch(on) { sketch = true; }
+    ~SketchedFit() { sketch = false; }
+    SketchedFit(const SketchedFit&) = delete;
+    SketchedFit& operator=(const SketchedFit&) = delete;
+};
+
+}  // namespace
+
 void CTextObj::ResizeAutoLFFixFrameBlock() {
+    SketchedFit sketched(m_bSketchLines);
     const CRect frame = m_rect;
     const int mode = m_nTextControl;
     m_nTextControl = LONGTEXT;
@@ -313,6 +327,9 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     }
     m_nTextControl = mode;
     m_rect = frame;
+    // The size settled: its lines measured whole for the placement.
+    m_bSketchLines = false;
+    if (m_bLinesSketched) GetLineInfo(true);
     EndResizeBlock(0, 0, true);
     RememberSettledFit();
 }

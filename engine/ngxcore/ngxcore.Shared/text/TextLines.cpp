@@ -481,6 +481,8 @@ int CTextObj::InternalLeading(const CNxString& r) {
 
 int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
+    const bool sketch = innerRoom && m_bSketchLines && m_bFitShortcuts;
+    m_bLinesSketched = sketch;
     CLineInfo line;
     int pos = 0, widest = 0, total = 0;
     // An empty line (an empty text, or the line after a final paragraph
@@ -535,7 +537,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         visualRuns.assign(visual.begin(), visual.end());
         line.m_vecAreas.assign(
             1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
-                              !lineRuns.empty() && lineRuns.back() == m_listString.back()));
+                              !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));
         lineRuns.clear();
         // The block must hold the ink, which may reach past the advances
         // (italic overhangs, marks before the first pen position).
@@ -577,7 +579,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         line.m_nMaxIntLeading = std::max(line.m_nMaxIntLeading, InternalLeading(*r));
         // Spaces at the end of a line broken by wrapping hang: alignment
         // leaves them out. A paragraph's own end keeps them.
-        if (r->m_bLogLineEnd && r->IsLineEnd() != 1) {
+        if (r->m_bLogLineEnd && r->IsLineEnd() != 1 && !sketch) {
             const std::vector<int> cw = r->CharWidths();
             int k = len - 1;
             while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];

@@ -413,6 +413,11 @@ public:
     // Off, every size a fit tries is laid out whole, as a reference for
     // the shortcuts that give the same results with less work.
     static inline bool m_bFitShortcuts = true;
+    // While a fit tries sizes only the block's extent decides between them:
+    // the lines are sketched (MeasureSection) and measured whole once, for
+    // the size the fit settles on.
+    bool m_bSketchLines = false;
+    bool m_bLinesSketched = false;
     const FitAnswer* KnownFit(const CRect& content) const;
     void RememberFit(const CRect& content);
     bool FitStillSettled(const CRect& frame, const CRect& content) const;
@@ -555,9 +560,10 @@ public:
     void SetSectionEnd(int last);
     // Measures one section from its runs in visual order; logicalLast is
     // the section's last run in logical order, endsText whether the text
-    // ends with it.
+    // ends with it. A sketch measures only the extent: the ink and the
+    // advance, none of the spaces and gaps that placement reads.
     CAreaInfo MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
-                             const NXSTRAREA& section, bool endsText);
+                             const NXSTRAREA& section, bool endsText, bool sketch = false);
     // The extra space after each gap: JUSTIFY drops the remainder, EQUALLEN
     // hands it to the first gaps.
     static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);
