@@ -182,10 +182,10 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
 
 void CTextObj::DivUniscribeItems(bool measure) {
     for (CNxString* r : m_listString) r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
-    MergeNxString();
     RebuildText();
     const int n = m_nCharCount;
     if (n == 0) {
+        MergeNxString();
         m_vecVisualSlot.clear();
         m_nItemCount = 0;
         for (CNxString* r : m_listString) r->m_nItemIndex = -1;
@@ -203,6 +203,32 @@ void CTextObj::DivUniscribeItems(bool measure) {
     }
     const std::vector<UBiDiLevel>& levels = found->levels;
     const std::vector<int>& scripts = found->scripts;
+    auto itemStarts = [&](int i) {
+        return levels[i] != levels[i - 1] || (scripts[i] != scripts[i - 1] && !IsLow(m_strText[i]));
+    };
+    // The runs join again where they may (MergeNxString), but not across
+    // the start of an item: the pieces a layout cut at its line ends go
+    // back together, and what would only be cut again stays apart.
+    if (m_listString.size() > 1) {
+        auto left = m_listString.begin();
+        int at = static_cast<int>((*left)->size());
+        for (auto it = std::next(left); it != m_listString.end();) {
+            CNxString* l = *left;
+            CNxString* r = *it;
+            const int len = static_cast<int>(r->size());
+            if (!RunsJoin(l, r) || (at > 0 && at < n && itemStarts(at))) {
+                left = it++;
+                at += len;
+                continue;
+            }
+            l->insert(l->end(), r->begin(), r->end());
+            l->m_bLogLineEnd = r->m_bLogLineEnd;
+            l->m_bViewLineEnd = r->m_bViewLineEnd;
+            CNxString::Recycle(r);
+            it = m_listString.erase(it);
+            at += len;
+        }
+    }
     // Cut every run where the level or the script changes.
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
@@ -210,8 +236,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
         const int len = static_cast<int>(run->size());
         int cut = 0;
         for (int k = 1; k < len && !run->GetInnerObj(); ++k) {
-            const int i = pos + k;
-            if (levels[i] != levels[i - 1] || (scripts[i] != scripts[i - 1] && !IsLow(m_strText[i]))) {
+            if (itemStarts(pos + k)) {
                 cut = k;
                 break;
             }
