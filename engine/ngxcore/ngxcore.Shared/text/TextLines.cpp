@@ -24,6 +24,21 @@ using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
 
+// The end-kinsoku test of the panel, asked of every character a line
+// division walks: most characters are ruled out by a bit of their low bits
+// before the list is searched.
+class EndKinsokuFilter {
+public:
+    explicit EndKinsokuFilter(const CTextPanel& panel) : m_panel(panel) {
+        for (uint16_t c : panel.m_wEndKinsoku) m_bits[(c >> 6) & 15] |= uint64_t(1) << (c & 63);
+    }
+    bool Holds(char16_t c) const { return ((m_bits[(c >> 6) & 15] >> (c & 63)) & 1) && m_panel.ChkEndKinsoku(c); }
+
+private:
+    const CTextPanel& m_panel;
+    uint64_t m_bits[16] = {};
+};
+
 // The levels and scripts of the text's characters, into items sized to it.
 void ItemiseText(CRunShapeCache::Items& items) {
     const std::u16string& text = items.text;
@@ -304,6 +319,8 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     // Every line of every size a fit tries asks for these: their storage is
     // kept from one to the next.
     thread_local std::vector<int> anyList, wordList, cw;
+    thread_local std::vector<UnitInk> inks;
+    const EndKinsokuFilter endKinsoku(panel);
     for (size_t si = 0; si < sections.size(); ++si) {
         const int L = sections[si].m_nEnd - sections[si].m_nStart;
         const bool lastSection = si + 1 == sections.size();
@@ -317,6 +334,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         anyList.clear();
         wordList.clear();
         (*it)->CharWidths(cw);
+        RunUnitInks(**it, inks);
         bool spacesPast = false;  // spaces hanging past the section end
         int brk = -2, overflow = -1;
         for (; a < m_nCharCount; ++a) {
@@ -324,7 +342,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 runStart += static_cast<int>((*it)->size());
                 ++it;
                 runPen = pen;
-                if (it != m_listString.end()) (*it)->CharWidths(cw);
+                if (it != m_listString.end()) (*it)->CharWidths(cw), RunUnitInks(**it, inks);
             }
             if (it == m_listString.end()) break;
             CNxString* r = *it;
@@ -332,10 +350,8 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             const char16_t c = m_strText[a];
             if (c == 0xFFFF) continue;
             if (c == kParaEnd) return a + 1;
-            _GLYPHMETRICS gm;
-            r->GetGlyphMetrics(k, &gm);
             const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
-            int origin = static_cast<int>(gm.gmptGlyphOrigin.x), box = static_cast<int>(gm.gmBlackBoxX);
+            int origin = inks[size_t(k)].origin, box = inks[size_t(k)].box;
             // Inner objects and vertical runs fill their advance: the glyph
             // boxes of vertical runs lie across the line.
             if (r->GetInnerObj() || r->m_bVertical) origin = 0, box = adv;
@@ -357,11 +373,11 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             }
             if (extent > L) spacesPast = true;
             // Candidates: a line may end after this character.
-            bool candidate = !panel.ChkEndKinsoku(c) && c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF);
+            bool candidate = c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF) && !endKinsoku.Holds(c);
             if (candidate && horizontal && a + 1 < m_nCharCount) {
                 const int kn = k + 1;
                 if (kn < static_cast<int>(r->size())) {
-                    if (r->IsCombinativeChar(kn, 1) || (r->size() >= 2 && r->IsOffsetZero(kn))) candidate = false;
+                    if (inks[size_t(kn)].joined || (r->size() >= 2 && inks[size_t(kn)].zero)) candidate = false;
                 } else if (Continues(m_strText[a + 1])) {
                     candidate = false;
                 }

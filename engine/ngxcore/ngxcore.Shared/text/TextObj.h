@@ -553,6 +553,15 @@ public:
     // the ink reaching before the pen (inkLeft) and past the advance
     // (inkRight); 0 with the outputs untouched for an index outside the run.
     static int GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight);
+    // What line division reads of each unit of a run, for all its units at
+    // once: the ink's start and width as GetGlyphMetrics gives them, whether
+    // the unit continues the cluster before it (IsCombinativeChar, visual)
+    // and whether its glyph has no advance (IsOffsetZero).
+    struct UnitInk {
+        int32_t origin = 0, box = 0;
+        bool joined = false, zero = false;
+    };
+    static void RunUnitInks(const CNxString& run, std::vector<UnitInk>& out);
     // Ends a line (SetAutoLF) or a section after character last, splitting
     // the run holding it; a run already ending there gets an empty run
     // after it carrying the marks.
