@@ -200,15 +200,27 @@ void CTextObj::RunUnitInks(const CNxString& run, std::vector<UnitInk>& out) {
     // From the last unit back, so that each cluster knows the next one's
     // first glyph without a search.
     const CRect margin = run.GetEffectSize(std::max(run.m_nEffectSize, 6));
+    const bool plain = !run.IsSidewaysVertical(), rtl = run.m_ScriptItem.a.IsRTL();
+    const int glyphs = static_cast<int>(run.m_vecGlyph.size());
+    const int measured = static_cast<int>(run.m_vecGlyphMetrics.size());
     int next = -1;
     for (int k = n - 1; k >= 0; --k) {
         const bool joined = k > 0 && clust[k] == clust[k - 1];
         out[size_t(k)].joined = joined;
         if (joined) continue;
-        const _GLYPHMETRICS gm = ClusterMetrics(run, clust[k], next, margin);
-        out[size_t(k)].origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x);
-        out[size_t(k)].box = static_cast<int32_t>(gm.gmBlackBoxX);
-        next = clust[k];
+        const int c = clust[k];
+        const int e = next >= 0 ? (rtl ? c - next : next - c) : (rtl ? c + 1 : glyphs - c);
+        // Most clusters are one glyph: its own metrics and the margins.
+        if (plain && e == 1 && c < measured) {
+            const _GLYPHMETRICS& gm = run.m_vecGlyphMetrics[size_t(c)];
+            out[size_t(k)].origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - margin.left);
+            out[size_t(k)].box = static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(margin.left + margin.right + 8));
+        } else {
+            const _GLYPHMETRICS gm = ClusterMetrics(run, c, next, margin);
+            out[size_t(k)].origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x);
+            out[size_t(k)].box = static_cast<int32_t>(gm.gmBlackBoxX);
+        }
+        next = c;
     }
 }
 
