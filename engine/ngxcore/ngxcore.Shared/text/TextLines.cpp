@@ -333,29 +333,37 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         bool leftSet = false;
         anyList.clear();
         wordList.clear();
-        (*it)->CharWidths(cw);
-        RunUnitInks(**it, inks);
+        // What the walk reads of the run it is in, taken as it enters it.
+        int runEnd = 0;
+        bool fills = false, rtl = false;
+        auto enter = [&]() {
+            const CNxString* run = *it;
+            runEnd = runStart + static_cast<int>(run->size());
+            // Inner objects and vertical runs fill their advance: the glyph
+            // boxes of vertical runs lie across the line.
+            fills = run->GetInnerObj() || run->m_bVertical;
+            rtl = run->m_ScriptItem.a.IsRTL();
+            run->CharWidths(cw);
+            RunUnitInks(*run, inks);
+        };
+        enter();
         bool spacesPast = false;  // spaces hanging past the section end
         int brk = -2, overflow = -1;
         for (; a < m_nCharCount; ++a) {
-            while (it != m_listString.end() && a >= runStart + static_cast<int>((*it)->size())) {
-                runStart += static_cast<int>((*it)->size());
-                ++it;
+            while (a >= runEnd) {
+                runStart = runEnd;
                 runPen = pen;
-                if (it != m_listString.end()) (*it)->CharWidths(cw), RunUnitInks(**it, inks);
+                if (++it == m_listString.end()) break;
+                enter();
             }
             if (it == m_listString.end()) break;
-            CNxString* r = *it;
             const int k = a - runStart;
             const char16_t c = m_strText[a];
             if (c == 0xFFFF) continue;
             if (c == kParaEnd) return a + 1;
             const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
             int origin = inks[size_t(k)].origin, box = inks[size_t(k)].box;
-            // Inner objects and vertical runs fill their advance: the glyph
-            // boxes of vertical runs lie across the line.
-            if (r->GetInnerObj() || r->m_bVertical) origin = 0, box = adv;
-            const bool rtl = r->m_ScriptItem.a.IsRTL();
+            if (fills) origin = 0, box = adv;
             // Ink before the line's first pen and past its last.
             if (!rtl) {
                 if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
@@ -365,7 +373,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 inkRight = pen == runPen ? box + origin - adv : std::max(inkRight, box + origin - adv + runPen - pen);
             }
             // Ink left comes from the line's first run.
-            if (a + 1 >= runStart + static_cast<int>(r->size())) leftSet = true;
+            if (a + 1 >= runEnd) leftSet = true;
             const int extent = pen + adv - inkLeft + inkRight;
             if (extent > L && c != u' ') {
                 overflow = a;
@@ -376,8 +384,8 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             bool candidate = c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF) && !endKinsoku.Holds(c);
             if (candidate && horizontal && a + 1 < m_nCharCount) {
                 const int kn = k + 1;
-                if (kn < static_cast<int>(r->size())) {
-                    if (inks[size_t(kn)].joined || (r->size() >= 2 && inks[size_t(kn)].zero)) candidate = false;
+                if (runStart + kn < runEnd) {
+                    if (inks[size_t(kn)].joined || (runEnd - runStart >= 2 && inks[size_t(kn)].zero)) candidate = false;
                 } else if (Continues(m_strText[a + 1])) {
                     candidate = false;
                 }
