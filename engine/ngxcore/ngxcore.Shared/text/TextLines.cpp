@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "document/LayoutPage.h"
 #include "document/Ngx.h"
@@ -460,10 +461,15 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
             para = line.back();
             line.pop_back();
         }
-        // The items of the line in their visual order, from their levels.
+        // A line of one level without right-to-left runs shows them as they
+        // come; any other takes the visual order of its items from their
+        // levels.
+        const bool inOrder = std::all_of(line.begin(), line.end(), [](const CNxString* r) {
+            return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == line.front()->m_ScriptItem.a.level;
+        });
         itemOf.assign(line.size(), 0);
         itemLevels.clear();
-        for (size_t i = 0; i < line.size(); ++i) {
+        for (size_t i = 0; i < line.size() && !inOrder; ++i) {
             if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level)
                 itemLevels.push_back(static_cast<UBiDiLevel>(line[i]->m_ScriptItem.a.level));
             itemOf[i] = static_cast<int>(itemLevels.size()) - 1;
@@ -480,6 +486,7 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
             }
         }
         out.clear();
+        if (inOrder) out.assign(line.begin(), line.end());
         for (int slot = 0; slot < static_cast<int>(itemLevels.size()); ++slot) {
             group.clear();
             for (size_t i = 0; i < line.size(); ++i) {
@@ -608,7 +615,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             line.m_nHeight += spacing;
         }
         total += line.m_nHeight;
-        m_vecLine.push_back(line);
+        m_vecLine.push_back(std::move(line));
         line = CLineInfo();
         line.m_nStart = line.m_nEnd = pos;
     };
