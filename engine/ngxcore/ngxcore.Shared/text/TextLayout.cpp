@@ -30,7 +30,9 @@ int CTextObj::GetDivArea(CRect& block, std::vector<CLineInfo>& lines) {
     const int along = AlongOf(ContentRect());
     DivLineIntoSections(along);
     const int widest = GetLineInfo(true);
-    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    // Sketched lines are not drawn: the drawing order waits for the size
+    // the fit settles on.
+    if (!m_bLinesSketched) LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
     if (&lines != &m_vecLine) lines = m_vecLine;
     // The block of the lines; the layout pass places it again once the
     // frame has settled, so the object's own block stays as it was.
@@ -329,7 +331,10 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     m_rect = frame;
     // The size settled: its lines measured whole for the placement.
     m_bSketchLines = false;
-    if (m_bLinesSketched) GetLineInfo(true);
+    if (m_bLinesSketched) {
+        GetLineInfo(true);
+        LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    }
     EndResizeBlock(0, 0, true);
     RememberSettledFit();
 }
