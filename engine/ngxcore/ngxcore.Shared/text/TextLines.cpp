@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "document/LayoutPage.h"
@@ -158,22 +159,28 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         size_t item;
     };
     std::vector<Key> keys;
-    int pos = 0, paragraph = 0, start = 0;
-    std::vector<int> visual;  // display position of each character in its paragraph
-    auto orderParagraph = [&](int from, int to) {
-        const int len = to - from;
-        std::vector<UBiDiLevel> lv(levels.begin() + from, levels.begin() + to);
-        std::vector<int32_t> map(len);
-        ubidi_reorderLogical(lv.data(), len, map.data());
-        for (int k = 0; k < len; ++k) visual[from + k] = map[k];
-    };
-    visual.assign(t.m_nCharCount, 0);
-    for (int i = 0; i <= t.m_nCharCount; ++i)
-        if (i == t.m_nCharCount || t.m_strText[i] == kParaEnd) {
-            if (i > start) orderParagraph(start, i);
-            if (i < t.m_nCharCount) visual[i] = i - start;  // the mark ends its paragraph
-            start = i + 1;
-        }
+    int pos = 0, paragraph = 0;
+    CTextObj::VisualOrder& order = t.m_visualOrder;
+    if (order.text != t.m_strText || order.levels != levels) {
+        std::vector<int>& visual = order.positions;
+        auto orderParagraph = [&](int from, int to) {
+            const int len = to - from;
+            std::vector<UBiDiLevel> lv(levels.begin() + from, levels.begin() + to);
+            std::vector<int32_t> map(len);
+            ubidi_reorderLogical(lv.data(), len, map.data());
+            for (int k = 0; k < len; ++k) visual[from + k] = map[k];
+        };
+        visual.assign(t.m_nCharCount, 0);
+        for (int i = 0, start = 0; i <= t.m_nCharCount; ++i)
+            if (i == t.m_nCharCount || t.m_strText[i] == kParaEnd) {
+                if (i > start) orderParagraph(start, i);
+                if (i < t.m_nCharCount) visual[i] = i - start;  // the mark ends its paragraph
+                start = i + 1;
+            }
+        order.text = t.m_strText;
+        order.levels = levels;
+    }
+    const std::vector<int>& visual = order.positions;  // display position of each character in its paragraph
     size_t item = 0;
     for (CNxString* r : t.m_listString) {
         const int len = static_cast<int>(r->size());
@@ -320,7 +327,6 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     // Every line of every size a fit tries asks for these: their storage is
     // kept from one to the next.
     thread_local std::vector<int> anyList, wordList, cw;
-    thread_local std::vector<UnitInk> inks;
     const EndKinsokuFilter endKinsoku(panel);
     for (size_t si = 0; si < sections.size(); ++si) {
         const int L = sections[si].m_nEnd - sections[si].m_nStart;
@@ -337,6 +343,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         // What the walk reads of the run it is in, taken as it enters it.
         int runEnd = 0;
         bool fills = false, rtl = false;
+        std::optional<UnitInks> inks;
         auto enter = [&]() {
             const CNxString* run = *it;
             runEnd = runStart + static_cast<int>(run->size());
@@ -345,7 +352,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             fills = run->GetInnerObj() || run->m_bVertical;
             rtl = run->m_ScriptItem.a.IsRTL();
             run->CharWidths(cw);
-            RunUnitInks(*run, inks);
+            inks.emplace(*run);
         };
         enter();
         bool spacesPast = false;  // spaces hanging past the section end
@@ -363,8 +370,8 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             if (c == 0xFFFF) continue;
             if (c == kParaEnd) return a + 1;
             const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
-            int origin = inks[size_t(k)].origin, box = inks[size_t(k)].box;
-            if (fills) origin = 0, box = adv;
+            int origin = 0, box = adv;
+            if (!fills) inks->Ink(k, origin, box);
             // Ink before the line's first pen and past its last.
             if (!rtl) {
                 if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
@@ -386,7 +393,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             if (candidate && horizontal && a + 1 < m_nCharCount) {
                 const int kn = k + 1;
                 if (runStart + kn < runEnd) {
-                    if (inks[size_t(kn)].joined || (runEnd - runStart >= 2 && inks[size_t(kn)].zero)) candidate = false;
+                    if (inks->Joined(kn) || (runEnd - runStart >= 2 && inks->Zero(kn))) candidate = false;
                 } else if (Continues(m_strText[a + 1])) {
                     candidate = false;
                 }

@@ -184,44 +184,44 @@ void CNxString::GetGlyphMetrics(int index, _GLYPHMETRICS* out) const {
     *out = ClusterMetrics(*this, c, next, GetEffectSize(std::max(m_nEffectSize, 6)));
 }
 
-void CTextObj::RunUnitInks(const CNxString& run, std::vector<UnitInk>& out) {
-    const int size = static_cast<int>(run.size());
-    out.assign(size_t(size), UnitInk{});
-    const std::vector<uint16_t>& clust = run.m_vecLogClust;
-    const int n = static_cast<int>(std::min(run.size(), clust.size()));
-    for (int k = 0; k < size && k < static_cast<int>(clust.size()); ++k) {
-        const size_t g = clust[k];
-        out[size_t(k)].zero = !run.m_bVertical && g < run.m_vecAdvance.size() && run.m_vecAdvance[g] <= 0;
-    }
-    if (run.m_vecGlyphMetrics.empty()) {
-        for (int k = 1; k < n; ++k) out[size_t(k)].joined = clust[k] == clust[k - 1];
+CTextObj::UnitInks::UnitInks(const CNxString& run)
+    : m_run(run),
+      m_margin(run.GetEffectSize(std::max(run.m_nEffectSize, 6))),
+      m_plain(!run.IsSidewaysVertical()),
+      m_rtl(run.m_ScriptItem.a.IsRTL()),
+      m_units(static_cast<int>(std::min(run.size(), run.m_vecLogClust.size()))),
+      m_glyphs(static_cast<int>(run.m_vecGlyph.size())),
+      m_measured(static_cast<int>(run.m_vecGlyphMetrics.size())) {}
+
+void CTextObj::UnitInks::Ink(int k, int& origin, int& box) const {
+    origin = box = 0;
+    const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
+    if (m_measured == 0 || k < 0 || k >= m_units || Joined(k)) return;
+    const int c = clust[k];
+    int next = -1;
+    for (int i = k + 1; i < m_units; ++i)
+        if (clust[i] != c) {
+            next = clust[i];
+            break;
+        }
+    const int e = next >= 0 ? (m_rtl ? c - next : next - c) : (m_rtl ? c + 1 : m_glyphs - c);
+    // Most clusters are one glyph: its own metrics and the margins.
+    if (m_plain && e == 1 && c < m_measured) {
+        const _GLYPHMETRICS& gm = m_run.m_vecGlyphMetrics[size_t(c)];
+        origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
+        box = static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
         return;
     }
-    // From the last unit back, so that each cluster knows the next one's
-    // first glyph without a search.
-    const CRect margin = run.GetEffectSize(std::max(run.m_nEffectSize, 6));
-    const bool plain = !run.IsSidewaysVertical(), rtl = run.m_ScriptItem.a.IsRTL();
-    const int glyphs = static_cast<int>(run.m_vecGlyph.size());
-    const int measured = static_cast<int>(run.m_vecGlyphMetrics.size());
-    int next = -1;
-    for (int k = n - 1; k >= 0; --k) {
-        const bool joined = k > 0 && clust[k] == clust[k - 1];
-        out[size_t(k)].joined = joined;
-        if (joined) continue;
-        const int c = clust[k];
-        const int e = next >= 0 ? (rtl ? c - next : next - c) : (rtl ? c + 1 : glyphs - c);
-        // Most clusters are one glyph: its own metrics and the margins.
-        if (plain && e == 1 && c < measured) {
-            const _GLYPHMETRICS& gm = run.m_vecGlyphMetrics[size_t(c)];
-            out[size_t(k)].origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - margin.left);
-            out[size_t(k)].box = static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(margin.left + margin.right + 8));
-        } else {
-            const _GLYPHMETRICS gm = ClusterMetrics(run, c, next, margin);
-            out[size_t(k)].origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x);
-            out[size_t(k)].box = static_cast<int32_t>(gm.gmBlackBoxX);
-        }
-        next = c;
-    }
+    const _GLYPHMETRICS gm = ClusterMetrics(m_run, c, next, m_margin);
+    origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x);
+    box = static_cast<int32_t>(gm.gmBlackBoxX);
+}
+
+bool CTextObj::UnitInks::Zero(int k) const {
+    const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
+    if (m_run.m_bVertical || k < 0 || k >= static_cast<int>(clust.size())) return false;
+    const size_t g = clust[size_t(k)];
+    return g < m_run.m_vecAdvance.size() && m_run.m_vecAdvance[g] <= 0;
 }
 
 CSize CNxString::GetStringMetrics(NxCanvas*, int first, int last, int visual, int withSpacing) const {

@@ -368,6 +368,15 @@ public:
     std::vector<CRect> m_vecImageRect;
     std::vector<uint32_t> m_vecVisualSlot;
     int32_t m_nItemCount = 0;
+    // The display position of every character in its paragraph, for the
+    // text and the levels it was found for: each size a fit tries asks for
+    // the visual slots of its items again.
+    struct VisualOrder {
+        std::u16string text;
+        std::vector<uint8_t> levels;
+        std::vector<int> positions;
+    };
+    VisualOrder m_visualOrder;
     CTextObj* m_pRotatedCopy = nullptr;  // owned
     // The shaping of this object's runs, for its layouts to come; a new
     // text starts it over.
@@ -553,15 +562,24 @@ public:
     // the ink reaching before the pen (inkLeft) and past the advance
     // (inkRight); 0 with the outputs untouched for an index outside the run.
     static int GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight);
-    // What line division reads of each unit of a run, for all its units at
-    // once: the ink's start and width as GetGlyphMetrics gives them, whether
-    // the unit continues the cluster before it (IsCombinativeChar, visual)
-    // and whether its glyph has no advance (IsOffsetZero).
-    struct UnitInk {
-        int32_t origin = 0, box = 0;
-        bool joined = false, zero = false;
+    // What line division reads of the units of a run as it walks them: the
+    // ink's start and width as GetGlyphMetrics gives them, whether a unit
+    // continues the cluster before it (IsCombinativeChar, visual) and
+    // whether its glyph has no advance (IsOffsetZero). What the run gives
+    // all its units alike is taken once.
+    class UnitInks {
+    public:
+        explicit UnitInks(const CNxString& run);
+        void Ink(int k, int& origin, int& box) const;
+        bool Joined(int k) const { return k > 0 && k < m_units && m_run.m_vecLogClust[k] == m_run.m_vecLogClust[k - 1]; }
+        bool Zero(int k) const;
+
+    private:
+        const CNxString& m_run;
+        CRect m_margin;
+        bool m_plain, m_rtl;
+        int m_units, m_glyphs, m_measured;
     };
-    static void RunUnitInks(const CNxString& run, std::vector<UnitInk>& out);
     // Ends a line (SetAutoLF) or a section after character last, splitting
     // the run holding it; a run already ending there gets an empty run
     // after it carrying the marks.
