@@ -88,22 +88,37 @@ bool CTextObj::RunsJoin(const CNxString* l, const CNxString* r) {
            !l->IsObjectRun() && !r->IsObjectRun() && l->m_bVertical == r->m_bVertical;
 }
 
-void CTextObj::MergeNxString() {
-    if (m_listString.size() < 2) return;
-    auto left = m_listString.begin();
-    for (auto it = std::next(left); it != m_listString.end();) {
+namespace {
+
+// Joins the neighbouring runs that RunsJoin lets join, except where
+// keepApart (the index of the right run's first character) holds them apart.
+template <class KeepApart>
+void JoinRuns(CNxStringList& runs, KeepApart keepApart) {
+    if (runs.size() < 2) return;
+    auto left = runs.begin();
+    int at = static_cast<int>((*left)->size());
+    for (auto it = std::next(left); it != runs.end();) {
         CNxString* l = *left;
         CNxString* r = *it;
-        if (!RunsJoin(l, r)) {
+        const int len = static_cast<int>(r->size());
+        if (!CTextObj::RunsJoin(l, r) || keepApart(at)) {
             left = it++;
+            at += len;
             continue;
         }
         l->insert(l->end(), r->begin(), r->end());
         l->m_bLogLineEnd = r->m_bLogLineEnd;
         l->m_bViewLineEnd = r->m_bViewLineEnd;
         CNxString::Recycle(r);
-        it = m_listString.erase(it);
+        it = runs.erase(it);
+        at += len;
     }
+}
+
+}  // namespace
+
+void CTextObj::MergeNxString() {
+    JoinRuns(m_listString, [](int) { return false; });
 }
 
 void CTextObj::MergeNxStringLogOrder() {
@@ -232,26 +247,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
     // The runs join again where they may (MergeNxString), but not across
     // the start of an item: the pieces a layout cut at its line ends go
     // back together, and what would only be cut again stays apart.
-    if (m_listString.size() > 1) {
-        auto left = m_listString.begin();
-        int at = static_cast<int>((*left)->size());
-        for (auto it = std::next(left); it != m_listString.end();) {
-            CNxString* l = *left;
-            CNxString* r = *it;
-            const int len = static_cast<int>(r->size());
-            if (!RunsJoin(l, r) || (at > 0 && at < n && itemStarts(at))) {
-                left = it++;
-                at += len;
-                continue;
-            }
-            l->insert(l->end(), r->begin(), r->end());
-            l->m_bLogLineEnd = r->m_bLogLineEnd;
-            l->m_bViewLineEnd = r->m_bViewLineEnd;
-            CNxString::Recycle(r);
-            it = m_listString.erase(it);
-            at += len;
-        }
-    }
+    JoinRuns(m_listString, [&](int at) { return at > 0 && at < n && itemStarts(at); });
     // Cut every run where the level or the script changes.
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {

@@ -119,6 +119,14 @@ int CNxString::IsOffsetZero(int index) const {
 
 namespace {
 
+// The first glyph of the cluster after the one unit k begins, -1 for none;
+// n units have clusters.
+int NextClusterGlyph(const std::vector<uint16_t>& clust, int k, int n) {
+    for (int i = k + 1; i < n; ++i)
+        if (clust[i] != clust[k]) return clust[i];
+    return -1;
+}
+
 // The metrics of the cluster whose first glyph is c, the next cluster's
 // first glyph being next (-1 for none), widened by the effect's margins m.
 _GLYPHMETRICS ClusterMetrics(const CNxString& s, int c, int next, const CRect& m) {
@@ -174,14 +182,8 @@ void CNxString::GetGlyphMetrics(int index, _GLYPHMETRICS* out) const {
     const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
     if (m_vecGlyphMetrics.empty() || index < 0 || index >= n) return;
     if (index > 0 && m_vecLogClust[index] == m_vecLogClust[index - 1]) return;
-    const int c = m_vecLogClust[index];
-    int next = -1;
-    for (int i = index + 1; i < n; ++i)
-        if (m_vecLogClust[i] != c) {
-            next = m_vecLogClust[i];
-            break;
-        }
-    *out = ClusterMetrics(*this, c, next, GetEffectSize(std::max(m_nEffectSize, 6)));
+    *out = ClusterMetrics(*this, m_vecLogClust[index], NextClusterGlyph(m_vecLogClust, index, n),
+                          GetEffectSize(std::max(m_nEffectSize, 6)));
 }
 
 CTextObj::UnitInks::UnitInks(const CNxString& run)
@@ -198,12 +200,7 @@ void CTextObj::UnitInks::Ink(int k, int& origin, int& box) const {
     const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
     if (m_measured == 0 || k < 0 || k >= m_units || Joined(k)) return;
     const int c = clust[k];
-    int next = -1;
-    for (int i = k + 1; i < m_units; ++i)
-        if (clust[i] != c) {
-            next = clust[i];
-            break;
-        }
+    const int next = NextClusterGlyph(clust, k, m_units);
     const int e = next >= 0 ? (m_rtl ? c - next : next - c) : (m_rtl ? c + 1 : m_glyphs - c);
     // Most clusters are one glyph: its own metrics and the margins.
     if (m_plain && e == 1 && c < m_measured) {
