@@ -30,7 +30,9 @@ int CTextObj::GetDivArea(CRect& block, std::vector<CLineInfo>& lines) {
     const int along = AlongOf(ContentRect());
     DivLineIntoSections(along);
     const int widest = GetLineInfo(true);
-    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    // Sketched lines are not drawn: the drawing order waits for the size
+    // the fit settles on.
+    if (!m_bLinesSketched) LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
     if (&lines != &m_vecLine) lines = m_vecLine;
     // The block of the lines; the layout pass places it again once the
     // frame has settled, so the object's own block stays as it was.
@@ -251,7 +253,21 @@ void CTextObj::ChangeFontSizeByScale(double scale) {
     for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * scale)));
 }
 
+namespace {
+
+// Sketched lines while a fit tries its sizes, whatever way it ends.
+struct SketchedFit {
+    bool& sketch;
+    explicit SketchedFit(bool& on) : sketch(on) { sketch = true; }
+    ~SketchedFit() { sketch = false; }
+    SketchedFit(const SketchedFit&) = delete;
+    SketchedFit& operator=(const SketchedFit&) = delete;
+};
+
+}  // namespace
+
 void CTextObj::ResizeAutoLFFixFrameBlock() {
+    SketchedFit sketched(m_bSketchLines);
     const CRect frame = m_rect;
     const int mode = m_nTextControl;
     m_nTextControl = LONGTEXT;
@@ -313,6 +329,12 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     }
     m_nTextControl = mode;
     m_rect = frame;
+    // The size settled: its lines measured whole for the placement.
+    m_bSketchLines = false;
+    if (m_bLinesSketched) {
+        GetLineInfo(true);
+        LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    }
     EndResizeBlock(0, 0, true);
     RememberSettledFit();
 }

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "document/LayoutPage.h"
 #include "document/Ngx.h"
@@ -23,6 +25,21 @@ using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
 
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
+
+// The end-kinsoku test of the panel, asked of every character a line
+// division walks: most characters are ruled out by a bit of their low bits
+// before the list is searched.
+class EndKinsokuFilter {
+public:
+    explicit EndKinsokuFilter(const CTextPanel& panel) : m_panel(panel) {
+        for (uint16_t c : panel.m_wEndKinsoku) m_bits[(c >> 6) & 15] |= uint64_t(1) << (c & 63);
+    }
+    bool Holds(char16_t c) const { return ((m_bits[(c >> 6) & 15] >> (c & 63)) & 1) && m_panel.ChkEndKinsoku(c); }
+
+private:
+    const CTextPanel& m_panel;
+    uint64_t m_bits[16] = {};
+};
 
 // The levels and scripts of the text's characters, into items sized to it.
 void ItemiseText(CRunShapeCache::Items& items) {
@@ -71,22 +88,37 @@ bool CTextObj::RunsJoin(const CNxString* l, const CNxString* r) {
            !l->IsObjectRun() && !r->IsObjectRun() && l->m_bVertical == r->m_bVertical;
 }
 
-void CTextObj::MergeNxString() {
-    if (m_listString.size() < 2) return;
-    auto left = m_listString.begin();
-    for (auto it = std::next(left); it != m_listString.end();) {
+namespace {
+
+// Joins the neighbouring runs that RunsJoin lets join, except where
+// keepApart (the index of the right run's first character) holds them apart.
+template <class KeepApart>
+void JoinRuns(CNxStringList& runs, KeepApart keepApart) {
+    if (runs.size() < 2) return;
+    auto left = runs.begin();
+    int at = static_cast<int>((*left)->size());
+    for (auto it = std::next(left); it != runs.end();) {
         CNxString* l = *left;
         CNxString* r = *it;
-        if (!RunsJoin(l, r)) {
+        const int len = static_cast<int>(r->size());
+        if (!CTextObj::RunsJoin(l, r) || keepApart(at)) {
             left = it++;
+            at += len;
             continue;
         }
         l->insert(l->end(), r->begin(), r->end());
         l->m_bLogLineEnd = r->m_bLogLineEnd;
         l->m_bViewLineEnd = r->m_bViewLineEnd;
         CNxString::Recycle(r);
-        it = m_listString.erase(it);
+        it = runs.erase(it);
+        at += len;
     }
+}
+
+}  // namespace
+
+void CTextObj::MergeNxString() {
+    JoinRuns(m_listString, [](int) { return false; });
 }
 
 void CTextObj::MergeNxStringLogOrder() {
@@ -142,22 +174,28 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         size_t item;
     };
     std::vector<Key> keys;
-    int pos = 0, paragraph = 0, start = 0;
-    std::vector<int> visual;  // display position of each character in its paragraph
-    auto orderParagraph = [&](int from, int to) {
-        const int len = to - from;
-        std::vector<UBiDiLevel> lv(levels.begin() + from, levels.begin() + to);
-        std::vector<int32_t> map(len);
-        ubidi_reorderLogical(lv.data(), len, map.data());
-        for (int k = 0; k < len; ++k) visual[from + k] = map[k];
-    };
-    visual.assign(t.m_nCharCount, 0);
-    for (int i = 0; i <= t.m_nCharCount; ++i)
-        if (i == t.m_nCharCount || t.m_strText[i] == kParaEnd) {
-            if (i > start) orderParagraph(start, i);
-            if (i < t.m_nCharCount) visual[i] = i - start;  // the mark ends its paragraph
-            start = i + 1;
-        }
+    int pos = 0, paragraph = 0;
+    CTextObj::VisualOrder& order = t.m_visualOrder;
+    if (order.text != t.m_strText || order.levels != levels) {
+        std::vector<int>& visual = order.positions;
+        auto orderParagraph = [&](int from, int to) {
+            const int len = to - from;
+            std::vector<UBiDiLevel> lv(levels.begin() + from, levels.begin() + to);
+            std::vector<int32_t> map(len);
+            ubidi_reorderLogical(lv.data(), len, map.data());
+            for (int k = 0; k < len; ++k) visual[from + k] = map[k];
+        };
+        visual.assign(t.m_nCharCount, 0);
+        for (int i = 0, start = 0; i <= t.m_nCharCount; ++i)
+            if (i == t.m_nCharCount || t.m_strText[i] == kParaEnd) {
+                if (i > start) orderParagraph(start, i);
+                if (i < t.m_nCharCount) visual[i] = i - start;  // the mark ends its paragraph
+                start = i + 1;
+            }
+        order.text = t.m_strText;
+        order.levels = levels;
+    }
+    const std::vector<int>& visual = order.positions;  // display position of each character in its paragraph
     size_t item = 0;
     for (CNxString* r : t.m_listString) {
         const int len = static_cast<int>(r->size());
@@ -182,10 +220,10 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
 
 void CTextObj::DivUniscribeItems(bool measure) {
     for (CNxString* r : m_listString) r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
-    MergeNxString();
     RebuildText();
     const int n = m_nCharCount;
     if (n == 0) {
+        MergeNxString();
         m_vecVisualSlot.clear();
         m_nItemCount = 0;
         for (CNxString* r : m_listString) r->m_nItemIndex = -1;
@@ -203,6 +241,13 @@ void CTextObj::DivUniscribeItems(bool measure) {
     }
     const std::vector<UBiDiLevel>& levels = found->levels;
     const std::vector<int>& scripts = found->scripts;
+    auto itemStarts = [&](int i) {
+        return levels[i] != levels[i - 1] || (scripts[i] != scripts[i - 1] && !IsLow(m_strText[i]));
+    };
+    // The runs join again where they may (MergeNxString), but not across
+    // the start of an item: the pieces a layout cut at its line ends go
+    // back together, and what would only be cut again stays apart.
+    JoinRuns(m_listString, [&](int at) { return at > 0 && at < n && itemStarts(at); });
     // Cut every run where the level or the script changes.
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
@@ -210,8 +255,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
         const int len = static_cast<int>(run->size());
         int cut = 0;
         for (int k = 1; k < len && !run->GetInnerObj(); ++k) {
-            const int i = pos + k;
-            if (levels[i] != levels[i - 1] || (scripts[i] != scripts[i - 1] && !IsLow(m_strText[i]))) {
+            if (itemStarts(pos + k)) {
                 cut = k;
                 break;
             }
@@ -279,6 +323,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     // Every line of every size a fit tries asks for these: their storage is
     // kept from one to the next.
     thread_local std::vector<int> anyList, wordList, cw;
+    const EndKinsokuFilter endKinsoku(panel);
     for (size_t si = 0; si < sections.size(); ++si) {
         const int L = sections[si].m_nEnd - sections[si].m_nStart;
         const bool lastSection = si + 1 == sections.size();
@@ -291,30 +336,38 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         bool leftSet = false;
         anyList.clear();
         wordList.clear();
-        (*it)->CharWidths(cw);
+        // What the walk reads of the run it is in, taken as it enters it.
+        int runEnd = 0;
+        bool fills = false, rtl = false;
+        std::optional<UnitInks> inks;
+        auto enter = [&]() {
+            const CNxString* run = *it;
+            runEnd = runStart + static_cast<int>(run->size());
+            // Inner objects and vertical runs fill their advance: the glyph
+            // boxes of vertical runs lie across the line.
+            fills = run->GetInnerObj() || run->m_bVertical;
+            rtl = run->m_ScriptItem.a.IsRTL();
+            run->CharWidths(cw);
+            inks.emplace(*run);
+        };
+        enter();
         bool spacesPast = false;  // spaces hanging past the section end
         int brk = -2, overflow = -1;
         for (; a < m_nCharCount; ++a) {
-            while (it != m_listString.end() && a >= runStart + static_cast<int>((*it)->size())) {
-                runStart += static_cast<int>((*it)->size());
-                ++it;
+            while (a >= runEnd) {
+                runStart = runEnd;
                 runPen = pen;
-                if (it != m_listString.end()) (*it)->CharWidths(cw);
+                if (++it == m_listString.end()) break;
+                enter();
             }
             if (it == m_listString.end()) break;
-            CNxString* r = *it;
             const int k = a - runStart;
             const char16_t c = m_strText[a];
             if (c == 0xFFFF) continue;
             if (c == kParaEnd) return a + 1;
-            _GLYPHMETRICS gm;
-            r->GetGlyphMetrics(k, &gm);
             const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
-            int origin = static_cast<int>(gm.gmptGlyphOrigin.x), box = static_cast<int>(gm.gmBlackBoxX);
-            // Inner objects and vertical runs fill their advance: the glyph
-            // boxes of vertical runs lie across the line.
-            if (r->GetInnerObj() || r->m_bVertical) origin = 0, box = adv;
-            const bool rtl = r->m_ScriptItem.a.IsRTL();
+            int origin = 0, box = adv;
+            if (!fills) inks->Ink(k, origin, box);
             // Ink before the line's first pen and past its last.
             if (!rtl) {
                 if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
@@ -324,7 +377,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 inkRight = pen == runPen ? box + origin - adv : std::max(inkRight, box + origin - adv + runPen - pen);
             }
             // Ink left comes from the line's first run.
-            if (a + 1 >= runStart + static_cast<int>(r->size())) leftSet = true;
+            if (a + 1 >= runEnd) leftSet = true;
             const int extent = pen + adv - inkLeft + inkRight;
             if (extent > L && c != u' ') {
                 overflow = a;
@@ -332,11 +385,11 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             }
             if (extent > L) spacesPast = true;
             // Candidates: a line may end after this character.
-            bool candidate = !panel.ChkEndKinsoku(c) && c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF);
+            bool candidate = c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF) && !endKinsoku.Holds(c);
             if (candidate && horizontal && a + 1 < m_nCharCount) {
                 const int kn = k + 1;
-                if (kn < static_cast<int>(r->size())) {
-                    if (r->IsCombinativeChar(kn, 1) || (r->size() >= 2 && r->IsOffsetZero(kn))) candidate = false;
+                if (runStart + kn < runEnd) {
+                    if (inks->Joined(kn) || (runEnd - runStart >= 2 && inks->Zero(kn))) candidate = false;
                 } else if (Continues(m_strText[a + 1])) {
                     candidate = false;
                 }
@@ -411,10 +464,15 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
             para = line.back();
             line.pop_back();
         }
-        // The items of the line in their visual order, from their levels.
+        // A line of one level without right-to-left runs shows them as they
+        // come; any other takes the visual order of its items from their
+        // levels.
+        const bool inOrder = std::all_of(line.begin(), line.end(), [](const CNxString* r) {
+            return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == line.front()->m_ScriptItem.a.level;
+        });
         itemOf.assign(line.size(), 0);
         itemLevels.clear();
-        for (size_t i = 0; i < line.size(); ++i) {
+        for (size_t i = 0; i < line.size() && !inOrder; ++i) {
             if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level)
                 itemLevels.push_back(static_cast<UBiDiLevel>(line[i]->m_ScriptItem.a.level));
             itemOf[i] = static_cast<int>(itemLevels.size()) - 1;
@@ -431,6 +489,7 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
             }
         }
         out.clear();
+        if (inOrder) out.assign(line.begin(), line.end());
         for (int slot = 0; slot < static_cast<int>(itemLevels.size()); ++slot) {
             group.clear();
             for (size_t i = 0; i < line.size(); ++i) {
@@ -481,6 +540,8 @@ int CTextObj::InternalLeading(const CNxString& r) {
 
 int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
+    const bool sketch = innerRoom && m_bSketchLines && m_bFitShortcuts;
+    m_bLinesSketched = sketch;
     CLineInfo line;
     int pos = 0, widest = 0, total = 0;
     // An empty line (an empty text, or the line after a final paragraph
@@ -535,7 +596,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         visualRuns.assign(visual.begin(), visual.end());
         line.m_vecAreas.assign(
             1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
-                              !lineRuns.empty() && lineRuns.back() == m_listString.back()));
+                              !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));
         lineRuns.clear();
         // The block must hold the ink, which may reach past the advances
         // (italic overhangs, marks before the first pen position).
@@ -557,7 +618,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             line.m_nHeight += spacing;
         }
         total += line.m_nHeight;
-        m_vecLine.push_back(line);
+        m_vecLine.push_back(std::move(line));
         line = CLineInfo();
         line.m_nStart = line.m_nEnd = pos;
     };
@@ -577,7 +638,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         line.m_nMaxIntLeading = std::max(line.m_nMaxIntLeading, InternalLeading(*r));
         // Spaces at the end of a line broken by wrapping hang: alignment
         // leaves them out. A paragraph's own end keeps them.
-        if (r->m_bLogLineEnd && r->IsLineEnd() != 1) {
+        if (r->m_bLogLineEnd && r->IsLineEnd() != 1 && !sketch) {
             const std::vector<int> cw = r->CharWidths();
             int k = len - 1;
             while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];

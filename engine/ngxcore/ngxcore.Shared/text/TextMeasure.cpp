@@ -117,47 +117,47 @@ int CNxString::IsOffsetZero(int index) const {
     return g < m_vecAdvance.size() && m_vecAdvance[g] <= 0 ? 1 : 0;
 }
 
-void CNxString::GetGlyphMetrics(int index, _GLYPHMETRICS* out) const {
-    if (!out) return;
-    *out = _GLYPHMETRICS{};
-    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
-    if (m_vecGlyphMetrics.empty() || index < 0 || index >= n) return;
-    if (index > 0 && m_vecLogClust[index] == m_vecLogClust[index - 1]) return;
-    const bool rtl = m_ScriptItem.a.IsRTL();
-    const int g = static_cast<int>(m_vecGlyph.size());
-    const int c = m_vecLogClust[index];
-    int next = -1;
-    for (int i = index + 1; i < n; ++i)
-        if (m_vecLogClust[i] != c) {
-            next = m_vecLogClust[i];
-            break;
-        }
+namespace {
+
+// The first glyph of the cluster after the one unit k begins, -1 for none;
+// n units have clusters.
+int NextClusterGlyph(const std::vector<uint16_t>& clust, int k, int n) {
+    for (int i = k + 1; i < n; ++i)
+        if (clust[i] != clust[k]) return clust[i];
+    return -1;
+}
+
+// The metrics of the cluster whose first glyph is c, the next cluster's
+// first glyph being next (-1 for none), widened by the effect's margins m.
+_GLYPHMETRICS ClusterMetrics(const CNxString& s, int c, int next, const CRect& m) {
+    const bool rtl = s.m_ScriptItem.a.IsRTL();
+    const int g = static_cast<int>(s.m_vecGlyph.size());
     const int e = next >= 0 ? (rtl ? c - next : next - c) : (rtl ? c + 1 : g - c);
     _GLYPHMETRICS gm{};
-    if (IsSidewaysVertical()) {
-        if (c < static_cast<int>(m_vecAdvance.size()) && m_vecAdvance[c] > 0) {
-            gm.gmBlackBoxX = static_cast<uint32_t>(m_otm.tmHeight);
-            gm.gmCellIncX = static_cast<int16_t>(m_otm.tmHeight);
-            gm.gmBlackBoxY = static_cast<uint32_t>(m_otm.tmAveCharWidth);
+    if (s.IsSidewaysVertical()) {
+        if (c < static_cast<int>(s.m_vecAdvance.size()) && s.m_vecAdvance[c] > 0) {
+            gm.gmBlackBoxX = static_cast<uint32_t>(s.m_otm.tmHeight);
+            gm.gmCellIncX = static_cast<int16_t>(s.m_otm.tmHeight);
+            gm.gmBlackBoxY = static_cast<uint32_t>(s.m_otm.tmAveCharWidth);
         }
-    } else if (c < static_cast<int>(m_vecGlyphMetrics.size()) && e > 0) {
+    } else if (c < static_cast<int>(s.m_vecGlyphMetrics.size()) && e > 0) {
         if (e == 1) {
-            gm = m_vecGlyphMetrics[c];
+            gm = s.m_vecGlyphMetrics[c];
         } else {
             // The union of the cluster's ink boxes, each at its pen.
             int64_t pen = 0, l = INT64_MAX, t = INT64_MIN, r = INT64_MIN, b = INT64_MAX, incY = 0;
             for (int k = 0; k < e; ++k) {
                 const int j = rtl ? c - k : c + k;
-                if (j < 0 || j >= static_cast<int>(m_vecGlyphMetrics.size())) break;
-                const _GLYPHMETRICS& m = m_vecGlyphMetrics[j];
-                const tagGOFFSET o = j < static_cast<int>(m_vecGOffset.size()) ? m_vecGOffset[j] : tagGOFFSET{};
-                const int64_t x = pen + m.gmptGlyphOrigin.x + o.du, y = m.gmptGlyphOrigin.y + o.dv;
+                if (j < 0 || j >= static_cast<int>(s.m_vecGlyphMetrics.size())) break;
+                const _GLYPHMETRICS& gj = s.m_vecGlyphMetrics[j];
+                const tagGOFFSET o = j < static_cast<int>(s.m_vecGOffset.size()) ? s.m_vecGOffset[j] : tagGOFFSET{};
+                const int64_t x = pen + gj.gmptGlyphOrigin.x + o.du, y = gj.gmptGlyphOrigin.y + o.dv;
                 l = std::min(l, x);
-                r = std::max<int64_t>(r, x + m.gmBlackBoxX);
+                r = std::max<int64_t>(r, x + gj.gmBlackBoxX);
                 t = std::max(t, y);
-                b = std::min<int64_t>(b, y - m.gmBlackBoxY);
-                pen += static_cast<int64_t>(std::ceil(j < static_cast<int>(m_vecAdvance.size()) ? m_vecAdvance[j] : 0));
-                incY += m.gmCellIncY;
+                b = std::min<int64_t>(b, y - gj.gmBlackBoxY);
+                pen += static_cast<int64_t>(std::ceil(j < static_cast<int>(s.m_vecAdvance.size()) ? s.m_vecAdvance[j] : 0));
+                incY += gj.gmCellIncY;
             }
             if (l != INT64_MAX) {
                 gm.gmBlackBoxX = static_cast<uint32_t>(r - l);
@@ -168,11 +168,57 @@ void CNxString::GetGlyphMetrics(int index, _GLYPHMETRICS* out) const {
             gm.gmCellIncY = static_cast<int16_t>(incY);
         }
     }
-    const CRect m = GetEffectSize(std::max(m_nEffectSize, 6));
     gm.gmBlackBoxX += static_cast<uint32_t>(m.left + m.right + 8);
     gm.gmBlackBoxY += static_cast<uint32_t>(m.top + m.bottom);
     gm.gmptGlyphOrigin.x += 4 - m.left;
-    *out = gm;
+    return gm;
+}
+
+}  // namespace
+
+void CNxString::GetGlyphMetrics(int index, _GLYPHMETRICS* out) const {
+    if (!out) return;
+    *out = _GLYPHMETRICS{};
+    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
+    if (m_vecGlyphMetrics.empty() || index < 0 || index >= n) return;
+    if (index > 0 && m_vecLogClust[index] == m_vecLogClust[index - 1]) return;
+    *out = ClusterMetrics(*this, m_vecLogClust[index], NextClusterGlyph(m_vecLogClust, index, n),
+                          GetEffectSize(std::max(m_nEffectSize, 6)));
+}
+
+CTextObj::UnitInks::UnitInks(const CNxString& run)
+    : m_run(run),
+      m_margin(run.GetEffectSize(std::max(run.m_nEffectSize, 6))),
+      m_plain(!run.IsSidewaysVertical()),
+      m_rtl(run.m_ScriptItem.a.IsRTL()),
+      m_units(static_cast<int>(std::min(run.size(), run.m_vecLogClust.size()))),
+      m_glyphs(static_cast<int>(run.m_vecGlyph.size())),
+      m_measured(static_cast<int>(run.m_vecGlyphMetrics.size())) {}
+
+void CTextObj::UnitInks::Ink(int k, int& origin, int& box) const {
+    origin = box = 0;
+    const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
+    if (m_measured == 0 || k < 0 || k >= m_units || Joined(k)) return;
+    const int c = clust[k];
+    const int next = NextClusterGlyph(clust, k, m_units);
+    const int e = next >= 0 ? (m_rtl ? c - next : next - c) : (m_rtl ? c + 1 : m_glyphs - c);
+    // Most clusters are one glyph: its own metrics and the margins.
+    if (m_plain && e == 1 && c < m_measured) {
+        const _GLYPHMETRICS& gm = m_run.m_vecGlyphMetrics[size_t(c)];
+        origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
+        box = static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
+        return;
+    }
+    const _GLYPHMETRICS gm = ClusterMetrics(m_run, c, next, m_margin);
+    origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x);
+    box = static_cast<int32_t>(gm.gmBlackBoxX);
+}
+
+bool CTextObj::UnitInks::Zero(int k) const {
+    const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
+    if (m_run.m_bVertical || k < 0 || k >= static_cast<int>(clust.size())) return false;
+    const size_t g = clust[size_t(k)];
+    return g < m_run.m_vecAdvance.size() && m_run.m_vecAdvance[g] <= 0;
 }
 
 CSize CNxString::GetStringMetrics(NxCanvas*, int first, int last, int visual, int withSpacing) const {

@@ -368,6 +368,15 @@ public:
     std::vector<CRect> m_vecImageRect;
     std::vector<uint32_t> m_vecVisualSlot;
     int32_t m_nItemCount = 0;
+    // The display position of every character in its paragraph, for the
+    // text and the levels it was found for: each size a fit tries asks for
+    // the visual slots of its items again.
+    struct VisualOrder {
+        std::u16string text;
+        std::vector<uint8_t> levels;
+        std::vector<int> positions;
+    };
+    VisualOrder m_visualOrder;
     CTextObj* m_pRotatedCopy = nullptr;  // owned
     // The shaping of this object's runs, for its layouts to come; a new
     // text starts it over.
@@ -413,6 +422,11 @@ public:
     // Off, every size a fit tries is laid out whole, as a reference for
     // the shortcuts that give the same results with less work.
     static inline bool m_bFitShortcuts = true;
+    // While a fit tries sizes only the block's extent decides between them:
+    // the lines are sketched (MeasureSection) and measured whole once, for
+    // the size the fit settles on.
+    bool m_bSketchLines = false;
+    bool m_bLinesSketched = false;
     const FitAnswer* KnownFit(const CRect& content) const;
     void RememberFit(const CRect& content);
     bool FitStillSettled(const CRect& frame, const CRect& content) const;
@@ -548,6 +562,24 @@ public:
     // the ink reaching before the pen (inkLeft) and past the advance
     // (inkRight); 0 with the outputs untouched for an index outside the run.
     static int GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight);
+    // What line division reads of the units of a run as it walks them: the
+    // ink's start and width as GetGlyphMetrics gives them, whether a unit
+    // continues the cluster before it (IsCombinativeChar, visual) and
+    // whether its glyph has no advance (IsOffsetZero). What the run gives
+    // all its units alike is taken once.
+    class UnitInks {
+    public:
+        explicit UnitInks(const CNxString& run);
+        void Ink(int k, int& origin, int& box) const;
+        bool Joined(int k) const { return k > 0 && k < m_units && m_run.m_vecLogClust[k] == m_run.m_vecLogClust[k - 1]; }
+        bool Zero(int k) const;
+
+    private:
+        const CNxString& m_run;
+        CRect m_margin;
+        bool m_plain, m_rtl;
+        int m_units, m_glyphs, m_measured;
+    };
     // Ends a line (SetAutoLF) or a section after character last, splitting
     // the run holding it; a run already ending there gets an empty run
     // after it carrying the marks.
@@ -555,9 +587,10 @@ public:
     void SetSectionEnd(int last);
     // Measures one section from its runs in visual order; logicalLast is
     // the section's last run in logical order, endsText whether the text
-    // ends with it.
+    // ends with it. A sketch measures only the extent: the ink and the
+    // advance, none of the spaces and gaps that placement reads.
     CAreaInfo MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
-                             const NXSTRAREA& section, bool endsText);
+                             const NXSTRAREA& section, bool endsText, bool sketch = false);
     // The extra space after each gap: JUSTIFY drops the remainder, EQUALLEN
     // hands it to the first gaps.
     static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);

@@ -135,9 +135,22 @@ void CTextObj::SetAutoLF(int last, int mode) { MarkBreak(m_listString, last, mod
 void CTextObj::SetSectionEnd(int last) { MarkBreak(m_listString, last, 1, false); }
 
 CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
-                                   const NXSTRAREA& section, bool endsText) {
+                                   const NXSTRAREA& section, bool endsText, bool sketch) {
     CAreaInfo a;
     a.m_nAreaLen = section.m_nEnd - section.m_nStart;
+    if (sketch) {
+        int pen = 0;
+        for (CNxString* r : visual) {
+            r->m_nPosFlag = section.m_nStart;
+            a.m_nInkLeft = std::min(a.m_nInkLeft, pen + r->m_nOverhangL);
+            pen += r->m_nWidth;
+            const bool lonePara = r->size() == 1 && r->front() == kParaEnd;
+            if (!(lonePara && a.m_nInkRight != -2147483647 - 1)) a.m_nInkRight = std::max(a.m_nInkRight, pen + r->m_nOverhangR);
+        }
+        a.m_nAdvance = pen;
+        if (a.m_nInkRight != -2147483647 - 1) a.m_nInkRight -= a.m_nAdvance;
+        return a;
+    }
     // Every line of every size a fit tries is measured: the widths take a
     // buffer kept from one run to the next.
     thread_local std::vector<int> cw;
