@@ -606,6 +606,7 @@ def run(journeys, argv=None):
         print("\n".join(j.__name__ for j in journeys))
         return 0
     build = os.path.realpath(argv.pop(0) if argv else os.path.join(ROOT, "build"))
+    ocr.use_build(build)
     missing = tool_missing()
     if missing:
         print(f"SKIPPED: the journeys need {missing} (scripts/install-deps installs it)")

@@ -6,11 +6,14 @@ Most of a journey's time went into two programs started for every read:
 convert, and tesseract loading its model again (the model and its tables
 cost a quarter of tesseract's time). The Reader does the same work in this
 process through the libraries those programs are made of (MagickWand and
-tesseract's C API), with the model loaded once, so a read gives the very
-table the programs give. Where a library cannot be loaded, reading falls
-back to the programs.
+tesseract's C API), with the model loaded once, and ImageMagick's resize,
+half of what was left, made by the build's twice-size module
+(twice_grey.cpp) with ImageMagick's own arithmetic, so a read gives the
+very table the programs give. Without the module ImageMagick resizes;
+where a library cannot be loaded, reading falls back to the programs.
 """
 import atexit
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -85,6 +88,7 @@ _WAND = {
     "MagickRelinquishMemory": (_P, _P),
     "MagickGetException": (_P, _P, ctypes.POINTER(_I)),
 }
+_TWICE = {"nuvex_twice_grey": (_I, _C, ctypes.c_long, ctypes.c_long, _P)}
 _TESS = {
     "TessBaseAPICreate": (_P,),
     "TessBaseAPIInit1": (_I, _P, _C, _C, _I, ctypes.POINTER(_C), _I),
@@ -124,7 +128,7 @@ class Reader:
     """MagickWand and one tesseract recogniser, loaded for the whole
     program."""
 
-    def __init__(self):
+    def __init__(self, build=None):
         # Both libraries size their thread pools once, as they are loaded.
         saved = {k: os.environ.get(k) for k in ("OMP_THREAD_LIMIT", "MAGICK_THREAD_LIMIT")}
         os.environ.update(one_thread({}))
@@ -133,6 +137,9 @@ class Reader:
             self.tess = _Library(["libtesseract.so.5", ctypes.util.find_library("tesseract") or "libtesseract.so"],
                                  _TESS)
             self.wand.MagickWandGenesis()
+            self.twice = None
+            with contextlib.suppress(OSError, AttributeError):
+                self.twice = _Library([os.path.join(build or "", "bin", "libjourney_twice_grey.so")], _TWICE)
             self.api = self.tess.TessBaseAPICreate()
             # tesseract's "tsv" configuration, as the program reads it.
             configs = (_C * 1)(b"tsv")
@@ -151,9 +158,11 @@ class Reader:
                     os.environ[k] = v
 
     def _grey_levels(self, path, box):
-        """(width, height, bytes) of the grey picture convert would write:
-        ImageMagick's 16-bit levels brought to 8 bits as convert's -depth 8
-        does, by cutting (level * 255 // 65535), not rounding."""
+        """(width, height, bytes) of the grey picture convert would write.
+        ImageMagick makes the screenshot (or its part) grey in 16 bits; the
+        twice-size module makes it twice the size as ImageMagick would and
+        cuts it to 8 bits as convert's -depth 8 does (level * 255 // 65535,
+        not rounded). Without the module, ImageMagick resizes it."""
         wand = self.wand.NewMagickWand()
         try:
             ok = self.wand.MagickReadImage(wand, os.fsencode(path))
@@ -163,7 +172,9 @@ class Reader:
             ok = ok and self.wand.MagickTransformImageColorspace(wand, _GRAY_COLORSPACE)
             if ok:
                 w, h = self.wand.MagickGetImageWidth(wand), self.wand.MagickGetImageHeight(wand)
-                ok = self.wand.MagickResizeImage(wand, 2 * w, 2 * h, _UNDEFINED_FILTER, 1.0)
+                if not self.twice:
+                    ok = self.wand.MagickResizeImage(wand, 2 * w, 2 * h, _UNDEFINED_FILTER, 1.0)
+                    w, h = 2 * w, 2 * h
             ok = ok and self.wand.MagickSetImageDepth(wand, 16) and self.wand.MagickSetImageFormat(wand, b"PGM")
             if not ok:
                 severity = _I()
@@ -182,10 +193,15 @@ class Reader:
         finally:
             self.wand.DestroyMagickWand(wand)
         # A 16-bit grey map: its head, then two bytes a pixel, high byte first.
-        head = b"P5\n%d %d\n65535\n" % (2 * w, 2 * h)
-        if not levels.startswith(head) or len(levels) != len(head) + 2 * (2 * w) * (2 * h):
-            raise OSError(f"ImageMagick wrote no 16-bit grey map of {2 * w} x {2 * h} for {path}")
-        return 2 * w, 2 * h, _cut_to_8_bits(levels[len(head):])
+        head = b"P5\n%d %d\n65535\n" % (w, h)
+        if not levels.startswith(head) or len(levels) != len(head) + 2 * w * h:
+            raise OSError(f"ImageMagick wrote no 16-bit grey map of {w} x {h} for {path}")
+        if not self.twice:
+            return w, h, _cut_to_8_bits(levels[len(head):])
+        big = ctypes.create_string_buffer(4 * w * h)
+        if self.twice.nuvex_twice_grey(levels[len(head):], w, h, big) != 0:
+            raise OSError(f"the twice-size module cannot enlarge {path}")
+        return 2 * w, 2 * h, big.raw
 
     def tsv(self, path, box=None):
         width, height, pixels = self._grey_levels(path, box)
@@ -209,6 +225,13 @@ HEAD = "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twidt
 
 _reader = None
 _reader_error = None
+_build = None
+
+
+def use_build(build):
+    """The build whose twice-size module the Reader loads."""
+    global _build
+    _build = build
 
 
 def reader():
@@ -220,7 +243,7 @@ def reader():
         return None
     if _reader is None and _reader_error is None:
         try:
-            _reader = Reader()
+            _reader = Reader(_build)
         except (OSError, AttributeError) as e:
             _reader_error = str(e)
     return _reader
