@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/SessionLock.h"
+#include "ScratchDir.h"
 #include "ScriptedObserver.h"
 #include <unistd.h>
 
@@ -21,15 +22,14 @@ protected:
     }
 
     std::string writeFile(const std::string& name, const Bytes& bytes) {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_session_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const auto path = (dir / name).string();
+        const auto path = (scratch_ / name).string();
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         return path;
     }
 
     ScriptedObserver observer_;
+    sdk_common_test::ScratchDir scratch_{"sdk_common_session_"};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "ScratchDir.h"
 #include "common/Connect.h"
 #include "common/MIBObjects.h"
 #include "common/PrintQualitySetting.h"
@@ -99,7 +100,8 @@ TEST(CommonUtil, TextHelpers) {
 }
 
 TEST(CommonUtil, Files) {
-    const auto path = (std::filesystem::path(::testing::TempDir()) / ("sdk_common_util_" + std::to_string(::getpid()) + ".bin")).string();
+    const sdk_common_test::ScratchDir dir("sdk_common_util_");
+    const auto path = (dir / "file.bin").string();
     unsigned char a[] = {1, 2, 3};
     ASSERT_TRUE(Util::writeFile(path, a, 3, true));
     ASSERT_TRUE(Util::writeFile(path, a, 2, false));

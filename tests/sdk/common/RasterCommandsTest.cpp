@@ -9,6 +9,7 @@
 #include <random>
 
 #include "RasterDecoder.h"
+#include "ScratchDir.h"
 #include "ScriptedObserver.h"
 #include "common/FYRasterData.h"
 #include "common/Mode9.h"
@@ -289,9 +290,7 @@ TEST_F(RasterCommands, PrintInformationFollowsMediumQualityAndPage) {
 
 TEST_F(RasterCommands, PackBitsDecodesWithPillowToTheInput) {
     std::mt19937 rng(7);
-    const auto dir =
-        std::filesystem::path(::testing::TempDir()) / ("sdk_common_packbits_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const sdk_common_test::ScratchDir dir("sdk_common_packbits_");
     const std::string path = (dir / "lines.bin").string();
     {
         std::ofstream out(path, std::ios::binary);

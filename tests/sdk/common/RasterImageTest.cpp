@@ -7,6 +7,7 @@
 #include <random>
 
 #include "RasterDecoder.h"
+#include "ScratchDir.h"
 #include "ScriptedObserver.h"
 #include "common/PaperBuilder.h"
 #include "common/PrinterSpecBuilder.h"
@@ -20,12 +21,6 @@ using S = PrinterStatus;
 using Image = RasterData::Image;
 
 // A folder of this process for the files a session saves.
-std::filesystem::path sessionDir(const std::string& name) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / (name + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 }  // namespace
 
 TEST(RasterImage, TurnsPacksTrimsAndThins) {
@@ -189,9 +184,7 @@ TEST(RasterImage, FitToPaperCropsAndPlacement) {
 TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
     S::process_status_ = 0;
     CountingSleeper sleeper;
-    const auto dir = std::filesystem::path(::testing::TempDir()) /
-                     ("sdk_common_rasterprint_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const sdk_common_test::ScratchDir dir("sdk_common_rasterprint_");
     const std::string prn = (dir / "job.prn").string();
     const Bytes file = {0x1B, 0x40, 0x55, 0x66};
     std::ofstream(prn, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 4);
@@ -268,7 +261,7 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
 // rows take eight bytes at a time, and the few left over one by one.
 TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
     S::process_status_ = 0;
-    const auto dir = sessionDir("sdk_common_greypage_");
+    const sdk_common_test::ScratchDir dir("sdk_common_greypage_");
     constexpr int w = 61, h = 77;
     std::vector<uint8_t> grey(size_t(w) * h), rgb(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -324,7 +317,7 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
 // the one-colour, the two-colour and the sheet printers', upright and turned.
 TEST(RasterSession, GreyRowsWithGapsPrintAsTheirRowsTogether) {
     S::process_status_ = 0;
-    const auto dir = sessionDir("sdk_common_greygaps_");
+    const sdk_common_test::ScratchDir dir("sdk_common_greygaps_");
     constexpr int w = 45, h = 70;
     std::vector<uint8_t> together(size_t(w) * h), gapped(size_t(w + 1) * h, 0);
     for (int y = 0; y < h; ++y)

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "RasterDecoder.h"
+#include "ScratchDir.h"
 #include "ScriptedObserver.h"
 #include "common/PaperBuilder.h"
 #include "common/PrinterSpecBuilder.h"
@@ -68,9 +69,7 @@ protected:
     void SetUp() override { S::process_status_ = 0; }
 
     std::string fixturePath(const PrinterSpec& spec) {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_raster_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const auto path = (dir / ("custom-" + spec.modelName + ".bin")).string();
+        const auto path = (scratch_ / ("custom-" + spec.modelName + ".bin")).string();
         customPaper_ = customPaperFile(spec.statusSeriesCode, spec.statusModelCode);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(customPaper_.data()), long(customPaper_.size()));
@@ -93,6 +92,7 @@ protected:
     ScriptedObserver observer_;
     CountingSleeper sleeper_;
     Bytes customPaper_;
+    sdk_common_test::ScratchDir scratch_{"sdk_common_raster_"};
 };
 
 // Where the Parts put a default-aligned image (alignment 1, offsets 0): the

@@ -5,6 +5,7 @@
 #include "fonts/objects/NxFontInfo.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -81,7 +82,9 @@ protected:
               << reinterpret_cast<const char*>(xmlBufferContent(buf)) << "</r>";
         }
         xmlBufferFree(buf);
-        return document_test::Shell("xmllint --c14n '" + path + "'");
+        std::string canonical = document_test::Shell("xmllint --c14n '" + path + "'");
+        std::remove(path.c_str());
+        return canonical;
     }
 };
 

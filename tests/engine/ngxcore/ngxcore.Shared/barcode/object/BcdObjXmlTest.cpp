@@ -76,11 +76,21 @@ std::string Saved(CNgxCtrl& ctx) {
     return s;
 }
 
-std::string TempFile(const std::string& text, const char* name) {
-    const std::string path = std::string(::testing::TempDir()) + std::to_string(::getpid()) + "_" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
+// A file of this process's own in the test temp folder, removed with its owner.
+class TempFile {
+public:
+    TempFile(const std::string& text, const char* name)
+        : path_(std::string(::testing::TempDir()) + std::to_string(::getpid()) + "_" + name) {
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    ~TempFile() { std::remove(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 class BcdXml : public ::testing::Test {
 protected:
@@ -105,8 +115,8 @@ TEST_F(BcdXml, EveryProtocolLoadsAndSavesUnchanged) {
         objects.push_back(std::move(o));
     }
     const std::string saved = Saved(first);
-    const std::string path = TempFile(saved, "label.xml");
-    EXPECT_EQ(Shell("xmllint --noout " + path + " 2>&1"), "");
+    const TempFile label(saved, "label.xml");
+    EXPECT_EQ(Shell("xmllint --noout " + label.path() + " 2>&1"), "");
     EXPECT_NE(saved.find("<nx:data>\\0\\H\\ax\xC3\xA9</nx:data>"), std::string::npos);
     EXPECT_NE(saved.find("bgn=\"2\" end=\"7\""), std::string::npos);  // two Shift JIS characters in the area
 
@@ -138,8 +148,8 @@ TEST_F(BcdXml, EveryProtocolLoadsAndSavesUnchanged) {
         ++k;
     }
     EXPECT_EQ(k, int(std::size(kSamples)));
-    const std::string again = TempFile(Saved(third), "label2.xml");
-    EXPECT_EQ(Shell("xmllint --c14n " + path), Shell("xmllint --c14n " + again));
+    const TempFile again(Saved(third), "label2.xml");
+    EXPECT_EQ(Shell("xmllint --c14n " + label.path()), Shell("xmllint --c14n " + again.path()));
 }
 
 // Parses one barcode element in a document with the package's namespaces.
