@@ -27,6 +27,9 @@ import tempfile
 import time
 import traceback
 
+import ocr
+from ocr import one_thread as _one_thread
+
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these programs
 
@@ -48,12 +51,6 @@ def tool_missing():
 _WORDS_READ = {}
 # What one journey spent reading the screen and taking screenshots.
 STATS = {"reads": 0, "read_seconds": 0.0, "grabs": 0, "grab_seconds": 0.0}
-
-
-def _one_thread(env):
-    """The environment for ImageMagick and tesseract: one thread each, since
-    their thread pools only spin against the editor and the other tests."""
-    return dict(env, OMP_THREAD_LIMIT="1", MAGICK_THREAD_LIMIT="1")
 
 
 class Screen:
@@ -85,22 +82,11 @@ class Screen:
         return self._read(tuple(max(0, int(v)) for v in box))
 
     def _read(self, box=None):
-        # Twice the size reads the small widget text far better; an
-        # uncompressed grey map is three times quicker to write than PNG.
-        x, y, w, h = box or (0, 0, 0, 0)
-        crop = ["-crop", f"{w}x{h}+{x}+{y}", "+repage"] if box else []
-        env = _one_thread(self.env)
-        fd, big = tempfile.mkstemp(suffix="-ocr.pgm", dir=os.path.dirname(self.path) or ".")
-        os.close(fd)
-        try:
-            subprocess.run(["convert", self.path, *crop, "-colorspace", "Gray", "-resize", "200%", "-depth", "8", big],
-                           check=True, env=env)
-            out = subprocess.run(["tesseract", big, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
-                                 env=env)
-        finally:
-            os.unlink(big)
+        # Twice the size reads the small widget text far better.
+        x, y = box[:2] if box else (0, 0)
         words = []
-        for row in csv.DictReader(io.StringIO(out.stdout), delimiter="\t", quoting=csv.QUOTE_NONE):
+        for row in csv.DictReader(io.StringIO(ocr.read_tsv(self.path, box, self.env)), delimiter="\t",
+                                  quoting=csv.QUOTE_NONE):
             text = (row.get("text") or "").strip()
             if text and row.get("conf") not in (None, "-1"):
                 words.append((text, x + int(row["left"]) // 2, y + int(row["top"]) // 2, int(row["width"]) // 2,
@@ -620,6 +606,7 @@ def run(journeys, argv=None):
         print("\n".join(j.__name__ for j in journeys))
         return 0
     build = os.path.realpath(argv.pop(0) if argv else os.path.join(ROOT, "build"))
+    ocr.use_build(build)
     missing = tool_missing()
     if missing:
         print(f"SKIPPED: the journeys need {missing} (scripts/install-deps installs it)")
