@@ -210,6 +210,11 @@ void PrinterEmulator::setObject(const std::string& oid, const std::vector<std::u
 void PrinterEmulator::setSilent(bool on) {
     std::lock_guard<std::mutex> l(m_);
     silent_ = on;
+    silentAfter_ = 0;
+}
+void PrinterEmulator::setSilentAfter(std::size_t bytes) {
+    std::lock_guard<std::mutex> l(m_);
+    silentAfter_ = bytes;
 }
 void PrinterEmulator::setWrongRequestIdFirst(bool on) {
     std::lock_guard<std::mutex> l(m_);
@@ -331,6 +336,7 @@ void PrinterEmulator::tcpLoop() {
             if (n > 0) {
                 std::lock_guard<std::mutex> l(m_);
                 received_.insert(received_.end(), buf, buf + n);
+                if (silentAfter_ && received_.size() >= silentAfter_) silent_ = true, silentAfter_ = 0;
                 if (dropAfter_ && received_.size() >= dropAfter_) {
                     drop = true;
                     how = dropHow_;
@@ -429,6 +435,11 @@ void PrinterEmulator::udpLoop() {
         }
         if (silent) continue;
         waitUntilPrintDataIsRead();
+        {
+            // The data just read may have been what turns the agent silent.
+            std::lock_guard<std::mutex> l(m_);
+            if (silent_) continue;
+        }
         bool replied = false;
         if (otherPort) {
             Bytes stray = answer(buf, static_cast<std::size_t>(n), replied, false);

@@ -59,6 +59,10 @@ public:
     // Cues of the agent: say nothing; answer with a request id off by one
     // first; answer from another port first.
     void setSilent(bool silent);
+    // Say nothing once this many print bytes have come in (0: never): a job
+    // of a few pages may otherwise have asked its last status before a test
+    // could turn the agent silent.
+    void setSilentAfter(std::size_t bytes);
     void setWrongRequestIdFirst(bool on);
     void setOtherPortFirst(bool on);
 
@@ -114,7 +118,7 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> objects_;
     bool silent_ = false, wrongIdFirst_ = false, otherPortFirst_ = false;
     bool stall_ = false;
-    std::size_t dropAfter_ = 0;
+    std::size_t dropAfter_ = 0, silentAfter_ = 0;
     Drop dropHow_ = Drop::Close;
     std::chrono::steady_clock::time_point droppedAt_{};
     std::vector<std::uint8_t> received_;

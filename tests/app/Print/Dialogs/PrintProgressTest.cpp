@@ -138,9 +138,10 @@ TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
     });
     AppPreferences::Printer::setDriverName(identity());
     Closed closed;
+    // Silent from the job's first byte on: three small pages can otherwise be
+    // sent and their end read before the test gets to turn the printer off.
+    printer.setSilentAfter(1);
     auto sheet = start(closed);
-    ASSERT_TRUE(printer_test::waitUntil([&] { return !printer.received().empty(); }));
-    printer.setSilent(true);
     const QString waiting = QStringLiteral("The printer does not answer...");
     ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }))
         << sheet->statusLabel()->text().toStdString();
