@@ -221,8 +221,8 @@ public:
                                       clip ? static_cast<NxRgnBase*>(*clip) : nullptr);
     }
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
-                       unsigned colour) {
-        return canvas->DrawMaskImage(coverage, x, y, width, height, bytesPerRow, colour);
+                       unsigned colour, const CoverageRuns* runs = nullptr) {
+        return canvas->DrawMaskImage(coverage, x, y, width, height, bytesPerRow, colour, runs);
     }
     // Copies device-independent rows through a temporary memory canvas;
     // hDest on success, -1 for a depth that makes no bitmap or a failed copy.

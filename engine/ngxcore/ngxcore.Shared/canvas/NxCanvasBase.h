@@ -39,6 +39,15 @@ struct tagTEXTMETRIC;
 struct _ABC;
 struct tagCanvasPrintSettings;
 
+// Where a mask whose bytes are all 0 or 255 is full, row by row: row r's
+// runs are the column pairs (runs[2 * i], runs[2 * i + 1]), end excluded,
+// for i from rowFirst[r] up to rowFirst[r + 1]. A back end that reads them
+// passes over the empty parts of the mask without looking at them.
+struct CoverageRuns {
+    const uint32_t* rowFirst = nullptr;
+    const uint16_t* runs = nullptr;
+};
+
 class NxCanvasBase {
 public:
     NxCanvasBase() = default;
@@ -164,8 +173,9 @@ public:
                             int* dx) = 0;
     virtual CSize GetTextExtent(const char16_t* text, int count) = 0;
     virtual CSize GetTextExtent(const std::u16string& text) = 0;
+    // runs, when given, tell the very pixels the coverage does.
     virtual bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
-                               unsigned colour) = 0;
+                               unsigned colour, const CoverageRuns* runs = nullptr) = 0;
     virtual unsigned SetPixel(int x, int y, unsigned colour) = 0;
     virtual float GetScale() = 0;
     virtual bool SetAllowsAntialiasing(bool on) = 0;

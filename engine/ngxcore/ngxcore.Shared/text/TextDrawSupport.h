@@ -68,11 +68,14 @@ private:
 
 // A rendered glyph: coverage rows of 0 to 255 (a monochrome rendering
 // gives only 0 and 255), its box from the glyph origin (y down), and the
-// metrics the loader gave.
+// metrics the loader gave. A monochrome one also has its set pixels as
+// runs (CoverageRuns): a print glyph is painted far more often than rendered.
 struct GlyphRaster {
     _GLYPHMETRICS gm{};
     int left = 0, top = 0, width = 0, rows = 0;
     std::vector<unsigned char> coverage;
+    std::vector<uint32_t> runRows;
+    std::vector<uint16_t> runs;
 };
 
 // Renders the face's current glyph (normal or monochrome; on screen above

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <tuple>
+#include <unordered_map>
 
 #include "base/TextEncoding.h"
 #include "fonts/NxFontFamilies.h"
@@ -147,7 +147,26 @@ struct RasterKey {
         return std::tie(face, family, faceIndex, glyphCount, fileSize, xScale, yScale, xx, xy, yx, yy, dx, dy, code,
                         format, weight, italic, renderMode, vertical);
     }
-    bool operator<(const RasterKey& o) const { return Tie() < o.Tie(); }
+    bool operator==(const RasterKey& o) const { return Tie() == o.Tie(); }
+};
+
+// Every glyph drawn looks its raster up: a hash finds it in a few steps
+// where an ordered map compares the whole key at each level.
+struct RasterKeyHash {
+    size_t operator()(const RasterKey& k) const {
+        uint64_t h = 0xcbf29ce484222325ull;
+        auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+        mix(reinterpret_cast<uintptr_t>(k.face));
+        mix(reinterpret_cast<uintptr_t>(k.family));
+        for (long v : {k.faceIndex, k.glyphCount, k.fileSize, k.xScale, k.yScale, k.xx, k.xy, k.yx, k.yy,
+                       k.dx, k.dy, k.weight})
+            mix(static_cast<uint64_t>(v));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(k.code)) << 32 | k.format);
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(k.italic)) << 32 |
+            static_cast<uint32_t>(k.renderMode));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(k.vertical)));
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
 };
 
 class RasterCache {
@@ -163,7 +182,7 @@ public:
     }
 
 private:
-    std::map<RasterKey, GlyphRaster> map_;
+    std::unordered_map<RasterKey, GlyphRaster, RasterKeyHash> map_;
 };
 
 RasterCache& Rasters() {

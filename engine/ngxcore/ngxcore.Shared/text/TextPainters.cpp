@@ -112,6 +112,8 @@ GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale) {
     if (width <= 0 || rows <= 0 || !bitmap->buffer || (!mono && !grey)) return out;
     out.width = width, out.rows = rows;
     out.coverage.assign(static_cast<size_t>(width) * rows, 0);
+    const bool withRuns = mono && width <= 0xFFFF;
+    if (withRuns) out.runRows.reserve(static_cast<size_t>(rows) + 1);
     for (int r = 0; r < rows; ++r) {
         const unsigned char* row = bitmap->buffer + static_cast<ptrdiff_t>(r) * bitmap->pitch;
         unsigned char* to = out.coverage.data() + static_cast<size_t>(r) * width;
@@ -123,14 +125,29 @@ GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale) {
             for (int c = 0; c < width; ++c)
                 if (row[c >> 3] & (0x80 >> (c & 7))) to[c] = 255;
         }
+        if (!withRuns) continue;
+        out.runRows.push_back(static_cast<uint32_t>(out.runs.size() / 2));
+        for (int c = 0; c < width;) {
+            if (!to[c]) {
+                ++c;
+                continue;
+            }
+            const int begin = c;
+            while (c < width && to[c]) ++c;
+            out.runs.push_back(static_cast<uint16_t>(begin));
+            out.runs.push_back(static_cast<uint16_t>(c));
+        }
     }
+    if (withRuns) out.runRows.push_back(static_cast<uint32_t>(out.runs.size() / 2));
     return out;
 }
 
 void PaintRaster(NxCanvas* canvas, const GlyphRaster& r, int x, int y, uint32_t colour) {
     if (!canvas || r.coverage.empty()) return;
+    CoverageRuns runs;
+    if (r.runRows.size() == static_cast<size_t>(r.rows) + 1) runs = CoverageRuns{r.runRows.data(), r.runs.data()};
     canvas->DrawMaskImage(const_cast<unsigned char*>(r.coverage.data()), x + r.left, y - r.top, r.width, r.rows,
-                          r.width, colour);
+                          r.width, colour, runs.rowFirst ? &runs : nullptr);
 }
 
 }  // namespace textdraw

@@ -67,6 +67,7 @@ void NxCanvasIOS::DropReference(NxGdiBase* object) {
 bool NxCanvasIOS::Attach(cairo_t* context, tagSIZE size, float scale) {
     if (context_ || !context) return false;
     context_ = context;
+    maskClipKnown_ = false;
     if (size.cx == 0 && size.cy == 0) {
         cairo_surface_t* target = cairo_get_target(context);
         const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
@@ -98,6 +99,7 @@ bool NxCanvasIOS::Attach(cairo_t* context, tagSIZE size, float scale) {
 
 cairo_t* NxCanvasIOS::Context() const {
     if (context_) NoteAnything(cairo_get_target(context_));
+    maskClipKnown_ = false;
     return context_;
 }
 
@@ -115,6 +117,7 @@ cairo_t* NxCanvasIOS::Detach() {
     if (c && c != ownedContext_.get()) cairo_set_antialias(c, contextAntialias_);
     // An owned context stays with the canvas, which releases it later.
     context_ = nullptr;
+    maskClipKnown_ = false;
     clipBoxX_ = clipBoxY_ = 0;
     return c;
 }
@@ -129,12 +132,14 @@ bool NxCanvasIOS::SetAllowsAntialiasing(bool on) {
 void NxCanvasIOS::PushState() {
     if (!context_) return;
     cairo_save(context_);
+    maskClipKnown_ = false;
     paintStack_.push_back(paint_);
 }
 
 void NxCanvasIOS::PopState() {
     if (!context_) return;
     cairo_restore(context_);
+    maskClipKnown_ = false;
     if (!paintStack_.empty()) {
         paint_ = std::move(paintStack_.back());
         paintStack_.pop_back();

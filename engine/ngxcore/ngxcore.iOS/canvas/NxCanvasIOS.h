@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/CairoHandles.h"
+#include "canvas/DirectPixels.h"
 #include "canvas/FillMaskCache.h"
 #include "canvas/NxCanvasBase.h"
 #include "gdi/NxRgnIOS.h"
@@ -166,7 +167,7 @@ public:
     bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
                         int orientation, NxRgnBase* clip) override;
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
-                       unsigned colour) override;
+                       unsigned colour, const CoverageRuns* runs = nullptr) override;
     unsigned SetPixel(int x, int y, unsigned colour) override;
     float GetScale() override { return scale_; }
     bool SetAllowsAntialiasing(bool on) override;
@@ -337,6 +338,13 @@ private:
     float scale_ = 1.0f;
     bool memoryCanvas_ = false;
     bool clipPushed_ = false;
+    // The owned context's clip as whole device pixels, as the last coverage
+    // laid directly found it: a text paints glyph after glyph under one clip,
+    // and listing it costs more than many a glyph. Whatever may change the
+    // context's clip (its states, another context, handing it out) forgets it.
+    mutable bool maskClipKnown_ = false;
+    bool maskClipWhole_ = false;
+    std::vector<PixelBox> maskClip_;
     int64_t clipBoxX_ = 0, clipBoxY_ = 0;
     bool pathMode_ = false;
     std::vector<std::unique_ptr<tagCanvasParameter>> saved_;

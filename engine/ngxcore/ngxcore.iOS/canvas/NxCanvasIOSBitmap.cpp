@@ -112,6 +112,7 @@ NxBitmapBase* NxCanvasIOS::SelectObject(NxBitmapBase* bitmap) {
 
 void NxCanvasIOS::ReleaseBitmapSurface() {
     if (context_ && context_ == ownedContext_.get()) context_ = nullptr;
+    maskClipKnown_ = false;
     if (ownedSurface_) {
         ownedContext_.reset();
         ownedSurface_.reset();
@@ -163,6 +164,7 @@ bool NxCanvasIOS::AttachBitmapSurface(const tagBITMAP& bm) {
     cairo_set_matrix(ownedContext_.get(), &yUp);
     base_ = yUp;
     context_ = ownedContext_.get();
+    maskClipKnown_ = false;
     bitmapRecord_ = bm;
     paint_ = PaintState{};
     paintStack_.clear();
@@ -768,15 +770,47 @@ void CoverRow(const unsigned char* m8, uint32_t* d, int n, uint32_t source) {
     blend(n);
 }
 
+// n pixels of one opaque colour.
+inline void FillPixels(uint32_t* d, int n, uint32_t source) {
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i colour = _mm_set1_epi32(int(source));
+        for (int i = 0; i + 4 < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), colour);
+        // The last four end the run, over pixels already set if need be.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), colour);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) d[i] = source;
+}
+
+// One row of a mask given by its full runs, between mask columns from and
+// to; d is the row's pixel under mask column from. What CoverRow makes of
+// bytes of only 0 and 255, without reading them.
+void CoverRowRuns(const uint16_t* run, const uint16_t* end, int from, int to, uint32_t* d, uint32_t source) {
+    for (; run < end; run += 2) {
+        const int b = std::max(int(run[0]), from), e = std::min(int(run[1]), to);
+        if (b < e) FillPixels(d + (b - from), e - b, source);
+    }
+}
+
+// The same for a row drawn whole, as nearly every glyph's rows are.
+void CoverWholeRowRuns(const uint16_t* run, const uint16_t* end, uint32_t* d, uint32_t source) {
+    for (; run < end; run += 2) FillPixels(d + run[0], int(run[1]) - int(run[0]), source);
+}
+
 // The coverage of an opaque colour laid over the pixels of a 32-bit image
 // the way Cairo lays it (source in coverage, then over), written directly:
 // a glyph mask made into a Cairo surface costs more than its pixels. The
 // mask's first row is its top in device space; m is the user space the mask
 // is painted in, whose unit must be one device pixel, unturned, with the
-// mask's corner on a pixel corner. False, with nothing drawn, for anything
-// Cairo might paint differently.
+// mask's corner on a pixel corner; deviceClip gives the context's clip as
+// whole-pixel boxes, or null when it is none. False, with nothing drawn,
+// for anything Cairo might paint differently.
+template <class DeviceClip>
 bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigned char* coverage, double dx,
-                             double dy, int width, int height, int stride, unsigned colour) {
+                             double dy, int width, int height, int stride, unsigned colour,
+                             const CoverageRuns* runs, DeviceClip&& deviceClip) {
     constexpr double kExact = 1e-9, kOnPixel = 1e-6;
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return false;
@@ -795,10 +829,9 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
     if (std::fabs(left - l) > kOnPixel || std::fabs(top - t) > kOnPixel || std::fabs(l) > 1e9 ||
         std::fabs(t) > 1e9)
         return false;
-    static thread_local std::vector<PixelBox> clip;
-    cairo_matrix_t current;
-    cairo_get_matrix(cr, &current);
-    if (!DeviceClipBoxes(cr, current, clip)) return false;
+    const std::vector<PixelBox>* clipBoxes = deviceClip();
+    if (!clipBoxes) return false;
+    const std::vector<PixelBox>& clip = *clipBoxes;
 
     const int x0 = int(l), y0 = int(t);
     const int imageWidth = cairo_image_surface_get_width(target),
@@ -824,9 +857,20 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
     if (!data) return false;
     for (const PixelBox& p : parts) {
         const int x1 = p.x1, x2 = p.x2, y1 = p.y1, y2 = p.y2;
+        const bool wholeRows = x1 == x0 && x2 == x0 + width;
         for (int y = y1; y < y2; ++y) {
-            const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
             auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
+            if (runs) {
+                const uint32_t* row = runs->rowFirst + (y - y0);
+                const uint16_t *first = runs->runs + 2 * size_t(row[0]),
+                               *end = runs->runs + 2 * size_t(row[1]);
+                if (wholeRows)
+                    CoverWholeRowRuns(first, end, d, source);
+                else
+                    CoverRowRuns(first, end, x1 - x0, x2 - x0, d, source);
+                continue;
+            }
+            const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
             CoverRow(m8, d, x2 - x1, source);
         }
         NoteWrittenIn(target, x1, y1, x2 - x1, y2 - y1, source);
@@ -837,7 +881,7 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
 }  // namespace
 
 bool NxCanvasIOS::DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
-                                unsigned colour) {
+                                unsigned colour, const CoverageRuns* runs) {
     if (!coverage || width <= 0 || height <= 0 || bytesPerRow < width || !context_) return false;
     tagSIZE d{x, y};
     LPtoDP(&d);
@@ -847,10 +891,26 @@ bool NxCanvasIOS::DrawMaskImage(unsigned char* coverage, int x, int y, int width
     cairo_get_matrix(context_, &m);
     cairo_matrix_scale(&m, 1.0 / scale_, -1.0 / scale_);
     cairo_matrix_translate(&m, 0, -2 * dy - height);
+    auto deviceClip = [&]() -> const std::vector<PixelBox>* {
+        cairo_matrix_t current;
+        cairo_get_matrix(context_, &current);
+        const bool owned = context_ == ownedContext_.get();
+        if (owned && maskClipKnown_) {
+            // Listing the clip leaves the matrix set anew through the
+            // identity, and so does this.
+            cairo_identity_matrix(context_);
+            cairo_set_matrix(context_, &current);
+        } else {
+            maskClipWhole_ = DeviceClipBoxes(context_, current, maskClip_);
+            maskClipKnown_ = owned;
+        }
+        return maskClipWhole_ ? &maskClip_ : nullptr;
+    };
     // A mask too large for an image is refused below, whichever way.
     constexpr int64_t kMaxDirectMask = int64_t(1) << 28;
     if (int64_t(height) * width <= kMaxDirectMask &&
-        CompositeCoverageDirect(context_, m, coverage, dx, dy, width, height, bytesPerRow, colour)) {
+        CompositeCoverageDirect(context_, m, coverage, dx, dy, width, height, bytesPerRow, colour,
+                                runs && runs->rowFirst && runs->runs ? runs : nullptr, deviceClip)) {
         textColour_ = colour;
         return true;
     }

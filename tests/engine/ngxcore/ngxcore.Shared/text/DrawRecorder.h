@@ -89,7 +89,8 @@ public:
         log_.push_back(e);
         return true;
     }
-    bool DrawMaskImage(unsigned char* coverage, int x, int y, int w, int h, int pitch, unsigned colour) override {
+    bool DrawMaskImage(unsigned char* coverage, int x, int y, int w, int h, int pitch, unsigned colour,
+                       const CoverageRuns*) override {
         DrawEvent e = Event("mask");
         e.a = x, e.b = y, e.c = w, e.d = h;
         e.colour = colour;

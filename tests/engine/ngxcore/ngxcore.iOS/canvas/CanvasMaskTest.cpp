@@ -1,7 +1,7 @@
 // A coverage mask (a glyph) painted in a colour gives the very pixel words
 // Cairo's own masking gives: every coverage level over opaque and
 // translucent pixels, through rectangle and region clips, across the image
-// edges, in both 32-bit formats.
+// edges, in both 32-bit formats, and from the runs of an unsmoothed mask.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -132,55 +132,80 @@ TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
                   {"far beside the right", 1 << 30, 7},
                   {"far above", 9, -(1 << 30)}};
     const int stride = kMaskWidth + 5;
-    const std::vector<unsigned char> coverage = Coverage(stride);
-    for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
-        for (const unsigned colour : {0x000000u, 0xCC6633u, 0xFFFFFFu})
-            for (const Clip& clip : clips)
-                for (const auto& at : places) {
-                    SCOPED_TRACE(std::string(format == CAIRO_FORMAT_RGB24 ? "RGB24, " : "ARGB32, ") +
-                                 clip.name + ", " + at.name + ", colour " + std::to_string(colour));
-                    Image ours(format);
-                    NxCanvas canvas;
-                    ASSERT_TRUE(canvas.Attach(ours.cr, tagSIZE{0, 0}, 1.0f));
-                    NxRgn region;
-                    if (clip.kind == 1)
-                        canvas.IntersectClipRect(clip.rect.left, clip.rect.top, clip.rect.right,
-                                                 clip.rect.bottom);
-                    if (clip.kind == 2) {
-                        ASSERT_TRUE(region.CreateEllipticRgn(clip.rect.left, clip.rect.top, clip.rect.right,
-                                                             clip.rect.bottom));
-                        canvas.SelectClipRgn(&region);
-                    }
-                    std::vector<cairo_rectangle_t> listed;
-                    if (clip.kind) {
-                        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(ours.cr);
-                        ASSERT_EQ(list->status, CAIRO_STATUS_SUCCESS);
-                        listed.assign(list->rectangles, list->rectangles + list->num_rectangles);
-                        cairo_rectangle_list_destroy(list);
+    const std::vector<unsigned char> levels = Coverage(stride);
+    // The same unsmoothed, as a print page's glyphs come, and given by its
+    // full runs as well.
+    std::vector<unsigned char> mono = levels;
+    std::vector<uint32_t> rowFirst{0};
+    std::vector<uint16_t> runs;
+    for (int y = 0; y < kMaskHeight; ++y) {
+        unsigned char* row = mono.data() + size_t(y) * size_t(stride);
+        for (int x = 0; x < kMaskWidth; ++x) row[x] = row[x] >= 128 ? 255 : 0;
+        for (int x = 0; x < kMaskWidth;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            runs.push_back(uint16_t(x));
+            while (x < kMaskWidth && row[x]) ++x;
+            runs.push_back(uint16_t(x));
+        }
+        rowFirst.push_back(uint32_t(runs.size() / 2));
+    }
+    const CoverageRuns monoRuns{rowFirst.data(), runs.data()};
+    for (const bool byRuns : {false, true})
+        for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+            for (const unsigned colour : {0x000000u, 0xCC6633u, 0xFFFFFFu})
+                for (const Clip& clip : clips)
+                    for (const auto& at : places) {
+                        SCOPED_TRACE(std::string(format == CAIRO_FORMAT_RGB24 ? "RGB24, " : "ARGB32, ") +
+                                     clip.name + ", " + at.name + ", colour " + std::to_string(colour) +
+                                     (byRuns ? ", by runs" : ""));
+                        const std::vector<unsigned char>& coverage = byRuns ? mono : levels;
+                        Image ours(format);
+                        NxCanvas canvas;
+                        ASSERT_TRUE(canvas.Attach(ours.cr, tagSIZE{0, 0}, 1.0f));
+                        NxRgn region;
+                        if (clip.kind == 1)
+                            canvas.IntersectClipRect(clip.rect.left, clip.rect.top, clip.rect.right,
+                                                     clip.rect.bottom);
                         if (clip.kind == 2) {
-                            ASSERT_GT(listed.size(), 3u) << "the region must be more than a box";
+                            ASSERT_TRUE(region.CreateEllipticRgn(clip.rect.left, clip.rect.top,
+                                                                 clip.rect.right, clip.rect.bottom));
+                            canvas.SelectClipRgn(&region);
                         }
-                    }
-                    ASSERT_TRUE(canvas.DrawMaskImage(const_cast<unsigned char*>(coverage.data()), at.x, at.y,
-                                                     kMaskWidth, kMaskHeight, stride, colour));
-                    canvas.SelectClipRgn(nullptr);
-                    canvas.Detach();
+                        std::vector<cairo_rectangle_t> listed;
+                        if (clip.kind) {
+                            cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(ours.cr);
+                            ASSERT_EQ(list->status, CAIRO_STATUS_SUCCESS);
+                            listed.assign(list->rectangles, list->rectangles + list->num_rectangles);
+                            cairo_rectangle_list_destroy(list);
+                            if (clip.kind == 2) {
+                                ASSERT_GT(listed.size(), 3u) << "the region must be more than a box";
+                            }
+                        }
+                        ASSERT_TRUE(canvas.DrawMaskImage(const_cast<unsigned char*>(coverage.data()), at.x,
+                                                         at.y, kMaskWidth, kMaskHeight, stride, colour,
+                                                         byRuns ? &monoRuns : nullptr));
+                        canvas.SelectClipRgn(nullptr);
+                        canvas.Detach();
 
-                    std::string where;
-                    if (std::abs(at.x) < (1 << 20) && std::abs(at.y) < (1 << 20)) {
-                        Image cairo(format);
-                        CairoMask(cairo, listed, coverage, stride, at.x, at.y, colour);
-                        EXPECT_EQ(ours.Differ(cairo, where), 0) << where;
+                        std::string where;
+                        if (std::abs(at.x) < (1 << 20) && std::abs(at.y) < (1 << 20)) {
+                            Image cairo(format);
+                            CairoMask(cairo, listed, coverage, stride, at.x, at.y, colour);
+                            EXPECT_EQ(ours.Differ(cairo, where), 0) << where;
+                        }
+                        // The mask shows where it meets the clip's bounds, and nowhere else.
+                        tagRECT bounds =
+                            clip.kind ? clip.rect : tagRECT{0, 0, kCanvasMaskWidth, kCanvasMaskHeight};
+                        const bool meets = std::max<long>(bounds.left, at.x) <
+                                               std::min<long>(bounds.right, at.x + kMaskWidth) &&
+                                           std::max<long>(bounds.top, at.y) <
+                                               std::min<long>(bounds.bottom, at.y + kMaskHeight);
+                        Image untouched(format);
+                        EXPECT_EQ(ours.Differ(untouched, where) > 0, meets);
                     }
-                    // The mask shows where it meets the clip's bounds, and nowhere else.
-                    tagRECT bounds =
-                        clip.kind ? clip.rect : tagRECT{0, 0, kCanvasMaskWidth, kCanvasMaskHeight};
-                    const bool meets =
-                        std::max<long>(bounds.left, at.x) < std::min<long>(bounds.right, at.x + kMaskWidth) &&
-                        std::max<long>(bounds.top, at.y) < std::min<long>(bounds.bottom, at.y + kMaskHeight);
-                    Image untouched(format);
-                    EXPECT_EQ(ours.Differ(untouched, where) > 0, meets);
-                }
 }
 
 }  // namespace

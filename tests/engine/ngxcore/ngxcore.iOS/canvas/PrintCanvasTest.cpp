@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gdi/NxBitmap.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
+#include "gdi/NxRgn.h"
 #include "image/BitmapFormat.h"
 #include "printer/device/CNXPrinter.h"
 #include "printer/device/Prnlist.h"
@@ -378,6 +380,87 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
             EXPECT_TRUE(RowsAreTheImageWidened(rows, image, grey, &inked));
             EXPECT_GT(inked, 0) << "nothing was drawn";
         }
+}
+
+// A print page lays glyph after glyph under one clip and keeps what it
+// found of the clip in between; a glyph laid after the clip changed lands
+// as on a page that never laid one before, with or without its runs.
+TEST(PrintCanvas, GlyphCoverageFollowsEveryClipChange) {
+    EngineStarted started;
+    constexpr int kW = 12, kH = 9;
+    std::vector<unsigned char> glyph(kW * kH), empty(kW * kH, 0);
+    for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = (i % kW + 2 * (i / kW)) % 7 < 3 ? 0 : 0xFF;
+    std::vector<uint32_t> rowFirst{0};
+    std::vector<uint16_t> runs;
+    for (int r = 0; r < kH; ++r) {
+        for (int c = 0; c < kW;) {
+            if (!glyph[r * kW + c]) {
+                ++c;
+                continue;
+            }
+            runs.push_back(uint16_t(c));
+            while (c < kW && glyph[r * kW + c]) ++c;
+            runs.push_back(uint16_t(c));
+        }
+        rowFirst.push_back(uint32_t(runs.size() / 2));
+    }
+    const CoverageRuns glyphRuns{rowFirst.data(), runs.data()};
+    NxRgn region;
+    ASSERT_TRUE(region.CreateRectRgn(98, 47, 108, 60));
+    int saved = 0;
+    const struct {
+        const char* name;
+        std::function<void(NxCanvas&)> before, change;
+    } cases[] = {
+        {"a clip rectangle set", [](NxCanvas&) {}, [](NxCanvas& c) { c.IntersectClipRect(96, 40, 106, 50); }},
+        {"a clip region set", [](NxCanvas&) {}, [&](NxCanvas& c) { c.SelectClipRgn(&region); }},
+        {"the clip taken off", [](NxCanvas& c) { c.IntersectClipRect(96, 40, 106, 50); },
+         [](NxCanvas& c) { c.SelectClipRgn(nullptr); }},
+        {"a clip narrowed", [](NxCanvas& c) { c.IntersectClipRect(96, 40, 110, 52); },
+         [](NxCanvas& c) { c.IntersectClipRect(103, 44, 120, 60); }},
+        {"a saved state restored",
+         [&](NxCanvas& c) { saved = c.SaveCanvas(), c.IntersectClipRect(96, 40, 106, 50); },
+         [&](NxCanvas& c) { c.RestoreCanvas(saved); }},
+    };
+    auto page = [&](bool grey, const std::function<void(NxCanvas&)>& draw) {
+        auto canvas = std::make_unique<NxCanvas>();
+        auto settings = Record(220, 100, 720, 720, grey);
+        if (!canvas->CreateCanvas(u"", u"printer", settings)) return std::vector<uint8_t>{};
+        draw(*canvas);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rows;
+        canvas->TakePrintingRows(w, h, rows);
+        return rows;
+    };
+    for (const auto& k : cases)
+        for (const bool grey : {true, false})
+            for (const bool withRuns : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << k.name << (grey ? ", grey" : ", colour") << (withRuns ? ", with runs" : ""));
+                auto lay = [&](NxCanvas& c) {
+                    c.DrawMaskImage(glyph.data(), 100, 45, kW, kH, kW, 0x00306090,
+                                    withRuns ? &glyphRuns : nullptr);
+                };
+                // Nothing but the clip is found by the empty mask.
+                const std::vector<uint8_t> warm = page(grey, [&](NxCanvas& c) {
+                    k.before(c);
+                    c.DrawMaskImage(empty.data(), 100, 45, kW, kH, kW, 0x00306090);
+                    k.change(c);
+                    lay(c);
+                });
+                const std::vector<uint8_t> cold = page(grey, [&](NxCanvas& c) {
+                    k.before(c);
+                    k.change(c);
+                    lay(c);
+                });
+                const std::vector<uint8_t> unchanged = page(grey, [&](NxCanvas& c) {
+                    k.before(c);
+                    lay(c);
+                });
+                ASSERT_FALSE(cold.empty());
+                EXPECT_TRUE(warm == cold);
+                EXPECT_FALSE(cold == unchanged) << "the change must move the glyph's clip";
+            }
 }
 
 TEST(PrintCanvas, ColourModeAndReset) {
