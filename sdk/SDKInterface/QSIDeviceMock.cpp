@@ -48,6 +48,28 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
+// One folder per process, made by mkdtemp (mode 0700), so no other user can
+// plant or read the output files and no path can point elsewhere. Its name is
+// the process's own, so nothing would ever reuse it: it goes with the process.
+struct OutputFolder {
+    std::string path;
+    pid_t owner = ::getpid();
+
+    OutputFolder() {
+        std::error_code ec;
+        auto base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string t = (base / "VandrelMock.XXXXXX").string();
+        if (::mkdtemp(t.data())) path = std::move(t);
+    }
+    // A child forked without exec that exits normally leaves its parent's
+    // folder alone.
+    ~OutputFolder() {
+        std::error_code ec;
+        if (!path.empty() && ::getpid() == owner) std::filesystem::remove_all(path, ec);
+    }
+};
+
 }  // namespace
 
 std::shared_ptr<QSMDeviceConcreteMock> QSIDeviceMock::createWithIdentifier(
@@ -56,16 +78,8 @@ std::shared_ptr<QSMDeviceConcreteMock> QSIDeviceMock::createWithIdentifier(
 }
 
 std::string QSMDeviceConcreteMock::outputFolder() {
-    // One folder per process, made by mkdtemp (mode 0700), so no other user
-    // can plant or read the output files and no path can point elsewhere.
-    static const std::string folder = [] {
-        std::error_code ec;
-        auto base = std::filesystem::temp_directory_path(ec);
-        if (ec) base = "/tmp";
-        std::string t = (base / "VandrelMock.XXXXXX").string();
-        return ::mkdtemp(t.data()) ? t : std::string();
-    }();
-    return folder;
+    static const OutputFolder folder;
+    return folder.path;
 }
 
 bool QSMDeviceConcreteMock::isPlainFileNamePart(const std::string& text) {

@@ -44,7 +44,8 @@ public:
     // identifier is no plain file-name part (the device then writes nothing).
     std::string filepath() const;
     // The folder every mock output file lives in: made once per process,
-    // private to the user. Empty when it cannot be made.
+    // private to the user, removed with its files when the process ends.
+    // Empty when it cannot be made.
     static std::string outputFolder();
     static bool isPlainFileNamePart(const std::string& text);
 

@@ -4,6 +4,7 @@
 #include "AppPreferences.h"
 #include "Document/EngineLock.h"
 #include "NCWNgx.h"
+#include "PrefsFolder.h"
 #include "../support/loaded/LoadedLibrary.h"
 
 #include <QDir>
@@ -48,12 +49,11 @@ class PrefsTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        AppPreferences::setStoreFile(iniPath());
+        dir.holdStore();
     }
-    void TearDown() override { AppPreferences::setStoreFile(dir.filePath(QStringLiteral("after.ini"))); }
     QString iniPath() const { return dir.filePath(QStringLiteral("prefs.ini")); }
 
-    QTemporaryDir dir;
+    PrefsFolder dir;
 };
 
 // For the programs whose tests need the engine: one start for the whole run,
@@ -62,7 +62,7 @@ protected:
 class AppEngineEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir().filePath(QStringLiteral("prefs.ini")));
+        PrefsFolder::useProgramStore(dir().filePath(QStringLiteral("prefs.ini")));
         NCWNgx::initializeNGX(1033, "Nuvex Test");
     }
     static QTemporaryDir& dir() {

@@ -26,7 +26,7 @@ class AddressTest : public doc_test::DocumentTest {
 protected:
     void SetUp() override {
         doc_test::DocumentTest::SetUp();
-        AppPreferences::setStoreFile(path(QStringLiteral("prefs.ini")));
+        tmp.holdStore();
         const QString contacts = path(QStringLiteral("contacts"));
         QDir().mkpath(contacts);
         for (const char* f : {"a-rfc6350-example.vcf", "b-two-more.vcf"})
@@ -38,10 +38,7 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
     }
-    void TearDown() override {
-        DocumentController::shared().removeDocument(*doc);
-        AppPreferences::setStoreFile(path(QStringLiteral("after.ini")));
-    }
+    void TearDown() override { DocumentController::shared().removeDocument(*doc); }
     std::shared_ptr<NCWText> text(NCWContactType type) {
         auto t = doc->createTextObject();
         doc->ngx().sheet().contactManager().link(*t, AddressBook::shared().contacts().front(), type);

@@ -2,6 +2,7 @@
 // The document tests run on a started engine with a settings store of their
 // own; alerts are recorded instead of shown.
 #include "../AppTestSupport.h"
+#include "../PrefsFolder.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
 
@@ -40,7 +41,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
     }
     QString path(const QString& name) const { return tmp.filePath(name); }
-    QTemporaryDir tmp;
+    PrefsFolder tmp;
 };
 
 // Runs a program; its standard output, or none when it failed.

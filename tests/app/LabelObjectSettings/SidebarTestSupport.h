@@ -41,7 +41,7 @@ inline void drainEvents() {
 class DocumentTest : public testing::Test {
 protected:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
         AppPreferences::initializeAtFirstLaunching();
         NCWNgx::initializeNGX(1033, "Nuvex Test");
         document = DocumentController::shared().newDocument();
@@ -72,7 +72,7 @@ protected:
         return table;
     }
 
-    QTemporaryDir dir;
+    PrefsFolder dir;
     NGXDocument* document = nullptr;
 };
 

@@ -1,10 +1,9 @@
 // The Help commands reach the desktop's URL handler and the about window.
-#include "AppPreferences.h"
+#include "../PrefsFolder.h"
 #include "MainWindow/MainWindowController.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -20,8 +19,8 @@ public slots:
 }  // namespace
 
 TEST(HelpCommands, SupportPagesAndAboutWindow) {
-    QTemporaryDir dir;
-    AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+    PrefsFolder dir;
+    dir.holdStore();
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "handle");
     MainWindowController window;

@@ -25,7 +25,7 @@ protected:
             saved.emplace_back(v, qgetenv(v));
             qputenv(v, home.filePath(QString::fromLatin1(v)).toUtf8());
         }
-        AppPreferences::setStoreFile(home.filePath(QStringLiteral("prefs.ini")));
+        home.holdStore();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         delegate = std::make_unique<AppDelegate>();
     }
@@ -34,7 +34,6 @@ protected:
         delegate.reset();
         for (NGXDocument* d : DocumentController::shared().documents()) DocumentController::shared().removeDocument(*d);
         for (const auto& [name, value] : saved) qputenv(name, value);
-        AppPreferences::setStoreFile(home.filePath(QStringLiteral("after.ini")));
     }
     std::optional<QString> storedRevision() {
         AppPreferences::synchronize();
@@ -42,7 +41,7 @@ protected:
                                         "print(c.get('General','EULA_LastRevised'))"),
                          {home.filePath(QStringLiteral("prefs.ini"))});
     }
-    QTemporaryDir home;
+    PrefsFolder home;
     std::vector<std::pair<const char*, QByteArray>> saved;
     std::unique_ptr<AppDelegate> delegate;
 };

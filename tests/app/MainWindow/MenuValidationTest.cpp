@@ -23,7 +23,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "WindowTestSupport.h"
@@ -233,8 +232,8 @@ TEST_F(MenuValidation, OpenMenusShowValidatedItemsAndTheBarcodeMenuWarns) {
 // a date selected, Bold offered and Underline greyed out.
 TEST(MenuValidationScreenshot, OpenFontMenuShowsTheValidatedItems) {
     if (qEnvironmentVariable("NUVEX_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "no screenshot folder";
-    QTemporaryDir dir;
-    AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+    PrefsFolder dir;
+    dir.holdStore();
     NCWNgx::initializeNGX(1033, "Nuvex Test");
     AppDelegate delegate;
     MainWindowController window;

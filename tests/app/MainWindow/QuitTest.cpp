@@ -1,7 +1,7 @@
 // Quit over several edited windows: each asks in turn, and a cancel keeps
 // the rest open.
+#include "../PrefsFolder.h"
 #include "AppDelegate.h"
-#include "AppPreferences.h"
 #include "About/EULAViewController.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,7 @@ void quitTestWait(const std::function<bool()>& until, int ms = 3000) {
 class QuitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppPreferences::setStoreFile(home.filePath(QStringLiteral("prefs.ini")));
+        home.holdStore();
         // A user who has accepted the agreement already.
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         AppPreferences::initializeAtFirstLaunching();
@@ -50,7 +49,7 @@ protected:
         delegate.reset();
     }
 
-    QTemporaryDir home;
+    PrefsFolder home;
     std::unique_ptr<AppDelegate> delegate;
     int quits = 0;
 };

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -38,9 +37,9 @@
 namespace {
 
 TEST(SecondWindowBesidePrint, MenusPanelsThumbnailsAndTheRecordGridWhileTheFirstPrintsMergedRecords) {
-    QTemporaryDir dir;
+    PrefsFolder dir;
     ASSERT_TRUE(dir.isValid());
-    AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+    dir.holdStore();
     NCWNgx::initializeNGX(1033, "Nuvex Test");
     AppDelegate delegate;
 

@@ -60,10 +60,10 @@ QAction* itemTitled(QMenu* menu, const QString& title) {
 class ShellTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        home = new QTemporaryDir;
+        home = new PrefsFolder;
         qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
-        AppPreferences::setStoreFile(home->filePath(QStringLiteral("prefs.ini")));
+        home->holdStore();
         // A user who has accepted the agreement already.
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         AppPreferences::initializeAtFirstLaunching();
@@ -79,10 +79,10 @@ protected:
         delete home;
     }
     static MainWindowController* window() { return delegate->windows().front(); }
-    static QTemporaryDir* home;
+    static PrefsFolder* home;
     static AppDelegate* delegate;
 };
-QTemporaryDir* ShellTest::home = nullptr;
+PrefsFolder* ShellTest::home = nullptr;
 AppDelegate* ShellTest::delegate = nullptr;
 
 TEST_F(ShellTest, LaunchOpensOneWindowWithItsPanesScaleAndHandles) {

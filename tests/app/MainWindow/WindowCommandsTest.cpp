@@ -1,7 +1,7 @@
 // Window-level behaviour that spans windows or menus: print-dialog
 // notifications, alerts, timestamp titles and the database sort submenus.
+#include "../PrefsFolder.h"
 #include "AppDelegate.h"
-#include "AppPreferences.h"
 #include "Database/CSVDatabase.h"
 #include "Database/Grid/DatabasePane.h"
 #include "Document/DocumentController.h"
@@ -17,7 +17,6 @@
 #include <QDate>
 #include <QFile>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
 
@@ -28,7 +27,7 @@ namespace {
 class WindowCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
         first = std::make_unique<MainWindowController>();
         second = std::make_unique<MainWindowController>();
     }
@@ -36,7 +35,7 @@ protected:
         AirPrintService::isPrintSettingsSheetShown() = false;
         AirPrintService::isShowingPrintPanel() = false;
     }
-    QTemporaryDir dir;
+    PrefsFolder dir;
     AppDelegate delegate;
     std::unique_ptr<MainWindowController> first, second;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A real document window over a new document, for the command tests.
-#include "AppPreferences.h"
+#include "../PrefsFolder.h"
 #include "Document/DocumentController.h"
 #include "MainWindow/MainWindowController.h"
 #include "NCWNgx.h"
@@ -8,7 +8,6 @@
 #include "Object/NCWTableCell.h"
 
 #include <QAction>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@
 class DocumentWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
         NCWNgx::initializeNGX(1033, "Nuvex Test");
         window = std::make_unique<MainWindowController>();
         document = DocumentController::shared().newDocument();
@@ -46,7 +45,7 @@ protected:
         return table;
     }
 
-    QTemporaryDir dir;
+    PrefsFolder dir;
     std::unique_ptr<MainWindowController> window;
     NGXDocument* document = nullptr;
 };

@@ -1,12 +1,11 @@
 #pragma once
 // The emulated printer as a test fixture, with a settings store of its own
 // and a label image to print.
-#include "AppPreferences.h"
+#include "../PrefsFolder.h"
 #include "EmulatedPrinter.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,17 +13,14 @@ namespace printer_test {
 
 class EmulatorTest : public testing::Test, protected EmulatedPrinter {
 protected:
-    QTemporaryDir dir;
+    PrefsFolder dir;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
         start();
     }
-    void TearDown() override {
-        stop();
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("after.ini")));
-    }
+    void TearDown() override { stop(); }
 
     QString identity() {
         const std::optional<QString> name = findIdentity();

@@ -1,10 +1,8 @@
 #pragma once
 // What the printer tests share: a settings store of their own and a device
 // whose model and identity the test chooses.
-#include "AppPreferences.h"
+#include "../PrefsFolder.h"
 #include "SDKInterface/QSIDevice.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,10 +23,9 @@ class PrefsTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
     }
-    void TearDown() override { AppPreferences::setStoreFile(dir.filePath(QStringLiteral("after.ini"))); }
-    QTemporaryDir dir;
+    PrefsFolder dir;
 };
 
 }  // namespace printer_test

@@ -217,7 +217,7 @@ public:
             QDir().mkpath(path);
             qputenv(v, path.toUtf8());
         }
-        AppPreferences::setStoreFile(home.filePath(QStringLiteral("config/Nuvex/prefs.ini")));
+        home.holdStore(QStringLiteral("config/Nuvex/prefs.ini"));
         // File dialogs open in the working folder, where the labels go.
         workingFolder = QDir::currentPath();
         QDir::setCurrent(home.path());
@@ -398,7 +398,7 @@ public:
     void printThroughTheSystem();
     void printRecords();
 
-    QTemporaryDir home;
+    PrefsFolder home;
     QString workingFolder;
     std::vector<std::pair<const char*, QByteArray>> saved;
     std::unique_ptr<AppDelegate> delegate;

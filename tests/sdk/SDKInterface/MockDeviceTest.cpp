@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -174,6 +175,33 @@ TEST(MockDevice, WritesAppendToItsOwnFileAtTheSimulatedSpeed) {
     d->setLogIdentifier(std::string("renamed"));
     d->write(ab);
     EXPECT_FALSE(fs::exists(d->filepath()));
+}
+
+// A program of its own makes its mock folder in a folder chosen here, writes
+// and ends: nothing of the mock stays behind.
+TEST(MockDevice, ItsFolderGoesWhenTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The program runs this test again up to the statement below, so it takes
+    // the chosen folder from the environment instead of choosing its own.
+    constexpr const char* kChosen = "NUVEX_MOCK_EXIT_FOLDER";
+    if (!std::getenv(kChosen)) {
+        std::string t = (fs::temp_directory_path() / "nuvex-mock-exit-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(t.data()));
+        ::setenv(kChosen, t.c_str(), 1);
+    }
+    const fs::path chosen = std::getenv(kChosen);
+    const auto writeAndEnd = [&chosen] {
+        ::setenv("TMPDIR", chosen.c_str(), 1);
+        auto d = QSIDeviceMock::createWithIdentifier(std::string("exit"));
+        const std::uint8_t ab[] = {'a', 'b'};
+        d->write(ab);
+        const bool inChosen = fs::path(d->filepath()).parent_path().parent_path() == chosen;
+        std::exit(inChosen && fileText(d->filepath()) == "ab" ? 0 : 1);
+    };
+    EXPECT_EXIT(writeAndEnd(), testing::ExitedWithCode(0), "");
+    ::unsetenv(kChosen);
+    EXPECT_TRUE(fs::is_empty(chosen));
+    fs::remove_all(chosen);
 }
 
 TEST(MockDevice, AnswersAPrintedPageAsAPrinterDoesThenAsBefore) {

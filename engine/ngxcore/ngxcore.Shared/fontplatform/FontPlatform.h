@@ -134,7 +134,8 @@ std::uint8_t* q_file_set_buff(Q_FILE* file, std::int64_t size);
 std::int64_t q_atol(const char* text);
 
 // Temporary names: unique files created exclusively inside a private folder
-// of this process (made once with mkdtemp); buffer holds at least 260 bytes.
+// of this process (made once with mkdtemp, removed with what is left in it
+// when the process ends); buffer holds at least 260 bytes.
 int GetTempFileName(const char* ignored, const char* prefix, unsigned unique, char* buffer);
 int qGetTempFileName(int drive, const char* prefix, unsigned unique, char* buffer);
 int w_get_temp_filename(int drive, const char* prefix, unsigned unique, char* buffer);

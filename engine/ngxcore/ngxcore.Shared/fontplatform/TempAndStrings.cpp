@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,13 +21,25 @@ std::string& StringFolder() {
 }
 
 // One private folder per process: names made inside it cannot be guessed or
-// raced by other users of /tmp.
-const std::string& PrivateTempFolder() {
-    static const std::string folder = [] {
+// raced by other users of /tmp. No one else can use it, so it goes when the
+// process that made it ends (a forked child that exits leaves it alone).
+struct PrivateFolder {
+    std::string path;
+    pid_t owner = getpid();
+
+    PrivateFolder() {
         char pattern[] = "/tmp/nuvexqXXXXXX";
-        return mkdtemp(pattern) ? std::string(pattern) : std::string();
-    }();
-    return folder;
+        if (mkdtemp(pattern)) path = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        if (!path.empty() && getpid() == owner) std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& PrivateTempFolder() {
+    static const PrivateFolder folder;
+    return folder.path;
 }
 
 }  // namespace

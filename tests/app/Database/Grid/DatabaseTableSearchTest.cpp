@@ -38,9 +38,8 @@ class RecordGridSearchTest : public RecordGridTest {
 protected:
     void SetUp() override {
         RecordGridTest::SetUp();
-        AppPreferences::setStoreFile(path(QStringLiteral("prefs.ini")));
+        tmp.holdStore();
     }
-    void TearDown() override { AppPreferences::setStoreFile(AppEngineEnvironment::dir().filePath("prefs.ini")); }
 };
 
 TEST_F(RecordGridSearchTest, OptionsAreStoredOnlyByAFindPress) {

@@ -38,9 +38,8 @@ class LinkTest : public doc_test::DocumentTest {
 protected:
     void SetUp() override {
         doc_test::DocumentTest::SetUp();
-        AppPreferences::setStoreFile(path(QStringLiteral("prefs.ini")));
+        tmp.holdStore();
     }
-    void TearDown() override { AppPreferences::setStoreFile(path(QStringLiteral("after.ini"))); }
     doc_test::Alerts alerts;
 };
 

@@ -19,7 +19,7 @@ namespace {
 class JapaneseEngine : public testing::Environment {
 public:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        PrefsFolder::useProgramStore(dir.filePath(QStringLiteral("prefs.ini")));
         NCWNgx::initializeNGX(1041, "Nuvex Test");
     }
     QTemporaryDir dir;

@@ -1,7 +1,7 @@
 // The calendar popover of an engine started for Japan: its two buttons
 // preview and report the Japanese formats of their layouts.
+#include "../../PrefsFolder.h"
 #include "../Dialogs/DialogsTestSupport.h"
-#include "AppPreferences.h"
 #include "LabelObjectTool/InsertCalendarObjectViewController.h"
 
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@ namespace {
 class JapanEngine : public testing::Environment {
 public:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        PrefsFolder::useProgramStore(dir.filePath(QStringLiteral("prefs.ini")));
         NCWNgx::initializeNGX(1041, "Nuvex Test");
     }
     QTemporaryDir dir;

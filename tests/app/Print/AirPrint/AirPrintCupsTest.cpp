@@ -55,7 +55,7 @@ class AirPrintCups : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
         const QString whyNot = cups.start(ppd());
         if (!whyNot.isEmpty()) GTEST_SKIP() << "no private cupsd here: " << whyNot.toStdString();
         TVAPPrinterManager::setPrintSystem(nullptr);
@@ -140,7 +140,7 @@ protected:
         EXPECT_NEAR(facts.ppi.height(), double(dpi), 0.015 * double(dpi));
     }
 
-    QTemporaryDir dir;
+    PrefsFolder dir;
     airprint_test::CupsServer cups;
     QStringList told;
 };

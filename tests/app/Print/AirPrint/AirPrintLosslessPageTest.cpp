@@ -124,10 +124,10 @@ class AirPrintLosslessPage : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
     }
     QString pdf() const { return dir.filePath(QStringLiteral("page.pdf")); }
-    QTemporaryDir dir;
+    PrefsFolder dir;
 };
 
 }  // namespace

@@ -71,11 +71,11 @@ protected:
     void SetUp() override {
         FakeSystemTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        dir.holdStore();
         fake->queues = {{QStringLiteral("label"), QStringLiteral("Tavimo XU-300W-AirPrint"), {}},
                         {QStringLiteral("office"), QStringLiteral("Generic Office Laser"), {}}};
     }
-    QTemporaryDir dir;
+    PrefsFolder dir;
 };
 
 TEST_F(Service, SearchListsTheSupportedQueuesAtOnce) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RunCaptured.h"
 #include "SdkTestSettings.h"
 #include "SDKInterface/QSIDeviceSearcher.h"
 
@@ -27,13 +28,12 @@ TEST(Avahi, DiscoveryInATestNamespace) {
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     self[n] = 0;
-    std::string command = "timeout 60 unshare --net --mount --fork /bin/bash " NUVEX_TEST_SOURCE_DIR
-                          "/avahi-namespace.sh '" +
-                          std::string(self) + "' > /tmp/nuvex-avahi-test.log 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no test namespace could be made";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "see /tmp/nuvex-avahi-test.log";
+    const sdktest::Captured run = sdktest::runCaptured(
+        "timeout 60 unshare --net --mount --fork /bin/bash " NUVEX_TEST_SOURCE_DIR "/avahi-namespace.sh '" +
+        std::string(self) + "'");
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    if (WEXITSTATUS(run.status) == 77) GTEST_SKIP() << "no test namespace could be made";
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
 }
 
 TEST(AvahiInside, OneSupportedPrinterIsFound) {

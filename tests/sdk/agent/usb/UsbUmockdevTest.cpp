@@ -12,21 +12,23 @@
 
 #include <gtest/gtest.h>
 
+#include "RunCaptured.h"
 #include "SdkTestSettings.h"
 #include "agent/QSMUSBDevice.h"
 
 namespace {
 
-int runInside(const std::string& deviceArgs, const char* filter) {
+// The inner program's exit code, or its output when that is not 0.
+testing::AssertionResult runInside(const std::string& deviceArgs, const char* filter) {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return -1;
+    if (n <= 0) return testing::AssertionFailure() << "no path of this program";
     self[n] = 0;
-    std::string command = "NUVEX_UMOCKDEV_INSIDE=1 timeout 60 umockdev-run " + deviceArgs + " -- '" +
-                          std::string(self) + "' --gtest_filter='" + filter +
-                          "' > /tmp/nuvex-umockdev-test.log 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string command = "NUVEX_UMOCKDEV_INSIDE=1 timeout 60 umockdev-run " + deviceArgs + " -- '" +
+                                std::string(self) + "' --gtest_filter='" + filter + "'";
+    const sdktest::Captured run = sdktest::runCaptured(command);
+    if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "status " << run.status << ":\n" << run.output;
 }
 
 }  // namespace
@@ -38,9 +40,8 @@ TEST(UsbUmockdev, EnumerationInATestbed) {
     // umockdev's preloaded library would come before the sanitizer's run-time.
     GTEST_SKIP() << "umockdev cannot preload into a sanitized program";
 #endif
-    EXPECT_EQ(runInside("", "UsbUmockdevInside.*"), 0) << "see /tmp/nuvex-umockdev-test.log";
-    EXPECT_EQ(runInside("--device " NUVEX_TEST_SOURCE_DIR "/printer.umockdev", "UsbUmockdevInside.*"), 0)
-        << "see /tmp/nuvex-umockdev-test.log";
+    EXPECT_TRUE(runInside("", "UsbUmockdevInside.*"));
+    EXPECT_TRUE(runInside("--device " NUVEX_TEST_SOURCE_DIR "/printer.umockdev", "UsbUmockdevInside.*"));
 }
 
 TEST(UsbUmockdevInside, NothingReplayableIsReportedAndNothingFails) {
