@@ -53,7 +53,7 @@ void CBcdObj::InitObj() {
     ClearQrcodeInfo(true);
     aztecModules.reset();
     m_nLock = 0;
-    for (auto& area : numberingAreas) area = _BCDNUMBERINGTBL{};
+    numberingAreas.Clear();
     numberingAreaCount = 0;
     wideData.clear();
     data.clear();
@@ -92,7 +92,7 @@ CBcdObj* CBcdObj::Copy(const CBcdObj& other) {
     symbolCount = other.symbolCount;
     std::copy(std::begin(other.symbolRanges), std::end(other.symbolRanges), std::begin(symbolRanges));
     numberingAreaCount = other.numberingAreaCount;
-    std::copy(std::begin(other.numberingAreas), std::end(other.numberingAreas), std::begin(numberingAreas));
+    numberingAreas = other.numberingAreas;
     data = other.data;
     wideData = other.wideData;
     dbData = other.dbData;

@@ -3,6 +3,7 @@
 // symbology, and the result of the last encoding (the linear pattern, postal
 // bars, or the modules of up to sixteen two-dimensional symbols). Every change
 // of data or settings ends in SetInfo, which checks and re-encodes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -188,8 +189,10 @@ public:
     // ---- drawing ----
     double GetResolutionAspect(int direction, NxCanvas* canvas) const;
     void DrawBack(NxCanvas* canvas, CRect rect);
-    void DrawBcdObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, int multiplier, double xScale, double yScale);
-    void DrawBcdChar(NxCanvas* canvas, CRect& rect, DrawFlag flags, int multiplier, double xScale, double yScale);
+    void DrawBcdObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, int multiplier, double xScale,
+                    double yScale);
+    void DrawBcdChar(NxCanvas* canvas, CRect& rect, DrawFlag flags, int multiplier, double xScale,
+                     double yScale);
     static void DrawText(NxCanvas* canvas, CRect* rect, std::u16string text, double xScale, double yScale);
     bool GetBcdFont(NxFont& font, int height, bool rotate, int width) const;
     tagBCDSTRCT* RemoveCtlcodeUnderchar();
@@ -239,7 +242,9 @@ public:
     static std::u16string CreateMax(const std::u16string& text);
 
     int PatternKind() const { return barPattern ? barPattern->nProtocol : 0; }
-    bool ModuleAt(int symbol, int row, int column) const { return symbolMatrices.ModuleAt(symbol, row, column); }
+    bool ModuleAt(int symbol, int row, int column) const {
+        return symbolMatrices.ModuleAt(symbol, row, column);
+    }
     unsigned Protocol() const { return unsigned(barcodeData.protocol); }
     bool IsWideProtocol() const { return Protocol() == kProtoQrcode || Protocol() == kProtoMicroQr; }
 
@@ -253,7 +258,46 @@ public:
     static constexpr int kMaxSymbols = 16;
 
     _BCDNUMBERINGSTRING numberingString;
-    _BCDNUMBERINGTBL numberingAreas[kMaxNumberingAreas];
+    // The numbered runs of the data, 2 KB of table: made on first use, so a
+    // label of barcodes without numbering keeps none. Without the table every
+    // area reads as unset.
+    class NumberingAreas {
+    public:
+        NumberingAreas() = default;
+        NumberingAreas(const NumberingAreas& other) { *this = other; }
+        NumberingAreas& operator=(const NumberingAreas& other) {
+            if (this == &other) return *this;
+            if (!other.m_areas) {
+                m_areas.reset();
+            } else {
+                Made();
+                std::copy(other.m_areas.get(), other.m_areas.get() + kMaxNumberingAreas, m_areas.get());
+            }
+            return *this;
+        }
+        _BCDNUMBERINGTBL& operator[](int k) { return Made()[k]; }
+        const _BCDNUMBERINGTBL& operator[](int k) const { return m_areas ? m_areas[k] : Unset()[k]; }
+        _BCDNUMBERINGTBL* data() { return Made(); }
+        const _BCDNUMBERINGTBL* data() const { return m_areas ? m_areas.get() : Unset(); }
+        // Every area unset again.
+        void Clear() { m_areas.reset(); }
+        // Area k unset again, when any is set.
+        void Clear(int k) {
+            if (m_areas) m_areas[k] = _BCDNUMBERINGTBL{};
+        }
+
+    private:
+        static const _BCDNUMBERINGTBL* Unset() {
+            static const _BCDNUMBERINGTBL unset[kMaxNumberingAreas];
+            return unset;
+        }
+        _BCDNUMBERINGTBL* Made() {
+            if (!m_areas) m_areas = std::make_unique<_BCDNUMBERINGTBL[]>(kMaxNumberingAreas);
+            return m_areas.get();
+        }
+        std::unique_ptr<_BCDNUMBERINGTBL[]> m_areas;
+    };
+    NumberingAreas numberingAreas;
     int32_t numberingAreaCount = 0;
     std::u16string wideData;
     std::string data;

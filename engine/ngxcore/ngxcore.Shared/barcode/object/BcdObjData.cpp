@@ -33,7 +33,7 @@ bool ByteOriented(unsigned protocol) {
 bool CBcdObj::SetBcdData(const std::u16string& input) {
     bool wellFormed = true;
     numberingAreaCount = 0;
-    for (auto& area : numberingAreas) area = _BCDNUMBERINGTBL{};
+    numberingAreas.Clear();
     data.clear();
     wideData.clear();
     const long n = long(input.size());
@@ -114,7 +114,7 @@ bool CBcdObj::SetBcdData(const std::u16string& input) {
             ++i;
         }
     }
-    if (numberingAreaCount < kMaxNumberingAreas) numberingAreas[numberingAreaCount] = _BCDNUMBERINGTBL{};
+    if (numberingAreaCount < kMaxNumberingAreas) numberingAreas.Clear(numberingAreaCount);
     return wellFormed;
 }
 
@@ -150,7 +150,8 @@ std::u16string CBcdObj::GetBcdDataText() const {
     int area = 0;
     size_t i = 0;
     while (i <= count) {
-        if (area < numberingAreaCount && numberingAreas[area].bgn == int(i) && numberingAreas[area].bgn < numberingAreas[area].end) {
+        if (area < numberingAreaCount && numberingAreas[area].bgn == int(i) &&
+            numberingAreas[area].bgn < numberingAreas[area].end) {
             out += u"[>";
         } else if (area < numberingAreaCount && numberingAreas[area].end == int(i) &&
                    numberingAreas[area].bgn < int(i)) {
@@ -366,10 +367,16 @@ void CBcdObj::SetProtocolFixedValue(_BarcodeProperty& property) {
 namespace {
 
 // The record holds bar widths in tenths of a point, the sets hold a code 0 to 3.
-int WidthCode(int width) { return width == 6 ? 0 : width == 8 ? 1 : width == 16 ? 3 : 2; }
-int WidthOfCode(int code) { return code == 0 ? 6 : 4 * code + 4; }
+int WidthCode(int width) {
+    return width == 6 ? 0 : width == 8 ? 1 : width == 16 ? 3 : 2;
+}
+int WidthOfCode(int code) {
+    return code == 0 ? 6 : 4 * code + 4;
+}
 // Expanded stacked symbols take an even segment count per row.
-int ExpandedColumns(int columns) { return columns % 2 == 0 && columns >= 2 && columns <= 20 ? columns : 4; }
+int ExpandedColumns(int columns) {
+    return columns % 2 == 0 && columns >= 2 && columns <= 20 ? columns : 4;
+}
 
 }  // namespace
 
@@ -560,9 +567,9 @@ void CBcdObj::GetProperties(_BarcodeProperty& property) {
     b.zeroFill = d.zeroFill;
 
     const CBcdPdf417Data& pdf = pdf417Data;
-    property.pdf417Data = {pdf.row,   pdf.column,     pdf.eccLevel,   pdf.rowAuto,    pdf.columnAuto,
-                           pdf.model, pdf.width,      pdf.aspect,     pdf.joint,      pdf.jointCount,
-                           pdf.jointSpace, pdf.jointVertically};
+    property.pdf417Data = {pdf.row,        pdf.column,     pdf.eccLevel,   pdf.rowAuto,
+                           pdf.columnAuto, pdf.model,      pdf.width,      pdf.aspect,
+                           pdf.joint,      pdf.jointCount, pdf.jointSpace, pdf.jointVertically};
 
     const CBcdQrcodeData& q = qrcodeData;
     _QRCodeData& qr = property.qrcodeData;
@@ -603,9 +610,10 @@ void CBcdObj::GetProperties(_BarcodeProperty& property) {
     a.messageID = az.jointMessageID;
 
     const CBcdDataMatrixData& dm = dataMatrixData;
-    property.dataMatrixData = {dm.model,      dm.cellSize,  dm.separate, dm.removeCharKind,
-                               dm.removeCharString, dm.joint, dm.jointCount, dm.jointAuto,
-                               dm.jointSpace, dm.fnc01,     dm.macro,    dm.jointVertically};
+    property.dataMatrixData = {
+        dm.model, dm.cellSize,       dm.separate,  dm.removeCharKind, dm.removeCharString,
+        dm.joint, dm.jointCount,     dm.jointAuto, dm.jointSpace,     dm.fnc01,
+        dm.macro, dm.jointVertically};
 
     const CBcdRssData& rss = databarData;
     property.databarData = {rss.autoAdd01,
@@ -619,9 +627,17 @@ void CBcdObj::GetProperties(_BarcodeProperty& property) {
                             rss.column};
 
     const CBcdGs1CompositeData& c = gs1CompositeData;
-    property.gS1CompositeData = {c.model,   c.margin,      c.removeParentheses,        c.autoAdd01,
-                                 c.lengths, c.autoLengths, c.zeroFill,                 c.column,
-                                 WidthOfCode(c.barWidth),  c.humanReadable, c.humanReadableAlignment,
+    property.gS1CompositeData = {c.model,
+                                 c.margin,
+                                 c.removeParentheses,
+                                 c.autoAdd01,
+                                 c.lengths,
+                                 c.autoLengths,
+                                 c.zeroFill,
+                                 c.column,
+                                 WidthOfCode(c.barWidth),
+                                 c.humanReadable,
+                                 c.humanReadableAlignment,
                                  c.aspect};
 
     const CBcdMaxicodeData& m = maxiCodeData;

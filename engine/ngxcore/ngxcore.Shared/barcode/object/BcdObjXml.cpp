@@ -131,7 +131,7 @@ void CBcdObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         if (count >= 1) {
             xmlNodePtr numbering = ctrl.CreateNode("nx:numbering", node);
             _BCDNUMBERINGTBL converted[kMaxNumberingAreas];
-            const _BCDNUMBERINGTBL* areas = numberingAreas;
+            const _BCDNUMBERINGTBL* areas = std::as_const(numberingAreas).data();
             if (IsWideProtocol()) {
                 W2ANumTbl(wideData, qrcodeData.mbcs, converted);
                 areas = converted;
@@ -185,7 +185,7 @@ void CBcdObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         data = ChangeCtlCodePAFRev2D(NarrowUnits(text, Ngx::m_LangID));
     }
     numberingAreaCount = 0;
-    for (auto& area : numberingAreas) area = _BCDNUMBERINGTBL{};
+    numberingAreas.Clear();
     if (xmlNodePtr numbering = ctrl.GetNode("nx:numbering", node, 0)) {
         // The object keeps 250 areas; further entries of a file are ignored.
         for (int k = 0; k < kMaxNumberingAreas; ++k) {
@@ -198,7 +198,7 @@ void CBcdObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
             numberingAreaCount = k + 1;
         }
         if (IsWideProtocol() && numberingAreaCount > 0)
-            AreasToUnits(wideData, MBCStoLangID(qrcodeData.mbcs), numberingAreas, numberingAreaCount);
+            AreasToUnits(wideData, MBCStoLangID(qrcodeData.mbcs), numberingAreas.data(), numberingAreaCount);
         // Areas outside the data or empty are kept but never stepped; clamp
         // them so that numbering stays inside the data.
         const int size = int(IsWideProtocol() ? wideData.size() : data.size());

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "BcdTestSupport.h"
 #include <zint.h>
@@ -502,7 +503,8 @@ TEST(BcdObj, Pdf417SetupEdgeCases) {
         return o;
     };
     auto level = [](const CBcdObj& o) {
-        const auto d = Decode(RenderModuleRows(bcdtest::Pdf417Rows(o.pdf417Symbols.at(0)), 2, 6, 10), {"PDF417"});
+        const auto d =
+            Decode(RenderModuleRows(bcdtest::Pdf417Rows(o.pdf417Symbols.at(0)), 2, 6, 10), {"PDF417"});
         EXPECT_TRUE(d.ok) << d.error;
         return d.ecLevel;
     };
@@ -793,7 +795,9 @@ TEST(BcdObj, DataBarSetupLengthsAndGtinForms) {
     full->barcodeData.protocol = kProtoRss;
     full->databarData.model = 5;
     full->databarData.autoAdd01 = false;
-    ASSERT_TRUE(full->SetRssInfo("0100000000123457" "10ABC"));
+    ASSERT_TRUE(
+        full->SetRssInfo("0100000000123457"
+                         "10ABC"));
     EXPECT_EQ(full->databarData.symbolPattern, expanded->databarData.symbolPattern);
 
     // The data check: Expanded leaves out what it cannot carry, the others
@@ -988,6 +992,29 @@ TEST(BcdObj, NumberingMarkersAreCheckedAndTabled) {
     EXPECT_TRUE(o.SetBcdData(many));
     EXPECT_EQ(o.numberingAreaCount, 250);
     EXPECT_EQ(o.data.size(), 300u);
+
+    // New data leaves no area of the old behind, and a clone carries the
+    // areas as they stand.
+    const auto unset = [](const CBcdObj& b, int k) {
+        return std::as_const(b).numberingAreas[k].bgn == -1 && std::as_const(b).numberingAreas[k].end == -1;
+    };
+    o.SetBcdData(u"AB");
+    EXPECT_EQ(o.numberingAreaCount, 0);
+    EXPECT_TRUE(unset(o, 0) && unset(o, 249));
+    o.SetBcdData(u"[>1<]2");
+    ASSERT_EQ(o.numberingAreaCount, 1);
+    o.barcodeData.protocol = kProtoCode128;
+    std::unique_ptr<INxObj> clone(o.Clone());
+    auto* copy = dynamic_cast<CBcdObj*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->numberingAreaCount, 1);
+    EXPECT_EQ(copy->numberingAreas[0].bgn, 0);
+    EXPECT_EQ(copy->numberingAreas[0].end, 1);
+    EXPECT_TRUE(unset(*copy, 1));
+    CBcdObj plain;
+    plain.SetBcdData(u"AB");
+    std::unique_ptr<INxObj> plainClone(plain.Clone());
+    EXPECT_TRUE(unset(*dynamic_cast<CBcdObj*>(plainClone.get()), 0));
 }
 
 TEST(BcdObj, NumberingStepsWithCarries) {
@@ -1076,13 +1103,13 @@ TEST(BcdObj, ParenthesesEndVariableLengthFields) {
         std::string text, expected;
     } cases[] = {
         {"(01)04912345123459(10)LOT7(21)SN42", "010491234512345910LOT7|21SN42"},
-        {"(10)LOT7|(21)SN42", "10LOT7|21SN42"},                            // ended by the data already
+        {"(10)LOT7|(21)SN42", "10LOT7|21SN42"},  // ended by the data already
         {"(17)261231(3103)001750(11)991231(00)123", "1726123131030017501199123100123"},
         {"(8004)AB(400)X", "8004AB|400X"},
-        {"(10)A(B)C(21)X", "10ABC|21X"},                                     // (B) marks no identifier
-        {"(10)ABC\r\n(21)X", "10ABC\r\n21X"},                               // a line break ends it too
-        {"0110ABC(21)X", "0110ABC21X"},                                      // no identifier marked first
-        {"(10)A(12345)B", "10A12345B"},                                      // five digits mark none
+        {"(10)A(B)C(21)X", "10ABC|21X"},       // (B) marks no identifier
+        {"(10)ABC\r\n(21)X", "10ABC\r\n21X"},  // a line break ends it too
+        {"0110ABC(21)X", "0110ABC21X"},        // no identifier marked first
+        {"(10)A(12345)B", "10A12345B"},        // five digits mark none
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CBcdObj::RemoveKakkoEndingFields(c.text, F), c.expected) << c.text;
@@ -1549,16 +1576,19 @@ TEST(BcdGs1CompositeData, CreateImageDataGivesArrayCountAndText) {
     int16_t* array = nullptr;
     int count = 0;
     std::u16string text;
-    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(&array, &count, &text, "490123456789", "991234-abcd", 0, 0));
+    ASSERT_TRUE(
+        CBcdGs1CompositeData::CreateImageData(&array, &count, &text, "490123456789", "991234-abcd", 0, 0));
     ASSERT_NE(array, nullptr);
     const int w = array[0], separator = array[1];
     EXPECT_GT(w, 0);
     EXPECT_EQ(count, separator + array[separator] * w + 1);
     EXPECT_EQ(text, u"4901234567894");
     std::free(array);
-    EXPECT_TRUE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, nullptr, "490123456789", "99AB", 0, 0));
+    EXPECT_TRUE(
+        CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, nullptr, "490123456789", "99AB", 0, 0));
     EXPECT_FALSE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, &text, "490123456789", "", 0, 0));
-    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, &text, "010001234567890", "991234-abcd", 8, 0));
+    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, &text, "010001234567890",
+                                                      "991234-abcd", 8, 0));
     EXPECT_EQ(text, u"(01)00012345678905");
 }
 
@@ -1571,10 +1601,10 @@ TEST(BcdGs1CompositeData, LinearExtraModulesByModel) {
         int extra;
     };
     const Case cases[] = {
-        {0, u"0001234567890\r\n991234-abcd", 1},  {2, u"0001234567890\r\n991234-abcd", 1},
-        {3, u"0001234567890\r\n991234-abcd", 1},  {4, u"0001234567890\r\n991234-abcd", 0},
-        {8, u"0001234567890\r\n991234-abcd", 1},  {10, u"0001234567890\r\n991234-abcd", 0},
-        {14, u"490123456789\r\n991234-abcd", 0},  {16, u"4901234\r\n991234-abcd", 0},
+        {0, u"0001234567890\r\n991234-abcd", 1}, {2, u"0001234567890\r\n991234-abcd", 1},
+        {3, u"0001234567890\r\n991234-abcd", 1}, {4, u"0001234567890\r\n991234-abcd", 0},
+        {8, u"0001234567890\r\n991234-abcd", 1}, {10, u"0001234567890\r\n991234-abcd", 0},
+        {14, u"490123456789\r\n991234-abcd", 0}, {16, u"4901234\r\n991234-abcd", 0},
     };
     for (const Case& c : cases) {
         auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
@@ -1592,10 +1622,12 @@ TEST(BcdGs1CompositeData, CheckAndSetupEdges) {
     CBcdGs1CompositeData set;
     std::string out;
     set.model = 14;  // EAN-13: digits only
-    EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 0, true, false, 0));
+    EXPECT_TRUE(
+        set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 0, true, false, 0));
     EXPECT_EQ(out, "490123456789\r\nABC");
     set.model = 0;  // DataBar: without the bare-GTIN flag the "01" is asked for
-    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 14, false, false, 0))
+    EXPECT_FALSE(
+        set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 14, false, false, 0))
         << "the set's model decides, not the argument";
     EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "0112345\r\nABC", out, false, false, 14, false, false, 0));
     EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "12345\r\nABC", out, false, false, 14, true, false, 0));
