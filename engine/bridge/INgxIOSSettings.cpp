@@ -1,6 +1,7 @@
 #include "BridgeConversions.h"
 #include "INgxIOS.h"
 #include "INxCanvasIOS.h"
+#include "fonts/objects/FontObj.h"
 
 #include <array>
 
@@ -92,13 +93,22 @@ std::vector<std::string> INgxIOS::getSymbolFont() {
 std::string INgxIOS::getDefaultFontSB() { return ngx_ ? FromEngineString(ngx_->GetDefaultFontSB()) : ""; }
 
 void INgxIOS::setDefaultFontSB(const std::string& name) {
-    if (ngx_) ngx_->SetDefaultFontSB(ToEngineString(name));
+    if (!ngx_) return;
+    // The default goes to the font panel, which the first object with a
+    // font makes. A document whose making made none (a program linked
+    // without the background's pattern) had no panel yet: the choice was
+    // dropped, and its first texts took the starting face while those of
+    // every later document took the chosen one.
+    ngxcore::CFontObj::GetFontPanel();
+    ngx_->SetDefaultFontSB(ToEngineString(name));
 }
 
 std::string INgxIOS::getDefaultFontMB() { return ngx_ ? FromEngineString(ngx_->GetDefaultFontMB()) : ""; }
 
 void INgxIOS::setDefaultFontMB(const std::string& name) {
-    if (ngx_) ngx_->SetDefaultFontMB(ToEngineString(name));
+    if (!ngx_) return;
+    ngxcore::CFontObj::GetFontPanel();  // as for the single-byte default
+    ngx_->SetDefaultFontMB(ToEngineString(name));
 }
 
 bool INgxIOS::getMonoMode() { return ngx_ && ngx_->GetMonoMode(); }

@@ -7,6 +7,7 @@
 #include "NCWPrinter.h"
 
 #include "../ngxcore/ngxcore.Shared/document/DocumentTestSupport.h"
+#include "document/BkgrObj.h"
 
 #include <fstream>
 
@@ -228,4 +229,33 @@ TEST_F(DocumentWrapperTest, LayoutAlignmentsOutsideOneToFiveAlignLeft) {
     EXPECT_EQ(left[0], left[1]);
     EXPECT_NE(aligned(2), left) << "right alignment must differ for the check to tell";
     for (int64_t alignment : {int64_t(6), int64_t(-1), int64_t(1) << 32}) EXPECT_EQ(aligned(alignment), left) << alignment;
+}
+
+// A default face chosen on a new document reaches its first texts, as it
+// reaches those of the next document, whether or not making the document
+// made an object with a font: a program linked without the background's
+// pattern makes none, and the first label of its session was set in the
+// face the engine started with, and so fitted to other sizes.
+TEST_F(DocumentWrapperTest, TheDefaultFaceReachesTheFirstTextsOfEveryDocument) {
+    const auto pattern = ngxcore::CBkgrObj::GetPatternFactory();
+    struct Restore {
+        ngxcore::CBkgrObj::PatternFactory pattern;
+        ~Restore() { ngxcore::CBkgrObj::SetPatternFactory(pattern); }
+    } restore{pattern};
+    for (const bool withPattern : {false, true}) {
+        ngxcore::CBkgrObj::SetPatternFactory(withPattern ? pattern : nullptr);
+        for (int document = 0; document < 2; ++document) {
+            auto doc = NewDocument(NCWPrinter::HV_2100);
+            const std::string before = doc->getDefaultFontSB();
+            const std::string chosen = before == "DejaVu Serif" ? "DejaVu Sans" : "DejaVu Serif";
+            doc->setDefaultFontSB(chosen);
+            EXPECT_EQ(doc->getDefaultFontSB(), chosen) << withPattern << ' ' << document;
+            auto text = AddText(*doc, "Label 12 office shelf");
+            ASSERT_TRUE(text);
+            FontPropertyIOS font;
+            text->getFontProperty(font);
+            EXPECT_EQ(font.fontName, chosen) << withPattern << ' ' << document;
+            doc->setDefaultFontSB(before);
+        }
+    }
 }

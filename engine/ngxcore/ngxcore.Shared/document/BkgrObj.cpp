@@ -31,6 +31,10 @@ constexpr const char16_t* kBkNumber = u"BkPrintColorNumber";
 
 void CBkgrObj::SetPatternFactory(PatternFactory factory) { Factory() = factory; }
 
+CBkgrObj::PatternFactory CBkgrObj::GetPatternFactory() {
+    return Factory();
+}
+
 CBkgrObj::CBkgrObj() {
     InitializeMember(true);
     m_rcPrint = CRect();

@@ -73,6 +73,7 @@ public:
     // The pattern area installs its maker; without one a background has no
     // pattern and draws only its brushes.
     static void SetPatternFactory(PatternFactory factory);
+    static PatternFactory GetPatternFactory();
 
     CBkgrObj();
     CBkgrObj(const CBkgrObj&) = delete;

@@ -48,6 +48,10 @@ public:
     // met before is known by a hash of its key; two keys of one hash only
     // make a run be looked at early.
     bool MetBefore(size_t hash);
+    // A text fitted to its frame comes back at size after size: its runs
+    // are looked at from the first size on, rather than shaped twice.
+    void ExpectSizes(bool expect) { m_bSizesAhead = expect; }
+    bool SizesAhead() const { return m_bSizesAhead; }
 
     // The bidirectional levels and scripts of a text's characters, which
     // depend on its units and paragraph direction alone: a fit lays the
@@ -90,6 +94,7 @@ private:
     Items m_items;
     unsigned m_nGeneration = 0;       // of the font back end's cache, when the entries were made
     unsigned m_nGlyphGeneration = 0;  // the same, for the glyphs
+    bool m_bSizesAhead = false;
 };
 
 }  // namespace ngxcore

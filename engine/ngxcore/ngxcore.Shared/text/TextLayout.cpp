@@ -62,6 +62,10 @@ void CTextObj::MeasureBlock(bool wrap) {
 
 CRunShapeCache* CTextObj::ShapeCache() {
     if (!m_pShapeCache) m_pShapeCache = std::make_unique<CRunShapeCache>();
+    // A text fitted to its frame is laid out at size after size, and so is
+    // a new one, which its insertion may set to fit.
+    const bool fits = m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink);
+    m_pShapeCache->ExpectSizes(fits || m_bUndetermined);
     return m_pShapeCache.get();
 }
 

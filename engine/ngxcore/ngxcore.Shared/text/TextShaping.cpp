@@ -617,7 +617,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         Shape(font, buf.get());
         info = hb_buffer_get_glyph_infos(buf.get(), &g);
         pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
-        if (cache && !known && cache->MetBefore(GlyphsHash(text, n, rtl, script, face))) {
+        if (cache && !known &&
+            (cache->SizesAhead() || cache->MetBefore(GlyphsHash(text, n, rtl, script, face)))) {
             CRunShapeCache::Glyphs kept;
             kept.reusable = PlacedByAdvancesAlone(font, text, n, info, pos, g);
             if (kept.reusable) {

@@ -247,6 +247,43 @@ TEST_F(FittedLayout, EveryFitMatchesTheKeptResult) {
     ExpectKept(now);
 }
 
+// The glyphs of a text's runs in logical order: id, advance and offset.
+std::string GlyphsOf(const CTextObj& t) {
+    std::ostringstream out;
+    for (const CNxString* r : t.m_listString) {
+        out << "run " << r->size() << " point " << r->m_FontInfo.m_nPoint << ':';
+        for (size_t g = 0; g < r->m_vecGlyph.size(); ++g) {
+            out << ' ' << r->m_vecGlyph[g] << ':' << std::lround(r->m_vecAdvance[g] * 64);
+            if (g < r->m_vecGOffset.size())
+                out << '@' << r->m_vecGOffset[g].du << ',' << r->m_vecGOffset[g].dv;
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+// A fitted text takes HarfBuzz's glyphs from a size it tried before for
+// the sizes after it. Wrapped at the size it settles on by an object that
+// tried no other, the same text in the same frame shapes to the same
+// glyphs, over frames that settle the table's texts at many sizes.
+TEST_F(FittedLayout, GlyphsTakenFromOtherSizesAreThoseShapedAnew) {
+    const CRect frames[] = {kFrames[0].rect,        kFrames[1].rect,        kFrames[2].rect,
+                            CRect(0, 0, 3100, 700), CRect(0, 0, 900, 2600), CRect(0, 0, 2400, 1900)};
+    for (const Face& f : kFaces)
+        for (const CRect& frame : frames)
+            for (const Sample& text : kTexts) {
+                auto fitted = Make(f, frame, Mode::InsertedFit);
+                fitted->SetText(text.text, true);
+                Face settled = f;
+                settled.point = fitted->LargestRunPoint();
+                auto once = Make(settled, frame, Mode::Wrap);
+                once->SetText(text.text, true);
+                EXPECT_EQ(GlyphsOf(*once), GlyphsOf(*fitted))
+                    << f.name << ' ' << text.name << " in " << frame.Width() << 'x' << frame.Height()
+                    << " at " << settled.point;
+            }
+}
+
 // The fit's shortcuts (the layout of a size it holds taken again, rather
 // than laid out once more) off: every size it tries is laid out whole, to
 // the same results.
