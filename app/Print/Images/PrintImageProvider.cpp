@@ -976,9 +976,13 @@ private:
                     page.png.clear();
                     page.image = std::move(made);
                 }
-                std::lock_guard l(self->mutex);
-                if (auto slot = self->ahead.find(run[i].first); slot != self->ahead.end())
-                    slot->second = std::move(page);
+                {
+                    std::lock_guard l(self->mutex);
+                    if (auto slot = self->ahead.find(run[i].first); slot != self->ahead.end())
+                        slot->second = std::move(page);
+                }
+                // Told once the lock is let go: a caller woken under it would
+                // only wait again at once, for the lock, and be woken twice.
                 self->done.notify_all();
             }
         });
