@@ -85,6 +85,13 @@ private:
 };
 
 void SetRotation(FT_Face face, int angle, FT_Vector* delta) {
+    // Nearly every glyph is drawn upright: the same matrix without the
+    // trigonometry.
+    if (angle == 0) {
+        FT_Matrix identity{65536, 0, 0, 65536};
+        FT_Set_Transform(face, &identity, delta);
+        return;
+    }
     const double a = angle * std::numbers::pi / 1800.0;
     FT_Matrix m;
     m.xx = m.yy = static_cast<FT_Fixed>(std::cos(a) * 65536.0);
