@@ -41,6 +41,13 @@ bool HasSlash(const std::string& path) {
 }
 
 void SetRotation(FT_Face f, int64_t escapement) {
+    // Nearly every face is asked for upright: the same matrix without the
+    // trigonometry.
+    if (escapement == 0) {
+        FT_Matrix identity{65536, 0, 0, 65536};
+        FT_Set_Transform(f, &identity, nullptr);
+        return;
+    }
     const double a = static_cast<double>(escapement) * std::numbers::pi / 1800.0;
     FT_Matrix m;
     m.xx = m.yy = static_cast<FT_Fixed>(std::cos(a) * 65536.0);
@@ -52,6 +59,10 @@ void SetRotation(FT_Face f, int64_t escapement) {
 // The 26.6 width asked of FreeType for lfWidth, measured against the average
 // character width of `reference`.
 FT_Long CharWidth26(const tagLOGFONT& lf, FT_Face reference) {
+    // The natural width is 0 against any reference, and finding the face's
+    // OS/2 table walks FreeType's modules by name: every face asked for a
+    // run would pay for it.
+    if (lf.lfWidth == 0) return 0;
     auto* os2 = reference ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(reference, FT_SFNT_OS2)) : nullptr;
     if (os2 && os2->xAvgCharWidth > 0 && reference->units_per_EM != 0) {
         const int w = MulDiv(Low32(lf.lfWidth), reference->units_per_EM, os2->xAvgCharWidth);

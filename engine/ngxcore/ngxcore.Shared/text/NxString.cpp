@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <typeinfo>
 #include <unordered_map>
 
@@ -30,9 +33,22 @@ bool IsThaiUpperLower(uint16_t u) {
 
 // Table position of a unit index: high surrogates take no glyph entry.
 size_t GlyphPos(const std::vector<uint16_t>& text, int index, size_t tableSize) {
+    // The units before the index that take an entry, cut to the table: text
+    // made a unit at a time asks for the end of its run at every unit, so
+    // they are counted eight at a time.
     size_t p = 0;
     const int n = std::min<int>(index, static_cast<int>(text.size()));
-    for (int i = 0; i < n && p < tableSize; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi16(static_cast<short>(0xFC00)),
+                  high = _mm_set1_epi16(static_cast<short>(0xD800));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const int highs = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, top), high));
+        p += 8 - static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(highs))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
         if (!IsHighSurrogate(text[i])) ++p;
     return std::min(p, tableSize);
 }

@@ -85,6 +85,13 @@ private:
 };
 
 void SetRotation(FT_Face face, int angle, FT_Vector* delta) {
+    // Nearly every glyph is drawn upright: the same matrix without the
+    // trigonometry.
+    if (angle == 0) {
+        FT_Matrix identity{65536, 0, 0, 65536};
+        FT_Set_Transform(face, &identity, delta);
+        return;
+    }
     const double a = angle * std::numbers::pi / 1800.0;
     FT_Matrix m;
     m.xx = m.yy = static_cast<FT_Fixed>(std::cos(a) * 65536.0);
@@ -486,6 +493,10 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     auto toDevY = [&](double v) { return !textMode && we.cy ? (v - wo.y) * ve.cy / we.cy : v - wo.y; };
     const long runX = std::lround(toDevX(x)), runY = std::lround(toDevY(y));
     FT_Face lastFace = nullptr;
+    // The run's face as asked for above, its size and turn still the run's
+    // while FreeType has been asked for no other face since: the first glyph
+    // drawn in it need not ask again.
+    bool runFaceAsked = !vertFace;
     float penX = static_cast<float>(x), penY = static_cast<float>(y);
     int counts[NxFreeType::kMaxPolygons];
     const bool sideways = IsSidewaysVertical();
@@ -533,6 +544,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         FT_Face face = upright && vertFace ? vertFace : runFace;
         const bool emojiChar = byChar && script == kScriptEmoji;
         if (byChar && !emojiChar) {
+            runFaceAsked = false;
             FT_Face fb = nullptr;
             if (g_FreeType.GetLinkFace_requester(glyphFont, ch, face, &fb, upright ? unsigned(sy) : unsigned(sx),
                                                  upright ? unsigned(sx) : unsigned(sy), upright,
@@ -542,7 +554,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         }
         // Another face may share the cache slot; ask again so that its size
         // and turn are this run's.
-        if (face != lastFace && (face == runFace || face == vertFace)) {
+        if (face != lastFace && (face == runFace || face == vertFace) &&
+            !(lastFace == nullptr && runFaceAsked && face == runFace)) {
             face = face == runFace ? RequestFace(lf, unsigned(sx), unsigned(sy), false, script)
                                    : RequestFace(vlf, unsigned(sy), unsigned(sx), true, script);
             if (!face) break;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace ngxcore;
 using text_test::TextTest;
 
@@ -27,6 +30,41 @@ TEST(NxString, SurrogatePairTakesOneGlyphPlaceholder) {
     EXPECT_EQ(r.m_vecGlyphMetrics.size(), 1u);
     r.AddString(0, pair, 0);
     EXPECT_EQ(r.size(), 2u);
+}
+
+TEST(NxString, InsertedUnitTakesTheTableEntryAfterTheGlyphsBeforeIt) {
+    // Runs longer than a block of eight units, pairs inside a block and
+    // across two, and tables cut shorter than the run.
+    const std::u16string pairs = u"abc\U0001F600defghijk\U0001F601lmnopq";  // pairs at 3-4 and 13-14
+    const std::u16string across = u"abcdefg\U0001F600hijklmnop";            // a pair at 7-8
+    struct Case {
+        const std::u16string* run;
+        size_t table;  // entries kept in the tables, 0: all
+        int index;
+        size_t entry;  // where the new unit's entry lands
+    } cases[] = {
+        {&pairs, 0, 0, 0},    {&pairs, 0, 3, 3},   {&pairs, 0, 5, 4},    {&pairs, 0, 16, 14},
+        {&pairs, 0, 21, 19},  {&pairs, 0, 99, 19}, {&across, 0, 7, 7},   {&across, 0, 9, 8},
+        {&across, 0, 17, 16}, {&pairs, 5, 16, 5},  {&pairs, 14, 16, 14}, {&across, 9, 17, 9},
+    };
+    for (const Case& c : cases) {
+        CNxString r;
+        std::vector<uint16_t> units(c.run->begin(), c.run->end());
+        r.AddString(0, units.data(), int(units.size()));
+        const size_t glyphs = r.m_vecGlyph.size();
+        for (size_t g = 0; g < glyphs; ++g) r.m_vecGlyph[g] = int(g);
+        const size_t kept = c.table ? c.table : glyphs;
+        r.m_vecGlyph.resize(kept);
+        r.m_vecAdvance.resize(kept);
+        r.m_vecGOffset.resize(kept);
+        r.m_vecGlyphMetrics.resize(kept);
+        const uint16_t x = u'x';
+        r.AddString(c.index, &x, 1);
+        const auto at = std::find(r.m_vecGlyph.begin(), r.m_vecGlyph.end(), 0x7FFFFFFF);
+        EXPECT_EQ(size_t(at - r.m_vecGlyph.begin()), c.entry)
+            << c.index << " in " << c.run->size() << "/" << kept;
+        EXPECT_EQ(r.m_vecGlyph.size(), kept + 1);
+    }
 }
 
 TEST(NxString, DeleteClampsToTheRun) {
