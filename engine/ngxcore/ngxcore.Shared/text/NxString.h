@@ -197,6 +197,8 @@ public:
     // The font is made in font and selected on canvas when there is one;
     // the font selected before is returned (null without a canvas).
     NxFont* ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf);
+    // The font ChangeCurrentFont makes for lf, without making it.
+    tagLOGFONT ChosenLogFont(tagLOGFONT lf);
     // What shaping gives a run before its extent is taken from it.
     struct ShapeOutputs {
         std::vector<float> advance;

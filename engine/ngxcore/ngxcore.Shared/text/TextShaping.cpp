@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -1075,7 +1076,7 @@ std::u16string TextShapingReplacement(const tagLOGFONT& lf, unsigned short scrip
 
 }  // namespace
 
-NxFont* CNxString::ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf) {
+tagLOGFONT CNxString::ChosenLogFont(tagLOGFONT lf) {
     CNxFontInfo probe = m_FontInfo;
     probe.elfLogFont = lf;
     if (!IsFontEnable(probe)) {
@@ -1083,6 +1084,11 @@ NxFont* CNxString::ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT 
             TextShapingReplacement(lf, static_cast<unsigned short>(m_ScriptItem.a.Script()));
         if (!name.empty()) SetFaceName(lf, name);
     }
+    return lf;
+}
+
+NxFont* CNxString::ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf) {
+    lf = ChosenLogFont(lf);
     font.CreateFontIndirect(&lf);
     return canvas ? canvas->SelectObject(&font) : nullptr;
 }
@@ -1093,7 +1099,10 @@ namespace {
 // was selected before comes back at the end.
 struct TextShapingCanvasFont {
     NxCanvas* canvas = nullptr;
-    NxFont font;
+    // Made only for a canvas: a run measured without one needs no font
+    // object, whose making and registering would cost more than the rest of
+    // choosing the face.
+    std::optional<NxFont> font;
     NxFont* previous = nullptr;
     bool selected = false;
     ~TextShapingCanvasFont() {
@@ -1160,11 +1169,18 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         }
     bool replaced = false;
     if (differs) {
-        chosen.previous = ChangeCurrentFont(canvas, chosen.font, lf);
-        chosen.selected = canvas != nullptr;
         tagLOGFONT picked{};
-        if (chosen.font.GetLogFont(&picked) &&
-            !std::equal(std::begin(picked.lfFaceName), std::end(picked.lfFaceName), std::begin(lf.lfFaceName))) {
+        bool known = true;
+        if (canvas) {
+            chosen.font.emplace();
+            chosen.previous = ChangeCurrentFont(canvas, *chosen.font, lf);
+            chosen.selected = true;
+            known = chosen.font->GetLogFont(&picked);
+        } else {
+            picked = ChosenLogFont(lf);
+        }
+        if (known && !std::equal(std::begin(picked.lfFaceName), std::end(picked.lfFaceName),
+                                 std::begin(lf.lfFaceName))) {
             std::copy(std::begin(picked.lfFaceName), std::end(picked.lfFaceName), lf.lfFaceName);
             lf.lfWeight = picked.lfWeight;
             lf.lfItalic = picked.lfItalic;
