@@ -15,6 +15,7 @@
 #include "barcode/object/BcdParams.h"
 #include "barcode/object/BcdPanel.h"
 #include "barcode/object/IBcdObj.h"
+#include "barcode/object/LazyTable.h"
 #include "objects/NxObj.h"
 
 namespace ngxcore {
@@ -263,27 +264,15 @@ public:
     // area reads as unset.
     class NumberingAreas {
     public:
-        NumberingAreas() = default;
-        NumberingAreas(const NumberingAreas& other) { *this = other; }
-        NumberingAreas& operator=(const NumberingAreas& other) {
-            if (this == &other) return *this;
-            if (!other.m_areas) {
-                m_areas.reset();
-            } else {
-                Made();
-                std::copy(other.m_areas.get(), other.m_areas.get() + kMaxNumberingAreas, m_areas.get());
-            }
-            return *this;
-        }
-        _BCDNUMBERINGTBL& operator[](int k) { return Made()[k]; }
-        const _BCDNUMBERINGTBL& operator[](int k) const { return m_areas ? m_areas[k] : Unset()[k]; }
-        _BCDNUMBERINGTBL* data() { return Made(); }
-        const _BCDNUMBERINGTBL* data() const { return m_areas ? m_areas.get() : Unset(); }
+        _BCDNUMBERINGTBL& operator[](int k) { return m_table.Made()[k]; }
+        const _BCDNUMBERINGTBL& operator[](int k) const { return data()[k]; }
+        _BCDNUMBERINGTBL* data() { return m_table.Made(); }
+        const _BCDNUMBERINGTBL* data() const { return m_table.Get() ? m_table.Get() : Unset(); }
         // Every area unset again.
-        void Clear() { m_areas.reset(); }
+        void Clear() { m_table.Reset(); }
         // Area k unset again, when any is set.
         void Clear(int k) {
-            if (m_areas) m_areas[k] = _BCDNUMBERINGTBL{};
+            if (m_table.Get()) m_table.Made()[k] = _BCDNUMBERINGTBL{};
         }
 
     private:
@@ -291,11 +280,7 @@ public:
             static const _BCDNUMBERINGTBL unset[kMaxNumberingAreas];
             return unset;
         }
-        _BCDNUMBERINGTBL* Made() {
-            if (!m_areas) m_areas = std::make_unique<_BCDNUMBERINGTBL[]>(kMaxNumberingAreas);
-            return m_areas.get();
-        }
-        std::unique_ptr<_BCDNUMBERINGTBL[]> m_areas;
+        LazyTable<_BCDNUMBERINGTBL, kMaxNumberingAreas> m_table;
     };
     NumberingAreas numberingAreas;
     int32_t numberingAreaCount = 0;
@@ -329,29 +314,14 @@ public:
     class SymbolMatrices {
     public:
         using Symbol = uint8_t[177][23];
-        SymbolMatrices() = default;
-        SymbolMatrices(const SymbolMatrices& other) { *this = other; }
-        SymbolMatrices& operator=(const SymbolMatrices& other) {
-            if (this == &other) return *this;
-            if (!other.m_symbols) {
-                m_symbols.reset();
-            } else {
-                Made();
-                std::memcpy(m_symbols.get(), other.m_symbols.get(), sizeof(Symbol) * kMaxSymbols);
-            }
-            return *this;
-        }
-        Symbol& operator[](int symbol) { return Made()[symbol]; }
+        Symbol& operator[](int symbol) { return m_table.Made()[symbol]; }
         bool ModuleAt(int symbol, int row, int column) const {
-            return m_symbols && ((m_symbols[symbol][row][column / 8] >> (column % 8)) & 1);
+            const Symbol* symbols = m_table.Get();
+            return symbols && ((symbols[symbol][row][column / 8] >> (column % 8)) & 1);
         }
 
     private:
-        Symbol* Made() {
-            if (!m_symbols) m_symbols = std::make_unique<Symbol[]>(kMaxSymbols);
-            return m_symbols.get();
-        }
-        std::unique_ptr<Symbol[]> m_symbols;
+        LazyTable<Symbol, kMaxSymbols> m_table;
     };
     SymbolMatrices symbolMatrices;
     std::vector<BcdPdf417Symbol> pdf417Symbols;
