@@ -31,9 +31,7 @@ constexpr const char16_t* kBkNumber = u"BkPrintColorNumber";
 
 void CBkgrObj::SetPatternFactory(PatternFactory factory) { Factory() = factory; }
 
-CBkgrObj::PatternFactory CBkgrObj::GetPatternFactory() {
-    return Factory();
-}
+CBkgrObj::PatternFactory CBkgrObj::GetPatternFactory() { return Factory(); }
 
 CBkgrObj::CBkgrObj() {
     InitializeMember(true);

@@ -145,7 +145,8 @@ GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale) {
 void PaintRaster(NxCanvas* canvas, const GlyphRaster& r, int x, int y, uint32_t colour) {
     if (!canvas || r.coverage.empty()) return;
     CoverageRuns runs;
-    if (r.runRows.size() == static_cast<size_t>(r.rows) + 1) runs = CoverageRuns{r.runRows.data(), r.runs.data()};
+    if (r.runRows.size() == static_cast<size_t>(r.rows) + 1)
+        runs = CoverageRuns{r.runRows.data(), r.runs.data()};
     canvas->DrawMaskImage(const_cast<unsigned char*>(r.coverage.data()), x + r.left, y - r.top, r.width, r.rows,
                           r.width, colour, runs.rowFirst ? &runs : nullptr);
 }
