@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "base/StringU16.h"
@@ -238,6 +239,215 @@ private:
     cairo_t* cr_;
 };
 
+// Emoji images already drawn, so that a sequence met again at the same
+// pixel size is laid from its image rather than drawn anew. The key holds
+// all that decides an image's pixels: the face file, the glyphs and their
+// places, the font's pixel sizes and the image's size. Kept per thread, as
+// the canvases are, and small: the images of a page's few emoji sizes.
+class EmojiImages {
+public:
+    struct Key {
+        std::string path;
+        int faceIndex = 0;
+        double pixelX = 0, pixelY = 0;
+        int width = 0, height = 0;
+        std::vector<cairo_glyph_t> glyphs;
+
+        bool operator==(const Key& o) const {
+            return faceIndex == o.faceIndex && pixelX == o.pixelX && pixelY == o.pixelY && width == o.width &&
+                   height == o.height && path == o.path && glyphs.size() == o.glyphs.size() &&
+                   std::equal(glyphs.begin(), glyphs.end(), o.glyphs.begin(),
+                              [](const cairo_glyph_t& a, const cairo_glyph_t& b) {
+                                  return a.index == b.index && a.x == b.x && a.y == b.y;
+                              });
+        }
+    };
+
+    // An image as a paint lays it on the page: scaled, turned and filtered
+    // for one placement within a device pixel, on clear pixels. Laying it
+    // over the page at a whole-pixel offset gives what the filtered paint
+    // gives there, since over clear pixels the paint leaves its source as
+    // it is.
+    struct Laid {
+        double xx = 0, yx = 0, xy = 0, yy = 0;  // the placement's turn and scale
+        double fx = 0, fy = 0;                  // and its part of a device pixel
+        int left = 0, top = 0;                  // from the placement's whole pixel
+        CairoSurfacePtr pixels;
+    };
+
+    struct Entry {
+        Key key;
+        CairoSurfacePtr image;
+        std::vector<Laid> laid;
+        size_t pixels = 0;  // of the image and its laid images
+    };
+
+    static EmojiImages& OfThisThread() {
+        thread_local EmojiImages images;
+        return images;
+    }
+
+    // The entry kept under key, or null; valid until the next Put.
+    Entry* Find(const Key& key) {
+        for (size_t i = 0; i < kept_.size(); ++i)
+            if (kept_[i].key == key) {
+                std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(i),
+                            kept_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return &kept_.front();
+            }
+        return nullptr;
+    }
+
+    // Keeps a finished image, dropping the least recently used ones beyond
+    // the bounds; an image too large to be worth keeping is not kept.
+    Entry* Put(Key key, cairo_surface_t* image) {
+        const size_t pixels = static_cast<size_t>(key.width) * static_cast<size_t>(key.height);
+        if (pixels > kMaxPixels / 4) return nullptr;
+        kept_.insert(kept_.begin(),
+                     Entry{std::move(key), CairoSurfacePtr(cairo_surface_reference(image)), {}, pixels});
+        Trim();
+        return &kept_.front();
+    }
+
+    // Keeps an entry's laid image, the oldest of its few others dropped.
+    void PutLaid(Entry& entry, Laid laid) {
+        const size_t pixels = static_cast<size_t>(cairo_image_surface_get_width(laid.pixels.get())) *
+                              static_cast<size_t>(cairo_image_surface_get_height(laid.pixels.get()));
+        if (pixels > kMaxLaidPixels) return;
+        if (entry.laid.size() >= kMaxLaid) {
+            const Laid& oldest = entry.laid.back();
+            entry.pixels -= static_cast<size_t>(cairo_image_surface_get_width(oldest.pixels.get())) *
+                            static_cast<size_t>(cairo_image_surface_get_height(oldest.pixels.get()));
+            entry.laid.pop_back();
+        }
+        entry.laid.insert(entry.laid.begin(), std::move(laid));
+        entry.pixels += pixels;
+        // The entry is the newest, and its image and laid images together
+        // stay within the bounds: trimming keeps it.
+        Trim();
+    }
+
+    static constexpr size_t kMaxPixels = size_t(1) << 20;
+    static constexpr size_t kMaxLaid = 4;
+    static constexpr size_t kMaxLaidPixels = kMaxPixels / 8;
+
+private:
+    static constexpr size_t kMaxImages = 16;
+
+    void Trim() {
+        size_t total = 0, keep = 0;
+        while (keep < kept_.size() && keep < kMaxImages && total + kept_[keep].pixels <= kMaxPixels)
+            total += kept_[keep++].pixels;
+        kept_.resize(keep);
+    }
+
+    std::vector<Entry> kept_;
+};
+
+// Whether the context clips to whole device pixels alone, or not at all.
+// Through a clip that covers part of a pixel, the paint of a filtered image
+// and the paint of the same pixels laid at a whole-pixel offset are blended
+// by the coverage in different ways.
+bool ClipsToWholePixels(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+                r.height == std::floor(r.height);
+    }
+    cairo_rectangle_list_destroy(list);
+    cairo_set_matrix(cr, &m);
+    return whole;
+}
+
+// Lays an emoji image with the context's matrix (image to device) as a
+// filtered paint of it would, from a laid image kept with it or made now;
+// false where the paint must be done itself: a target other than a plain
+// image surface of the page formats, an operator other than over, a clip
+// through parts of pixels, a placement too large.
+bool LayEmoji(cairo_t* cr, EmojiImages& images, EmojiImages::Entry* entry, cairo_surface_t* image) {
+    if (!entry || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_A8)
+        return false;
+    double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1 || !ClipsToWholePixels(cr)) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (!std::isfinite(m.x0) || !std::isfinite(m.y0) || std::fabs(m.x0) > 1e6 || std::fabs(m.y0) > 1e6)
+        return false;
+    const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
+    const double fx = m.x0 - wholeX, fy = m.y0 - wholeY;
+    CairoSurfacePtr use;
+    int left = 0, top = 0;
+    for (const EmojiImages::Laid& l : entry->laid)
+        if (l.xx == m.xx && l.yx == m.yx && l.xy == m.xy && l.yy == m.yy && l.fx == fx && l.fy == fy) {
+            use.reset(cairo_surface_reference(l.pixels.get()));
+            left = l.left, top = l.top;
+            break;
+        }
+    if (!use) {
+        // The device pixels the filtered image can reach: its box, and a
+        // margin wider than the filter's reach.
+        const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+        cairo_matrix_t local = m;
+        local.x0 = fx, local.y0 = fy;
+        for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
+            double px = cx, py = cy;
+            cairo_matrix_transform_point(&local, &px, &py);
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+        const double reach = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+        if (!(reach > 0) || reach > 64) return false;
+        const double margin = 2 + std::ceil(2 * std::max(1.0, reach));
+        const int x0 = static_cast<int>(std::floor(minX - margin));
+        const int y0 = static_cast<int>(std::floor(minY - margin));
+        const int lw = static_cast<int>(std::ceil(maxX + margin)) - x0;
+        const int lh = static_cast<int>(std::ceil(maxY + margin)) - y0;
+        if (lw < 1 || lh < 1 ||
+            static_cast<size_t>(lw) * static_cast<size_t>(lh) > EmojiImages::kMaxLaidPixels)
+            return false;
+        CairoSurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, lw, lh));
+        CairoContextPtr lc(cairo_create(pixels.get()));
+        if (cairo_status(lc.get()) != CAIRO_STATUS_SUCCESS) return false;
+        cairo_matrix_t shifted = m;
+        shifted.x0 = m.x0 - (wholeX + x0);
+        shifted.y0 = m.y0 - (wholeY + y0);
+        cairo_set_matrix(lc.get(), &shifted);
+        cairo_set_source_surface(lc.get(), image, 0, 0);
+        cairo_paint(lc.get());
+        cairo_surface_flush(pixels.get());
+        // Nothing may lie on the edge: the margin held all the filter laid.
+        const unsigned char* data = cairo_image_surface_get_data(pixels.get());
+        const int stride = cairo_image_surface_get_stride(pixels.get());
+        auto clear = [&](int px, int py) {
+            return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(py) * stride)[px] == 0;
+        };
+        for (int px = 0; px < lw; ++px)
+            if (!clear(px, 0) || !clear(px, lh - 1)) return false;
+        for (int py = 0; py < lh; ++py)
+            if (!clear(0, py) || !clear(lw - 1, py)) return false;
+        use.reset(cairo_surface_reference(pixels.get()));
+        left = x0, top = y0;
+        images.PutLaid(*entry, EmojiImages::Laid{m.xx, m.yx, m.xy, m.yy, fx, fy, x0, y0, std::move(pixels)});
+    }
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, use.get(), wholeX + left, wholeY + top);
+    NotePaint(cr);
+    cairo_paint(cr);
+    return true;
+}
+
 std::u16string Shortened(const char16_t* text, int count) {
     if (!text) return {};
     // A counted run need not end in NUL (a single character often does not),
@@ -414,9 +624,6 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     const int bw = static_cast<int>((sideways ? height : width) * k);
     const int bh = static_cast<int>((sideways ? width : height) * k);
     if (bw < 1 || bh < 1) return false;
-    CairoSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh));
-    CairoContextPtr bitmap(cairo_create(image.get()));
-    if (cairo_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) return false;
 
     // The emoji sequences (joiners, modifiers, flags) come from shaping.
     const ShapedText shaped(g_FreeType.GetHbFont(face), text);
@@ -426,19 +633,28 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     const double fontScale =
         face->size && face->size->metrics.y_ppem ? pixelY / face->size->metrics.y_ppem : 1;
     const double descent = face->size ? -face->size->metrics.descender / 64.0 * fontScale : 0;
-    std::vector<cairo_glyph_t> glyphs(count);
+    EmojiImages::Key key{path, faceIndex, pixelX, pixelY, bw, bh, std::vector<cairo_glyph_t>(count)};
     double pen = 0;
     for (unsigned int i = 0; i < count; ++i) {
-        glyphs[i] = cairo_glyph_t{info[i].codepoint, pen + pos[i].x_offset / 64.0 * fontScale,
-                                  bh - descent / 2 - pos[i].y_offset / 64.0 * fontScale};
+        key.glyphs[i] = cairo_glyph_t{info[i].codepoint, pen + pos[i].x_offset / 64.0 * fontScale,
+                                      bh - descent / 2 - pos[i].y_offset / 64.0 * fontScale};
         pen += pos[i].x_advance / 64.0 * fontScale * (pixelX / pixelY);
     }
-    cairo_set_font_face(bitmap.get(), cairoFace.get());
-    cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, pixelX, pixelY);
-    cairo_set_font_matrix(bitmap.get(), &m);
-    cairo_show_glyphs(bitmap.get(), glyphs.data(), static_cast<int>(glyphs.size()));
-    cairo_surface_flush(image.get());
+    EmojiImages& images = EmojiImages::OfThisThread();
+    EmojiImages::Entry* entry = images.Find(key);
+    CairoSurfacePtr image(entry ? cairo_surface_reference(entry->image.get()) : nullptr);
+    if (!image) {
+        image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh));
+        CairoContextPtr bitmap(cairo_create(image.get()));
+        if (cairo_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) return false;
+        cairo_set_font_face(bitmap.get(), cairoFace.get());
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, pixelX, pixelY);
+        cairo_set_font_matrix(bitmap.get(), &m);
+        cairo_show_glyphs(bitmap.get(), key.glyphs.data(), static_cast<int>(key.glyphs.size()));
+        cairo_surface_flush(image.get());
+        entry = images.Put(std::move(key), image.get());
+    }
 
     // The image is placed in y-up space, its bottom half a descent below
     // (x, y), and painted upright there.
@@ -447,6 +663,7 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     cairo_rotate(cr, -escapement * std::numbers::pi / 1800.0);
     cairo_translate(cr, x, y - descent / (2 * k) + bh / k);
     cairo_scale(cr, 1.0 / k, -1.0 / k);
+    if (LayEmoji(cr, images, entry, image.get())) return true;
     cairo_set_source_surface(cr, image.get(), 0, 0);
     NotePaint(cr);
     cairo_paint(cr);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,69 @@ TEST_F(CanvasText, EmojiDrawsColouredPixels) {
     EXPECT_GT(coloured, 500);
     EXPECT_EQ(s.Pixel(180, 180), 0xFFFFFFu);
     EXPECT_FALSE(s.canvas.DrawEmoji(0, 0, 0, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0));
+}
+
+// Emoji drawn one after another, at other sizes, turns, widths and places
+// within a pixel, each paint what one paints alone on a thread of its own,
+// where nothing drawn before is kept, through a clip that covers the page
+// but ends within pixels (which paints the scaled image itself).
+TEST_F(CanvasText, EmojiAfterOthersPaintAsAlone) {
+    struct Case {
+        const char16_t* text;
+        int height;
+        int escapement;
+        double ratio;
+        int x;
+    };
+    const Case cases[] = {
+        {u"\U0001F600", 240, 0, 1.0, 300},    {u"\U0001F600", 240, 900, 1.0, 300},
+        {u"\U0001F600", 240, 1800, 1.0, 300}, {u"\U0001F600", 240, 2700, 1.0, 300},
+        {u"\U0001F600", 240, 0, 0.6, 300},    {u"\U0001F680", 240, 0, 1.0, 300},
+        {u"\U0001F600", 240, 0, 1.0, 301},    {u"\U0001F600", 40, 0, 1.0, 300},
+        {u"\U0001F600", 40, 900, 1.0, 302},   {u"\U0001F600", 50, 0, 1.0, 303},
+        {u"\U0001F600", 50, 2700, 0.6, 301},  {u"\U0001F44D\U0001F3FD", 50, 0, 1.0, 300},
+    };
+    auto draw = [](const Case& c, bool clipped) {
+        CanvasSurface s(300, 300);
+        if (clipped) {
+            cairo_rectangle(s.Context(), -0.5, -0.5, 301, 301);
+            cairo_clip(s.Context());
+        }
+        s.canvas.SetMapMode(NxCanvasMappingModeAnisotropic);
+        s.canvas.SetWindowExt(720, 720);
+        s.canvas.SetViewportExt(300, 300);
+        tagLOGFONT lf{};
+        lf.lfHeight = -c.height;
+        const std::u16string family = u8ToU16string(kColorEmojiFamily);
+        std::copy(family.begin(), family.end(), lf.lfFaceName);
+        const int box = c.height * 300 / 720 + 2;
+        // Near the middle of the page at every turn: (x, y) is turned with
+        // the run, in the y-up sense.
+        const int sx = c.escapement <= 900 ? 1 : -1,
+                  sy = c.escapement == 900 || c.escapement == 1800 ? 1 : -1;
+        EXPECT_TRUE(s.canvas.DrawEmoji(sx * c.x, sy * 300, box, box, 300, 300, &lf, c.text, 0, false,
+                                       c.escapement, c.ratio));
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x) pixels.push_back(s.Pixel(x, y));
+        return pixels;
+    };
+    std::vector<std::vector<uint32_t>> alone;
+    for (const Case& c : cases) {
+        std::thread own([&] { alone.push_back(draw(c, true)); });
+        own.join();
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE("case " + std::to_string(i) + ", pass " + std::to_string(pass));
+            const std::vector<uint32_t> after = draw(cases[i], false);
+            ASSERT_GT(
+                std::count_if(alone[i].begin(), alone[i].end(), [](uint32_t p) { return p != 0xFFFFFFu; }),
+                50);
+            size_t differ = 0;
+            for (size_t p = 0; p < after.size(); ++p) differ += after[p] != alone[i][p];
+            EXPECT_EQ(differ, 0u);
+        }
 }
 
 // The rows taken from a print page hold every glyph at each of the four
