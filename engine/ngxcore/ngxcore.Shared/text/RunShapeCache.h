@@ -26,6 +26,16 @@ public:
         m_items = Items{};
     }
 
+    // The scale HarfBuzz placed a run's glyphs at, and the size of the face
+    // it read their advances from.
+    struct Scale {
+        int x = 0, y = 0;
+        unsigned ppemX = 0, ppemY = 0;
+        float ptem = 0;
+        long faceX = 0, faceY = 0;
+        unsigned facePpemX = 0, facePpemY = 0;
+        bool operator==(const Scale&) const = default;
+    };
     // The glyphs HarfBuzz chose for a run's units in one face. Its choice
     // does not depend on the size, and where the face moved none of them
     // from its advance, nor would at any size, another size of the fit
@@ -39,6 +49,10 @@ public:
         std::string family, style;
         long count = 0;
         int upem = 0;
+        // The scale they were placed at, for a face of fixed sizes (colour
+        // emoji in strikes): such a face takes them again only at the same
+        // scale, which it keeps at every size a fit tries.
+        Scale scale;
     };
     const Glyphs* FindGlyphs(const std::string& key) const;
     void StoreGlyphs(std::string key, Glyphs glyphs);

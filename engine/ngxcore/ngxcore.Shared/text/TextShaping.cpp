@@ -111,6 +111,32 @@ bool SameFace(const CRunShapeCache::Glyphs& kept, FT_Face face) {
            kept.style == (face->style_name ? face->style_name : "");
 }
 
+// What HarfBuzz places a face's glyphs by: its own scale and sizes, and the
+// size of the FreeType face it reads the advances from.
+CRunShapeCache::Scale ScaleOf(hb_font_t* font, FT_Face face) {
+    CRunShapeCache::Scale s;
+    hb_font_get_scale(font, &s.x, &s.y);
+    hb_font_get_ppem(font, &s.ppemX, &s.ppemY);
+    s.ptem = hb_font_get_ptem(font);
+    if (face->size) {
+        const FT_Size_Metrics& m = face->size->metrics;
+        s.faceX = m.x_scale, s.faceY = m.y_scale;
+        s.facePpemX = m.x_ppem, s.facePpemY = m.y_ppem;
+    }
+    return s;
+}
+
+// Whether HarfBuzz placed every glyph at its advance: at the same scale it
+// places them so again, and the glyphs with their advances are the shaping.
+bool PlacedAtAdvances(hb_font_t* font, const hb_glyph_info_t* info, const hb_glyph_position_t* pos,
+                      unsigned count) {
+    for (unsigned i = 0; i < count; ++i)
+        if (pos[i].x_offset != 0 || pos[i].y_offset != 0 || pos[i].y_advance != 0 ||
+            pos[i].x_advance != hb_font_get_glyph_h_advance(font, info[i].codepoint))
+            return false;
+    return true;
+}
+
 // Whether HarfBuzz placed every glyph at its advance alone, and would at any
 // other size. Its glyph positioning scales each value of the face and
 // rounds it; at a scale of at least one unit of the face per unit of
@@ -583,7 +609,11 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // Glyphs the run took at another size, in the same face, with this
     // size's advances; or HarfBuzz's shaping, kept for the other sizes where
     // it placed the glyphs by their advances alone.
-    CRunShapeCache* cache = emoji || !IsScalable(face) ? nullptr : CRunShapeCache::Active();
+    // An emoji run's face has fixed sizes, whose scale a fit keeps at every
+    // size it tries: its glyphs are taken again at the same scale.
+    const bool scalable = IsScalable(face);
+    CRunShapeCache* cache = emoji || scalable ? CRunShapeCache::Active() : nullptr;
+    const CRunShapeCache::Scale scale = cache && !scalable ? ScaleOf(font, face) : CRunShapeCache::Scale{};
     // Kept per thread, as the key is: a glyph run taken again costs no
     // allocation, and nothing below shapes another run into them.
     thread_local std::vector<hb_glyph_info_t> keptInfo;
@@ -593,7 +623,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     if (cache && cache->HasGlyphs()) {
         GlyphsKey(glyphsKey, text, n, rtl, script, face);
         known = cache->FindGlyphs(glyphsKey);
-        if (known && !SameFace(*known, face)) known = nullptr;
+        if (known && (!SameFace(*known, face) || (!scalable && !(known->scale == scale)))) known = nullptr;
     }
     HbBuffer buf;
     unsigned g = 0;
@@ -621,7 +651,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (cache && !known &&
             (cache->SizesAhead() || cache->MetBefore(GlyphsHash(text, n, rtl, script, face)))) {
             CRunShapeCache::Glyphs kept;
-            kept.reusable = PlacedByAdvancesAlone(font, text, n, info, pos, g);
+            kept.reusable = scalable ? PlacedByAdvancesAlone(font, text, n, info, pos, g)
+                                     : PlacedAtAdvances(font, info, pos, g);
             if (kept.reusable) {
                 kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
                 for (unsigned i = 0; i < g; ++i) {
@@ -634,6 +665,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
             kept.style = face->style_name ? face->style_name : "";
             kept.count = face->num_glyphs;
             kept.upem = face->units_per_EM;
+            kept.scale = scale;
             GlyphsKey(glyphsKey, text, n, rtl, script, face);
             cache->StoreGlyphs(glyphsKey, std::move(kept));
         }
