@@ -6,8 +6,10 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,14 +203,12 @@ public:
     tagLOGFONT ChosenLogFont(tagLOGFONT lf);
     // What shaping gives a run before its extent is taken from it.
     struct ShapeOutputs {
-        std::vector<float> advance;
-        std::vector<tagGOFFSET> offset;
-        std::vector<uint16_t> logClust;
-        std::vector<int32_t> glyph;
-        std::vector<tagGlyphData> glyphData;
-        std::vector<_GLYPHMETRICS> glyphMetrics;
-        std::vector<int32_t> glyphCluster;
-        std::vector<uint8_t> glyphSafe;
+        // The run's eight tables one after another in one block: a fit
+        // keeps the shaping of every run at every size it tries, and a block
+        // a table cost eight allocations a run.
+        std::unique_ptr<std::byte[]> tables;
+        uint32_t advances = 0, offsets = 0, logClusts = 0, glyphs = 0, glyphData = 0, glyphMetrics = 0,
+                 glyphClusters = 0, glyphSafe = 0;
         TMW otm;
         tagLOGFONT fallback{};
         bool plain = false, replaced = false, scalable = false, fixedUpright = false;
@@ -459,6 +459,9 @@ private:
     // The key of the run's shaping: its units and everything of its font
     // and script that shaping reads.
     void ShapeKey(std::string& key) const;
+    // The shaped tables into a kept shaping, and back from one.
+    void KeepShapeTables(ShapeOutputs& out) const;
+    void TakeShapeTables(const ShapeOutputs& kept);
     // Keeps what the last measurement made its shaping record from.
     void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
     void CopyInnerFrom(const CNxObj* source);

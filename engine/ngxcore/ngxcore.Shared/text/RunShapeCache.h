@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -16,9 +17,12 @@ namespace ngxcore {
 
 class CRunShapeCache {
 public:
-    // The shaping of a run measured without a canvas, or null.
-    const CNxString::ShapeOutputs* Find(const std::string& key) const;
-    void Store(std::string key, CNxString::ShapeOutputs outputs);
+    // The shaping of a run measured without a canvas, or null. A key is
+    // long (the font and the run's units), so its hash is taken once by the
+    // caller for the look-up and the store after it.
+    static size_t KeyHash(std::string_view key);
+    const CNxString::ShapeOutputs* Find(std::string_view key, size_t hash) const;
+    void Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs);
     void Clear() {
         m_entries.clear();
         m_glyphs.clear();
@@ -88,7 +92,27 @@ private:
     // were kept, or when `full`.
     void ForgetStaleGlyphs(bool full);
 
-    std::unordered_map<std::string, CNxString::ShapeOutputs> m_entries;
+    struct EntryKey {
+        std::string bytes;
+        size_t hash;
+    };
+    struct EntryProbe {
+        std::string_view bytes;
+        size_t hash;
+    };
+    struct EntryHash {
+        using is_transparent = void;
+        size_t operator()(const EntryKey& k) const { return k.hash; }
+        size_t operator()(const EntryProbe& k) const { return k.hash; }
+    };
+    struct EntrySame {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return a.hash == b.hash && std::string_view(a.bytes) == std::string_view(b.bytes);
+        }
+    };
+    std::unordered_map<EntryKey, CNxString::ShapeOutputs, EntryHash, EntrySame> m_entries;
     std::unordered_map<std::string, Glyphs> m_glyphs;
     std::unordered_set<size_t> m_met;
     Items m_items;

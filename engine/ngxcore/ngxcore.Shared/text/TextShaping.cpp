@@ -16,6 +16,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -1120,20 +1121,15 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     // takes that shaping.
     CRunShapeCache* cache = canvas || n == 0 || IsObjectRun() ? nullptr : CRunShapeCache::Active();
     std::string key;
+    size_t keyHash = 0;
     if (cache) {
         // Most runs of a fit are found: the key is made in a buffer kept for
         // it, and copied only for a run shaped anew.
         thread_local std::string probe;
         ShapeKey(probe);
-        if (const ShapeOutputs* kept = cache->Find(probe)) {
-            m_vecAdvance = kept->advance;
-            m_vecGOffset = kept->offset;
-            m_vecLogClust = kept->logClust;
-            m_vecGlyph = kept->glyph;
-            m_vecGlyphData = kept->glyphData;
-            m_vecGlyphMetrics = kept->glyphMetrics;
-            m_vecGlyphCluster = kept->glyphCluster;
-            m_vecGlyphSafe = kept->glyphSafe;
+        keyHash = CRunShapeCache::KeyHash(probe);
+        if (const ShapeOutputs* kept = cache->Find(probe, keyHash)) {
+            TakeShapeTables(*kept);
             m_otm = kept->otm;
             m_tmFallback = kept->fallback;
             m_bShapedPlain = kept->plain;
@@ -1287,11 +1283,17 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     // a measurement that chose its face can stand for its pieces.
     if (!differs) m_bShapedPlain = false;
     RecordShaping(replaced, IsScalable(face), fixedUpright);
-    if (cache)
-        cache->Store(std::move(key), ShapeOutputs{m_vecAdvance, m_vecGOffset, m_vecLogClust, m_vecGlyph, m_vecGlyphData,
-                                                  m_vecGlyphMetrics, m_vecGlyphCluster, m_vecGlyphSafe, m_otm,
-                                                  m_tmFallback, m_bShapedPlain, replaced, IsScalable(face),
-                                                  fixedUpright});
+    if (cache) {
+        ShapeOutputs outputs;
+        KeepShapeTables(outputs);
+        outputs.otm = m_otm;
+        outputs.fallback = m_tmFallback;
+        outputs.plain = m_bShapedPlain;
+        outputs.replaced = replaced;
+        outputs.scalable = IsScalable(face);
+        outputs.fixedUpright = fixedUpright;
+        cache->Store(std::move(key), keyHash, std::move(outputs));
+    }
     FinishStringSize(IsScalable(face), fixedUpright);
 }
 
@@ -1319,19 +1321,106 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
     m_shaped.fixedUpright = fixedUpright;
 }
 
-const CNxString::ShapeOutputs* CRunShapeCache::Find(const std::string& key) const {
+namespace {
+
+// A table's room in the block of kept tables, in whole words so that every
+// table starts aligned for any of their element types.
+constexpr size_t kTableAlign = 8;
+
+template <typename T>
+size_t TableBytes(size_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= kTableAlign);
+    return (count * sizeof(T) + kTableAlign - 1) / kTableAlign * kTableAlign;
+}
+
+template <typename T>
+uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
+    if (!table.empty()) std::memcpy(at, table.data(), table.size() * sizeof(T));
+    at += TableBytes<T>(table.size());
+    return static_cast<uint32_t>(table.size());
+}
+
+template <typename T>
+void TakeTable(const std::byte*& at, std::vector<T>& table, uint32_t count) {
+    const T* first = reinterpret_cast<const T*>(at);
+    table.assign(first, first + count);
+    at += TableBytes<T>(count);
+}
+
+}  // namespace
+
+void CNxString::KeepShapeTables(ShapeOutputs& out) const {
+    const size_t bytes =
+        TableBytes<float>(m_vecAdvance.size()) + TableBytes<tagGOFFSET>(m_vecGOffset.size()) +
+        TableBytes<uint16_t>(m_vecLogClust.size()) + TableBytes<int32_t>(m_vecGlyph.size()) +
+        TableBytes<tagGlyphData>(m_vecGlyphData.size()) +
+        TableBytes<_GLYPHMETRICS>(m_vecGlyphMetrics.size()) + TableBytes<int32_t>(m_vecGlyphCluster.size()) +
+        TableBytes<uint8_t>(m_vecGlyphSafe.size());
+    out.tables = std::make_unique_for_overwrite<std::byte[]>(bytes);
+    std::byte* at = out.tables.get();
+    out.advances = PutTable(at, m_vecAdvance);
+    out.offsets = PutTable(at, m_vecGOffset);
+    out.logClusts = PutTable(at, m_vecLogClust);
+    out.glyphs = PutTable(at, m_vecGlyph);
+    out.glyphData = PutTable(at, m_vecGlyphData);
+    out.glyphMetrics = PutTable(at, m_vecGlyphMetrics);
+    out.glyphClusters = PutTable(at, m_vecGlyphCluster);
+    out.glyphSafe = PutTable(at, m_vecGlyphSafe);
+}
+
+void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
+    const std::byte* at = kept.tables.get();
+    TakeTable(at, m_vecAdvance, kept.advances);
+    TakeTable(at, m_vecGOffset, kept.offsets);
+    TakeTable(at, m_vecLogClust, kept.logClusts);
+    TakeTable(at, m_vecGlyph, kept.glyphs);
+    TakeTable(at, m_vecGlyphData, kept.glyphData);
+    TakeTable(at, m_vecGlyphMetrics, kept.glyphMetrics);
+    TakeTable(at, m_vecGlyphCluster, kept.glyphClusters);
+    TakeTable(at, m_vecGlyphSafe, kept.glyphSafe);
+}
+
+size_t CRunShapeCache::KeyHash(std::string_view key) {
+    // Two words at a time in two lanes, each step a bijection of its lane,
+    // so keys of one length that differ in one word never share a hash; the
+    // lanes are mixed at the end, so that every bit reaches the low bits the
+    // buckets are chosen by. Half the work of the library's byte hash.
+    constexpr uint64_t kOdd1 = 0x9E3779B97F4A7C15ull, kOdd2 = 0xC2B2AE3D27D4EB4Full;
+    uint64_t a = kOdd1 ^ key.size(), b = kOdd2;
+    const char* p = key.data();
+    size_t n = key.size();
+    for (; n >= 16; p += 16, n -= 16) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        a = (a ^ w0) * kOdd1;
+        b = (b ^ w1) * kOdd2;
+    }
+    uint64_t w0 = 0, w1 = 0;
+    std::memcpy(&w0, p, std::min<size_t>(n, 8));
+    if (n > 8) std::memcpy(&w1, p + 8, n - 8);
+    a = (a ^ w0) * kOdd1;
+    b = (b ^ w1) * kOdd2;
+    uint64_t h = a ^ ((b << 31) | (b >> 33));
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
+const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view key, size_t hash) const {
     if (m_nGeneration != g_FreeType.CacheGeneration()) return nullptr;
-    const auto it = m_entries.find(key);
+    const auto it = m_entries.find(EntryProbe{key, hash});
     return it == m_entries.end() ? nullptr : &it->second;
 }
 
-void CRunShapeCache::Store(std::string key, CNxString::ShapeOutputs outputs) {
+void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs) {
     // A long-lived object edited at many sizes starts over rather than grow.
     if (m_nGeneration != g_FreeType.CacheGeneration() || m_entries.size() >= 4096) {
         m_entries.clear();
         m_nGeneration = g_FreeType.CacheGeneration();
     }
-    m_entries.insert_or_assign(std::move(key), std::move(outputs));
+    m_entries.insert_or_assign(EntryKey{std::move(key), hash}, std::move(outputs));
 }
 
 const CRunShapeCache::Glyphs* CRunShapeCache::FindGlyphs(const std::string& key) const {
