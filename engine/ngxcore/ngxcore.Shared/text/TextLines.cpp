@@ -41,6 +41,62 @@ private:
     uint64_t m_bits[16] = {};
 };
 
+// Every layout of a fit joins the runs and cuts them again, and orders
+// each line's runs into lists of their own: the list nodes let go on the
+// way are kept here and taken again rather than freed and allocated anew.
+class SpareRunNodes {
+public:
+    static constexpr size_t kKept = 4096;
+    // A node from the spares, or a new one, holding run before pos.
+    static CNxStringList::iterator Insert(CNxStringList& list, CNxStringList::iterator pos, CNxString* run) {
+        CNxStringList& spare = Nodes();
+        if (spare.empty()) return list.insert(pos, run);
+        spare.front() = run;
+        list.splice(pos, spare, spare.begin());
+        return std::prev(pos);
+    }
+    // Takes the node at it out of the list; the node after it.
+    static CNxStringList::iterator Erase(CNxStringList& list, CNxStringList::iterator it) {
+        CNxStringList& spare = Nodes();
+        if (spare.size() >= kKept) return list.erase(it);
+        const auto next = std::next(it);
+        spare.splice(spare.begin(), list, it);
+        return next;
+    }
+    // The list holds the runs of [first, last), in its own nodes first.
+    template <class It>
+    static void Assign(CNxStringList& list, It first, It last) {
+        const size_t want = static_cast<size_t>(std::distance(first, last));
+        CNxStringList& spare = Nodes();
+        while (list.size() < want && !spare.empty()) list.splice(list.end(), spare, spare.begin());
+        while (list.size() > want && spare.size() < kKept)
+            spare.splice(spare.begin(), list, std::prev(list.end()));
+        list.assign(first, last);
+    }
+    // Gives every node of the list to the spares.
+    static void Release(CNxStringList& list) {
+        CNxStringList& spare = Nodes();
+        while (!list.empty() && spare.size() < kKept)
+            spare.splice(spare.begin(), list, std::prev(list.end()));
+    }
+
+    // Gives the nodes of two lists to the spares as it goes.
+    struct Giver {
+        CNxStringList& first;
+        CNxStringList& second;
+        ~Giver() {
+            Release(first);
+            Release(second);
+        }
+    };
+
+private:
+    static CNxStringList& Nodes() {
+        thread_local CNxStringList spare;
+        return spare;
+    }
+};
+
 // The levels and scripts of the text's characters, into items sized to it.
 void ItemiseText(CRunShapeCache::Items& items) {
     const std::u16string& text = items.text;
@@ -110,7 +166,7 @@ void JoinRuns(CNxStringList& runs, KeepApart keepApart) {
         l->m_bLogLineEnd = r->m_bLogLineEnd;
         l->m_bViewLineEnd = r->m_bViewLineEnd;
         CNxString::Recycle(r);
-        it = runs.erase(it);
+        it = SpareRunNodes::Erase(runs, it);
         at += len;
     }
 }
@@ -157,7 +213,7 @@ void CTextObj::MergeNxStringLogOrder() {
         l->m_bLogParaEnd = r->m_bLogParaEnd;
         l->m_bViewParaEnd = r->m_bViewParaEnd;
         CNxString::Recycle(r);
-        it = m_listString.erase(it);
+        it = SpareRunNodes::Erase(m_listString, it);
     }
     // The drawing order must not keep the runs that were joined away.
     LogOrderToViewOrder(m_listString, m_listViewString, 0, m_pRoot && m_pRoot->GetRTLMode());
@@ -277,7 +333,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
         if (cut > 0) {
             auto* tail = CNxString::MakeCopy(*run, size_t(cut));
             run->resize(cut);
-            m_listString.insert(std::next(it), tail);
+            SpareRunNodes::Insert(m_listString, std::next(it), tail);
         }
         setItem(run, pos);
         pos += static_cast<int>(run->size());
@@ -513,7 +569,7 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         const bool last = std::next(it) == logical.end();
         if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || last) flush(last);
     }
-    visual.assign(ordered.begin(), ordered.end());
+    SpareRunNodes::Assign(visual, ordered.begin(), ordered.end());
 }
 
 void CTextObj::GetMinMaxGlyph(const std::list<CNxString*>& runs, int& inkLeft, int& inkRight) const {
@@ -572,6 +628,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     };
     std::vector<CNxString*> lineRuns, visualRuns;
     CNxStringList logical, visual;  // of each line, kept from one line to the next
+    const SpareRunNodes::Giver giveBack{logical, visual};
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
@@ -591,7 +648,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
                 line.m_nMaxDescent += g - g / 2;
                 line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
             }
-        logical.assign(lineRuns.begin(), lineRuns.end());
+        SpareRunNodes::Assign(logical, lineRuns.begin(), lineRuns.end());
         LogOrderToViewOrder(logical, visual, 0, false);
         visualRuns.assign(visual.begin(), visual.end());
         line.m_vecAreas.assign(
