@@ -437,10 +437,9 @@ public:
     std::vector<int32_t> m_vecGlyphCluster;
 
 private:
-    // What the last measurement shaped, so that pieces of the run can take
-    // their glyphs from it. Valid only while the run keeps those units.
-    struct ShapedRecord {
-        std::vector<uint16_t> units;
+    // What the record holds besides the units: a piece takes it from the
+    // whole it was cut from, with units of its own.
+    struct ShapedFields {
         tagLOGFONT font{};  // the run's font as measuring asked for it
         uint16_t word = 0, level = 0;
         bool multiByte = false, preview = false;
@@ -448,6 +447,11 @@ private:
         bool replaced = false;  // another face stood in for the run's
         bool scalable = false;
         bool fixedUpright = false;  // fixed pitch, not italic: no overhangs
+    };
+    // What the last measurement shaped, so that pieces of the run can take
+    // their glyphs from it. Valid only while the run keeps those units.
+    struct ShapedRecord : ShapedFields {
+        std::vector<uint16_t> units;
     };
     // Whether the glyphs of [from, from + size()) of whole can be taken
     // from its shaping, and if so takes them.

@@ -105,8 +105,16 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     const CNxString* previous = nullptr;
     for (const CNxString* r : m_listString) {
         if (r->GetInnerObj() || r->IsObjectRun()) return false;
-        if (previous && RunsJoin(previous, r)) key.back().second.append(r->begin(), r->end());
-        else key.emplace_back(r->m_FontInfo, std::u16string(r->begin(), r->end()));
+        if (previous && RunsJoin(previous, r)) {
+            // Copied in place: appended by its iterators the run would be
+            // made a string of its own first.
+            std::u16string& units = key.back().second;
+            const size_t before = units.size();
+            units.resize(before + r->size());
+            std::copy(r->begin(), r->end(), units.begin() + static_cast<std::ptrdiff_t>(before));
+        } else {
+            key.emplace_back(r->m_FontInfo, std::u16string(r->begin(), r->end()));
+        }
         previous = r;
     }
     return m_nCharCount > 0;

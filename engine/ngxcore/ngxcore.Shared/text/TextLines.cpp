@@ -684,8 +684,11 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         lineRuns.push_back(r);
         line.m_nEnd = pos + len;
         int w = r->m_nWidth;
+        // The unit widths are read at once, for every line end: into a
+        // buffer kept for them.
+        thread_local std::vector<int> cw;
         if (r->IsLineEnd() == 1) {
-            const std::vector<int> cw = r->CharWidths();
+            r->CharWidths(cw);
             if (!cw.empty()) w -= cw.back();
         }
         line.m_nWidth += w;
@@ -696,7 +699,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         // Spaces at the end of a line broken by wrapping hang: alignment
         // leaves them out. A paragraph's own end keeps them.
         if (r->m_bLogLineEnd && r->IsLineEnd() != 1 && !sketch) {
-            const std::vector<int> cw = r->CharWidths();
+            r->CharWidths(cw);
             int k = len - 1;
             while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];
         }

@@ -583,8 +583,13 @@ void CTextObj::SetLayoutSheet(CLayoutSheet* sheet) {
 }
 
 void CTextObj::RebuildText() {
-    m_strText.clear();
-    for (const CNxString* r : m_listString) m_strText.append(r->begin(), r->end());
+    // Sized once and copied into: appending a run's units by its iterators
+    // would make each run a string of its own first.
+    size_t total = 0;
+    for (const CNxString* r : m_listString) total += r->size();
+    m_strText.resize(total);
+    auto at = m_strText.begin();
+    for (const CNxString* r : m_listString) at = std::copy(r->begin(), r->end(), at);
     m_nCharCount = static_cast<int32_t>(m_strText.size());
 }
 

@@ -750,8 +750,10 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
     }
     // Cluster map: every unit points at the first glyph of its cluster, in
-    // logical order whatever the direction.
-    std::vector<int> first(n, -1);
+    // logical order whatever the direction. Nothing from here on shapes
+    // another run, so the buffer is one kept for every run.
+    thread_local std::vector<int> first;
+    first.assign(size_t(n), -1);
     for (unsigned k = 0; k < g; ++k) {
         const unsigned i = rtl ? g - 1 - k : k;
         const unsigned c = std::min<unsigned>(static_cast<unsigned>(m_vecGlyphCluster[i]), n - 1);
@@ -1519,7 +1521,7 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
         probe.elfLogFont = lf;
         if (IsFontEnable(probe)) return false;
     }
-    const ShapedRecord record = w;
+    const ShapedFields record = w;
     const TMW tm = whole.m_otm;
     const tagLOGFONT fallback = whole.m_tmFallback;
     auto take = [&](auto& to, const auto& source) {
@@ -1530,8 +1532,13 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
             to.assign(source.begin() + g0, source.begin() + g1);
         }
     };
-    std::vector<uint16_t> clusters(static_cast<size_t>(n));
-    for (int u = 0; u < n; ++u) clusters[size_t(u)] = static_cast<uint16_t>(whole.m_vecLogClust[size_t(from + u)] - g0);
+    // The piece's cluster map, made in its own table: the whole is either
+    // another run or this one from its first unit, whose entries are read
+    // before they are written.
+    if (&whole != this) m_vecLogClust.resize(static_cast<size_t>(n));
+    for (int u = 0; u < n; ++u)
+        m_vecLogClust[size_t(u)] = static_cast<uint16_t>(whole.m_vecLogClust[size_t(from + u)] - g0);
+    m_vecLogClust.resize(static_cast<size_t>(n));
     take(m_vecGlyph, whole.m_vecGlyph);
     take(m_vecAdvance, whole.m_vecAdvance);
     take(m_vecGOffset, whole.m_vecGOffset);
@@ -1540,13 +1547,12 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     take(m_vecGlyphSafe, whole.m_vecGlyphSafe);
     take(m_vecGlyphCluster, whole.m_vecGlyphCluster);
     for (int32_t& c : m_vecGlyphCluster) c -= from;
-    m_vecLogClust = std::move(clusters);
     m_vecKintouSpace.assign(size_t(n), 0);
     m_otm = tm;
     m_tmFallback = fallback;
     m_ScriptItem.a.word &= 0x7FFF;
     m_bShapedPlain = true;
-    m_shaped = record;
+    static_cast<ShapedFields&>(m_shaped) = record;
     m_shaped.units.assign(begin(), end());
     FinishStringSize(record.scalable, record.fixedUpright);
     return true;
