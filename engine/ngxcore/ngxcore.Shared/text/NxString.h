@@ -106,6 +106,7 @@ public:
     }
     void clear() { m_entries.clear(); }
     bool empty() const { return m_entries.empty(); }
+    void reserve(size_t glyphs) { m_entries.reserve(glyphs); }
 
 private:
     std::vector<Entry>::const_iterator lower(int32_t glyph) const {
@@ -193,7 +194,9 @@ public:
 
     // Whether this run's font can show every character of it; in the
     // shaping file.
-    bool IsFontEnable(const CNxFontInfo& font);
+    bool IsFontEnable(const CNxFontInfo& font) { return IsFontEnable(font.elfLogFont); }
+    // The same for the font lf alone, which is all of a font that is asked.
+    bool IsFontEnable(const tagLOGFONT& lf);
     // The font the run is measured and drawn in for lf: when lf's face
     // cannot show the run, a face that can show its script takes its place.
     // The font is made in font and selected on canvas when there is one;

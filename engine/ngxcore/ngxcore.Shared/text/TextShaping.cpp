@@ -425,10 +425,9 @@ TextShapingEnableMap& TextShapingEnableAnswers() {
 
 }  // namespace
 
-bool CNxString::IsFontEnable(const CNxFontInfo& font) {
+bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
-    const tagLOGFONT& lf = font.elfLogFont;
     // The run asks again at every size with the same face and units.
     if (script == m_nEnableScript && FaceNameIs(lf, m_strEnableFace) &&
         std::equal(begin(), end(), m_vecEnableText.begin(), m_vecEnableText.end()))
@@ -485,7 +484,7 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     auto& answers = TextShapingEnableAnswers();
     if (const auto hit = answers.find(key); hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
         return m_bEnableResult = hit->second.ok;
-    FT_Face ft = RunFace(font.elfLogFont, script, false);
+    FT_Face ft = RunFace(lf, script, false);
     if (answers.size() > 20000) answers.clear();
     auto remember = [&](bool ok) {
         answers[key] = TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight};
@@ -642,6 +641,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
     // face, left to right; the text metrics then stay the face's own.
     bool plain = !emoji && IsScalable(face);
+    // A run's first shaping fills its glyph cache with a glyph at a time.
+    if (prefill && m_mapGlyphCache.empty()) m_mapGlyphCache.reserve(g);
     m_vecGlyphSafe.clear();
     m_vecGlyphSafe.reserve(g);
     m_vecGlyph.reserve(g);
@@ -1080,9 +1081,7 @@ std::u16string TextShapingReplacement(const tagLOGFONT& lf, unsigned short scrip
 }  // namespace
 
 tagLOGFONT CNxString::ChosenLogFont(tagLOGFONT lf) {
-    CNxFontInfo probe = m_FontInfo;
-    probe.elfLogFont = lf;
-    if (!IsFontEnable(probe)) {
+    if (!IsFontEnable(lf)) {
         const std::u16string name =
             TextShapingReplacement(lf, static_cast<unsigned short>(m_ScriptItem.a.Script()));
         if (!name.empty()) SetFaceName(lf, name);
@@ -1517,9 +1516,7 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     // A face stood in for the whole because it could not show all of it;
     // a piece it can show keeps its own face and is shaped in that.
     if (w.replaced) {
-        CNxFontInfo probe = m_FontInfo;
-        probe.elfLogFont = lf;
-        if (IsFontEnable(probe)) return false;
+        if (IsFontEnable(lf)) return false;
     }
     const ShapedFields record = w;
     const TMW tm = whole.m_otm;
