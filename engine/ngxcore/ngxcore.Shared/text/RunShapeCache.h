@@ -4,6 +4,7 @@
 // overflowed, the layout that follows a move, every keystroke), and a run
 // of the same units in the same font shapes to the same glyphs.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,10 +69,18 @@ public:
         std::vector<int> scripts;
     };
     const Items* FindItems(const std::u16string& text, bool rtl, int32_t wide) const {
-        return m_items.text == text && m_items.rtl == rtl && m_items.wide == wide && !text.empty() ? &m_items
-                                                                                                   : nullptr;
+        return SameUnits(m_items.text, text) && m_items.rtl == rtl && m_items.wide == wide && !text.empty()
+                   ? &m_items
+                   : nullptr;
     }
     void StoreItems(Items items) { m_items = std::move(items); }
+    // Whether two texts hold the same units, compared as one block: the
+    // character traits compare UTF-16 a unit at a time, and a fit compares
+    // the whole text at every size.
+    static bool SameUnits(std::u16string_view a, std::u16string_view b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    }
 
     // While a scope lives, measuring runs without a canvas uses its cache;
     // scopes nest with the text objects laid out inside others.

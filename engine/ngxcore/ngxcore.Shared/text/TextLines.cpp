@@ -177,7 +177,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     std::vector<Key> keys;
     int pos = 0, paragraph = 0;
     CTextObj::VisualOrder& order = t.m_visualOrder;
-    if (order.text != t.m_strText || order.levels != levels) {
+    if (!CRunShapeCache::SameUnits(order.text, t.m_strText) || order.levels != levels) {
         std::vector<int>& visual = order.positions;
         auto orderParagraph = [&](int from, int to) {
             const int len = to - from;
