@@ -1056,17 +1056,23 @@ struct TextShapingReplaceKey {
     }
 };
 
-std::u16string TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
+// The answer stays in the table until the next question, which may clear it.
+const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
     static std::map<TextShapingReplaceKey, std::u16string> known;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
         generation = g_FreeType.CacheGeneration();
     }
-    TextShapingReplaceKey key{std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
-                              static_cast<int64_t>(lf.lfWeight), lf.lfCharSet, lf.lfItalic, lf.lfPitchAndFamily,
-                              script};
-    if (const auto it = known.find(key); it != known.end()) return it->second;
+    // Asked for every run measured anew, and mostly answered from the
+    // table: the key to look it up in keeps its buffer.
+    thread_local TextShapingReplaceKey probe;
+    probe.face.assign(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
+    probe.weight = static_cast<int64_t>(lf.lfWeight);
+    probe.charSet = lf.lfCharSet, probe.italic = lf.lfItalic, probe.pitch = lf.lfPitchAndFamily;
+    probe.script = script;
+    if (const auto it = known.find(probe); it != known.end()) return it->second;
+    TextShapingReplaceKey key = probe;
     tagLOGFONT asked = lf;
     std::u16string name;
     if (!NxFreeType::GetReplaceFont(&asked, name, script, true)) {
@@ -1082,7 +1088,7 @@ std::u16string TextShapingReplacement(const tagLOGFONT& lf, unsigned short scrip
 
 tagLOGFONT CNxString::ChosenLogFont(tagLOGFONT lf) {
     if (!IsFontEnable(lf)) {
-        const std::u16string name =
+        const std::u16string& name =
             TextShapingReplacement(lf, static_cast<unsigned short>(m_ScriptItem.a.Script()));
         if (!name.empty()) SetFaceName(lf, name);
     }
