@@ -68,6 +68,16 @@ size_t GlyphPos(const std::vector<uint16_t>& text, int index, size_t tableSize) 
     return std::min(p, tableSize);
 }
 
+// Typing and setting a text add a unit at a time at the run's end: one
+// entry there goes in without the general insertion's moving of the rest.
+template <typename T>
+void InsertCopies(std::vector<T>& v, size_t at, int n, const T& value) {
+    if (n == 1 && at == v.size())
+        v.push_back(value);
+    else
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(n), value);
+}
+
 template <typename T>
 void EraseRange(std::vector<T>& v, int s, int n) {
     if (static_cast<int64_t>(v.size()) >= static_cast<int64_t>(s) + n) v.erase(v.begin() + s, v.begin() + s + n);
@@ -420,12 +430,15 @@ void CNxString::AddString(int index, const uint16_t* chars, int count) {
         if (!IsHighSurrogate(chars[i])) ++placeholders;
     _GLYPHMETRICS blank{};
     blank.gmBlackBoxX = static_cast<uint32_t>(-1);
-    m_vecGlyphMetrics.insert(m_vecGlyphMetrics.begin() + pm, placeholders, blank);
-    m_vecAdvance.insert(m_vecAdvance.begin() + pa, placeholders, 0.0f);
-    m_vecGOffset.insert(m_vecGOffset.begin() + po, placeholders, tagGOFFSET{});
-    m_vecGlyph.insert(m_vecGlyph.begin() + pg, placeholders, 0x7FFFFFFF);
+    InsertCopies(m_vecGlyphMetrics, pm, placeholders, blank);
+    InsertCopies(m_vecAdvance, pa, placeholders, 0.0f);
+    InsertCopies(m_vecGOffset, po, placeholders, tagGOFFSET{});
+    InsertCopies<int32_t>(m_vecGlyph, pg, placeholders, 0x7FFFFFFF);
     const size_t at = std::min<size_t>(index < 0 ? 0 : index, size());
-    insert(begin() + at, chars, chars + count);
+    if (count == 1 && at == size())
+        push_back(chars[0]);
+    else
+        insert(begin() + static_cast<std::ptrdiff_t>(at), chars, chars + count);
 }
 
 void CNxString::DeleteString(int start, int count) {
