@@ -464,13 +464,17 @@ private:
     // FinishStringSize after SetSizeParam.
     void FinishSizedString(bool scalable, bool fixedUpright);
     // The key of the run's shaping: its units and everything of its font
-    // and script that shaping reads.
-    void ShapeKey(std::string& key) const;
+    // and script that shaping reads; lf and multiByte take the run's
+    // logical font and multi-byte kind the key holds.
+    void ShapeKey(std::string& key, tagLOGFONT& lf, int& multiByte) const;
     // The shaped tables into a kept shaping, and back from one.
     void KeepShapeTables(ShapeOutputs& out) const;
     void TakeShapeTables(const ShapeOutputs& kept);
     // Keeps what the last measurement made its shaping record from.
     void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
+    // The same where the run's logical font and multi-byte kind are known.
+    void RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
+                       bool multiByte);
     void CopyInnerFrom(const CNxObj* source);
     // Empties the glyph arrays and gives every unit a zero cluster entry.
     void ClearGlyphTable();

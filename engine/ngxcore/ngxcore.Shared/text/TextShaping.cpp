@@ -1133,7 +1133,9 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         // Most runs of a fit are found: the key is made in a buffer kept for
         // it, and copied only for a run shaped anew.
         thread_local std::string probe;
-        ShapeKey(probe);
+        tagLOGFONT keyFont;
+        int multiByte = 0;
+        ShapeKey(probe, keyFont, multiByte);
         keyHash = CRunShapeCache::KeyHash(probe);
         if (const ShapeOutputs* kept = cache->Find(probe, keyHash)) {
             TakeShapeTables(*kept);
@@ -1141,7 +1143,8 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
             m_tmFallback = kept->fallback;
             m_bShapedPlain = kept->plain;
             m_ScriptItem.a.word &= 0x7FFF;
-            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright);
+            // The run's font is the one its key was made of.
+            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright, keyFont, multiByte != 0);
             // The extent follows from the kept glyphs and the spacing alone.
             ShapeOutputs::Extent& e = kept->extent;
             if (e.known && e.charSpace == m_nCharSpace) {
@@ -1304,24 +1307,37 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     FinishStringSize(IsScalable(face), fixedUpright);
 }
 
-void CNxString::ShapeKey(std::string& key) const {
-    const tagLOGFONT lf = GetLogFont(0);
-    const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
-                              static_cast<uint16_t>(m_FontInfo.IsMBFont()), static_cast<uint16_t>(m_bVertical != 0),
-                              static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)};
+void CNxString::ShapeKey(std::string& key, tagLOGFONT& lf, int& multiByte) const {
+    lf = GetLogFont(0);
+    multiByte = m_FontInfo.IsMBFont();
+    const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF),
+                              m_ScriptItem.a.level,
+                              static_cast<uint16_t>(multiByte),
+                              static_cast<uint16_t>(m_bVertical != 0),
+                              static_cast<uint16_t>(m_bKumiRun != 0),
+                              static_cast<uint16_t>(m_bIsPreview)};
     key.assign(reinterpret_cast<const char*>(&lf), sizeof lf);
     key.append(reinterpret_cast<const char*>(flags), sizeof flags);
     key.append(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
 }
 
 void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
+    if (!(m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size())) {
+        m_shaped.valid = false;
+        return;
+    }
+    RecordShaping(replaced, scalable, fixedUpright, GetLogFont(0), m_FontInfo.IsMBFont() != 0);
+}
+
+void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
+                              bool multiByte) {
     m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
     if (!m_shaped.valid) return;
     m_shaped.units.assign(begin(), end());
-    m_shaped.font = GetLogFont(0);
+    m_shaped.font = font;
     m_shaped.word = m_ScriptItem.a.word;
     m_shaped.level = m_ScriptItem.a.level;
-    m_shaped.multiByte = m_FontInfo.IsMBFont();
+    m_shaped.multiByte = multiByte;
     m_shaped.preview = m_bIsPreview;
     m_shaped.replaced = replaced;
     m_shaped.scalable = scalable;
