@@ -33,6 +33,8 @@ bool IsThaiUpperLower(uint16_t u) {
 
 // Table position of a unit index: high surrogates take no glyph entry.
 size_t GlyphPos(const std::vector<uint16_t>& text, int index, size_t tableSize) {
+    // A table not made yet takes every position at its start.
+    if (tableSize == 0) return 0;
     // The units before the index that take an entry, cut to the table: text
     // made a unit at a time asks for the end of its run at every unit, so
     // they are counted eight at a time.
@@ -40,17 +42,40 @@ size_t GlyphPos(const std::vector<uint16_t>& text, int index, size_t tableSize) 
     const int n = std::min<int>(index, static_cast<int>(text.size()));
     int i = 0;
 #if defined(__SSE2__)
+    // The high surrogates are counted per lane and summed once a stretch:
+    // the plain x86-64 build has no popcount instruction, and the builtin
+    // would be a library call per eight units.
     const __m128i top = _mm_set1_epi16(static_cast<short>(0xFC00)),
-                  high = _mm_set1_epi16(static_cast<short>(0xD800));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const int highs = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, top), high));
-        p += 8 - static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(highs))) / 2;
+                  high = _mm_set1_epi16(static_cast<short>(0xD800)), ones = _mm_set1_epi16(1);
+    size_t surrogates = 0;
+    while (i + 8 <= n) {
+        __m128i highs = _mm_setzero_si128();
+        // A lane counts at most one unit a block, far below its limit.
+        const int stop = std::min(n - 7, i + 8 * 4096);
+        for (; i < stop; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            highs = _mm_sub_epi16(highs, _mm_cmpeq_epi16(_mm_and_si128(units, top), high));
+        }
+        const __m128i pairs = _mm_madd_epi16(highs, ones);
+        const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
+        const __m128i sum = _mm_add_epi32(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+        surrogates += static_cast<size_t>(_mm_cvtsi128_si32(sum));
     }
+    p = static_cast<size_t>(i) - surrogates;
 #endif
     for (; i < n; ++i)
         if (!IsHighSurrogate(text[i])) ++p;
     return std::min(p, tableSize);
+}
+
+// Typing and setting a text add a unit at a time at the run's end: one
+// entry there goes in without the general insertion's moving of the rest.
+template <typename T>
+void InsertCopies(std::vector<T>& v, size_t at, int n, const T& value) {
+    if (n == 1 && at == v.size())
+        v.push_back(value);
+    else
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(n), value);
 }
 
 template <typename T>
@@ -405,12 +430,15 @@ void CNxString::AddString(int index, const uint16_t* chars, int count) {
         if (!IsHighSurrogate(chars[i])) ++placeholders;
     _GLYPHMETRICS blank{};
     blank.gmBlackBoxX = static_cast<uint32_t>(-1);
-    m_vecGlyphMetrics.insert(m_vecGlyphMetrics.begin() + pm, placeholders, blank);
-    m_vecAdvance.insert(m_vecAdvance.begin() + pa, placeholders, 0.0f);
-    m_vecGOffset.insert(m_vecGOffset.begin() + po, placeholders, tagGOFFSET{});
-    m_vecGlyph.insert(m_vecGlyph.begin() + pg, placeholders, 0x7FFFFFFF);
+    InsertCopies(m_vecGlyphMetrics, pm, placeholders, blank);
+    InsertCopies(m_vecAdvance, pa, placeholders, 0.0f);
+    InsertCopies(m_vecGOffset, po, placeholders, tagGOFFSET{});
+    InsertCopies<int32_t>(m_vecGlyph, pg, placeholders, 0x7FFFFFFF);
     const size_t at = std::min<size_t>(index < 0 ? 0 : index, size());
-    insert(begin() + at, chars, chars + count);
+    if (count == 1 && at == size())
+        push_back(chars[0]);
+    else
+        insert(begin() + static_cast<std::ptrdiff_t>(at), chars, chars + count);
 }
 
 void CNxString::DeleteString(int start, int count) {

@@ -6,8 +6,10 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +106,7 @@ public:
     }
     void clear() { m_entries.clear(); }
     bool empty() const { return m_entries.empty(); }
+    void reserve(size_t glyphs) { m_entries.reserve(glyphs); }
 
 private:
     std::vector<Entry>::const_iterator lower(int32_t glyph) const {
@@ -191,7 +194,9 @@ public:
 
     // Whether this run's font can show every character of it; in the
     // shaping file.
-    bool IsFontEnable(const CNxFontInfo& font);
+    bool IsFontEnable(const CNxFontInfo& font) { return IsFontEnable(font.elfLogFont); }
+    // The same for the font lf alone, which is all of a font that is asked.
+    bool IsFontEnable(const tagLOGFONT& lf);
     // The font the run is measured and drawn in for lf: when lf's face
     // cannot show the run, a face that can show its script takes its place.
     // The font is made in font and selected on canvas when there is one;
@@ -201,14 +206,12 @@ public:
     tagLOGFONT ChosenLogFont(tagLOGFONT lf);
     // What shaping gives a run before its extent is taken from it.
     struct ShapeOutputs {
-        std::vector<float> advance;
-        std::vector<tagGOFFSET> offset;
-        std::vector<uint16_t> logClust;
-        std::vector<int32_t> glyph;
-        std::vector<tagGlyphData> glyphData;
-        std::vector<_GLYPHMETRICS> glyphMetrics;
-        std::vector<int32_t> glyphCluster;
-        std::vector<uint8_t> glyphSafe;
+        // The run's eight tables one after another in one block: a fit
+        // keeps the shaping of every run at every size it tries, and a block
+        // a table cost eight allocations a run.
+        std::unique_ptr<std::byte[]> tables;
+        uint32_t advances = 0, offsets = 0, logClusts = 0, glyphs = 0, glyphData = 0, glyphMetrics = 0,
+                 glyphClusters = 0, glyphSafe = 0;
         TMW otm;
         tagLOGFONT fallback{};
         bool plain = false, replaced = false, scalable = false, fixedUpright = false;
@@ -437,10 +440,9 @@ public:
     std::vector<int32_t> m_vecGlyphCluster;
 
 private:
-    // What the last measurement shaped, so that pieces of the run can take
-    // their glyphs from it. Valid only while the run keeps those units.
-    struct ShapedRecord {
-        std::vector<uint16_t> units;
+    // What the record holds besides the units: a piece takes it from the
+    // whole it was cut from, with units of its own.
+    struct ShapedFields {
         tagLOGFONT font{};  // the run's font as measuring asked for it
         uint16_t word = 0, level = 0;
         bool multiByte = false, preview = false;
@@ -448,6 +450,11 @@ private:
         bool replaced = false;  // another face stood in for the run's
         bool scalable = false;
         bool fixedUpright = false;  // fixed pitch, not italic: no overhangs
+    };
+    // What the last measurement shaped, so that pieces of the run can take
+    // their glyphs from it. Valid only while the run keeps those units.
+    struct ShapedRecord : ShapedFields {
+        std::vector<uint16_t> units;
     };
     // Whether the glyphs of [from, from + size()) of whole can be taken
     // from its shaping, and if so takes them.
@@ -457,10 +464,17 @@ private:
     // FinishStringSize after SetSizeParam.
     void FinishSizedString(bool scalable, bool fixedUpright);
     // The key of the run's shaping: its units and everything of its font
-    // and script that shaping reads.
-    void ShapeKey(std::string& key) const;
+    // and script that shaping reads; lf and multiByte take the run's
+    // logical font and multi-byte kind the key holds.
+    void ShapeKey(std::string& key, tagLOGFONT& lf, int& multiByte) const;
+    // The shaped tables into a kept shaping, and back from one.
+    void KeepShapeTables(ShapeOutputs& out) const;
+    void TakeShapeTables(const ShapeOutputs& kept);
     // Keeps what the last measurement made its shaping record from.
     void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
+    // The same where the run's logical font and multi-byte kind are known.
+    void RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
+                       bool multiByte);
     void CopyInnerFrom(const CNxObj* source);
     // Empties the glyph arrays and gives every unit a zero cluster entry.
     void ClearGlyphTable();

@@ -4,8 +4,10 @@
 // overflowed, the layout that follows a move, every keystroke), and a run
 // of the same units in the same font shapes to the same glyphs.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -16,9 +18,12 @@ namespace ngxcore {
 
 class CRunShapeCache {
 public:
-    // The shaping of a run measured without a canvas, or null.
-    const CNxString::ShapeOutputs* Find(const std::string& key) const;
-    void Store(std::string key, CNxString::ShapeOutputs outputs);
+    // The shaping of a run measured without a canvas, or null. A key is
+    // long (the font and the run's units), so its hash is taken once by the
+    // caller for the look-up and the store after it.
+    static size_t KeyHash(std::string_view key);
+    const CNxString::ShapeOutputs* Find(std::string_view key, size_t hash) const;
+    void Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs);
     void Clear() {
         m_entries.clear();
         m_glyphs.clear();
@@ -78,10 +83,18 @@ public:
         std::vector<int> scripts;
     };
     const Items* FindItems(const std::u16string& text, bool rtl, int32_t wide) const {
-        return m_items.text == text && m_items.rtl == rtl && m_items.wide == wide && !text.empty() ? &m_items
-                                                                                                   : nullptr;
+        return SameUnits(m_items.text, text) && m_items.rtl == rtl && m_items.wide == wide && !text.empty()
+                   ? &m_items
+                   : nullptr;
     }
     void StoreItems(Items items) { m_items = std::move(items); }
+    // Whether two texts hold the same units, compared as one block: the
+    // character traits compare UTF-16 a unit at a time, and a fit compares
+    // the whole text at every size.
+    static bool SameUnits(std::u16string_view a, std::u16string_view b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    }
 
     // While a scope lives, measuring runs without a canvas uses its cache;
     // scopes nest with the text objects laid out inside others.
@@ -102,7 +115,27 @@ private:
     // were kept, or when `full`.
     void ForgetStaleGlyphs(bool full);
 
-    std::unordered_map<std::string, CNxString::ShapeOutputs> m_entries;
+    struct EntryKey {
+        std::string bytes;
+        size_t hash;
+    };
+    struct EntryProbe {
+        std::string_view bytes;
+        size_t hash;
+    };
+    struct EntryHash {
+        using is_transparent = void;
+        size_t operator()(const EntryKey& k) const { return k.hash; }
+        size_t operator()(const EntryProbe& k) const { return k.hash; }
+    };
+    struct EntrySame {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return a.hash == b.hash && std::string_view(a.bytes) == std::string_view(b.bytes);
+        }
+    };
+    std::unordered_map<EntryKey, CNxString::ShapeOutputs, EntryHash, EntrySame> m_entries;
     std::unordered_map<std::string, Glyphs> m_glyphs;
     std::unordered_set<size_t> m_met;
     Items m_items;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/Ngx.h"
+#include "text/SpareRunNodes.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -105,8 +106,16 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     const CNxString* previous = nullptr;
     for (const CNxString* r : m_listString) {
         if (r->GetInnerObj() || r->IsObjectRun()) return false;
-        if (previous && RunsJoin(previous, r)) key.back().second.append(r->begin(), r->end());
-        else key.emplace_back(r->m_FontInfo, std::u16string(r->begin(), r->end()));
+        if (previous && RunsJoin(previous, r)) {
+            // Copied in place: appended by its iterators the run would be
+            // made a string of its own first.
+            std::u16string& units = key.back().second;
+            const size_t before = units.size();
+            units.resize(before + r->size());
+            std::copy(r->begin(), r->end(), units.begin() + static_cast<std::ptrdiff_t>(before));
+        } else {
+            key.emplace_back(r->m_FontInfo, std::u16string(r->begin(), r->end()));
+        }
         previous = r;
     }
     return m_nCharCount > 0;
@@ -128,7 +137,7 @@ bool CTextObj::KeepLayout(KeptLayout& kept) {
         }
         CNxString* copy = CNxString::MakeCopy(*r, 0);
         *copy = *r;
-        joined.push_back(copy);
+        SpareRunNodes::Insert(joined, joined.end(), copy);
     }
     kept.logical = std::move(m_listString);
     kept.visual = std::move(m_listViewString);
@@ -138,7 +147,7 @@ bool CTextObj::KeepLayout(KeptLayout& kept) {
     kept.items = m_nItemCount;
     kept.valid = true;
     m_listString = std::move(joined);
-    m_listViewString.assign(m_listString.begin(), m_listString.end());
+    SpareRunNodes::Assign(m_listViewString, m_listString.begin(), m_listString.end());
     m_vecLine.clear();
     m_vecVisualSlot.clear();
     return true;
@@ -172,6 +181,8 @@ bool CTextObj::TakeKeptLayout(KeptLayout& kept) {
         return false;
     }
     for (CNxString* r : m_listString) CNxString::Recycle(r);
+    SpareRunNodes::Release(m_listString);
+    SpareRunNodes::Release(m_listViewString);
     m_listString = std::move(kept.logical);
     m_listViewString = std::move(kept.visual);
     m_vecLine = std::move(kept.lines);
@@ -187,6 +198,8 @@ bool CTextObj::TakeKeptLayout(KeptLayout& kept) {
 
 void CTextObj::DropKeptLayout(KeptLayout& kept) {
     for (CNxString* r : kept.logical) CNxString::Recycle(r);
+    SpareRunNodes::Release(kept.logical);
+    SpareRunNodes::Release(kept.visual);
     kept.logical.clear();
     kept.visual.clear();
     kept.valid = false;

@@ -15,6 +15,7 @@
 #include "objects/NxObjList.h"
 #include "package/NgxCtrl.h"
 #include "text/ScriptRun.h"
+#include "text/SpareRunNodes.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -110,7 +111,7 @@ void JoinRuns(CNxStringList& runs, KeepApart keepApart) {
         l->m_bLogLineEnd = r->m_bLogLineEnd;
         l->m_bViewLineEnd = r->m_bViewLineEnd;
         CNxString::Recycle(r);
-        it = runs.erase(it);
+        it = SpareRunNodes::Erase(runs, it);
         at += len;
     }
 }
@@ -157,7 +158,7 @@ void CTextObj::MergeNxStringLogOrder() {
         l->m_bLogParaEnd = r->m_bLogParaEnd;
         l->m_bViewParaEnd = r->m_bViewParaEnd;
         CNxString::Recycle(r);
-        it = m_listString.erase(it);
+        it = SpareRunNodes::Erase(m_listString, it);
     }
     // The drawing order must not keep the runs that were joined away.
     LogOrderToViewOrder(m_listString, m_listViewString, 0, m_pRoot && m_pRoot->GetRTLMode());
@@ -176,7 +177,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     std::vector<Key> keys;
     int pos = 0, paragraph = 0;
     CTextObj::VisualOrder& order = t.m_visualOrder;
-    if (order.text != t.m_strText || order.levels != levels) {
+    if (!CRunShapeCache::SameUnits(order.text, t.m_strText) || order.levels != levels) {
         std::vector<int>& visual = order.positions;
         auto orderParagraph = [&](int from, int to) {
             const int len = to - from;
@@ -277,7 +278,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
         if (cut > 0) {
             auto* tail = CNxString::MakeCopy(*run, size_t(cut));
             run->resize(cut);
-            m_listString.insert(std::next(it), tail);
+            SpareRunNodes::Insert(m_listString, std::next(it), tail);
         }
         setItem(run, pos);
         pos += static_cast<int>(run->size());
@@ -513,7 +514,7 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         const bool last = std::next(it) == logical.end();
         if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || last) flush(last);
     }
-    visual.assign(ordered.begin(), ordered.end());
+    SpareRunNodes::Assign(visual, ordered.begin(), ordered.end());
 }
 
 void CTextObj::GetMinMaxGlyph(const std::list<CNxString*>& runs, int& inkLeft, int& inkRight) const {
@@ -572,6 +573,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     };
     std::vector<CNxString*> lineRuns, visualRuns;
     CNxStringList logical, visual;  // of each line, kept from one line to the next
+    const SpareRunNodes::Giver giveBack{logical, visual};
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
@@ -591,7 +593,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
                 line.m_nMaxDescent += g - g / 2;
                 line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
             }
-        logical.assign(lineRuns.begin(), lineRuns.end());
+        SpareRunNodes::Assign(logical, lineRuns.begin(), lineRuns.end());
         LogOrderToViewOrder(logical, visual, 0, false);
         visualRuns.assign(visual.begin(), visual.end());
         line.m_vecAreas.assign(
@@ -627,8 +629,11 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         lineRuns.push_back(r);
         line.m_nEnd = pos + len;
         int w = r->m_nWidth;
+        // The unit widths are read at once, for every line end: into a
+        // buffer kept for them.
+        thread_local std::vector<int> cw;
         if (r->IsLineEnd() == 1) {
-            const std::vector<int> cw = r->CharWidths();
+            r->CharWidths(cw);
             if (!cw.empty()) w -= cw.back();
         }
         line.m_nWidth += w;
@@ -639,7 +644,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         // Spaces at the end of a line broken by wrapping hang: alignment
         // leaves them out. A paragraph's own end keeps them.
         if (r->m_bLogLineEnd && r->IsLineEnd() != 1 && !sketch) {
-            const std::vector<int> cw = r->CharWidths();
+            r->CharWidths(cw);
             int k = len - 1;
             while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];
         }

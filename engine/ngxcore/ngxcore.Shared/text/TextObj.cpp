@@ -1,6 +1,7 @@
 #include "text/TextObj.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "document/Ngx.h"
@@ -583,8 +584,16 @@ void CTextObj::SetLayoutSheet(CLayoutSheet* sheet) {
 }
 
 void CTextObj::RebuildText() {
-    m_strText.clear();
-    for (const CNxString* r : m_listString) m_strText.append(r->begin(), r->end());
+    // Sized once and copied into as blocks: appending a run's units by its
+    // iterators would make each run a string of its own first.
+    size_t total = 0;
+    for (const CNxString* r : m_listString) total += r->size();
+    m_strText.resize(total);
+    size_t at = 0;
+    for (const CNxString* r : m_listString) {
+        if (!r->empty()) std::memcpy(&m_strText[at], r->data(), r->size() * sizeof(char16_t));
+        at += r->size();
+    }
     m_nCharCount = static_cast<int32_t>(m_strText.size());
 }
 

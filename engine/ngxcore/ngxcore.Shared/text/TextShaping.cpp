@@ -16,6 +16,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -450,10 +451,9 @@ TextShapingEnableMap& TextShapingEnableAnswers() {
 
 }  // namespace
 
-bool CNxString::IsFontEnable(const CNxFontInfo& font) {
+bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
-    const tagLOGFONT& lf = font.elfLogFont;
     // The run asks again at every size with the same face and units.
     if (script == m_nEnableScript && FaceNameIs(lf, m_strEnableFace) &&
         std::equal(begin(), end(), m_vecEnableText.begin(), m_vecEnableText.end()))
@@ -510,7 +510,7 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     auto& answers = TextShapingEnableAnswers();
     if (const auto hit = answers.find(key); hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
         return m_bEnableResult = hit->second.ok;
-    FT_Face ft = RunFace(font.elfLogFont, script, false);
+    FT_Face ft = RunFace(lf, script, false);
     if (answers.size() > 20000) answers.clear();
     auto remember = [&](bool ok) {
         answers[key] = TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight};
@@ -673,6 +673,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
     // face, left to right; the text metrics then stay the face's own.
     bool plain = !emoji && IsScalable(face);
+    // A run's first shaping fills its glyph cache with a glyph at a time.
+    if (prefill && m_mapGlyphCache.empty()) m_mapGlyphCache.reserve(g);
     m_vecGlyphSafe.clear();
     m_vecGlyphSafe.reserve(g);
     m_vecGlyph.reserve(g);
@@ -781,8 +783,10 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
     }
     // Cluster map: every unit points at the first glyph of its cluster, in
-    // logical order whatever the direction.
-    std::vector<int> first(n, -1);
+    // logical order whatever the direction. Nothing from here on shapes
+    // another run, so the buffer is one kept for every run.
+    thread_local std::vector<int> first;
+    first.assign(size_t(n), -1);
     for (unsigned k = 0; k < g; ++k) {
         const unsigned i = rtl ? g - 1 - k : k;
         const unsigned c = std::min<unsigned>(static_cast<unsigned>(m_vecGlyphCluster[i]), n - 1);
@@ -1084,17 +1088,23 @@ struct TextShapingReplaceKey {
     }
 };
 
-std::u16string TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
+// The answer stays in the table until the next question, which may clear it.
+const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
     static std::map<TextShapingReplaceKey, std::u16string> known;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
         generation = g_FreeType.CacheGeneration();
     }
-    TextShapingReplaceKey key{std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
-                              static_cast<int64_t>(lf.lfWeight), lf.lfCharSet, lf.lfItalic, lf.lfPitchAndFamily,
-                              script};
-    if (const auto it = known.find(key); it != known.end()) return it->second;
+    // Asked for every run measured anew, and mostly answered from the
+    // table: the key to look it up in keeps its buffer.
+    thread_local TextShapingReplaceKey probe;
+    probe.face.assign(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
+    probe.weight = static_cast<int64_t>(lf.lfWeight);
+    probe.charSet = lf.lfCharSet, probe.italic = lf.lfItalic, probe.pitch = lf.lfPitchAndFamily;
+    probe.script = script;
+    if (const auto it = known.find(probe); it != known.end()) return it->second;
+    TextShapingReplaceKey key = probe;
     tagLOGFONT asked = lf;
     std::u16string name;
     if (!NxFreeType::GetReplaceFont(&asked, name, script, true)) {
@@ -1109,10 +1119,8 @@ std::u16string TextShapingReplacement(const tagLOGFONT& lf, unsigned short scrip
 }  // namespace
 
 tagLOGFONT CNxString::ChosenLogFont(tagLOGFONT lf) {
-    CNxFontInfo probe = m_FontInfo;
-    probe.elfLogFont = lf;
-    if (!IsFontEnable(probe)) {
-        const std::u16string name =
+    if (!IsFontEnable(lf)) {
+        const std::u16string& name =
             TextShapingReplacement(lf, static_cast<unsigned short>(m_ScriptItem.a.Script()));
         if (!name.empty()) SetFaceName(lf, name);
     }
@@ -1152,25 +1160,23 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     // takes that shaping.
     CRunShapeCache* cache = canvas || n == 0 || IsObjectRun() ? nullptr : CRunShapeCache::Active();
     std::string key;
+    size_t keyHash = 0;
     if (cache) {
         // Most runs of a fit are found: the key is made in a buffer kept for
         // it, and copied only for a run shaped anew.
         thread_local std::string probe;
-        ShapeKey(probe);
-        if (const ShapeOutputs* kept = cache->Find(probe)) {
-            m_vecAdvance = kept->advance;
-            m_vecGOffset = kept->offset;
-            m_vecLogClust = kept->logClust;
-            m_vecGlyph = kept->glyph;
-            m_vecGlyphData = kept->glyphData;
-            m_vecGlyphMetrics = kept->glyphMetrics;
-            m_vecGlyphCluster = kept->glyphCluster;
-            m_vecGlyphSafe = kept->glyphSafe;
+        tagLOGFONT keyFont;
+        int multiByte = 0;
+        ShapeKey(probe, keyFont, multiByte);
+        keyHash = CRunShapeCache::KeyHash(probe);
+        if (const ShapeOutputs* kept = cache->Find(probe, keyHash)) {
+            TakeShapeTables(*kept);
             m_otm = kept->otm;
             m_tmFallback = kept->fallback;
             m_bShapedPlain = kept->plain;
             m_ScriptItem.a.word &= 0x7FFF;
-            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright);
+            // The run's font is the one its key was made of.
+            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright, keyFont, multiByte != 0);
             // The extent follows from the kept glyphs and the spacing alone.
             ShapeOutputs::Extent& e = kept->extent;
             if (e.known && e.charSpace == m_nCharSpace) {
@@ -1319,51 +1325,157 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     // a measurement that chose its face can stand for its pieces.
     if (!differs) m_bShapedPlain = false;
     RecordShaping(replaced, IsScalable(face), fixedUpright);
-    if (cache)
-        cache->Store(std::move(key), ShapeOutputs{m_vecAdvance, m_vecGOffset, m_vecLogClust, m_vecGlyph, m_vecGlyphData,
-                                                  m_vecGlyphMetrics, m_vecGlyphCluster, m_vecGlyphSafe, m_otm,
-                                                  m_tmFallback, m_bShapedPlain, replaced, IsScalable(face),
-                                                  fixedUpright});
+    if (cache) {
+        ShapeOutputs outputs;
+        KeepShapeTables(outputs);
+        outputs.otm = m_otm;
+        outputs.fallback = m_tmFallback;
+        outputs.plain = m_bShapedPlain;
+        outputs.replaced = replaced;
+        outputs.scalable = IsScalable(face);
+        outputs.fixedUpright = fixedUpright;
+        cache->Store(std::move(key), keyHash, std::move(outputs));
+    }
     FinishStringSize(IsScalable(face), fixedUpright);
 }
 
-void CNxString::ShapeKey(std::string& key) const {
-    const tagLOGFONT lf = GetLogFont(0);
-    const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
-                              static_cast<uint16_t>(m_FontInfo.IsMBFont()), static_cast<uint16_t>(m_bVertical != 0),
-                              static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)};
+void CNxString::ShapeKey(std::string& key, tagLOGFONT& lf, int& multiByte) const {
+    lf = GetLogFont(0);
+    multiByte = m_FontInfo.IsMBFont();
+    const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF),
+                              m_ScriptItem.a.level,
+                              static_cast<uint16_t>(multiByte),
+                              static_cast<uint16_t>(m_bVertical != 0),
+                              static_cast<uint16_t>(m_bKumiRun != 0),
+                              static_cast<uint16_t>(m_bIsPreview)};
     key.assign(reinterpret_cast<const char*>(&lf), sizeof lf);
     key.append(reinterpret_cast<const char*>(flags), sizeof flags);
     key.append(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
 }
 
 void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
+    if (!(m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size())) {
+        m_shaped.valid = false;
+        return;
+    }
+    RecordShaping(replaced, scalable, fixedUpright, GetLogFont(0), m_FontInfo.IsMBFont() != 0);
+}
+
+void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
+                              bool multiByte) {
     m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
     if (!m_shaped.valid) return;
     m_shaped.units.assign(begin(), end());
-    m_shaped.font = GetLogFont(0);
+    m_shaped.font = font;
     m_shaped.word = m_ScriptItem.a.word;
     m_shaped.level = m_ScriptItem.a.level;
-    m_shaped.multiByte = m_FontInfo.IsMBFont();
+    m_shaped.multiByte = multiByte;
     m_shaped.preview = m_bIsPreview;
     m_shaped.replaced = replaced;
     m_shaped.scalable = scalable;
     m_shaped.fixedUpright = fixedUpright;
 }
 
-const CNxString::ShapeOutputs* CRunShapeCache::Find(const std::string& key) const {
+namespace {
+
+// A table's room in the block of kept tables, in whole words so that every
+// table starts aligned for any of their element types.
+constexpr size_t kTableAlign = 8;
+
+template <typename T>
+size_t TableBytes(size_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= kTableAlign);
+    return (count * sizeof(T) + kTableAlign - 1) / kTableAlign * kTableAlign;
+}
+
+template <typename T>
+uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
+    if (!table.empty()) std::memcpy(at, table.data(), table.size() * sizeof(T));
+    at += TableBytes<T>(table.size());
+    return static_cast<uint32_t>(table.size());
+}
+
+template <typename T>
+void TakeTable(const std::byte*& at, std::vector<T>& table, uint32_t count) {
+    const T* first = reinterpret_cast<const T*>(at);
+    table.assign(first, first + count);
+    at += TableBytes<T>(count);
+}
+
+}  // namespace
+
+void CNxString::KeepShapeTables(ShapeOutputs& out) const {
+    const size_t bytes =
+        TableBytes<float>(m_vecAdvance.size()) + TableBytes<tagGOFFSET>(m_vecGOffset.size()) +
+        TableBytes<uint16_t>(m_vecLogClust.size()) + TableBytes<int32_t>(m_vecGlyph.size()) +
+        TableBytes<tagGlyphData>(m_vecGlyphData.size()) +
+        TableBytes<_GLYPHMETRICS>(m_vecGlyphMetrics.size()) + TableBytes<int32_t>(m_vecGlyphCluster.size()) +
+        TableBytes<uint8_t>(m_vecGlyphSafe.size());
+    out.tables = std::make_unique_for_overwrite<std::byte[]>(bytes);
+    std::byte* at = out.tables.get();
+    out.advances = PutTable(at, m_vecAdvance);
+    out.offsets = PutTable(at, m_vecGOffset);
+    out.logClusts = PutTable(at, m_vecLogClust);
+    out.glyphs = PutTable(at, m_vecGlyph);
+    out.glyphData = PutTable(at, m_vecGlyphData);
+    out.glyphMetrics = PutTable(at, m_vecGlyphMetrics);
+    out.glyphClusters = PutTable(at, m_vecGlyphCluster);
+    out.glyphSafe = PutTable(at, m_vecGlyphSafe);
+}
+
+void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
+    const std::byte* at = kept.tables.get();
+    TakeTable(at, m_vecAdvance, kept.advances);
+    TakeTable(at, m_vecGOffset, kept.offsets);
+    TakeTable(at, m_vecLogClust, kept.logClusts);
+    TakeTable(at, m_vecGlyph, kept.glyphs);
+    TakeTable(at, m_vecGlyphData, kept.glyphData);
+    TakeTable(at, m_vecGlyphMetrics, kept.glyphMetrics);
+    TakeTable(at, m_vecGlyphCluster, kept.glyphClusters);
+    TakeTable(at, m_vecGlyphSafe, kept.glyphSafe);
+}
+
+size_t CRunShapeCache::KeyHash(std::string_view key) {
+    // Two words at a time in two lanes, each step a bijection of its lane,
+    // so keys of one length that differ in one word never share a hash; the
+    // lanes are mixed at the end, so that every bit reaches the low bits the
+    // buckets are chosen by. Half the work of the library's byte hash.
+    constexpr uint64_t kOdd1 = 0x9E3779B97F4A7C15ull, kOdd2 = 0xC2B2AE3D27D4EB4Full;
+    uint64_t a = kOdd1 ^ key.size(), b = kOdd2;
+    const char* p = key.data();
+    size_t n = key.size();
+    for (; n >= 16; p += 16, n -= 16) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        a = (a ^ w0) * kOdd1;
+        b = (b ^ w1) * kOdd2;
+    }
+    uint64_t w0 = 0, w1 = 0;
+    std::memcpy(&w0, p, std::min<size_t>(n, 8));
+    if (n > 8) std::memcpy(&w1, p + 8, n - 8);
+    a = (a ^ w0) * kOdd1;
+    b = (b ^ w1) * kOdd2;
+    uint64_t h = a ^ ((b << 31) | (b >> 33));
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
+const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view key, size_t hash) const {
     if (m_nGeneration != g_FreeType.CacheGeneration()) return nullptr;
-    const auto it = m_entries.find(key);
+    const auto it = m_entries.find(EntryProbe{key, hash});
     return it == m_entries.end() ? nullptr : &it->second;
 }
 
-void CRunShapeCache::Store(std::string key, CNxString::ShapeOutputs outputs) {
+void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs) {
     // A long-lived object edited at many sizes starts over rather than grow.
     if (m_nGeneration != g_FreeType.CacheGeneration() || m_entries.size() >= 4096) {
         m_entries.clear();
         m_nGeneration = g_FreeType.CacheGeneration();
     }
-    m_entries.insert_or_assign(std::move(key), std::move(outputs));
+    m_entries.insert_or_assign(EntryKey{std::move(key), hash}, std::move(outputs));
 }
 
 const CRunShapeCache::Glyphs* CRunShapeCache::FindGlyphs(const std::string& key) const {
@@ -1458,11 +1570,9 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     // A face stood in for the whole because it could not show all of it;
     // a piece it can show keeps its own face and is shaped in that.
     if (w.replaced) {
-        CNxFontInfo probe = m_FontInfo;
-        probe.elfLogFont = lf;
-        if (IsFontEnable(probe)) return false;
+        if (IsFontEnable(lf)) return false;
     }
-    const ShapedRecord record = w;
+    const ShapedFields record = w;
     const TMW tm = whole.m_otm;
     const tagLOGFONT fallback = whole.m_tmFallback;
     auto take = [&](auto& to, const auto& source) {
@@ -1473,8 +1583,13 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
             to.assign(source.begin() + g0, source.begin() + g1);
         }
     };
-    std::vector<uint16_t> clusters(static_cast<size_t>(n));
-    for (int u = 0; u < n; ++u) clusters[size_t(u)] = static_cast<uint16_t>(whole.m_vecLogClust[size_t(from + u)] - g0);
+    // The piece's cluster map, made in its own table: the whole is either
+    // another run or this one from its first unit, whose entries are read
+    // before they are written.
+    if (&whole != this) m_vecLogClust.resize(static_cast<size_t>(n));
+    for (int u = 0; u < n; ++u)
+        m_vecLogClust[size_t(u)] = static_cast<uint16_t>(whole.m_vecLogClust[size_t(from + u)] - g0);
+    m_vecLogClust.resize(static_cast<size_t>(n));
     take(m_vecGlyph, whole.m_vecGlyph);
     take(m_vecAdvance, whole.m_vecAdvance);
     take(m_vecGOffset, whole.m_vecGOffset);
@@ -1483,13 +1598,12 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     take(m_vecGlyphSafe, whole.m_vecGlyphSafe);
     take(m_vecGlyphCluster, whole.m_vecGlyphCluster);
     for (int32_t& c : m_vecGlyphCluster) c -= from;
-    m_vecLogClust = std::move(clusters);
     m_vecKintouSpace.assign(size_t(n), 0);
     m_otm = tm;
     m_tmFallback = fallback;
     m_ScriptItem.a.word &= 0x7FFF;
     m_bShapedPlain = true;
-    m_shaped = record;
+    static_cast<ShapedFields&>(m_shaped) = record;
     m_shaped.units.assign(begin(), end());
     FinishStringSize(record.scalable, record.fixedUpright);
     return true;
