@@ -224,6 +224,11 @@ public:
                        unsigned colour, const CoverageRuns* runs = nullptr) {
         return canvas->DrawMaskImage(coverage, x, y, width, height, bytesPerRow, colour, runs);
     }
+    bool DrawMaskImageAt(float originX, float originY, unsigned char* coverage, int x, int y, int width,
+                         int height, int bytesPerRow, unsigned colour, const CoverageRuns* runs = nullptr) {
+        return canvas->DrawMaskImageAt(originX, originY, coverage, x, y, width, height, bytesPerRow, colour,
+                                       runs);
+    }
     // Copies device-independent rows through a temporary memory canvas;
     // hDest on success, -1 for a depth that makes no bitmap or a failed copy.
     int StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,

@@ -176,6 +176,15 @@ public:
     // runs, when given, tell the very pixels the coverage does.
     virtual bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                                unsigned colour, const CoverageRuns* runs = nullptr) = 0;
+    // SetWindowOrg(originX, originY), then DrawMaskImage: a text paints its
+    // glyphs one after another this way, and a back end may place each
+    // without rebuilding its mapping in between.
+    virtual bool DrawMaskImageAt(float originX, float originY, unsigned char* coverage, int x, int y,
+                                 int width, int height, int bytesPerRow, unsigned colour,
+                                 const CoverageRuns* runs = nullptr) {
+        SetWindowOrg(originX, originY);
+        return DrawMaskImage(coverage, x, y, width, height, bytesPerRow, colour, runs);
+    }
     virtual unsigned SetPixel(int x, int y, unsigned colour) = 0;
     virtual float GetScale() = 0;
     virtual bool SetAllowsAntialiasing(bool on) = 0;

@@ -82,6 +82,10 @@ struct GlyphRaster {
 // scale 1 a scaled copy); empty on a FreeType error or an unpainted mode.
 GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale);
 void PaintRaster(NxCanvas* canvas, const GlyphRaster& raster, int x, int y, uint32_t colour);
+// The canvas's window origin set to (originX, originY), then the raster
+// painted at (0, 0), in one call to the canvas.
+void PaintRasterAt(NxCanvas* canvas, const GlyphRaster& raster, float originX, float originY,
+                   uint32_t colour);
 
 }  // namespace ngxcore::textdraw
 

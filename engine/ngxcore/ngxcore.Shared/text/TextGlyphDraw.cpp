@@ -27,7 +27,7 @@ namespace ngxcore {
 extern NxFreeType g_FreeType;
 
 using textdraw::GlyphRaster;
-using textdraw::PaintRaster;
+using textdraw::PaintRasterAt;
 using textdraw::RenderGlyph;
 using textdraw::SavedCanvas;
 
@@ -197,9 +197,8 @@ RasterCache& Rasters() {
     return cache;
 }
 
-RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, int angle, const FT_Vector& delta,
-                int renderMode, int vertical) {
-    const double a = angle * std::numbers::pi / 1800.0;
+RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, int angle,
+                const FT_Vector& delta, int renderMode, int vertical) {
     RasterKey k{};
     k.face = face;
     k.family = face->family_name;
@@ -208,9 +207,14 @@ RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, i
     k.fileSize = face->stream ? static_cast<long>(face->stream->size) : 0;
     k.xScale = face->size ? face->size->metrics.x_scale : 0;
     k.yScale = face->size ? face->size->metrics.y_scale : 0;
-    k.xx = k.yy = static_cast<long>(std::cos(a) * 65536.0);
-    k.xy = static_cast<long>(-std::sin(a) * 65536.0);
-    k.yx = static_cast<long>(std::sin(a) * 65536.0);
+    // Upright, the turn is the identity without the trigonometry.
+    k.xx = k.yy = 65536;
+    if (angle != 0) {
+        const double a = angle * std::numbers::pi / 1800.0;
+        k.xx = k.yy = static_cast<long>(std::cos(a) * 65536.0);
+        k.xy = static_cast<long>(-std::sin(a) * 65536.0);
+        k.yx = static_cast<long>(std::sin(a) * 65536.0);
+    }
     k.dx = delta.x, k.dy = delta.y;
     k.code = code;
     k.format = format;
@@ -504,20 +508,25 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     // Glyphs are painted in a one-to-one device mapping; it stays from one
     // glyph to the next (each remapping recomputes the canvas's matrix) and
     // the run's mapping comes back when a placement needs it and at the end.
+    // Each way is set in one step, which rebuilds the matrix once rather
+    // than for every setting.
     bool deviceMapping = false;
     auto toDevice = [&] {
         if (deviceMapping) return;
-        canvas->SetMapMode(8);
-        canvas->SetWindowExt(1000, 1000);
-        canvas->SetViewportExt(1000, 1000);
+        NxCanvasMapping device = canvas->GetMapping();
+        device.mode = 8;
+        device.windowExtX = device.windowExtY = device.viewportExtX = device.viewportExtY = 1000;
+        canvas->SetMapping(device);
         deviceMapping = true;
     };
     auto toRun = [&] {
         if (!deviceMapping) return;
-        canvas->SetMapMode(mapMode);
-        canvas->SetWindowExt(we);
-        canvas->SetViewportExt(ve);
-        canvas->SetWindowOrg(wo);
+        NxCanvasMapping run = canvas->GetMapping();
+        run.mode = mapMode;
+        run.windowExtX = Low32(we.cx), run.windowExtY = Low32(we.cy);
+        run.viewportExtX = Low32(ve.cx), run.viewportExtY = Low32(ve.cy);
+        run.windowOrg = wo;
+        canvas->SetMapping(run);
         deviceMapping = false;
     };
 
@@ -666,11 +675,12 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         {
             // A one-to-one device mapping at the glyph origin.
             toDevice();
-            canvas->SetWindowOrg(float(-px), float(-py));
             const uint32_t rasterInk =
                 effect == CNxFontInfo::REVERSAL ? (mono ? (~ink & 0xFFFFFF) : m_FontInfo.m_color.GetReverseColor()) : ink;
+            // A raster is placed with its paint, in one call to the canvas.
+            if (!raster) canvas->SetWindowOrg(float(-px), float(-py));
             if (raster) {
-                PaintRaster(canvas, *raster, 0, 0, rasterInk);
+                PaintRasterAt(canvas, *raster, float(-px), float(-py), rasterInk);
             } else if (platform) {
                 tagLOGFONT copy = *glyphFont;
                 if (emojiChar || byChar) {

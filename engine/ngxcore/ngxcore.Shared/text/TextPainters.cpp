@@ -142,13 +142,32 @@ GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale) {
     return out;
 }
 
+namespace {
+
+CoverageRuns RunsOf(const GlyphRaster& r) {
+    if (r.runRows.size() == static_cast<size_t>(r.rows) + 1)
+        return CoverageRuns{r.runRows.data(), r.runs.data()};
+    return {};
+}
+
+}  // namespace
+
 void PaintRaster(NxCanvas* canvas, const GlyphRaster& r, int x, int y, uint32_t colour) {
     if (!canvas || r.coverage.empty()) return;
-    CoverageRuns runs;
-    if (r.runRows.size() == static_cast<size_t>(r.rows) + 1)
-        runs = CoverageRuns{r.runRows.data(), r.runs.data()};
+    const CoverageRuns runs = RunsOf(r);
     canvas->DrawMaskImage(const_cast<unsigned char*>(r.coverage.data()), x + r.left, y - r.top, r.width, r.rows,
                           r.width, colour, runs.rowFirst ? &runs : nullptr);
+}
+
+void PaintRasterAt(NxCanvas* canvas, const GlyphRaster& r, float originX, float originY, uint32_t colour) {
+    if (!canvas) return;
+    if (r.coverage.empty()) {
+        canvas->SetWindowOrg(originX, originY);
+        return;
+    }
+    const CoverageRuns runs = RunsOf(r);
+    canvas->DrawMaskImageAt(originX, originY, const_cast<unsigned char*>(r.coverage.data()), r.left, -r.top,
+                            r.width, r.rows, r.width, colour, runs.rowFirst ? &runs : nullptr);
 }
 
 }  // namespace textdraw

@@ -393,6 +393,46 @@ void NxCanvasIOS::LPtoDP() {
     cairo_scale(context_, sx, sy);
 }
 
+namespace {
+
+// What Cairo's translate and scale do to its matrix: the step goes before
+// the matrix, and a matrix that is no longer invertible puts the context in
+// error.
+bool Invertible(const cairo_matrix_t& m) {
+    const double det = m.xx * m.yy - m.yx * m.xy;
+    return std::isfinite(det) && det != 0;
+}
+
+bool Translated(cairo_matrix_t& m, double tx, double ty) {
+    if (!std::isfinite(tx) || !std::isfinite(ty)) return false;
+    cairo_matrix_t step;
+    cairo_matrix_init_translate(&step, tx, ty);
+    cairo_matrix_multiply(&m, &step, &m);
+    return Invertible(m);
+}
+
+bool Scaled(cairo_matrix_t& m, double sx, double sy) {
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx * sy == 0) return false;
+    cairo_matrix_t step;
+    cairo_matrix_init_scale(&step, sx, sy);
+    cairo_matrix_multiply(&m, &step, &m);
+    return Invertible(m);
+}
+
+}  // namespace
+
+bool NxCanvasIOS::MappedMatrix(cairo_matrix_t& ctm) const {
+    if (!context_ || cairo_status(context_) != CAIRO_STATUS_SUCCESS || !Invertible(base_)) return false;
+    ctm = base_;
+    if (mapMode_ == kTextMode)
+        return Translated(ctm, viewportOrgX_ - windowOrgX_, viewportOrgY_ - windowOrgY_);
+    const float sx = float(viewportExtX_) / float(windowExtX_);
+    const float sy = float(viewportExtY_) / float(windowExtY_);
+    if (!UsableScale(sx) || !UsableScale(sy)) return true;
+    return Translated(ctm, viewportOrgX_ - windowOrgX_ * sx, viewportOrgY_ - windowOrgY_ * sy) &&
+           Scaled(ctm, sx, sy);
+}
+
 int NxCanvasIOS::SetMapMode(int mode) {
     const int previous = mapMode_;
     mapMode_ = mode;

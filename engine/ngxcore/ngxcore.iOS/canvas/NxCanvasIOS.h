@@ -168,6 +168,9 @@ public:
                         int orientation, NxRgnBase* clip) override;
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                        unsigned colour, const CoverageRuns* runs = nullptr) override;
+    bool DrawMaskImageAt(float originX, float originY, unsigned char* coverage, int x, int y, int width,
+                         int height, int bytesPerRow, unsigned colour,
+                         const CoverageRuns* runs = nullptr) override;
     unsigned SetPixel(int x, int y, unsigned colour) override;
     float GetScale() override { return scale_; }
     bool SetAllowsAntialiasing(bool on) override;
@@ -226,6 +229,13 @@ private:
     void PaintImage(CanvasImage& image, CRect destination, int sx, int sy, int sw, int sh, int orientation);
     void ReapplyObjectsAndModes();
     void ResetToBase();
+    // The matrix LPtoDP would give the context, worked out without it; false
+    // where LPtoDP would leave the context in error.
+    bool MappedMatrix(cairo_matrix_t& ctm) const;
+    // DrawMaskImage under the mapping ctm; the context's matrix is ctm
+    // already when mapped, or is made so where the mask needs it.
+    bool PaintMask(const cairo_matrix_t& ctm, bool mapped, unsigned char* coverage, int x, int y, int width,
+                   int height, int bytesPerRow, unsigned colour, const CoverageRuns* runs);
     void PopClipState();
     void ApplyClip();
     void SetFillColour(unsigned colour, double alpha);

@@ -770,18 +770,28 @@ void CoverRow(const unsigned char* m8, uint32_t* d, int n, uint32_t source) {
     blend(n);
 }
 
-// n pixels of one opaque colour.
+// n pixels of one opaque colour (none for n <= 0). A glyph's runs are a few to a few
+// dozen pixels long: eight go per step, and the first and last stores may
+// overlap the others rather than leave a tail to finish pixel by pixel.
 inline void FillPixels(uint32_t* d, int n, uint32_t source) {
 #if defined(__SSE2__)
     if (n >= 4) {
         const __m128i colour = _mm_set1_epi32(int(source));
-        for (int i = 0; i + 4 < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), colour);
-        // The last four end the run, over pixels already set if need be.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), colour);
+        auto store = [&](uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), colour); };
+        if (n >= 8) {
+            for (int i = 0; i + 8 < n; i += 8) store(d + i), store(d + i + 4);
+            store(d + n - 8);
+        }
+        store(d);
+        store(d + n - 4);
         return;
     }
 #endif
-    for (int i = 0; i < n; ++i) d[i] = source;
+    // One to three pixels: the first, the last and the middle one.
+    if (n <= 0) return;
+    d[0] = source;
+    d[n - 1] = source;
+    d[n / 2] = source;
 }
 
 // One row of a mask given by its full runs, between mask columns from and
@@ -794,9 +804,24 @@ void CoverRowRuns(const uint16_t* run, const uint16_t* end, int from, int to, ui
     }
 }
 
-// The same for a row drawn whole, as nearly every glyph's rows are.
-void CoverWholeRowRuns(const uint16_t* run, const uint16_t* end, uint32_t* d, uint32_t source) {
-    for (; run < end; run += 2) FillPixels(d + run[0], int(run[1]) - int(run[0]), source);
+// The rows y1 up to y2 of a mask given by its runs, whose row y0 is its
+// first; d is the pixel of row y1 under mask column from. Each row's runs
+// end where the next row's begin.
+void CoverRuns(const CoverageRuns& runs, int y0, int y1, int y2, int from, int to, bool wholeRows,
+               unsigned char* d, size_t stride, uint32_t source) {
+    const uint32_t* row = runs.rowFirst + (y1 - y0);
+    const uint16_t* run = runs.runs + 2 * size_t(row[0]);
+    for (int y = y1; y < y2; ++y, ++row, d += stride) {
+        const uint16_t* end = runs.runs + 2 * size_t(row[1]);
+        auto* pixels = reinterpret_cast<uint32_t*>(d);
+        if (wholeRows) {
+            // A row drawn whole, as nearly every glyph's rows are.
+            for (; run < end; run += 2) FillPixels(pixels + run[0], int(run[1]) - int(run[0]), source);
+        } else {
+            CoverRowRuns(run, end, from, to, pixels, source);
+            run = end;
+        }
+    }
 }
 
 // The coverage of an opaque colour laid over the pixels of a 32-bit image
@@ -858,20 +883,16 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
     for (const PixelBox& p : parts) {
         const int x1 = p.x1, x2 = p.x2, y1 = p.y1, y2 = p.y2;
         const bool wholeRows = x1 == x0 && x2 == x0 + width;
-        for (int y = y1; y < y2; ++y) {
-            auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
-            if (runs) {
-                const uint32_t* row = runs->rowFirst + (y - y0);
-                const uint16_t *first = runs->runs + 2 * size_t(row[0]),
-                               *end = runs->runs + 2 * size_t(row[1]);
-                if (wholeRows)
-                    CoverWholeRowRuns(first, end, d, source);
-                else
-                    CoverRowRuns(first, end, x1 - x0, x2 - x0, d, source);
-                continue;
+        if (runs) {
+            CoverRuns(*runs, y0, y1, y2, x1 - x0, x2 - x0, wholeRows,
+                      data + size_t(y1) * size_t(targetStride) + size_t(x1) * 4, size_t(targetStride),
+                      source);
+        } else {
+            for (int y = y1; y < y2; ++y) {
+                auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
+                const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
+                CoverRow(m8, d, x2 - x1, source);
             }
-            const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
-            CoverRow(m8, d, x2 - x1, source);
         }
         NoteWrittenIn(target, x1, y1, x2 - x1, y2 - y1, source);
     }
@@ -883,34 +904,59 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
 bool NxCanvasIOS::DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                                 unsigned colour, const CoverageRuns* runs) {
     if (!coverage || width <= 0 || height <= 0 || bytesPerRow < width || !context_) return false;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(context_, &ctm);
+    return PaintMask(ctm, true, coverage, x, y, width, height, bytesPerRow, colour, runs);
+}
+
+bool NxCanvasIOS::DrawMaskImageAt(float originX, float originY, unsigned char* coverage, int x, int y,
+                                  int width, int height, int bytesPerRow, unsigned colour,
+                                  const CoverageRuns* runs) {
+    windowOrgX_ = originX;
+    windowOrgY_ = originY;
+    cairo_matrix_t ctm;
+    if (!coverage || width <= 0 || height <= 0 || bytesPerRow < width || !MappedMatrix(ctm)) {
+        LPtoDP();
+        return DrawMaskImage(coverage, x, y, width, height, bytesPerRow, colour, runs);
+    }
+    return PaintMask(ctm, false, coverage, x, y, width, height, bytesPerRow, colour, runs);
+}
+
+bool NxCanvasIOS::PaintMask(const cairo_matrix_t& ctm, bool mapped, unsigned char* coverage, int x, int y,
+                            int width, int height, int bytesPerRow, unsigned colour,
+                            const CoverageRuns* runs) {
     tagSIZE d{x, y};
     LPtoDP(&d);
     const double dx = double(d.cx), dy = double(d.cy);
     // The coverage is in device pixels.
-    cairo_matrix_t m;
-    cairo_get_matrix(context_, &m);
+    cairo_matrix_t m = ctm;
     cairo_matrix_scale(&m, 1.0 / scale_, -1.0 / scale_);
     cairo_matrix_translate(&m, 0, -2 * dy - height);
+    // Listing the clip leaves the context's matrix set anew through the
+    // identity, and so does a clip already listed: a mask leaves the context
+    // as it would have after listing the clip for itself.
     auto deviceClip = [&]() -> const std::vector<PixelBox>* {
-        cairo_matrix_t current;
-        cairo_get_matrix(context_, &current);
         const bool owned = context_ == ownedContext_.get();
         if (owned && maskClipKnown_) {
-            // Listing the clip leaves the matrix set anew through the
-            // identity, and so does this.
             cairo_identity_matrix(context_);
-            cairo_set_matrix(context_, &current);
+            cairo_set_matrix(context_, &ctm);
         } else {
-            maskClipWhole_ = DeviceClipBoxes(context_, current, maskClip_);
+            maskClipWhole_ = DeviceClipBoxes(context_, ctm, maskClip_);
             maskClipKnown_ = owned;
         }
+        mapped = true;
         return maskClipWhole_ ? &maskClip_ : nullptr;
     };
     // A mask too large for an image is refused below, whichever way.
     constexpr int64_t kMaxDirectMask = int64_t(1) << 28;
-    if (int64_t(height) * width <= kMaxDirectMask &&
+    const bool direct =
+        int64_t(height) * width <= kMaxDirectMask &&
         CompositeCoverageDirect(context_, m, coverage, dx, dy, width, height, bytesPerRow, colour,
-                                runs && runs->rowFirst && runs->runs ? runs : nullptr, deviceClip)) {
+                                runs && runs->rowFirst && runs->runs ? runs : nullptr, deviceClip);
+    // A mask that never listed the clip finds the context as the mapping
+    // sets it.
+    if (!mapped) LPtoDP();
+    if (direct) {
         textColour_ = colour;
         return true;
     }

@@ -101,6 +101,11 @@ public:
         log_.push_back(e);
         return true;
     }
+    // Placed masks are recorded as the origin's move and the mask.
+    bool DrawMaskImageAt(float originX, float originY, unsigned char* coverage, int x, int y, int w, int h,
+                         int pitch, unsigned colour, const CoverageRuns* runs) override {
+        return NxCanvasBase::DrawMaskImageAt(originX, originY, coverage, x, y, w, h, pitch, colour, runs);
+    }
     bool DrawBmp(int x, int y, int w, int h, ngxcore::NxBitmap* bitmap, int sx, int sy, int sw, int sh,
                  bool) override {
         DrawEvent e = Event("bmp");

@@ -117,6 +117,30 @@ void CairoMask(Image& image, const std::vector<cairo_rectangle_t>& clip,
     cairo_surface_destroy(mask);
 }
 
+// A mask of levels made unsmoothed, with its full runs.
+struct MonoMask {
+    MonoMask(const std::vector<unsigned char>& levels, int stride) : coverage(levels) {
+        for (int y = 0; y < kMaskHeight; ++y) {
+            unsigned char* row = coverage.data() + size_t(y) * size_t(stride);
+            for (int x = 0; x < kMaskWidth; ++x) row[x] = row[x] >= 128 ? 255 : 0;
+            for (int x = 0; x < kMaskWidth;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                runs.push_back(uint16_t(x));
+                while (x < kMaskWidth && row[x]) ++x;
+                runs.push_back(uint16_t(x));
+            }
+            rowFirst.push_back(uint32_t(runs.size() / 2));
+        }
+    }
+    CoverageRuns Runs() const { return {rowFirst.data(), runs.data()}; }
+    std::vector<unsigned char> coverage;
+    std::vector<uint32_t> rowFirst{0};
+    std::vector<uint16_t> runs;
+};
+
 TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
     const Clip clips[] = {{"no clip", 0, {}},
                           {"a clip cutting the mask", 1, {14, 10, 24, 19}},
@@ -135,24 +159,9 @@ TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
     const std::vector<unsigned char> levels = Coverage(stride);
     // The same unsmoothed, as a print page's glyphs come, and given by its
     // full runs as well.
-    std::vector<unsigned char> mono = levels;
-    std::vector<uint32_t> rowFirst{0};
-    std::vector<uint16_t> runs;
-    for (int y = 0; y < kMaskHeight; ++y) {
-        unsigned char* row = mono.data() + size_t(y) * size_t(stride);
-        for (int x = 0; x < kMaskWidth; ++x) row[x] = row[x] >= 128 ? 255 : 0;
-        for (int x = 0; x < kMaskWidth;) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            runs.push_back(uint16_t(x));
-            while (x < kMaskWidth && row[x]) ++x;
-            runs.push_back(uint16_t(x));
-        }
-        rowFirst.push_back(uint32_t(runs.size() / 2));
-    }
-    const CoverageRuns monoRuns{rowFirst.data(), runs.data()};
+    const MonoMask monoMask(levels, stride);
+    const std::vector<unsigned char>& mono = monoMask.coverage;
+    const CoverageRuns monoRuns = monoMask.Runs();
     for (const bool byRuns : {false, true})
         for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
             for (const unsigned colour : {0x000000u, 0xCC6633u, 0xFFFFFFu})
@@ -206,6 +215,72 @@ TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
                         Image untouched(format);
                         EXPECT_EQ(ours.Differ(untouched, where) > 0, meets);
                     }
+}
+
+// A mask placed with the window origin, as a text paints its glyphs, leaves
+// what moving the origin and then painting leaves: the pixels, the origin,
+// the context's matrix and its inverse, and so the next drawing, under each
+// mapping a glyph meets (those the canvas paints itself and those it hands
+// to Cairo) and with the mask on, between and beside the pixels.
+TEST(CanvasMask, PlacedMaskLeavesTheMovedOriginAndTheMask) {
+    const struct {
+        const char* name;
+        int mode, windowExt, viewportExt;
+        float scale;
+    } mappings[] = {{"one to one", 8, 1000, 1000, 1.0f},
+                    {"text mode", 1, 1000, 1000, 1.0f},
+                    {"scaled", 8, 720, 600, 1.0f},
+                    {"a zoomed canvas", 8, 1000, 1000, 2.0f},
+                    {"a zero extent", 8, 0, 1000, 1.0f}};
+    const struct {
+        const char* name;
+        float x, y;
+    } origins[] = {
+        {"on a pixel", -9.0f, -20.0f}, {"between pixels", -9.5f, -20.25f}, {"beside", 500.0f, -20.0f}};
+    const int stride = kMaskWidth + 5;
+    const MonoMask mono(Coverage(stride), stride);
+    const CoverageRuns runs = mono.Runs();
+    for (const bool byRuns : {false, true})
+        for (const bool clipped : {false, true})
+            for (const auto& mapping : mappings)
+                for (const auto& origin : origins) {
+                    SCOPED_TRACE(std::string(mapping.name) + ", " + origin.name +
+                                 (clipped ? ", clipped" : "") + (byRuns ? ", by runs" : ""));
+                    Image moved(CAIRO_FORMAT_RGB24), placed(CAIRO_FORMAT_RGB24);
+                    NxCanvas first, second;
+                    for (auto [canvas, image] : {std::pair{&first, &moved}, std::pair{&second, &placed}}) {
+                        ASSERT_TRUE(canvas->Attach(image->cr, tagSIZE{0, 0}, mapping.scale));
+                        canvas->SetMapMode(mapping.mode);
+                        canvas->SetWindowExt(mapping.windowExt, mapping.windowExt);
+                        canvas->SetViewportExt(mapping.viewportExt, mapping.viewportExt);
+                        if (clipped) canvas->IntersectClipRect(12, 14, 40, 30);
+                    }
+                    auto* coverage = const_cast<unsigned char*>(mono.coverage.data());
+                    const CoverageRuns* given = byRuns ? &runs : nullptr;
+                    first.SetWindowOrg(origin.x, origin.y);
+                    EXPECT_TRUE(first.DrawMaskImage(coverage, 3, -5, kMaskWidth, kMaskHeight, stride,
+                                                    0x336699u, given));
+                    EXPECT_TRUE(second.DrawMaskImageAt(origin.x, origin.y, coverage, 3, -5, kMaskWidth,
+                                                       kMaskHeight, stride, 0x336699u, given));
+                    const tagPOINTF a = first.GetWindowOrg(), b = second.GetWindowOrg();
+                    EXPECT_TRUE(a.x == b.x && a.y == b.y);
+                    cairo_matrix_t ma, mb;
+                    cairo_get_matrix(moved.cr, &ma);
+                    cairo_get_matrix(placed.cr, &mb);
+                    EXPECT_EQ(std::memcmp(&ma, &mb, sizeof ma), 0);
+                    double ax = 3.3, ay = 7.7, bx = 3.3, by = 7.7;
+                    cairo_device_to_user(moved.cr, &ax, &ay);
+                    cairo_device_to_user(placed.cr, &bx, &by);
+                    EXPECT_TRUE(std::memcmp(&ax, &bx, sizeof ax) == 0 &&
+                                std::memcmp(&ay, &by, sizeof ay) == 0);
+                    for (NxCanvas* canvas : {&first, &second})
+                        canvas->DrawMaskImage(coverage, 1, 2, kMaskWidth, kMaskHeight, stride, 0xC08040u,
+                                              nullptr);
+                    first.Detach();
+                    second.Detach();
+                    std::string where;
+                    EXPECT_EQ(moved.Differ(placed, where), 0) << where;
+                }
 }
 
 }  // namespace
