@@ -583,8 +583,15 @@ void CTextObj::SetLayoutSheet(CLayoutSheet* sheet) {
 }
 
 void CTextObj::RebuildText() {
+    // Each fit step rebuilds the text from its runs: appended as stretches
+    // of units, a run is one copy (by its iterators, it went through a
+    // temporary string of its own).
+    size_t units = 0;
+    for (const CNxString* r : m_listString) units += r->size();
     m_strText.clear();
-    for (const CNxString* r : m_listString) m_strText.append(r->begin(), r->end());
+    m_strText.reserve(units);
+    for (const CNxString* r : m_listString)
+        m_strText.append(reinterpret_cast<const char16_t*>(r->data()), r->size());
     m_nCharCount = static_cast<int32_t>(m_strText.size());
 }
 
