@@ -42,10 +42,20 @@ size_t GlyphPos(const std::vector<uint16_t>& text, int index, size_t tableSize) 
 #if defined(__SSE2__)
     const __m128i top = _mm_set1_epi16(static_cast<short>(0xFC00)),
                   high = _mm_set1_epi16(static_cast<short>(0xD800));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const int highs = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, top), high));
-        p += 8 - static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(highs))) / 2;
+    // Each lane counts its high surrogates (a match is -1), summed before a
+    // lane could overflow; without a popcount instruction the count of a
+    // mask is a library call per block.
+    while (i + 8 <= n) {
+        __m128i highs = _mm_setzero_si128();
+        const int blocks = std::min((n - i) / 8, 0x7FFF);
+        for (int b = 0; b < blocks; ++b, i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            highs = _mm_sub_epi16(highs, _mm_cmpeq_epi16(_mm_and_si128(units, top), high));
+        }
+        const __m128i sums = _mm_madd_epi16(highs, _mm_set1_epi16(1));
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+        p += 8 * static_cast<size_t>(blocks) - static_cast<size_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
     }
 #endif
     for (; i < n; ++i)
@@ -405,10 +415,18 @@ void CNxString::AddString(int index, const uint16_t* chars, int count) {
         if (!IsHighSurrogate(chars[i])) ++placeholders;
     _GLYPHMETRICS blank{};
     blank.gmBlackBoxX = static_cast<uint32_t>(-1);
-    m_vecGlyphMetrics.insert(m_vecGlyphMetrics.begin() + pm, placeholders, blank);
-    m_vecAdvance.insert(m_vecAdvance.begin() + pa, placeholders, 0.0f);
-    m_vecGOffset.insert(m_vecGOffset.begin() + po, placeholders, tagGOFFSET{});
-    m_vecGlyph.insert(m_vecGlyph.begin() + pg, placeholders, 0x7FFFFFFF);
+    // Typing and setting a text append one placeholder at a time, at the
+    // end of each table: that takes no general insertion.
+    auto place = [placeholders](auto& table, size_t at, const auto& value) {
+        if (placeholders == 1 && at == table.size())
+            table.push_back(value);
+        else
+            table.insert(table.begin() + at, placeholders, value);
+    };
+    place(m_vecGlyphMetrics, pm, blank);
+    place(m_vecAdvance, pa, 0.0f);
+    place(m_vecGOffset, po, tagGOFFSET{});
+    place(m_vecGlyph, pg, 0x7FFFFFFF);
     const size_t at = std::min<size_t>(index < 0 ? 0 : index, size());
     insert(begin() + at, chars, chars + count);
 }
