@@ -1,7 +1,9 @@
 #include "fonts/SizeGlyphCache.h"
 
 #include FT_OUTLINE_H
+#include <hb.h>
 
+#include <cstring>
 #include <unordered_map>
 
 #include "fonts/NxFreeType.h"
@@ -20,6 +22,7 @@ struct SizeGlyphs {
     };
     FT_Size_Metrics size{};
     std::unordered_map<uint64_t, Entry> glyphs;
+    std::unordered_map<uint32_t, int32_t> advances;  // HarfBuzz's, by glyph
     NxSizeTextMetrics text;
 };
 
@@ -45,6 +48,7 @@ SizeGlyphs* StoreOf(FT_Face face) {
     auto* store = static_cast<SizeGlyphs*>(size->generic.data);
     if (!SameScale(store->size, size->metrics)) {
         store->glyphs.clear();
+        store->advances.clear();
         store->text = NxSizeTextMetrics{};
         store->size = size->metrics;
     }
@@ -99,6 +103,26 @@ bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Gl
         store->glyphs.emplace(key, entry);
     }
     return true;
+}
+
+void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint32_t* glyphs,
+                       unsigned glyphStride, int32_t* advances, unsigned advanceStride) {
+    // Under a transform HarfBuzz scales the advances by it, so they are
+    // asked afresh, as the glyph boxes are.
+    SizeGlyphs* store = face && Untransformed(face) ? StoreOf(face) : nullptr;
+    if (!store) {
+        hb_font_get_glyph_h_advances(font, count, glyphs, glyphStride, advances, advanceStride);
+        return;
+    }
+    const auto* from = reinterpret_cast<const unsigned char*>(glyphs);
+    auto* to = reinterpret_cast<unsigned char*>(advances);
+    for (unsigned i = 0; i < count; ++i, from += glyphStride, to += advanceStride) {
+        uint32_t glyph = 0;
+        std::memcpy(&glyph, from, sizeof glyph);
+        const auto [it, fresh] = store->advances.try_emplace(glyph, 0);
+        if (fresh) it->second = hb_font_get_glyph_h_advance(font, glyph);
+        std::memcpy(to, &it->second, sizeof(int32_t));
+    }
 }
 
 NxSizeTextMetrics* SizeTextMetrics(FT_Face face) {

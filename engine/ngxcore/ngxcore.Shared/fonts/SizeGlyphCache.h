@@ -5,6 +5,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
+
+typedef struct hb_font_t hb_font_t;
+
 namespace ngxcore {
 
 struct NxGlyphBox {
@@ -18,6 +22,14 @@ struct NxGlyphBox {
 // at the face's active size; false when it does not load. Loads under a
 // transform are measured afresh each time (the box turns with them).
 bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out);
+
+// HarfBuzz's horizontal advances of count glyphs (read at glyphStride
+// bytes apart, written at advanceStride) in the face at its active size,
+// font being the face's HarfBuzz font at that size. HarfBuzz forgets the
+// advances it keeps whenever its font moves to another size, which a fit
+// does at every step; kept with the size, they outlast that.
+void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint32_t* glyphs,
+                       unsigned glyphStride, int32_t* advances, unsigned advanceStride);
 
 // What a text run takes of its face at one size, kept with the size as the
 // glyphs are: every run measured in the face at that size asks the same.

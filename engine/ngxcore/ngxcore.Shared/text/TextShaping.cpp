@@ -467,17 +467,23 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     // for every run measured anew, so the key keeps its buffer.
     size_t faceLength = 0;
     while (faceLength < 32 && lf.lfFaceName[faceLength] != 0) ++faceLength;
-    thread_local std::u16string key;
+    // Reached through a reference: every use of the thread's own buffer by
+    // name goes through its initialisation guard.
+    thread_local std::u16string keyBuffer;
+    std::u16string& key = keyBuffer;
     key.assign(lf.lfFaceName, faceLength);
+    char16_t style[11];
+    size_t fields = 0;
     for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
                             int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
                             int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
                             int64_t(m_ScriptItem.a.IsRTL())})
-        key.push_back(static_cast<char16_t>(0xE000 + (v & 0xFFF)));
+        style[fields++] = static_cast<char16_t>(0xE000 + (v & 0xFFF));
+    key.append(style, fields);
     const size_t prefix = key.size();
     // The units a face must show: emoji and dingbats are left to their own
     // faces.
-    auto add = [](char16_t u) {
+    auto add = [&key](char16_t u) {
         if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) key.push_back(u);
     };
     if (size() == 1 && front() == kObjectMark) {
@@ -639,8 +645,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
             keptInfo[i].mask = known->flags[i];
         }
         if (g > 0)
-            hb_font_get_glyph_h_advances(font, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t),
-                                         &keptPos[0].x_advance, sizeof(hb_glyph_position_t));
+            SizeGlyphAdvances(face, font, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t),
+                              &keptPos[0].x_advance, sizeof(hb_glyph_position_t));
         info = keptInfo.data();
         pos = keptPos.data();
     } else {

@@ -1,4 +1,8 @@
 // Glyph load results kept with their size against fresh loads of the same glyph.
+#include <hb.h>
+
+#include <vector>
+
 #include "FreeTypeFixture.h"
 #include "fonts/SizeGlyphCache.h"
 
@@ -74,6 +78,31 @@ TEST_F(GlyphBox, KeptLoadsMatchFreshOnesAtEachSizeAndUnderATurn) {
     ASSERT_TRUE(LoadGlyphBox(face, index, flags, back));
     ExpectSame(back, upright);
     EXPECT_FALSE(LoadGlyphBox(face, FT_UInt(face->num_glyphs + 5), flags, back));
+}
+
+// A fit steps from size to size and back in one face: every size answers
+// with HarfBuzz's advances at that size, never with those kept at another.
+TEST_F(GlyphBox, KeptHarfBuzzAdvancesAreThoseOfTheirOwnSize) {
+    std::vector<int32_t> small;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const int64_t height : {-80, -240, -241}) {
+            FT_Face face = Face(height);
+            ASSERT_TRUE(face);
+            hb_font_t* font = g_FreeType.GetHbFont(face);
+            ASSERT_TRUE(font);
+            std::vector<uint32_t> glyphs;
+            for (const char32_t c : {U'W', U'i', U' ', U'W'}) glyphs.push_back(FT_Get_Char_Index(face, c));
+            const unsigned n = static_cast<unsigned>(glyphs.size());
+            std::vector<int32_t> kept(n, -1), fresh(n, -2);
+            SizeGlyphAdvances(face, font, n, glyphs.data(), sizeof(uint32_t), kept.data(), sizeof(int32_t));
+            hb_font_get_glyph_h_advances(font, n, glyphs.data(), sizeof(uint32_t), fresh.data(),
+                                         sizeof(int32_t));
+            EXPECT_EQ(kept, fresh) << "height " << height << ", pass " << pass;
+            if (height == -80)
+                small = kept;
+            else
+                EXPECT_NE(kept, small);
+        }
 }
 
 }  // namespace
