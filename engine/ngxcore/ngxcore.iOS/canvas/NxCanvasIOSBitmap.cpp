@@ -771,17 +771,20 @@ void CoverRow(const unsigned char* m8, uint32_t* d, int n, uint32_t source) {
 }
 
 // n pixels of one opaque colour (none for n <= 0). A glyph's runs are a few to a few
-// dozen pixels long: eight go per step, and the first and last stores may
-// overlap the others rather than leave a tail to finish pixel by pixel.
+// dozen pixels long, most of them eight to sixteen at print sizes: those take
+// four stores that may overlap and one test, longer ones go eight pixels per
+// step between them, and nothing is left to finish pixel by pixel.
 inline void FillPixels(uint32_t* d, int n, uint32_t source) {
 #if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(int(source));
+    auto store = [&](uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), colour); };
+    if (n >= 8) {
+        uint32_t* last = d + n - 8;
+        store(d), store(d + 4), store(last), store(last + 4);
+        for (uint32_t* at = d + 8; at < last; at += 8) store(at), store(at + 4);
+        return;
+    }
     if (n >= 4) {
-        const __m128i colour = _mm_set1_epi32(int(source));
-        auto store = [&](uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), colour); };
-        if (n >= 8) {
-            for (int i = 0; i + 8 < n; i += 8) store(d + i), store(d + i + 4);
-            store(d + n - 8);
-        }
         store(d);
         store(d + n - 4);
         return;
@@ -806,21 +809,29 @@ void CoverRowRuns(const uint16_t* run, const uint16_t* end, int from, int to, ui
 
 // The rows y1 up to y2 of a mask given by its runs, whose row y0 is its
 // first; d is the pixel of row y1 under mask column from. Each row's runs
-// end where the next row's begin.
+// end where the next row's begin, so a row drawn whole, as nearly every
+// glyph's rows are, costs little more than its runs: a print glyph's rows
+// hold one or two each.
 void CoverRuns(const CoverageRuns& runs, int y0, int y1, int y2, int from, int to, bool wholeRows,
                unsigned char* d, size_t stride, uint32_t source) {
     const uint32_t* row = runs.rowFirst + (y1 - y0);
-    const uint16_t* run = runs.runs + 2 * size_t(row[0]);
-    for (int y = y1; y < y2; ++y, ++row, d += stride) {
-        const uint16_t* end = runs.runs + 2 * size_t(row[1]);
-        auto* pixels = reinterpret_cast<uint32_t*>(d);
-        if (wholeRows) {
-            // A row drawn whole, as nearly every glyph's rows are.
-            for (; run < end; run += 2) FillPixels(pixels + run[0], int(run[1]) - int(run[0]), source);
-        } else {
-            CoverRowRuns(run, end, from, to, pixels, source);
+    const uint32_t* const rowEnd = row + (y2 - y1);
+    const uint16_t* const first = runs.runs;
+    const uint16_t* run = first + 2 * size_t(row[0]);
+    if (wholeRows) {
+        for (; row < rowEnd; d += stride) {
+            const uint16_t* const end = first + 2 * size_t(*++row);
+            auto* pixels = reinterpret_cast<uint32_t*>(d);
+            for (const uint16_t* r = run; r < end; r += 2)
+                FillPixels(pixels + r[0], int(r[1]) - int(r[0]), source);
             run = end;
         }
+        return;
+    }
+    for (; row < rowEnd; d += stride) {
+        const uint16_t* const end = first + 2 * size_t(*++row);
+        CoverRowRuns(run, end, from, to, reinterpret_cast<uint32_t*>(d), source);
+        run = end;
     }
 }
 

@@ -102,12 +102,13 @@ struct Clip {
 // What Cairo itself paints: the colour through an A8 image of the coverage
 // at (x, y), under the canvas's clip rectangles.
 void CairoMask(Image& image, const std::vector<cairo_rectangle_t>& clip,
-               const std::vector<unsigned char>& coverage, int stride, int x, int y, unsigned colour) {
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, kMaskWidth, kMaskHeight);
-    for (int r = 0; r < kMaskHeight; ++r)
+               const std::vector<unsigned char>& coverage, int stride, int x, int y, unsigned colour,
+               int width = kMaskWidth, int height = kMaskHeight) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    for (int r = 0; r < height; ++r)
         std::memcpy(
             cairo_image_surface_get_data(mask) + size_t(r) * size_t(cairo_image_surface_get_stride(mask)),
-            coverage.data() + size_t(r) * size_t(stride), kMaskWidth);
+            coverage.data() + size_t(r) * size_t(stride), size_t(width));
     cairo_surface_mark_dirty(mask);
     for (const cairo_rectangle_t& c : clip) cairo_rectangle(image.cr, c.x, c.y, c.width, c.height);
     if (!clip.empty()) cairo_clip(image.cr);
@@ -215,6 +216,54 @@ TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
                         Image untouched(format);
                         EXPECT_EQ(ours.Differ(untouched, where) > 0, meets);
                     }
+}
+
+// Runs of every length from 1 to 40, one a row, each starting one column
+// further right: each is filled exactly, with the pixels either side of it
+// kept, drawn whole and cut by a clip on both sides.
+TEST(CanvasMask, RunsOfEveryLengthFillExactlyTheirPixels) {
+    constexpr int kLongest = 40, width = kLongest + 8 + 4, height = kLongest;
+    const int stride = width + 3;
+    std::vector<unsigned char> coverage(size_t(stride) * height, 0);
+    std::vector<uint32_t> rowFirst{0};
+    std::vector<uint16_t> runs;
+    for (int y = 0; y < height; ++y) {
+        const int n = y + 1, begin = y % 8;
+        std::fill_n(coverage.begin() + y * stride + begin, n, 255);
+        runs.insert(runs.end(), {uint16_t(begin), uint16_t(begin + n)});
+        // A second run after a one-pixel gap on the short rows.
+        if (begin + n + 1 + 3 <= width) {
+            std::fill_n(coverage.begin() + y * stride + begin + n + 1, 3, 255);
+            runs.insert(runs.end(), {uint16_t(begin + n + 1), uint16_t(begin + n + 4)});
+        }
+        rowFirst.push_back(uint32_t(runs.size() / 2));
+    }
+    const CoverageRuns given{rowFirst.data(), runs.data()};
+    const struct {
+        const char* name;
+        bool clipped;
+        int x, y;
+    } cases[] = {{"whole", false, 5, 3}, {"clipped", true, 5, 3}, {"across the left and top", false, -3, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image ours(CAIRO_FORMAT_RGB24), cairo(CAIRO_FORMAT_RGB24);
+        NxCanvas canvas;
+        ASSERT_TRUE(canvas.Attach(ours.cr, tagSIZE{0, 0}, 1.0f));
+        std::vector<cairo_rectangle_t> listed;
+        if (c.clipped) {
+            canvas.IntersectClipRect(c.x + 3, 0, c.x + width - 5, kCanvasMaskHeight);
+            cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(ours.cr);
+            ASSERT_EQ(list->status, CAIRO_STATUS_SUCCESS);
+            listed.assign(list->rectangles, list->rectangles + list->num_rectangles);
+            cairo_rectangle_list_destroy(list);
+        }
+        ASSERT_TRUE(
+            canvas.DrawMaskImage(coverage.data(), c.x, c.y, width, height, stride, 0x336699u, &given));
+        canvas.Detach();
+        CairoMask(cairo, listed, coverage, stride, c.x, c.y, 0x336699u, width, height);
+        std::string where;
+        EXPECT_EQ(ours.Differ(cairo, where), 0) << where;
+    }
 }
 
 // A mask placed with the window origin, as a text paints its glyphs, leaves
