@@ -195,30 +195,10 @@ CTextObj::UnitInks::UnitInks(const CNxString& run)
       m_glyphs(static_cast<int>(run.m_vecGlyph.size())),
       m_measured(static_cast<int>(run.m_vecGlyphMetrics.size())) {}
 
-void CTextObj::UnitInks::Ink(int k, int& origin, int& box) const {
-    origin = box = 0;
-    const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
-    if (m_measured == 0 || k < 0 || k >= m_units || Joined(k)) return;
-    const int c = clust[k];
-    const int next = NextClusterGlyph(clust, k, m_units);
-    const int e = next >= 0 ? (m_rtl ? c - next : next - c) : (m_rtl ? c + 1 : m_glyphs - c);
-    // Most clusters are one glyph: its own metrics and the margins.
-    if (m_plain && e == 1 && c < m_measured) {
-        const _GLYPHMETRICS& gm = m_run.m_vecGlyphMetrics[size_t(c)];
-        origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
-        box = static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
-        return;
-    }
+void CTextObj::UnitInks::InkOfCluster(int c, int next, int& origin, int& box) const {
     const _GLYPHMETRICS gm = ClusterMetrics(m_run, c, next, m_margin);
     origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x);
     box = static_cast<int32_t>(gm.gmBlackBoxX);
-}
-
-bool CTextObj::UnitInks::Zero(int k) const {
-    const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
-    if (m_run.m_bVertical || k < 0 || k >= static_cast<int>(clust.size())) return false;
-    const size_t g = clust[size_t(k)];
-    return g < m_run.m_vecAdvance.size() && m_run.m_vecAdvance[g] <= 0;
 }
 
 CSize CNxString::GetStringMetrics(NxCanvas*, int first, int last, int visual, int withSpacing) const {

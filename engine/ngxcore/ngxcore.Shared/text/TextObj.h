@@ -570,11 +570,39 @@ public:
     class UnitInks {
     public:
         explicit UnitInks(const CNxString& run);
-        void Ink(int k, int& origin, int& box) const;
+        // Asked for every unit a line walks: the one-glyph cluster, the most
+        // common, is read here; any other goes to InkOfCluster.
+        void Ink(int k, int& origin, int& box) const {
+            origin = box = 0;
+            if (m_measured == 0 || k < 0 || k >= m_units || Joined(k)) return;
+            const uint16_t* clust = m_run.m_vecLogClust.data();
+            const int c = clust[k];
+            int next = -1;
+            for (int i = k + 1; i < m_units; ++i)
+                if (clust[i] != c) {
+                    next = clust[i];
+                    break;
+                }
+            const int e = next >= 0 ? (m_rtl ? c - next : next - c) : (m_rtl ? c + 1 : m_glyphs - c);
+            if (m_plain && e == 1 && c < m_measured) {
+                const _GLYPHMETRICS& gm = m_run.m_vecGlyphMetrics[size_t(c)];
+                origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
+                box = static_cast<int32_t>(gm.gmBlackBoxX +
+                                           static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
+                return;
+            }
+            InkOfCluster(c, next, origin, box);
+        }
         bool Joined(int k) const { return k > 0 && k < m_units && m_run.m_vecLogClust[k] == m_run.m_vecLogClust[k - 1]; }
-        bool Zero(int k) const;
+        bool Zero(int k) const {
+            const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
+            if (m_run.m_bVertical || k < 0 || k >= static_cast<int>(clust.size())) return false;
+            const size_t g = clust[size_t(k)];
+            return g < m_run.m_vecAdvance.size() && m_run.m_vecAdvance[g] <= 0;
+        }
 
     private:
+        void InkOfCluster(int c, int next, int& origin, int& box) const;
         const CNxString& m_run;
         CRect m_margin;
         bool m_plain, m_rtl;

@@ -1880,22 +1880,31 @@ void CNxString::CharWidths(std::vector<int>& w) const {
         return;
     }
     w.resize(size_t(n));
-    // Asked for every run at every line division: the sums take a buffer
-    // kept for the purpose.
+    if (n == 0) return;
+    // Asked for every run at every line division, most of a few units: the
+    // sums take a buffer kept for the purpose, cleared only as far as used.
     thread_local std::vector<double> acc;
-    acc.assign(size_t(n), 0);
+    if (acc.size() < size_t(n)) acc.resize(size_t(n));
+    double* const sum = acc.data();
+    std::fill_n(sum, n, 0.0);
     const size_t glyphs = std::min(m_vecAdvance.size(), m_vecGlyphCluster.size());
-    for (size_t k = 0; k < glyphs; ++k) acc[std::clamp<int>(m_vecGlyphCluster[k], 0, n - 1)] += m_vecAdvance[k];
+    const int32_t* const cluster = m_vecGlyphCluster.data();
+    const float* const advance = m_vecAdvance.data();
+    for (size_t k = 0; k < glyphs; ++k) sum[std::clamp<int>(cluster[k], 0, n - 1)] += advance[k];
     const bool sideways = IsSidewaysVertical();
     const double spacing = double(m_nCharSpace) * (sideways ? m_otm.tmHeight : m_otm.tmAveCharWidth) / 100.0;
     const double space = static_cast<double>(static_cast<int64_t>(spacing));
+    const double height = m_otm.tmHeight;
     const int spaced = std::min(n, static_cast<int>(m_vecKintouSpace.size()));
+    const uint16_t* const units = data();
+    const uint32_t* const kintou = m_vecKintouSpace.data();
+    int* const out = w.data();
     for (int u = 0; u < n; ++u) {
-        double a = acc[size_t(u)];
-        if (sideways && a > 0) a = m_otm.tmHeight;
-        if ((*this)[u] != kParaEnd && a > 0) a += space;
-        if (u < spaced) a += static_cast<int32_t>(m_vecKintouSpace[size_t(u)]);
-        w[size_t(u)] = static_cast<int>(RoundHalfAway(a));
+        double a = sum[u];
+        if (sideways && a > 0) a = height;
+        if (units[u] != kParaEnd && a > 0) a += space;
+        if (u < spaced) a += static_cast<int32_t>(kintou[u]);
+        out[u] = static_cast<int>(RoundHalfAway(a));
     }
 }
 
