@@ -136,7 +136,8 @@ bool RasterPrint::print(RasterData* rd, int pageIndex, int pageCount) {
             return false;
         }
         message(kMessageSending);
-        if (std::exchange(preambleSent, true)) data.clear();
+        // The preamble, if still in data, goes out with this copy's raster.
+        preambleSent = true;
         createRasterData(rd, data, n, pageCount);
         if (!sendRasterData(int(data.size()), data.data())) return false;
         data.clear();

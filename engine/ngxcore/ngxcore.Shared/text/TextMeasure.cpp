@@ -119,14 +119,6 @@ int CNxString::IsOffsetZero(int index) const {
 
 namespace {
 
-// The first glyph of the cluster after the one unit k begins, -1 for none;
-// n units have clusters.
-int NextClusterGlyph(const std::vector<uint16_t>& clust, int k, int n) {
-    for (int i = k + 1; i < n; ++i)
-        if (clust[i] != clust[k]) return clust[i];
-    return -1;
-}
-
 // The metrics of the cluster whose first glyph is c, the next cluster's
 // first glyph being next (-1 for none), widened by the effect's margins m.
 _GLYPHMETRICS ClusterMetrics(const CNxString& s, int c, int next, const CRect& m) {

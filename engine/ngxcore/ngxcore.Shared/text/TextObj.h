@@ -69,6 +69,14 @@ public:
     std::vector<CAreaInfo> m_vecAreas;
 };
 
+// The first glyph of the cluster after the one unit k begins, -1 for none;
+// n units have clusters. Asked for every unit a line walks.
+inline int NextClusterGlyph(const std::vector<uint16_t>& clust, int k, int n) {
+    for (int i = k + 1; i < n; ++i)
+        if (clust[i] != clust[k]) return clust[i];
+    return -1;
+}
+
 class CTextObj : public CFontObj, public ITextObj {
 public:
     CTextObj();
@@ -575,14 +583,8 @@ public:
         void Ink(int k, int& origin, int& box) const {
             origin = box = 0;
             if (m_measured == 0 || k < 0 || k >= m_units || Joined(k)) return;
-            const uint16_t* clust = m_run.m_vecLogClust.data();
-            const int c = clust[k];
-            int next = -1;
-            for (int i = k + 1; i < m_units; ++i)
-                if (clust[i] != c) {
-                    next = clust[i];
-                    break;
-                }
+            const int c = m_run.m_vecLogClust[size_t(k)];
+            const int next = NextClusterGlyph(m_run.m_vecLogClust, k, m_units);
             const int e = next >= 0 ? (m_rtl ? c - next : next - c) : (m_rtl ? c + 1 : m_glyphs - c);
             if (m_plain && e == 1 && c < m_measured) {
                 const _GLYPHMETRICS& gm = m_run.m_vecGlyphMetrics[size_t(c)];

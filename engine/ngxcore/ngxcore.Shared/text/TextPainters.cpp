@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/MulDiv.h"
+#include "canvas/MaskRowRuns.h"
 #include "gdi/NxBitmap.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
@@ -127,16 +128,10 @@ GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale) {
         }
         if (!withRuns) continue;
         out.runRows.push_back(static_cast<uint32_t>(out.runs.size() / 2));
-        for (int c = 0; c < width;) {
-            if (!to[c]) {
-                ++c;
-                continue;
-            }
-            const int begin = c;
-            while (c < width && to[c]) ++c;
+        ForEachSetRun(to, width, [&out](int begin, int end) {
             out.runs.push_back(static_cast<uint16_t>(begin));
-            out.runs.push_back(static_cast<uint16_t>(c));
-        }
+            out.runs.push_back(static_cast<uint16_t>(end));
+        });
     }
     if (withRuns) out.runRows.push_back(static_cast<uint32_t>(out.runs.size() / 2));
     return out;

@@ -600,13 +600,14 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (g_FreeType.GetLinkFace_requester(&lf, 0x1F330, face, &fb, 720, 720, false, kScriptEmoji) == 0 && fb)
             face = fb;
     }
+    const bool scalable = IsScalable(face);
     const bool rtl = m_ScriptItem.a.IsRTL();
     const int64_t em = std::llabs(lf.lfHeight);
     // The glyph just loaded to test it is the one the metrics pass would
     // load again: its metrics go into the cache now, unless the pass makes
     // a style the face lacks.
     const tagLOGFONT metricsFont = PrepareGlyphCache();
-    const bool prefill = !emoji && IsScalable(face) && face == runFace &&
+    const bool prefill = !emoji && scalable && face == runFace &&
                          !(metricsFont.lfWeight > 500 && m_otm.tmWeight < metricsFont.lfWeight) &&
                          !(metricsFont.lfItalic && !m_otm.tmItalic);
     const bool fixedPitch = (m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !metricsFont.lfItalic;
@@ -617,7 +618,6 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // it placed the glyphs by their advances alone.
     // An emoji run's face has fixed sizes, whose scale a fit keeps at every
     // size it tries: its glyphs are taken again at the same scale.
-    const bool scalable = IsScalable(face);
     CRunShapeCache* cache = emoji || scalable ? CRunShapeCache::Active() : nullptr;
     const CRunShapeCache::Scale scale = cache && !scalable ? ScaleOf(font, face) : CRunShapeCache::Scale{};
     // Kept per thread, as the key is: a glyph run taken again costs no
@@ -678,7 +678,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     }
     // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
     // face, left to right; the text metrics then stay the face's own.
-    bool plain = !emoji && IsScalable(face);
+    bool plain = !emoji && scalable;
     // A run's first shaping fills its glyph cache with a glyph at a time.
     if (prefill && m_mapGlyphCache.empty()) m_mapGlyphCache.reserve(g);
     m_vecGlyphSafe.clear();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "canvas/MaskRowRuns.h"
+
 namespace ngxcore {
 
 namespace {
@@ -114,16 +116,9 @@ bool FillMaskCache::Render(const Outline& outline, const cairo_matrix_t& m, Mask
     if (!data) return false;
     mask.runs.clear();
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row = data + size_t(y) * size_t(stride);
-        for (int x = 0; x < width;) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && row[x]) ++x;
-            mask.runs.push_back({int16_t(y), int16_t(start), int16_t(x)});
-        }
+        ForEachSetRun(data + size_t(y) * size_t(stride), width, [&mask, y](int start, int end) {
+            mask.runs.push_back({int16_t(y), int16_t(start), int16_t(end)});
+        });
     }
     mask.left = left;
     mask.top = top;

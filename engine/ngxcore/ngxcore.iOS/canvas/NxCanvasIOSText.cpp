@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/StringU16.h"
+#include "canvas/DirectPixels.h"
 #include "canvas/DrawnRows.h"
 #include "canvas/NxCanvasIOS.h"
 #include "fonts/NxFontFamilies.h"
@@ -344,26 +345,6 @@ private:
     std::vector<Entry> kept_;
 };
 
-// Whether the context clips to whole device pixels alone, or not at all.
-// Through a clip that covers part of a pixel, the paint of a filtered image
-// and the paint of the same pixels laid at a whole-pixel offset are blended
-// by the coverage in different ways.
-bool ClipsToWholePixels(cairo_t* cr) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    cairo_identity_matrix(cr);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    bool whole = list->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; whole && i < list->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = list->rectangles[i];
-        whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-                r.height == std::floor(r.height);
-    }
-    cairo_rectangle_list_destroy(list);
-    cairo_set_matrix(cr, &m);
-    return whole;
-}
-
 // Lays an emoji image with the context's matrix (image to device) as a
 // filtered paint of it would, from a laid image kept with it or made now;
 // false where the paint must be done itself: a target other than a plain
@@ -379,9 +360,14 @@ bool LayEmoji(cairo_t* cr, EmojiImages& images, EmojiImages::Entry* entry, cairo
     double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
     cairo_surface_get_device_offset(target, &offsetX, &offsetY);
     cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1 || !ClipsToWholePixels(cr)) return false;
+    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
+    // Through a clip that covers part of a pixel, the paint of a filtered
+    // image and the paint of the same pixels laid at a whole-pixel offset
+    // are blended by the coverage in different ways.
+    thread_local std::vector<PixelBox> clip;
+    if (!DeviceClipBoxes(cr, m, clip)) return false;
     if (!std::isfinite(m.x0) || !std::isfinite(m.y0) || std::fabs(m.x0) > 1e6 || std::fabs(m.y0) > 1e6)
         return false;
     const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
