@@ -103,21 +103,27 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     // Runs that a layout joins again count as one, however the last layout
     // divided them at its line ends.
     key.clear();
+    // A fit makes a key at every size it tries, mostly of one group of the
+    // whole text: the group's units are gathered in a buffer kept for it and
+    // copied into the key once, at their length.
+    thread_local std::u16string gathered;
+    std::u16string& units = gathered;
+    const CNxFontInfo* font = nullptr;
+    auto close = [&] {
+        if (font) key.emplace_back(*font, units);
+    };
     const CNxString* previous = nullptr;
     for (const CNxString* r : m_listString) {
         if (r->GetInnerObj() || r->IsObjectRun()) return false;
-        if (previous && RunsJoin(previous, r)) {
-            // Copied in place: appended by its iterators the run would be
-            // made a string of its own first.
-            std::u16string& units = key.back().second;
-            const size_t before = units.size();
-            units.resize(before + r->size());
-            std::copy(r->begin(), r->end(), units.begin() + static_cast<std::ptrdiff_t>(before));
-        } else {
-            key.emplace_back(r->m_FontInfo, std::u16string(r->begin(), r->end()));
+        if (!previous || !RunsJoin(previous, r)) {
+            close();
+            font = &r->m_FontInfo;
+            units.clear();
         }
+        units.append(reinterpret_cast<const char16_t*>(r->data()), r->size());
         previous = r;
     }
+    close();
     return m_nCharCount > 0;
 }
 

@@ -391,7 +391,8 @@ tagLOGFONT CNxString::GetLogFont(int) const {
         SetFaceName(lf, u"@" + m_FontInfo.FaceName());
         escapement += 900;
     }
-    lf.lfEscapement = ((3600 - escapement) % 3600 + 3600) % 3600;
+    // Asked for every run at every size a fit tries, nearly always unturned.
+    lf.lfEscapement = escapement == 0 ? 0 : ((3600 - escapement) % 3600 + 3600) % 3600;
     return lf;
 }
 
@@ -688,6 +689,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     m_vecGOffset.reserve(g);
     m_vecGlyphData.reserve(g);
     m_vecGlyphCluster.reserve(g);
+    // The face's load flags, asked once for the run rather than per glyph.
+    const FT_Int32 glyphLoad = LoadFlags(face, 0x400200);
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
@@ -697,7 +700,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecGlyphSafe.push_back((hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
         if (gid > 0) {
             NxGlyphBox glyph;
-            if (!LoadGlyphBox(face, static_cast<FT_UInt>(gid), LoadFlags(face, 0x400200), glyph) ||
+            if (!LoadGlyphBox(face, static_cast<FT_UInt>(gid), glyphLoad, glyph) ||
                 ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph.metrics))) {
                 gid = 0;
             } else if (prefill && !m_mapGlyphCache.count(gid)) {
@@ -1088,15 +1091,29 @@ struct TextShapingReplaceKey {
     std::u16string face;
     int64_t weight;
     int charSet, italic, pitch, script;
-    bool operator<(const TextShapingReplaceKey& o) const {
-        return std::tie(face, weight, charSet, italic, pitch, script) <
-               std::tie(o.face, o.weight, o.charSet, o.italic, o.pitch, o.script);
+    bool operator==(const TextShapingReplaceKey& o) const {
+        return weight == o.weight && charSet == o.charSet && italic == o.italic && pitch == o.pitch &&
+               script == o.script && CRunShapeCache::SameUnits(face, o.face);
+    }
+};
+
+// Asked for every run shaped anew, at every size: hashed rather than
+// ordered, where each step of the search compared the names a unit at a time.
+struct TextShapingReplaceHash {
+    size_t operator()(const TextShapingReplaceKey& k) const {
+        const uint64_t fields[] = {uint64_t(k.weight),
+                                   uint64_t(uint32_t(k.charSet)) << 32 | uint32_t(k.italic),
+                                   uint64_t(uint32_t(k.pitch)) << 32 | uint32_t(k.script)};
+        const std::string_view bytes(reinterpret_cast<const char*>(k.face.data()),
+                                     k.face.size() * sizeof(char16_t));
+        return CRunShapeCache::KeyHash(bytes) ^ CRunShapeCache::KeyHash(std::string_view(
+                                                    reinterpret_cast<const char*>(fields), sizeof fields));
     }
 };
 
 // The answer stays in the table until the next question, which may clear it.
 const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
-    static std::map<TextShapingReplaceKey, std::u16string> known;
+    static std::unordered_map<TextShapingReplaceKey, std::u16string, TextShapingReplaceHash> known;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
@@ -1354,9 +1371,13 @@ void CNxString::ShapeKey(std::string& key, tagLOGFONT& lf, int& multiByte) const
                               static_cast<uint16_t>(m_bVertical != 0),
                               static_cast<uint16_t>(m_bKumiRun != 0),
                               static_cast<uint16_t>(m_bIsPreview)};
-    key.assign(reinterpret_cast<const char*>(&lf), sizeof lf);
-    key.append(reinterpret_cast<const char*>(flags), sizeof flags);
-    key.append(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
+    // Made for every run at every size: sized once, then filled in place.
+    const size_t units = size() * sizeof(uint16_t);
+    key.resize(sizeof lf + sizeof flags + units);
+    char* at = key.data();
+    std::memcpy(at, &lf, sizeof lf);
+    std::memcpy(at + sizeof lf, flags, sizeof flags);
+    if (units) std::memcpy(at + sizeof lf + sizeof flags, data(), units);
 }
 
 void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
@@ -1652,15 +1673,23 @@ void CNxString::SetSizeParam(int glyphCount, const TMW& tm) {
     double p = 0;
     int64_t left = g ? tm.tmMaxCharWidth : 0, right = g ? -tm.tmMaxCharWidth : 0;
     const int64_t w = int64_t(tm.tmAveCharWidth) * m_nCharSpace / 100;
+    // Every glyph of every run at every size a fit tries passes here: the
+    // pen's whole part and its ceiling are taken from one conversion (the
+    // ceiling was a library call), exact for any pen a run can reach.
+    auto ceilOf = [](double x, int64_t whole) { return static_cast<double>(whole) < x ? whole + 1 : whole; };
+    const int metrics = static_cast<int>(m_vecGlyphMetrics.size()),
+              offsets = static_cast<int>(m_vecGOffset.size());
     for (int j = 0; j < g; ++j) {
-        const _GLYPHMETRICS gm = j < static_cast<int>(m_vecGlyphMetrics.size()) ? m_vecGlyphMetrics[j] : _GLYPHMETRICS{};
-        const int64_t du = j < static_cast<int>(m_vecGOffset.size()) ? m_vecGOffset[j].du : 0;
-        left = std::min<int64_t>(left, int64_t(p) + gm.gmptGlyphOrigin.x - (rtl ? du : 0));
-        right = std::max<int64_t>(right, int64_t(gm.gmBlackBoxX) + int64_t(std::ceil(p)) + gm.gmptGlyphOrigin.x - du);
+        const _GLYPHMETRICS gm = j < metrics ? m_vecGlyphMetrics[j] : _GLYPHMETRICS{};
+        const int64_t du = j < offsets ? m_vecGOffset[j].du : 0;
+        const int64_t whole = int64_t(p);
+        left = std::min<int64_t>(left, whole + gm.gmptGlyphOrigin.x - (rtl ? du : 0));
+        right =
+            std::max<int64_t>(right, int64_t(gm.gmBlackBoxX) + ceilOf(p, whole) + gm.gmptGlyphOrigin.x - du);
         p += m_vecAdvance[j];
         if (spaced(j)) p += static_cast<double>(w);
     }
-    m_nWidth = static_cast<int32_t>(std::ceil(p));
+    m_nWidth = static_cast<int32_t>(ceilOf(p, int64_t(p)));
     m_nOverhangL = static_cast<int32_t>(left);
     m_nOverhangR = static_cast<int32_t>(right - m_nWidth);
 }
@@ -1676,6 +1705,8 @@ CRect CNxString::GetEffectSize(int unit) const {
     const int effect = m_FontInfo.m_nEffect >= 0 && m_FontInfo.m_nEffect < 8 ? m_FontInfo.m_nEffect : 0;
     const int l = kMargins[effect][0] * unit, t = kMargins[effect][1] * unit, r = kMargins[effect][2] * unit,
               b = kMargins[effect][3] * unit;
+    // Most runs have no effect: no margin to turn with the run.
+    if ((l | t | r | b) == 0) return CRect(0, 0, 0, 0);
     switch ((m_nRotate + (m_bVertical ? 900 : 0)) % 3600) {
     case 0: return CRect(l, t, r, b);
     case 900: return CRect(t, r, b, l);
@@ -1701,7 +1732,12 @@ void CNxString::AdjustSizeByEffect() {
     } else if (underline != 0) {
         m_nHeight = std::max(m_nHeight, underline * m_otm.m_nLineWidth * 2 + m_nAscent + (m_nHeight - m_nAscent) / 4);
     }
-    for (size_t i = 0; i + 1 < m_vecKintouSpace.size(); ++i) m_nWidth += static_cast<int32_t>(m_vecKintouSpace[i]);
+    // Summed aside: the width is a member, which every step would store
+    // and load again.
+    int32_t spacing = 0;
+    const size_t gaps = m_vecKintouSpace.empty() ? 0 : m_vecKintouSpace.size() - 1;
+    for (size_t i = 0; i < gaps; ++i) spacing += static_cast<int32_t>(m_vecKintouSpace[i]);
+    m_nWidth += spacing;
 }
 
 void CNxString::RecalcChildObjSize() {
