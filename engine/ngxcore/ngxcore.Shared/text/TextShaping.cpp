@@ -1599,9 +1599,9 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     if (w.replaced) {
         if (IsFontEnable(lf)) return false;
     }
-    const ShapedFields record = w;
-    const TMW tm = whole.m_otm;
-    const tagLOGFONT fallback = whole.m_tmFallback;
+    // The record, metrics and fallback face of the whole are taken as they
+    // stand: cutting the tables below leaves them alone, also where the
+    // whole is this run, so they need no copy aside.
     auto take = [&](auto& to, const auto& source) {
         if (&to == &source) {
             to.resize(size_t(g1));
@@ -1626,13 +1626,15 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     take(m_vecGlyphCluster, whole.m_vecGlyphCluster);
     for (int32_t& c : m_vecGlyphCluster) c -= from;
     m_vecKintouSpace.assign(size_t(n), 0);
-    m_otm = tm;
-    m_tmFallback = fallback;
+    if (&whole != this) {
+        m_otm = whole.m_otm;
+        m_tmFallback = whole.m_tmFallback;
+        static_cast<ShapedFields&>(m_shaped) = w;
+    }
     m_ScriptItem.a.word &= 0x7FFF;
     m_bShapedPlain = true;
-    static_cast<ShapedFields&>(m_shaped) = record;
     m_shaped.units.assign(begin(), end());
-    FinishStringSize(record.scalable, record.fixedUpright);
+    FinishStringSize(m_shaped.scalable, m_shaped.fixedUpright);
     return true;
 }
 
