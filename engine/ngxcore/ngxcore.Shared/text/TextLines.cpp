@@ -321,9 +321,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     const CTextPanel& panel = *GetTextPanel();
     const bool horizontal = !m_bVertical;
     int a = first;
-    // Every line of every size a fit tries asks for these: their storage is
-    // kept from one to the next.
-    thread_local std::vector<int> anyList, wordList, cw;
+    // Every line of every size a fit tries asks for the widths: their
+    // storage is kept from one to the next.
+    thread_local std::vector<int> cw;
     const EndKinsokuFilter endKinsoku(panel);
     for (size_t si = 0; si < sections.size(); ++si) {
         const int L = sections[si].m_nEnd - sections[si].m_nStart;
@@ -335,8 +335,6 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         if (it == m_listString.end()) return m_nCharCount;
         int pen = 0, runPen = 0, inkLeft = 536870911, inkRight = -2147483647 - 1;
         bool leftSet = false;
-        anyList.clear();
-        wordList.clear();
         // What the walk reads of the run it is in, taken as it enters it.
         int runEnd = 0;
         bool fills = false, rtl = false;
@@ -385,22 +383,6 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 break;
             }
             if (extent > L) spacesPast = true;
-            // Candidates: a line may end after this character.
-            bool candidate = c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF) && !endKinsoku.Holds(c);
-            if (candidate && horizontal && a + 1 < m_nCharCount) {
-                const int kn = k + 1;
-                if (runStart + kn < runEnd) {
-                    if (inks->Joined(kn) || (runEnd - runStart >= 2 && inks->Zero(kn))) candidate = false;
-                } else if (Continues(m_strText[a + 1])) {
-                    candidate = false;
-                }
-            }
-            if (candidate) {
-                anyList.push_back(a);
-                if (CTextObj::ChkDelimitter(c)) {
-                    wordList.push_back(a);
-                }
-            }
             pen += adv;
         }
         if (overflow < 0) return m_nCharCount;
@@ -419,12 +401,44 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             }
             b = runStart + j - (fits ? 0 : 1);
         }
-        auto lastUpTo = [&](const std::vector<int>& v) {
-            for (auto p = v.rbegin(); p != v.rend(); ++p)
-                if (*p <= b) return *p;
-            return b;
-        };
-        const int any = lastUpTo(anyList), word = lastUpTo(wordList);
+        // Where a line may end is asked only of the characters before the
+        // break, walking back from it: the last place at all (any) and the
+        // last after a word (word), b for none. Most lines find both within
+        // a word, where asking every character walked would cost the line.
+        int any = -1, word = -1;
+        {
+            auto at = it;
+            int atStart = runStart, atEnd = runEnd;
+            std::optional<UnitInks> atInks;
+            for (int p = b; p >= sectionFirst; --p) {
+                while (p < atStart && at != m_listString.begin()) {
+                    atEnd = atStart;
+                    atStart -= static_cast<int>((*--at)->size());
+                    atInks.reset();
+                }
+                if (p < atStart) break;
+                const char16_t c = m_strText[p];
+                if (c == 0xFFFF || c == 0x200D || (c >= 0xD800 && c <= 0xDBFF) || endKinsoku.Holds(c))
+                    continue;
+                if (horizontal && p + 1 < m_nCharCount) {
+                    const int kn = p - atStart + 1;
+                    if (atStart + kn < atEnd) {
+                        if (!atInks) atInks.emplace(**at);
+                        if (atInks->Joined(kn) || (atEnd - atStart >= 2 && atInks->Zero(kn))) continue;
+                    } else if (Continues(m_strText[p + 1])) {
+                        continue;
+                    }
+                }
+                if (any < 0) any = p;
+                if (CTextObj::ChkDelimitter(c)) {
+                    word = p;
+                    break;
+                }
+                if (CNxString::m_bIsPreview) break;
+            }
+        }
+        if (any < 0) any = b;
+        if (word < 0) word = b;
         brk = (!CNxString::m_bIsPreview && word < any) ? word : any;
         const char16_t over = m_strText[overflow];
         if (brk == b && (panel.ChkTopKinsoku(over) || IsLow(over))) {
