@@ -466,12 +466,24 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
     // Every line and every layout orders its runs: the buffers serve them
     // all, and are kept from one call to the next. The visual list takes
     // the order at the end, over the nodes it has.
-    thread_local std::vector<CNxString*> ordered, line, out, group;
+    thread_local std::vector<CNxString*> ordered, line, out;
     ordered.clear();
-    thread_local std::vector<int> itemOf;
+    thread_local std::vector<size_t> itemFirst;
     thread_local std::vector<UBiDiLevel> itemLevels;
-    thread_local std::vector<int32_t> visualIndex;
+    thread_local std::vector<int32_t> visualIndex, slotItem;
     line.clear();
+    // Runs of one level without right-to-left runs keep their order, lines
+    // and paragraph marks alike: most lines of most texts. Only a move of
+    // the marks needs the walk then.
+    auto plain = [](const CNxString* r, const CNxString* first) {
+        return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == first->m_ScriptItem.a.level;
+    };
+    if (!moveMarks && !logical.empty() &&
+        std::all_of(logical.begin(), logical.end(),
+                    [&](const CNxString* r) { return plain(r, logical.front()); })) {
+        if (&visual != &logical) SpareRunNodes::Assign(visual, logical.begin(), logical.end());
+        return;
+    }
     auto flush = [&](bool last) {
         if (line.empty()) return;
         CNxString* para = nullptr;
@@ -482,19 +494,25 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         // A line of one level without right-to-left runs shows them as they
         // come; any other takes the visual order of its items from their
         // levels.
-        const bool inOrder = std::all_of(line.begin(), line.end(), [](const CNxString* r) {
-            return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == line.front()->m_ScriptItem.a.level;
-        });
-        itemOf.assign(line.size(), 0);
+        const bool inOrder =
+            std::all_of(line.begin(), line.end(), [&](const CNxString* r) { return plain(r, line.front()); });
+        // An item is a stretch of runs of one level.
+        itemFirst.clear();
         itemLevels.clear();
         for (size_t i = 0; i < line.size() && !inOrder; ++i) {
-            if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level)
+            if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level) {
                 itemLevels.push_back(static_cast<UBiDiLevel>(line[i]->m_ScriptItem.a.level));
-            itemOf[i] = static_cast<int>(itemLevels.size()) - 1;
+                itemFirst.push_back(i);
+            }
         }
-        visualIndex.assign(itemLevels.size(), 0);
-        if (!itemLevels.empty())
-            ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(itemLevels.size()), visualIndex.data());
+        const size_t items = itemLevels.size();
+        itemFirst.push_back(line.size());
+        visualIndex.assign(items, 0);
+        slotItem.assign(items, 0);
+        if (items) {
+            ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(items), visualIndex.data());
+            for (size_t i = 0; i < items; ++i) slotItem[size_t(visualIndex[i])] = static_cast<int32_t>(i);
+        }
         bool logLineEnd = false, logParaEnd = false;
         for (CNxString* r : line) {
             if (moveMarks) {
@@ -505,14 +523,16 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         }
         out.clear();
         if (inOrder) out.assign(line.begin(), line.end());
-        for (int slot = 0; slot < static_cast<int>(itemLevels.size()); ++slot) {
-            group.clear();
-            for (size_t i = 0; i < line.size(); ++i) {
-                if (visualIndex[itemOf[i]] != slot) continue;
-                if (line[i]->m_ScriptItem.a.IsRTL()) group.insert(group.begin(), line[i]);
-                else group.push_back(line[i]);
+        // Inside an item its right-to-left runs come in reverse, each before
+        // those already placed.
+        for (size_t slot = 0; slot < items; ++slot) {
+            const size_t item = size_t(slotItem[slot]), from = out.size();
+            for (size_t i = itemFirst[item]; i < itemFirst[item + 1]; ++i) {
+                if (line[i]->m_ScriptItem.a.IsRTL())
+                    out.insert(out.begin() + std::ptrdiff_t(from), line[i]);
+                else
+                    out.push_back(line[i]);
             }
-            out.insert(out.end(), group.begin(), group.end());
         }
         if (moveMarks && !last && !out.empty()) {
             if (logLineEnd) out.back()->m_bViewLineEnd = 1;
