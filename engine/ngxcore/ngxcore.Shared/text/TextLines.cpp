@@ -462,29 +462,31 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     return a;
 }
 
-void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
+namespace {
+
+// Runs of one level without right-to-left runs keep their order, lines and
+// paragraph marks alike: most lines of most texts.
+template <class It>
+bool InDrawingOrder(It first, It last) {
+    return std::all_of(first, last, [&](const CNxString* r) {
+        return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == (*first)->m_ScriptItem.a.level;
+    });
+}
+
+// The drawing order of runs given in logical order, each line (up to a line
+// or section end or a paragraph mark) on its own; moveMarks moves the end
+// marks of a line's runs to its last run in drawing order.
+template <class It>
+void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordered) {
     // Every line and every layout orders its runs: the buffers serve them
-    // all, and are kept from one call to the next. The visual list takes
-    // the order at the end, over the nodes it has.
-    thread_local std::vector<CNxString*> ordered, line, out;
-    ordered.clear();
+    // all, and are kept from one call to the next.
+    thread_local std::vector<CNxString*> line, out;
     thread_local std::vector<size_t> itemFirst;
     thread_local std::vector<UBiDiLevel> itemLevels;
     thread_local std::vector<int32_t> visualIndex, slotItem;
+    ordered.clear();
     line.clear();
-    // Runs of one level without right-to-left runs keep their order, lines
-    // and paragraph marks alike: most lines of most texts. Only a move of
-    // the marks needs the walk then.
-    auto plain = [](const CNxString* r, const CNxString* first) {
-        return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == first->m_ScriptItem.a.level;
-    };
-    if (!moveMarks && !logical.empty() &&
-        std::all_of(logical.begin(), logical.end(),
-                    [&](const CNxString* r) { return plain(r, logical.front()); })) {
-        if (&visual != &logical) SpareRunNodes::Assign(visual, logical.begin(), logical.end());
-        return;
-    }
-    auto flush = [&](bool last) {
+    auto flush = [&](bool end) {
         if (line.empty()) return;
         CNxString* para = nullptr;
         if (line.back()->IsLineEnd() == 1) {
@@ -493,10 +495,8 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         }
         // A line of one level without right-to-left runs shows them as they
         // come; any other takes the visual order of its items from their
-        // levels.
-        const bool inOrder =
-            std::all_of(line.begin(), line.end(), [&](const CNxString* r) { return plain(r, line.front()); });
-        // An item is a stretch of runs of one level.
+        // levels. An item is a stretch of runs of one level.
+        const bool inOrder = InDrawingOrder(line.begin(), line.end());
         itemFirst.clear();
         itemLevels.clear();
         for (size_t i = 0; i < line.size() && !inOrder; ++i) {
@@ -534,7 +534,7 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
                     out.push_back(line[i]);
             }
         }
-        if (moveMarks && !last && !out.empty()) {
+        if (moveMarks && !end && !out.empty()) {
             if (logLineEnd) out.back()->m_bViewLineEnd = 1;
             if (logParaEnd) out.back()->m_bViewParaEnd = 1;
         }
@@ -542,12 +542,26 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         ordered.insert(ordered.end(), out.begin(), out.end());
         line.clear();
     };
-    for (auto it = logical.begin(); it != logical.end(); ++it) {
+    for (It it = first; it != last; ++it) {
         CNxString* r = *it;
         line.push_back(r);
-        const bool last = std::next(it) == logical.end();
-        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || last) flush(last);
+        const bool end = std::next(it) == last;
+        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || end) flush(end);
     }
+}
+
+}  // namespace
+
+void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
+    // Without marks to move, a list already in drawing order is taken as it
+    // is. Else the visual list takes the order at the end, over the nodes it
+    // has.
+    if (!moveMarks && !logical.empty() && InDrawingOrder(logical.begin(), logical.end())) {
+        if (&visual != &logical) SpareRunNodes::Assign(visual, logical.begin(), logical.end());
+        return;
+    }
+    thread_local std::vector<CNxString*> ordered;
+    OrderRuns(logical.begin(), logical.end(), moveMarks, ordered);
     SpareRunNodes::Assign(visual, ordered.begin(), ordered.end());
 }
 
@@ -606,8 +620,6 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         return std::max(1, fontHeight((lineSpace + 100) * point / 100));
     };
     std::vector<CNxString*> lineRuns, visualRuns;
-    CNxStringList logical, visual;  // of each line, kept from one line to the next
-    const SpareRunNodes::Giver giveBack{logical, visual};
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
@@ -627,9 +639,10 @@ int CTextObj::GetLineInfo(bool innerRoom) {
                 line.m_nMaxDescent += g - g / 2;
                 line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
             }
-        SpareRunNodes::Assign(logical, lineRuns.begin(), lineRuns.end());
-        LogOrderToViewOrder(logical, visual, 0, false);
-        visualRuns.assign(visual.begin(), visual.end());
+        if (InDrawingOrder(lineRuns.begin(), lineRuns.end()))
+            visualRuns.assign(lineRuns.begin(), lineRuns.end());
+        else
+            OrderRuns(lineRuns.begin(), lineRuns.end(), 0, visualRuns);
         line.m_vecAreas.assign(
             1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
                               !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));
