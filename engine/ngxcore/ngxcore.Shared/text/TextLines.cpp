@@ -80,6 +80,9 @@ void ItemiseText(CRunShapeCache::Items& items) {
 }  // namespace
 
 bool CTextObj::ContinuesCharacter(char16_t u) {
+    // Asked of every character a line measures: the first combining mark
+    // is U+0300, so the Latin letters and spaces need no class.
+    if (u < 0x300) return false;
     return IsLow(u) || u == 0x200D || u_charType(u) == U_NON_SPACING_MARK || u_charType(u) == U_ENCLOSING_MARK ||
            (u >= 0xFE00 && u <= 0xFE0F);
 }
@@ -204,8 +207,11 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         int at = len > 0 && pos < t.m_nCharCount ? visual[pos] : 0;
         if (len > 0 && r->m_ScriptItem.a.IsRTL() && pos + len - 1 < t.m_nCharCount) at = visual[pos + len - 1];
         keys.push_back({paragraph, at, item++});
-        for (int k = 0; k < len && pos + k < t.m_nCharCount; ++k)
-            if (t.m_strText[pos + k] == kParaEnd) ++paragraph;
+        if (pos < t.m_nCharCount) {
+            const auto from = t.m_strText.begin() + pos;
+            paragraph +=
+                static_cast<int>(std::count(from, from + std::min(len, t.m_nCharCount - pos), kParaEnd));
+        }
         pos += len;
     }
     std::vector<Key> sorted = keys;
