@@ -358,7 +358,42 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         enter();
         bool spacesPast = false;  // spaces hanging past the section end
         int brk = -2, overflow = -1;
-        for (; a < m_nCharCount; ++a) {
+        const char16_t* const text = m_strText.data();
+        for (;;) {
+            // The characters of the run entered, read from what was taken
+            // of it as it was entered.
+            const int stop = std::min(runEnd, m_nCharCount);
+            const int* const widths = cw.data();
+            const int measured = static_cast<int>(cw.size());
+            const UnitInks& ink = *inks;
+            for (; a < stop; ++a) {
+                const int k = a - runStart;
+                const char16_t c = text[a];
+                if (c == 0xFFFF) continue;
+                if (c == kParaEnd) return a + 1;
+                const int adv = k < measured ? widths[k] : 0;
+                int origin = 0, box = adv;
+                if (!fills) ink.Ink(k, origin, box);
+                // Ink before the line's first pen and past its last.
+                if (!rtl) {
+                    if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
+                    inkRight = std::max(origin + pen + box, inkRight + pen) - (pen + adv);
+                } else {
+                    inkLeft = std::min(origin, adv > 0 ? inkLeft + adv : inkLeft);
+                    inkRight = pen == runPen ? box + origin - adv
+                                             : std::max(inkRight, box + origin - adv + runPen - pen);
+                }
+                // Ink left comes from the line's first run.
+                if (a + 1 >= runEnd) leftSet = true;
+                const int extent = pen + adv - inkLeft + inkRight;
+                if (extent > L && c != u' ') {
+                    overflow = a;
+                    break;
+                }
+                if (extent > L) spacesPast = true;
+                pen += adv;
+            }
+            if (overflow >= 0 || a >= m_nCharCount) break;
             while (a >= runEnd) {
                 runStart = runEnd;
                 runPen = pen;
@@ -366,30 +401,6 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 enter();
             }
             if (it == m_listString.end()) break;
-            const int k = a - runStart;
-            const char16_t c = m_strText[a];
-            if (c == 0xFFFF) continue;
-            if (c == kParaEnd) return a + 1;
-            const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
-            int origin = 0, box = adv;
-            if (!fills) inks->Ink(k, origin, box);
-            // Ink before the line's first pen and past its last.
-            if (!rtl) {
-                if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
-                inkRight = std::max(origin + pen + box, inkRight + pen) - (pen + adv);
-            } else {
-                inkLeft = std::min(origin, adv > 0 ? inkLeft + adv : inkLeft);
-                inkRight = pen == runPen ? box + origin - adv : std::max(inkRight, box + origin - adv + runPen - pen);
-            }
-            // Ink left comes from the line's first run.
-            if (a + 1 >= runEnd) leftSet = true;
-            const int extent = pen + adv - inkLeft + inkRight;
-            if (extent > L && c != u' ') {
-                overflow = a;
-                break;
-            }
-            if (extent > L) spacesPast = true;
-            pen += adv;
         }
         if (overflow < 0) return m_nCharCount;
         // The character at overflow does not fit: choose the break.
