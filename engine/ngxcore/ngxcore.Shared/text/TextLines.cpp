@@ -500,7 +500,7 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
     thread_local std::vector<CNxString*> line, out;
     thread_local std::vector<size_t> itemFirst;
     thread_local std::vector<UBiDiLevel> itemLevels;
-    thread_local std::vector<int32_t> visualIndex, slotItem;
+    thread_local std::vector<int32_t> visualIndex;
     ordered.clear();
     line.clear();
     auto flush = [&](bool end) {
@@ -525,11 +525,7 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
         const size_t items = itemLevels.size();
         itemFirst.push_back(line.size());
         visualIndex.assign(items, 0);
-        slotItem.assign(items, 0);
-        if (items) {
-            ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(items), visualIndex.data());
-            for (size_t i = 0; i < items; ++i) slotItem[size_t(visualIndex[i])] = static_cast<int32_t>(i);
-        }
+        if (items) ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(items), visualIndex.data());
         bool logLineEnd = false, logParaEnd = false;
         for (CNxString* r : line) {
             if (moveMarks) {
@@ -540,15 +536,18 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
         }
         out.clear();
         if (inOrder) out.assign(line.begin(), line.end());
-        // Inside an item its right-to-left runs come in reverse, each before
-        // those already placed.
+        // The items of each slot in turn, their runs from their own range;
+        // a right-to-left run comes before those the slot already placed.
         for (size_t slot = 0; slot < items; ++slot) {
-            const size_t item = size_t(slotItem[slot]), from = out.size();
-            for (size_t i = itemFirst[item]; i < itemFirst[item + 1]; ++i) {
-                if (line[i]->m_ScriptItem.a.IsRTL())
-                    out.insert(out.begin() + std::ptrdiff_t(from), line[i]);
-                else
-                    out.push_back(line[i]);
+            const size_t from = out.size();
+            for (size_t item = 0; item < items; ++item) {
+                if (size_t(visualIndex[item]) != slot) continue;
+                for (size_t i = itemFirst[item]; i < itemFirst[item + 1]; ++i) {
+                    if (line[i]->m_ScriptItem.a.IsRTL())
+                        out.insert(out.begin() + std::ptrdiff_t(from), line[i]);
+                    else
+                        out.push_back(line[i]);
+                }
             }
         }
         if (moveMarks && !end && !out.empty()) {
