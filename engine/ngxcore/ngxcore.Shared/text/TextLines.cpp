@@ -500,7 +500,7 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
     thread_local std::vector<CNxString*> line, out;
     thread_local std::vector<size_t> itemFirst;
     thread_local std::vector<UBiDiLevel> itemLevels;
-    thread_local std::vector<int32_t> visualIndex;
+    thread_local std::vector<int32_t> visualIndex, slotItem;
     ordered.clear();
     line.clear();
     auto flush = [&](bool end) {
@@ -526,6 +526,14 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
         itemFirst.push_back(line.size());
         visualIndex.assign(items, 0);
         if (items) ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(items), visualIndex.data());
+        // The item of each slot, when every slot has one.
+        slotItem.assign(items, -1);
+        bool oneEach = true;
+        for (size_t i = 0; i < items && oneEach; ++i) {
+            const int32_t v = visualIndex[i];
+            oneEach = v >= 0 && size_t(v) < items && slotItem[size_t(v)] < 0;
+            if (oneEach) slotItem[size_t(v)] = static_cast<int32_t>(i);
+        }
         bool logLineEnd = false, logParaEnd = false;
         for (CNxString* r : line) {
             if (moveMarks) {
@@ -540,14 +548,15 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
         // a right-to-left run comes before those the slot already placed.
         for (size_t slot = 0; slot < items; ++slot) {
             const size_t from = out.size();
-            for (size_t item = 0; item < items; ++item) {
-                if (size_t(visualIndex[item]) != slot) continue;
+            for (size_t item = oneEach ? size_t(slotItem[slot]) : 0; item < items; ++item) {
+                if (!oneEach && size_t(visualIndex[item]) != slot) continue;
                 for (size_t i = itemFirst[item]; i < itemFirst[item + 1]; ++i) {
                     if (line[i]->m_ScriptItem.a.IsRTL())
                         out.insert(out.begin() + std::ptrdiff_t(from), line[i]);
                     else
                         out.push_back(line[i]);
                 }
+                if (oneEach) break;
             }
         }
         if (moveMarks && !end && !out.empty()) {
