@@ -80,6 +80,9 @@ void ItemiseText(CRunShapeCache::Items& items) {
 }  // namespace
 
 bool CTextObj::ContinuesCharacter(char16_t u) {
+    // Asked of every character a line measures: the first combining mark
+    // is U+0300, so the Latin letters and spaces need no class.
+    if (u < 0x300) return false;
     return IsLow(u) || u == 0x200D || u_charType(u) == U_NON_SPACING_MARK || u_charType(u) == U_ENCLOSING_MARK ||
            (u >= 0xFE00 && u <= 0xFE0F);
 }
@@ -204,8 +207,11 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         int at = len > 0 && pos < t.m_nCharCount ? visual[pos] : 0;
         if (len > 0 && r->m_ScriptItem.a.IsRTL() && pos + len - 1 < t.m_nCharCount) at = visual[pos + len - 1];
         keys.push_back({paragraph, at, item++});
-        for (int k = 0; k < len && pos + k < t.m_nCharCount; ++k)
-            if (t.m_strText[pos + k] == kParaEnd) ++paragraph;
+        if (pos < t.m_nCharCount) {
+            const auto from = t.m_strText.begin() + pos;
+            paragraph +=
+                static_cast<int>(std::count(from, from + std::min(len, t.m_nCharCount - pos), kParaEnd));
+        }
         pos += len;
     }
     std::vector<Key> sorted = keys;
@@ -321,9 +327,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     const CTextPanel& panel = *GetTextPanel();
     const bool horizontal = !m_bVertical;
     int a = first;
-    // Every line of every size a fit tries asks for these: their storage is
-    // kept from one to the next.
-    thread_local std::vector<int> anyList, wordList, cw;
+    // Every line of every size a fit tries asks for the widths: their
+    // storage is kept from one to the next.
+    thread_local std::vector<int> cw;
     const EndKinsokuFilter endKinsoku(panel);
     for (size_t si = 0; si < sections.size(); ++si) {
         const int L = sections[si].m_nEnd - sections[si].m_nStart;
@@ -335,8 +341,6 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         if (it == m_listString.end()) return m_nCharCount;
         int pen = 0, runPen = 0, inkLeft = 536870911, inkRight = -2147483647 - 1;
         bool leftSet = false;
-        anyList.clear();
-        wordList.clear();
         // What the walk reads of the run it is in, taken as it enters it.
         int runEnd = 0;
         bool fills = false, rtl = false;
@@ -354,7 +358,42 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         enter();
         bool spacesPast = false;  // spaces hanging past the section end
         int brk = -2, overflow = -1;
-        for (; a < m_nCharCount; ++a) {
+        const char16_t* const text = m_strText.data();
+        for (;;) {
+            // The characters of the run entered, read from what was taken
+            // of it as it was entered.
+            const int stop = std::min(runEnd, m_nCharCount);
+            const int* const widths = cw.data();
+            const int measured = static_cast<int>(cw.size());
+            const UnitInks& ink = *inks;
+            for (; a < stop; ++a) {
+                const int k = a - runStart;
+                const char16_t c = text[a];
+                if (c == 0xFFFF) continue;
+                if (c == kParaEnd) return a + 1;
+                const int adv = k < measured ? widths[k] : 0;
+                int origin = 0, box = adv;
+                if (!fills) ink.Ink(k, origin, box);
+                // Ink before the line's first pen and past its last.
+                if (!rtl) {
+                    if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
+                    inkRight = std::max(origin + pen + box, inkRight + pen) - (pen + adv);
+                } else {
+                    inkLeft = std::min(origin, adv > 0 ? inkLeft + adv : inkLeft);
+                    inkRight = pen == runPen ? box + origin - adv
+                                             : std::max(inkRight, box + origin - adv + runPen - pen);
+                }
+                // Ink left comes from the line's first run.
+                if (a + 1 >= runEnd) leftSet = true;
+                const int extent = pen + adv - inkLeft + inkRight;
+                if (extent > L && c != u' ') {
+                    overflow = a;
+                    break;
+                }
+                if (extent > L) spacesPast = true;
+                pen += adv;
+            }
+            if (overflow >= 0 || a >= m_nCharCount) break;
             while (a >= runEnd) {
                 runStart = runEnd;
                 runPen = pen;
@@ -362,46 +401,6 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 enter();
             }
             if (it == m_listString.end()) break;
-            const int k = a - runStart;
-            const char16_t c = m_strText[a];
-            if (c == 0xFFFF) continue;
-            if (c == kParaEnd) return a + 1;
-            const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
-            int origin = 0, box = adv;
-            if (!fills) inks->Ink(k, origin, box);
-            // Ink before the line's first pen and past its last.
-            if (!rtl) {
-                if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
-                inkRight = std::max(origin + pen + box, inkRight + pen) - (pen + adv);
-            } else {
-                inkLeft = std::min(origin, adv > 0 ? inkLeft + adv : inkLeft);
-                inkRight = pen == runPen ? box + origin - adv : std::max(inkRight, box + origin - adv + runPen - pen);
-            }
-            // Ink left comes from the line's first run.
-            if (a + 1 >= runEnd) leftSet = true;
-            const int extent = pen + adv - inkLeft + inkRight;
-            if (extent > L && c != u' ') {
-                overflow = a;
-                break;
-            }
-            if (extent > L) spacesPast = true;
-            // Candidates: a line may end after this character.
-            bool candidate = c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF) && !endKinsoku.Holds(c);
-            if (candidate && horizontal && a + 1 < m_nCharCount) {
-                const int kn = k + 1;
-                if (runStart + kn < runEnd) {
-                    if (inks->Joined(kn) || (runEnd - runStart >= 2 && inks->Zero(kn))) candidate = false;
-                } else if (Continues(m_strText[a + 1])) {
-                    candidate = false;
-                }
-            }
-            if (candidate) {
-                anyList.push_back(a);
-                if (CTextObj::ChkDelimitter(c)) {
-                    wordList.push_back(a);
-                }
-            }
-            pen += adv;
         }
         if (overflow < 0) return m_nCharCount;
         // The character at overflow does not fit: choose the break.
@@ -419,12 +418,44 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             }
             b = runStart + j - (fits ? 0 : 1);
         }
-        auto lastUpTo = [&](const std::vector<int>& v) {
-            for (auto p = v.rbegin(); p != v.rend(); ++p)
-                if (*p <= b) return *p;
-            return b;
-        };
-        const int any = lastUpTo(anyList), word = lastUpTo(wordList);
+        // Where a line may end is asked only of the characters before the
+        // break, walking back from it: the last place at all (any) and the
+        // last after a word (word), b for none. Most lines find both within
+        // a word, where asking every character walked would cost the line.
+        int any = -1, word = -1;
+        {
+            auto at = it;
+            int atStart = runStart, atEnd = runEnd;
+            std::optional<UnitInks> atInks;
+            for (int p = b; p >= sectionFirst; --p) {
+                while (p < atStart && at != m_listString.begin()) {
+                    atEnd = atStart;
+                    atStart -= static_cast<int>((*--at)->size());
+                    atInks.reset();
+                }
+                if (p < atStart) break;
+                const char16_t c = m_strText[p];
+                if (c == 0xFFFF || c == 0x200D || (c >= 0xD800 && c <= 0xDBFF) || endKinsoku.Holds(c))
+                    continue;
+                if (horizontal && p + 1 < m_nCharCount) {
+                    const int kn = p - atStart + 1;
+                    if (atStart + kn < atEnd) {
+                        if (!atInks) atInks.emplace(**at);
+                        if (atInks->Joined(kn) || (atEnd - atStart >= 2 && atInks->Zero(kn))) continue;
+                    } else if (Continues(m_strText[p + 1])) {
+                        continue;
+                    }
+                }
+                if (any < 0) any = p;
+                if (CTextObj::ChkDelimitter(c)) {
+                    word = p;
+                    break;
+                }
+                if (CNxString::m_bIsPreview) break;
+            }
+        }
+        if (any < 0) any = b;
+        if (word < 0) word = b;
         brk = (!CNxString::m_bIsPreview && word < any) ? word : any;
         const char16_t over = m_strText[overflow];
         if (brk == b && (panel.ChkTopKinsoku(over) || IsLow(over))) {
@@ -448,17 +479,31 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     return a;
 }
 
-void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
+namespace {
+
+// Runs of one level without right-to-left runs keep their order, lines and
+// paragraph marks alike: most lines of most texts.
+template <class It>
+bool InDrawingOrder(It first, It last) {
+    return std::all_of(first, last, [&](const CNxString* r) {
+        return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == (*first)->m_ScriptItem.a.level;
+    });
+}
+
+// The drawing order of runs given in logical order, each line (up to a line
+// or section end or a paragraph mark) on its own; moveMarks moves the end
+// marks of a line's runs to its last run in drawing order.
+template <class It>
+void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordered) {
     // Every line and every layout orders its runs: the buffers serve them
-    // all, and are kept from one call to the next. The visual list takes
-    // the order at the end, over the nodes it has.
-    thread_local std::vector<CNxString*> ordered, line, out, group;
-    ordered.clear();
-    thread_local std::vector<int> itemOf;
+    // all, and are kept from one call to the next.
+    thread_local std::vector<CNxString*> line, out;
+    thread_local std::vector<size_t> itemFirst;
     thread_local std::vector<UBiDiLevel> itemLevels;
-    thread_local std::vector<int32_t> visualIndex;
+    thread_local std::vector<int32_t> visualIndex, slotItem;
+    ordered.clear();
     line.clear();
-    auto flush = [&](bool last) {
+    auto flush = [&](bool end) {
         if (line.empty()) return;
         CNxString* para = nullptr;
         if (line.back()->IsLineEnd() == 1) {
@@ -467,20 +512,28 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         }
         // A line of one level without right-to-left runs shows them as they
         // come; any other takes the visual order of its items from their
-        // levels.
-        const bool inOrder = std::all_of(line.begin(), line.end(), [](const CNxString* r) {
-            return !r->m_ScriptItem.a.IsRTL() && r->m_ScriptItem.a.level == line.front()->m_ScriptItem.a.level;
-        });
-        itemOf.assign(line.size(), 0);
+        // levels. An item is a stretch of runs of one level.
+        const bool inOrder = InDrawingOrder(line.begin(), line.end());
+        itemFirst.clear();
         itemLevels.clear();
         for (size_t i = 0; i < line.size() && !inOrder; ++i) {
-            if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level)
+            if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level) {
                 itemLevels.push_back(static_cast<UBiDiLevel>(line[i]->m_ScriptItem.a.level));
-            itemOf[i] = static_cast<int>(itemLevels.size()) - 1;
+                itemFirst.push_back(i);
+            }
         }
-        visualIndex.assign(itemLevels.size(), 0);
-        if (!itemLevels.empty())
-            ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(itemLevels.size()), visualIndex.data());
+        const size_t items = itemLevels.size();
+        itemFirst.push_back(line.size());
+        visualIndex.assign(items, 0);
+        if (items) ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(items), visualIndex.data());
+        // The item of each slot, when every slot has one.
+        slotItem.assign(items, -1);
+        bool oneEach = true;
+        for (size_t i = 0; i < items && oneEach; ++i) {
+            const int32_t v = visualIndex[i];
+            oneEach = v >= 0 && size_t(v) < items && slotItem[size_t(v)] < 0;
+            if (oneEach) slotItem[size_t(v)] = static_cast<int32_t>(i);
+        }
         bool logLineEnd = false, logParaEnd = false;
         for (CNxString* r : line) {
             if (moveMarks) {
@@ -491,16 +544,22 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         }
         out.clear();
         if (inOrder) out.assign(line.begin(), line.end());
-        for (int slot = 0; slot < static_cast<int>(itemLevels.size()); ++slot) {
-            group.clear();
-            for (size_t i = 0; i < line.size(); ++i) {
-                if (visualIndex[itemOf[i]] != slot) continue;
-                if (line[i]->m_ScriptItem.a.IsRTL()) group.insert(group.begin(), line[i]);
-                else group.push_back(line[i]);
+        // The items of each slot in turn, their runs from their own range;
+        // a right-to-left run comes before those the slot already placed.
+        for (size_t slot = 0; slot < items; ++slot) {
+            const size_t from = out.size();
+            for (size_t item = oneEach ? size_t(slotItem[slot]) : 0; item < items; ++item) {
+                if (!oneEach && size_t(visualIndex[item]) != slot) continue;
+                for (size_t i = itemFirst[item]; i < itemFirst[item + 1]; ++i) {
+                    if (line[i]->m_ScriptItem.a.IsRTL())
+                        out.insert(out.begin() + std::ptrdiff_t(from), line[i]);
+                    else
+                        out.push_back(line[i]);
+                }
+                if (oneEach) break;
             }
-            out.insert(out.end(), group.begin(), group.end());
         }
-        if (moveMarks && !last && !out.empty()) {
+        if (moveMarks && !end && !out.empty()) {
             if (logLineEnd) out.back()->m_bViewLineEnd = 1;
             if (logParaEnd) out.back()->m_bViewParaEnd = 1;
         }
@@ -508,12 +567,26 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         ordered.insert(ordered.end(), out.begin(), out.end());
         line.clear();
     };
-    for (auto it = logical.begin(); it != logical.end(); ++it) {
+    for (It it = first; it != last; ++it) {
         CNxString* r = *it;
         line.push_back(r);
-        const bool last = std::next(it) == logical.end();
-        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || last) flush(last);
+        const bool end = std::next(it) == last;
+        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || end) flush(end);
     }
+}
+
+}  // namespace
+
+void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
+    // Without marks to move, a list already in drawing order is taken as it
+    // is. Else the visual list takes the order at the end, over the nodes it
+    // has.
+    if (!moveMarks && !logical.empty() && InDrawingOrder(logical.begin(), logical.end())) {
+        if (&visual != &logical) SpareRunNodes::Assign(visual, logical.begin(), logical.end());
+        return;
+    }
+    thread_local std::vector<CNxString*> ordered;
+    OrderRuns(logical.begin(), logical.end(), moveMarks, ordered);
     SpareRunNodes::Assign(visual, ordered.begin(), ordered.end());
 }
 
@@ -572,8 +645,6 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         return std::max(1, fontHeight((lineSpace + 100) * point / 100));
     };
     std::vector<CNxString*> lineRuns, visualRuns;
-    CNxStringList logical, visual;  // of each line, kept from one line to the next
-    const SpareRunNodes::Giver giveBack{logical, visual};
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
@@ -593,9 +664,10 @@ int CTextObj::GetLineInfo(bool innerRoom) {
                 line.m_nMaxDescent += g - g / 2;
                 line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
             }
-        SpareRunNodes::Assign(logical, lineRuns.begin(), lineRuns.end());
-        LogOrderToViewOrder(logical, visual, 0, false);
-        visualRuns.assign(visual.begin(), visual.end());
+        if (InDrawingOrder(lineRuns.begin(), lineRuns.end()))
+            visualRuns.assign(lineRuns.begin(), lineRuns.end());
+        else
+            OrderRuns(lineRuns.begin(), lineRuns.end(), 0, visualRuns);
         line.m_vecAreas.assign(
             1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
                               !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));

@@ -582,12 +582,18 @@ public:
         // common, is read here; any other goes to InkOfCluster.
         void Ink(int k, int& origin, int& box) const {
             origin = box = 0;
-            if (m_measured == 0 || k < 0 || k >= m_units || Joined(k)) return;
-            const int c = m_run.m_vecLogClust[size_t(k)];
-            const int next = NextClusterGlyph(m_run.m_vecLogClust, k, m_units);
+            if (m_measured == 0 || k < 0 || k >= m_units) return;
+            const int c = m_clust[k];
+            if (k > 0 && m_clust[k - 1] == c) return;  // joined to the unit before
+            int next = -1;
+            for (int i = k + 1; i < m_units; ++i)
+                if (m_clust[i] != c) {
+                    next = m_clust[i];
+                    break;
+                }
             const int e = next >= 0 ? (m_rtl ? c - next : next - c) : (m_rtl ? c + 1 : m_glyphs - c);
             if (m_plain && e == 1 && c < m_measured) {
-                const _GLYPHMETRICS& gm = m_run.m_vecGlyphMetrics[size_t(c)];
+                const _GLYPHMETRICS& gm = m_metrics[c];
                 origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
                 box = static_cast<int32_t>(gm.gmBlackBoxX +
                                            static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
@@ -595,7 +601,7 @@ public:
             }
             InkOfCluster(c, next, origin, box);
         }
-        bool Joined(int k) const { return k > 0 && k < m_units && m_run.m_vecLogClust[k] == m_run.m_vecLogClust[k - 1]; }
+        bool Joined(int k) const { return k > 0 && k < m_units && m_clust[k] == m_clust[k - 1]; }
         bool Zero(int k) const {
             const std::vector<uint16_t>& clust = m_run.m_vecLogClust;
             if (m_run.m_bVertical || k < 0 || k >= static_cast<int>(clust.size())) return false;
@@ -609,6 +615,9 @@ public:
         CRect m_margin;
         bool m_plain, m_rtl;
         int m_units, m_glyphs, m_measured;
+        // The tables every unit reads, the run's own while it is walked.
+        const uint16_t* m_clust = m_run.m_vecLogClust.data();
+        const _GLYPHMETRICS* m_metrics = m_run.m_vecGlyphMetrics.data();
     };
     // Ends a line (SetAutoLF) or a section after character last, splitting
     // the run holding it; a run already ending there gets an empty run

@@ -1930,13 +1930,21 @@ void CNxString::CharWidths(std::vector<int>& w) const {
     const float* const advance = m_vecAdvance.data();
     for (size_t k = 0; k < glyphs; ++k) sum[std::clamp<int>(cluster[k], 0, n - 1)] += advance[k];
     const bool sideways = IsSidewaysVertical();
+    const int spaced = std::min(n, static_cast<int>(m_vecKintouSpace.size()));
+    const uint32_t* const kintou = m_vecKintouSpace.data();
+    int* const out = w.data();
+    // Most runs have no character spacing and lie along the line: their
+    // widths are the sums with the equal spacing added, nothing more.
+    if (m_nCharSpace == 0 && !sideways) {
+        for (int u = 0; u < spaced; ++u)
+            out[u] = static_cast<int>(RoundHalfAway(sum[u] + static_cast<int32_t>(kintou[u])));
+        for (int u = std::max(spaced, 0); u < n; ++u) out[u] = static_cast<int>(RoundHalfAway(sum[u]));
+        return;
+    }
     const double spacing = double(m_nCharSpace) * (sideways ? m_otm.tmHeight : m_otm.tmAveCharWidth) / 100.0;
     const double space = static_cast<double>(static_cast<int64_t>(spacing));
     const double height = m_otm.tmHeight;
-    const int spaced = std::min(n, static_cast<int>(m_vecKintouSpace.size()));
     const uint16_t* const units = data();
-    const uint32_t* const kintou = m_vecKintouSpace.data();
-    int* const out = w.data();
     for (int u = 0; u < n; ++u) {
         double a = sum[u];
         if (sideways && a > 0) a = height;

@@ -207,6 +207,38 @@ TEST_F(Layout, BreaksKeepKinsokuPairsAndJoinedSequences) {
     }
 }
 
+TEST_F(Layout, BreaksFoundInRunsBeforeTheOverflow) {
+    // The line overflows in a later run than the place it breaks at: the
+    // break is looked for back across the runs before it.
+    const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
+    struct Case {
+        std::u16string text;
+        int fitting;  // units whose width the line offers, plus a little
+        bool preview;
+        int firstEnd;
+    } cases[] = {
+        // The Hebrew word does not fit: it moves down from the Latin space.
+        {u"abc " + hebrew + hebrew, 6, false, 4},
+        // Latin letters after kana end no word: the break falls after the
+        // kana, and in preview after the last letter that fits.
+        {u"\u3042\u3044abcdefgh", 5, false, 2},
+        {u"\u3042\u3044abcdefgh", 5, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.text) + (c.preview ? " preview" : ""));
+        const std::vector<int> w = UnitWidths(c.text);
+        int avail = 4;
+        for (int i = 0; i < c.fitting; ++i) avail += w[i];
+        CNxString::m_bIsPreview = c.preview;
+        const auto t = Wrapped(c.text, avail);
+        CNxString::m_bIsPreview = false;
+        ASSERT_GE(t->m_listString.size(), 2u);
+        const std::vector<int> ends = LineEnds(*t);
+        ASSERT_FALSE(ends.empty());
+        EXPECT_EQ(ends[0], c.firstEnd);
+    }
+}
+
 TEST_F(Layout, AFinalParagraphMarkAddsALine) {
     EXPECT_EQ(Text(u"abc")->m_vecLine.size(), 1u);
     EXPECT_EQ(Text(u"abc\r")->m_vecLine.size(), 2u);
