@@ -322,6 +322,11 @@ void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from) {
     m_bVertical = other.m_bVertical;
     m_nCharSpace = other.m_nCharSpace;
     m_BkColor = other.m_BkColor;
+    // A colour assigned from one without a sheet keeps its own; a kept run's
+    // may be the sheet of a document closed since. A copy made anew takes
+    // the source's, none included, and so does this one.
+    m_FontInfo.m_color.SetLayoutSheet(other.m_FontInfo.m_color.GetLayoutSheet());
+    m_BkColor.SetLayoutSheet(other.m_BkColor.GetLayoutSheet());
     m_bViewLineEnd = other.m_bViewLineEnd;
     m_bLogLineEnd = other.m_bLogLineEnd;
     // Everything else as a new run has it.

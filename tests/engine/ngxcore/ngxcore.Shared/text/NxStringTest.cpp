@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "printer/sheet/LaySheet.h"
+
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace ngxcore;
@@ -180,4 +183,28 @@ TEST_F(TextTest, RunElementCarriesItsLengthAndInnerObject) {
     auto* read = dynamic_cast<CTextObj*>(back2.GetInnerObj());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_strText, u"x");
+}
+
+TEST(NxString, AKeptRunCopiedAgainTakesTheSheetsOfItsSource) {
+    // A run given back while its document was open is handed out again as
+    // the copy of a run of another document, or of none: its colours must
+    // not read through the first document's sheet once that is gone.
+    auto closed = std::make_unique<CLayoutSheet>();
+    CLayoutSheet open;
+    CNxString* kept = CNxString::MakeCopy(MakeRun(u"kept"));
+    kept->SetLayoutSheet(closed.get());
+    CNxString::Recycle(kept);
+    closed.reset();
+
+    CNxString sheetless = MakeRun(u"new");
+    CNxString attached = MakeRun(u"attached");
+    attached.SetLayoutSheet(&open);
+    for (const CNxString* source : {&sheetless, &attached}) {
+        CNxString* copy = CNxString::MakeCopy(*source);
+        const CNxString fresh(*source);
+        ASSERT_EQ(copy->m_FontInfo.m_color.GetLayoutSheet(), fresh.m_FontInfo.m_color.GetLayoutSheet());
+        ASSERT_EQ(copy->m_BkColor.GetLayoutSheet(), fresh.m_BkColor.GetLayoutSheet());
+        EXPECT_EQ(uint32_t(copy->m_FontInfo.m_color), uint32_t(fresh.m_FontInfo.m_color));
+        CNxString::Recycle(copy);
+    }
 }
