@@ -318,6 +318,8 @@ void CTextObj::AddText(const std::u16string& input, bool) {
     const CNxFontInfo saved = m_fontCur;
     std::u16string text = input;
     std::replace(text.begin(), text.end(), u'\t', u' ');
+    // Both pairs hold a line feed: text without one is left as it is.
+    const bool lineFeeds = text.find(u'\n') != std::u16string::npos;
     auto collapse = [&text](char16_t a, char16_t b) {
         std::u16string out;
         for (size_t i = 0; i < text.size(); ++i) {
@@ -330,23 +332,76 @@ void CTextObj::AddText(const std::u16string& input, bool) {
         }
         text.swap(out);
     };
-    collapse(u'\r', u'\n');
-    collapse(u'\n', u'\r');
-    std::replace(text.begin(), text.end(), u'\n', u'\r');
+    if (lineFeeds) {
+        collapse(u'\r', u'\n');
+        collapse(u'\n', u'\r');
+        std::replace(text.begin(), text.end(), u'\n', u'\r');
+    }
     uint16_t prev = 0xFFFF;
     // The multi-byte and right-to-left fonts are looked up where a stretch
     // of their characters begins: within the stretch nothing else changes
     // the object font, so the answer would be the same for every character.
     enum class Stretch { Other, MultiByte, RightToLeft } stretch = Stretch::Other;
-    for (char16_t ch : text) {
-        const Stretch now = IsMBChar(ch) ? Stretch::MultiByte : IsRTLChar(ch) ? Stretch::RightToLeft : Stretch::Other;
-        if (now != stretch) {
-            if (now == Stretch::MultiByte) ChangeFontToMBFont();
-            else if (now == Stretch::RightToLeft) ChangeFontToRTLFont();
-            stretch = now;
+    // Where AddString would only append the character to the last run (the
+    // caret at the end with nothing selected, the line begun, the last run a
+    // plain one in the object font, no Thai sequence rule to ask), the
+    // characters are gathered and appended at once: one at a time, each
+    // looked its run up from the first and walked the run for its tables.
+    // Every other character takes AddString's own path.
+    std::u16string pending;
+    CNxString* tail = nullptr;  // the last run, when it takes the pending characters
+    bool tailChecked = false;
+    auto appendPending = [&] {
+        if (pending.empty()) return;
+        const int caret = m_nCaret, n = static_cast<int>(pending.size());
+        tail->AddString(static_cast<int>(tail->size()), reinterpret_cast<const uint16_t*>(pending.data()), n);
+        m_strText += pending;
+        m_nOrgPoint = std::max(m_nOrgPoint, m_fontCur.m_nPoint);
+        if (!m_vecNumArea.empty())
+            for (int k = 0; k < n; ++k) UpdateNumberingArea(caret + k);
+        m_nCharCount += n;
+        m_nCaret = m_nSelStart = m_nSelEnd = caret + n;
+        pending.clear();
+    };
+    auto appendsToTail = [&](char16_t ch) {
+        if (prev == 0xFFFF || prev == kParaEnd || prev == 0 || InRange(ch, 0x0E00, 0x0E7F) || m_bNullBlock)
+            return false;
+        if (!tailChecked) {
+            tailChecked = true;
+            tail = nullptr;
+            if (m_nCaret != m_nCharCount || m_nSelStart != m_nCaret || m_nSelEnd != m_nCaret ||
+                m_listString.empty())
+                return false;
+            CNxString* run = m_listString.back();
+            if (run->empty() || run->GetInnerObj() || IsFontChange(run->m_FontInfo, m_fontCur)) return false;
+            tail = run;
         }
+        return tail != nullptr;
+    };
+    for (char16_t ch : text) {
+        const Stretch now = IsMBChar(ch)    ? Stretch::MultiByte
+                            : IsRTLChar(ch) ? Stretch::RightToLeft
+                                            : Stretch::Other;
+        if (now != stretch) {
+            // The characters before the stretch go in under the font they came with.
+            appendPending();
+            if (now == Stretch::MultiByte)
+                ChangeFontToMBFont();
+            else if (now == Stretch::RightToLeft)
+                ChangeFontToRTLFont();
+            stretch = now;
+            tailChecked = false;
+        }
+        if (appendsToTail(ch)) {
+            pending.push_back(ch);
+            prev = ch;
+            continue;
+        }
+        appendPending();
+        tailChecked = false;
         if (AddString(ch, nullptr, 0, prev)) prev = ch;
     }
+    appendPending();
     m_nSelStart = m_nSelEnd = m_nCaret;
     m_fontCur = saved;
     m_bCaretFontChosen = false;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 using namespace ngxcore;
 using text_test::TextTest;
 
@@ -511,5 +514,108 @@ TEST_F(Editing, GetTextReadsInnerObjectsAsTheirTextAndSelectionAsItStands) {
         std::u16string out = u"stale";
         t->GetText(out, c.selOnly);
         EXPECT_EQ(out, c.expected) << c.what;
+    }
+}
+
+namespace {
+
+bool EditingIn(char16_t c, char16_t a, char16_t b) {
+    return c >= a && c <= b;
+}
+
+// What adding a text left before whole texts were added at once: AddString
+// for one character after another.
+void AddCharByChar(CTextObj& t, std::u16string text) {
+    if (!t.m_bCaretFontChosen) t.TakeFontAtCaret();
+    const CNxFontInfo saved = t.m_fontCur;
+    std::replace(text.begin(), text.end(), u'\t', u' ');
+    uint16_t prev = 0xFFFF;
+    int stretch = 0;
+    for (char16_t ch : text) {
+        // The stretches that take the multi-byte and the right-to-left font.
+        const bool mb = EditingIn(ch, 0x2E80, 0xA71F) || EditingIn(ch, 0xA840, 0xD7FF) ||
+                        EditingIn(ch, 0xF900, 0xFAFF) || EditingIn(ch, 0xFE30, 0xFE4F) ||
+                        EditingIn(ch, 0xFF00, 0xFFEF);
+        const bool rtl = EditingIn(ch, 0x0590, 0x06FF) || EditingIn(ch, 0x0750, 0x077F) ||
+                         EditingIn(ch, 0xFB50, 0xFDFF) || EditingIn(ch, 0xFE70, 0xFEFF);
+        const int now = mb ? 1 : rtl ? 2 : 0;
+        if (now != stretch) {
+            if (now == 1) t.ChangeFontToMBFont();
+            if (now == 2) t.ChangeFontToRTLFont();
+            stretch = now;
+        }
+        if (t.AddString(ch, nullptr, 0, prev)) prev = ch;
+    }
+    t.m_nSelStart = t.m_nSelEnd = t.m_nCaret;
+    t.m_fontCur = saved;
+    t.m_bCaretFontChosen = false;
+}
+
+// Everything adding characters sets: the object's text, caret and
+// numbering, and each run's units, font and placeholder tables.
+std::string EditState(const CTextObj& t) {
+    std::ostringstream s;
+    s << "count " << t.m_nCharCount << " caret " << t.m_nCaret << " sel " << t.m_nSelStart << '-'
+      << t.m_nSelEnd << " null " << t.m_bNullBlock << " org " << t.m_nOrgPoint << " text "
+      << t.m_strText.size() << '\n';
+    for (const NXNUMAREA& a : t.m_vecNumArea) s << "area " << a.bgn << '-' << a.end << '\n';
+    for (const CNxString* r : t.m_listString) {
+        s << "run";
+        for (uint16_t u : *r) s << ' ' << std::hex << u << std::dec;
+        const tagLOGFONT& lf = r->m_FontInfo.elfLogFont;
+        const std::u16string face = r->m_FontInfo.FaceName();
+        s << " | font " << std::string(face.begin(), face.end()) << ' ' << r->m_FontInfo.m_nPoint << ' '
+          << lf.lfWeight << ' ' << int(lf.lfCharSet) << " inner " << (r->GetInnerObj() != nullptr)
+          << " glyphs";
+        for (int32_t g : r->m_vecGlyph) s << ' ' << g;
+        s << " adv";
+        for (float a : r->m_vecAdvance) s << ' ' << a;
+        s << " offs " << r->m_vecGOffset.size() << " metrics";
+        for (const _GLYPHMETRICS& m : r->m_vecGlyphMetrics) s << ' ' << m.gmBlackBoxX;
+        s << " clust " << r->m_vecLogClust.size() << '\n';
+    }
+    return s.str();
+}
+
+}  // namespace
+
+TEST_F(Editing, AddingATextAtOnceLeavesWhatAddingItsCharactersDid) {
+    const std::u16string mixed = u"Latin \u0627\u0644\u0639\u0631\u0628\u064A\u0629 \u65E5\u672C\u8A9E end";
+    struct Case {
+        const char* name;
+        std::u16string before, added;
+        int caret = -1;  // -1: at the end
+        int selStart = -1, selEnd = -1;
+        std::vector<NXNUMAREA> areas;
+        bool nullBlock = false, symbolLast = false;
+    };
+    const Case cases[] = {
+        {"scripts", u"", mixed},
+        {"paragraphs and NULs", u"", std::u16string(u"one\rtwo\r\rthree\0four\0\0x\tend\r", 27)},
+        {"pairs", u"", u"a\U0001F600b\U0001F600\U0001F44D\U0001F3FDc"},
+        {"Thai", u"", u"\u0E31\u0E01\u0E48\u0E49\u0E31x\u0E40\u0E34\u0E01\u0E33z"},
+        {"after a laid-out run", u"abc", u"def" + mixed},
+        {"after a paragraph", u"ab\r", u"cd\ref"},
+        {"inside", u"abcdef", u"XY\rZ" + mixed, 2},
+        {"over a selection", u"one two three", u"2x", -1, 4, 7},
+        {"over a null block", u"abc", u"xyz", -1, -1, -1, {}, true},
+        {"numbered", u"No 12", u"34 ok", -1, -1, -1, {{3, 5}, {5, 5}}},
+        {"after a symbol", u"ab", u"cd" + mixed, -1, -1, -1, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTextObj> texts[2] = {Text(c.before), Text(c.before)};
+        for (auto& t : texts) {
+            if (c.symbolLast) ASSERT_TRUE(t->AddString(0x7F, new EditingSymbolFixture, 1, 0xFFFF));
+            t->SetCaret(c.caret < 0 ? t->GetCharCount() : c.caret);
+            if (c.selStart >= 0) t->m_nSelStart = c.selStart, t->m_nSelEnd = c.selEnd;
+            t->m_vecNumArea = c.areas;
+            t->m_bNullBlock = c.nullBlock;
+        }
+        AddCharByChar(*texts[0], c.added);
+        texts[1]->AddText(c.added, false);
+        EXPECT_EQ(EditState(*texts[1]), EditState(*texts[0]));
+        EXPECT_EQ(texts[1]->m_strText, texts[0]->m_strText);
+        EXPECT_FALSE(CTextObj::IsFontChange(texts[1]->m_fontCur, texts[0]->m_fontCur));
     }
 }
