@@ -387,6 +387,13 @@ public:
             putPendingUp();
         }
         while (i < stride_) {
+            // Bytes where no match of three can start (the glyphs of a line
+            // of text) go out as literals in one stretch, told sixteen at a
+            // time, rather than each looked at for a match on its own.
+            if (i >= 1) {
+                for (const size_t end = i + literalsFrom(data, above, up, i); i < end; ++i)
+                    codes().literal(bits_, data[i]);
+            }
             const size_t rest = stride_ - i;
             // A byte unlike the one above it, or the one before it, starts
             // no repeat of it: most bytes of a drawn stretch are told by
@@ -445,6 +452,37 @@ private:
     // How many bytes from a on equal those from b on, up to max; b may
     // overlap a, as a back-reference does.
     static size_t same(const uint8_t* a, const uint8_t* b, size_t max) { return firstDifference(a, b, max); }
+
+    // How many bytes from i on (i >= 1) are sure to be literals: at none of
+    // them do three bytes repeat those above them (where the row above is
+    // used) or the byte before them, the only matches row() takes. Counted
+    // up to the last whole block of sixteen whose three-byte windows lie in
+    // the row; row() itself looks at the bytes after.
+    size_t literalsFrom(const uint8_t* data, const uint8_t* above, bool up, size_t i) const {
+#if defined(__x86_64__)
+        const auto load = [](const uint8_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const auto equal = [](__m128i a, __m128i b) {
+            return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        };
+        size_t k = i;
+        for (; k + 18 <= stride_; k += 16) {
+            const __m128i d0 = load(data + k), d1 = load(data + k + 1), d2 = load(data + k + 2);
+            // Bit j: the three bytes from k + j on repeat the byte before
+            // each, or the three above them.
+            unsigned starts = equal(d0, load(data + k - 1)) & equal(d1, d0) & equal(d2, d1);
+            if (up)
+                starts |= equal(d0, load(above + k)) & equal(d1, load(above + k + 1)) &
+                          equal(d2, load(above + k + 2));
+            if (starts) return k - i + size_t(__builtin_ctz(starts));
+        }
+        return k - i;
+#else
+        (void)data, (void)above, (void)up, (void)i;
+        return 0;
+#endif
+    }
 
     // Deflate's bits go out least significant first; its codes most
     // significant first, so they are stored reversed.

@@ -435,13 +435,44 @@ void splitDataChunk(const fs::path& from, const fs::path& to, int pieces) {
         .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
 }
 
+// The file with the check sum at the end of its data's zlib stream changed,
+// and the CRC of its chunk made right again: only the sum tells.
+void changeDataSum(const fs::path& from, const fs::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 |
+                                     std::uint32_t(png[at + 2]) << 8 | png[at + 3];
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
+            png[at + 8 + length - 1] ^= 0x01;
+            const std::uint32_t crc = pngCrc(&png[at + 4], length + 4);
+            for (int k = 0; k < 4; ++k)
+                png[at + 8 + length + std::size_t(k)] = std::uint8_t(crc >> (24 - 8 * k));
+            break;
+        }
+        at += 12 + length;
+    }
+    std::ofstream(to, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
 }  // namespace
 
 // A print decodes each page into the pixels of the page before: whatever
 // those held, and however the file stores its data, the picture is the file's.
+// A label's rows mostly repeat the row above (bars): their check sum is still
+// the stream's, and a stream whose sum is wrong is no picture.
 TEST(PageImage, PlainPngsReadIntoThePixelsOfAPagePrintedBefore) {
     TempDir dir;
     const auto large = dir.path / "large.png", small = dir.path / "small.png", split = dir.path / "split.png";
+    const auto bars = dir.path / "bars.png", badSum = dir.path / "bad-sum.png";
+    make(
+        "-size 97x40 xc:white -fill black -draw 'rectangle 10,0 13,39' -draw 'rectangle 30,0 50,39' -draw "
+        "'rectangle 0,17 96,19' -fill gray50 -draw 'rectangle 60,25 70,27' -define png:exclude-chunks=all "
+        "-define png:compression-filter=0 -define png:color-type=0 -define png:bit-depth=8",
+        bars);
+    changeDataSum(bars, badSum);
+    EXPECT_FALSE(zd::decodePageImageFile(badSum.string()));
     make(
         "-size 300x120 xc:black -define png:exclude-chunks=all -define png:color-type=0 -define "
         "png:bit-depth=8",
@@ -451,9 +482,9 @@ TEST(PageImage, PlainPngsReadIntoThePixelsOfAPagePrintedBefore) {
         "-define png:compression-filter=5 -define png:color-type=0 -define png:bit-depth=8",
         small);
     splitDataChunk(small, split, 3);
-    const auto expected = runPageImageProgram("/usr/bin/convert '" + small.string() + "' -depth 8 gray:-");
     zd::PixelBufferReuse reuse;
-    for (const fs::path& file : {small, split}) {
+    for (const fs::path& file : {small, split, bars}) {
+        const auto expected = runPageImageProgram("/usr/bin/convert '" + file.string() + "' -depth 8 gray:-");
         auto black = zd::decodeImageFile(large.string());
         ASSERT_TRUE(black);
         ASSERT_EQ(black->pixels, std::vector<std::uint8_t>(300 * 120, 0));
