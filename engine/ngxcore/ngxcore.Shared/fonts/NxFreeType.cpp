@@ -5,6 +5,7 @@
 
 #include FT_MODULE_H
 #include FT_DRIVER_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 #include "fonts/NxFontFamilies.h"
+#include "fonts/SizeGlyphCache.h"
 
 namespace ngxcore {
 
@@ -232,6 +234,26 @@ int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsig
                                unsigned int yres, bool separateFace, unsigned short script,
                                bool allowReplace) {
     if (!lf || !face) return -1;
+    const uint8_t flags = static_cast<uint8_t>((separateFace ? 1 : 0) | (allowReplace ? 2 : 0));
+    // Hashed on the fields that tell a fit's requests apart (the size and
+    // the start of the name); the whole request is compared.
+    uint64_t words[sizeof(tagLOGFONT) / 8];
+    std::memcpy(words, lf, sizeof words);
+    uint64_t h = (uint64_t(xres) << 32 | yres) ^ (uint64_t(script) << 8 | flags);
+    for (const size_t i : {0, 1, 2, 4, 5, 6, 7}) h = (h ^ words[i]) * 0x9E3779B97F4A7C15ull;
+    if (!m_sizedFaces) m_sizedFaces = std::make_unique<SizedFace[]>(kSizedFaces);
+    SizedFace& kept = m_sizedFaces[h >> 56];
+    static_assert(kSizedFaces == 256);
+    if (kept.size && kept.drops == SizeStoreDrops() && kept.generation == m_nCacheGeneration &&
+        kept.xres == xres && kept.yres == yres && kept.script == script && kept.flags == flags &&
+        std::memcmp(&kept.lf, lf, sizeof(tagLOGFONT)) == 0 && kept.size->face->charmap == kept.charmap) {
+        // What the lookups below would do again to the face they found.
+        FT_Activate_Size(kept.size);
+        SetRotation(kept.size->face, lf->lfEscapement);
+        *face = kept.size->face;
+        return 0;
+    }
+
     tagLOGFONT copy = RequestFont(*lf);
     _FONT_DATA* id = GetFaceId(&copy, script, separateFace, allowReplace);
     if (const FT_Error e = EnsureCacheManager()) return e;
@@ -244,10 +266,26 @@ int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsig
 
     long height = 0;
     if (FT_IS_SCALABLE(f)) {
-        const long h = GetRealFontHeight(&copy, f);
-        height = h * 64 < 10 ? 1 : h * 64 / 10;
+        const long fh = GetRealFontHeight(&copy, f);
+        height = fh * 64 < 10 ? 1 : fh * 64 / 10;
     }
-    return SizeFace(id, f, copy, f, height, xres, yres, face);
+    const int rc = SizeFace(id, f, copy, f, height, xres, yres, face);
+    // The size's store counts its dropping; a size without one is asked for
+    // in full each time.
+    if (rc == 0 && (*face)->size && KeepSizeStore((*face)->size)) {
+        kept.lf = *lf;
+        kept.xres = xres;
+        kept.yres = yres;
+        kept.script = script;
+        kept.flags = flags;
+        kept.size = (*face)->size;
+        kept.charmap = (*face)->charmap;
+        kept.drops = SizeStoreDrops();
+        kept.generation = m_nCacheGeneration;
+    } else {
+        kept.size = nullptr;
+    }
+    return rc;
 }
 
 FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_Face* face) {
@@ -365,8 +403,8 @@ hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
             *seen = now;
         } else {
             auto* kept = new HbFontSize(now);
-            if (!hb_font_set_user_data(font, &g_hbFontSizeKey, kept,
-                                       [](void* p) { delete static_cast<HbFontSize*>(p); }, true))
+            if (!hb_font_set_user_data(
+                    font, &g_hbFontSizeKey, kept, [](void* p) { delete static_cast<HbFontSize*>(p); }, true))
                 delete kept;
         }
         return font;
