@@ -355,12 +355,6 @@ void FtStream_Memory_Close(FT_Stream stream) {
     stream->base = nullptr;
 }
 
-void hbFont_finalize(void* object) {
-    auto face = static_cast<FT_Face>(object);
-    if (face && face->generic.data) hb_font_destroy(static_cast<hb_font_t*>(face->generic.data));
-    if (face) face->generic.data = nullptr;
-}
-
 namespace {
 
 // The size of its face a HarfBuzz font was last brought up to date with.
@@ -371,7 +365,14 @@ struct HbFontSize {
     bool operator==(const HbFontSize&) const = default;
 };
 
-hb_user_data_key_t g_hbFontSizeKey;
+// What a face keeps in its slot for client data: its HarfBuzz font and the
+// size that font was last brought up to date with, beside it rather than in
+// the font's user data, whose lookup every run would pay for.
+struct FaceHbFont {
+    hb_font_t* font = nullptr;
+    HbFontSize seen;
+    bool updated = false;  // seen holds a size
+};
 
 HbFontSize CurrentSize(FT_Face face) {
     if (!face->size) return {};
@@ -381,39 +382,43 @@ HbFontSize CurrentSize(FT_Face face) {
 
 }  // namespace
 
+void hbFont_finalize(void* object) {
+    auto face = static_cast<FT_Face>(object);
+    if (!face) return;
+    if (auto* kept = static_cast<FaceHbFont*>(face->generic.data)) {
+        hb_font_destroy(kept->font);
+        delete kept;
+    }
+    face->generic.data = nullptr;
+}
+
 hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
     if (!face) return nullptr;
     if (face->generic.data && face->generic.finalizer == hbFont_finalize) {
-        auto* font = static_cast<hb_font_t*>(face->generic.data);
+        auto* kept = static_cast<FaceHbFont*>(face->generic.data);
         // Bringing the font up to date forgets the advances HarfBuzz keeps
         // of the face; every run asks for its face's font, and most are
         // measured in the size the one before left.
         const HbFontSize now = CurrentSize(face);
-        auto* seen = static_cast<HbFontSize*>(hb_font_get_user_data(font, &g_hbFontSizeKey));
-        if (seen && *seen == now) return font;
-        hb_ft_font_changed(font);
+        if (kept->updated && kept->seen == now) return kept->font;
+        hb_ft_font_changed(kept->font);
         if (face->size) {
             const uint64_t em = face->units_per_EM;
             const uint64_t xs = static_cast<uint64_t>(face->size->metrics.x_scale);
             const uint64_t ys = static_cast<uint64_t>(face->size->metrics.y_scale);
-            hb_font_set_scale(font, static_cast<int>((xs * em + 0x8000) >> 16),
+            hb_font_set_scale(kept->font, static_cast<int>((xs * em + 0x8000) >> 16),
                               static_cast<int>((ys * em + 0x8000) >> 16));
         }
-        if (seen) {
-            *seen = now;
-        } else {
-            auto* kept = new HbFontSize(now);
-            if (!hb_font_set_user_data(
-                    font, &g_hbFontSizeKey, kept, [](void* p) { delete static_cast<HbFontSize*>(p); }, true))
-                delete kept;
-        }
-        return font;
+        kept->seen = now;
+        kept->updated = true;
+        return kept->font;
     }
     if (face->generic.finalizer) face->generic.finalizer(face);
-    hb_font_t* font = hb_ft_font_create(face, nullptr);
-    face->generic.data = font;
+    auto* kept = new FaceHbFont;
+    kept->font = hb_ft_font_create(face, nullptr);
+    face->generic.data = kept;
     face->generic.finalizer = hbFont_finalize;
-    return font;
+    return kept->font;
 }
 
 }  // namespace ngxcore

@@ -41,7 +41,7 @@ bool SameScale(const FT_Size_Metrics& a, const FT_Size_Metrics& b) {
 
 // The store of the size, or null when the size's slot for client data is
 // someone else's.
-SizeGlyphs* AttachStore(FT_Size size) {
+inline SizeGlyphs* AttachStore(FT_Size size) {
     if (!size || (size->generic.data != nullptr && size->generic.finalizer != DropSizeGlyphs)) return nullptr;
     if (!size->generic.data) {
         size->generic.data = new SizeGlyphs;
@@ -52,7 +52,7 @@ SizeGlyphs* AttachStore(FT_Size size) {
 
 // The store of the face's active size, emptied when the size was scaled
 // anew since it was filled.
-SizeGlyphs* StoreOf(FT_Face face) {
+inline SizeGlyphs* StoreOf(FT_Face face) {
     SizeGlyphs* store = AttachStore(face->size);
     if (!store) return nullptr;
     if (!SameScale(store->size, face->size->metrics)) {
@@ -64,7 +64,7 @@ SizeGlyphs* StoreOf(FT_Face face) {
     return store;
 }
 
-bool Untransformed(FT_Face face) {
+inline bool Untransformed(FT_Face face) {
     FT_Matrix m{};
     FT_Vector delta{};
     FT_Get_Transform(face, &m, &delta);
