@@ -230,29 +230,58 @@ int NxFreeType::SizeFace(_FONT_DATA* id, FT_Face f, const tagLOGFONT& lf, FT_Fac
     return 0;
 }
 
+NxFreeType::SizedFace& NxFreeType::KeptFaceSlot(const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                                                unsigned short script, uint8_t flags) {
+    // Hashed on the fields that tell a fit's requests apart (the size and
+    // the start of the name); the whole request is compared.
+    uint64_t words[sizeof(tagLOGFONT) / 8];
+    std::memcpy(words, &lf, sizeof words);
+    uint64_t h = (uint64_t(xres) << 32 | yres) ^ (uint64_t(script) << 8 | flags);
+    for (const size_t i : {0, 1, 2, 4, 5, 6, 7}) h = (h ^ words[i]) * 0x9E3779B97F4A7C15ull;
+    if (!m_sizedFaces) m_sizedFaces = std::make_unique<SizedFace[]>(kSizedFaces);
+    static_assert(kSizedFaces == 256);
+    return m_sizedFaces[h >> 56];
+}
+
+bool NxFreeType::TakeKeptFace(const SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                              unsigned short script, uint8_t flags, FT_Face* face) const {
+    if (!kept.size || kept.drops != SizeStoreDrops() || kept.generation != m_nCacheGeneration ||
+        kept.xres != xres || kept.yres != yres || kept.script != script || kept.flags != flags ||
+        std::memcmp(&kept.lf, &lf, sizeof(tagLOGFONT)) != 0 || kept.size->face->charmap != kept.charmap)
+        return false;
+    // What the lookups would do again to the face they found.
+    FT_Activate_Size(kept.size);
+    SetRotation(kept.size->face, lf.lfEscapement);
+    *face = kept.size->face;
+    return true;
+}
+
+void NxFreeType::KeepFace(SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                          unsigned short script, uint8_t flags, int rc, FT_Face face) const {
+    // The size's store counts its dropping; a size without one is asked for
+    // in full each time.
+    if (rc != 0 || !face || !face->size || !KeepSizeStore(face->size)) {
+        kept.size = nullptr;
+        return;
+    }
+    kept.lf = lf;
+    kept.xres = xres;
+    kept.yres = yres;
+    kept.script = script;
+    kept.flags = flags;
+    kept.size = face->size;
+    kept.charmap = face->charmap;
+    kept.drops = SizeStoreDrops();
+    kept.generation = m_nCacheGeneration;
+}
+
 int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsigned int xres,
                                unsigned int yres, bool separateFace, unsigned short script,
                                bool allowReplace) {
     if (!lf || !face) return -1;
     const uint8_t flags = static_cast<uint8_t>((separateFace ? 1 : 0) | (allowReplace ? 2 : 0));
-    // Hashed on the fields that tell a fit's requests apart (the size and
-    // the start of the name); the whole request is compared.
-    uint64_t words[sizeof(tagLOGFONT) / 8];
-    std::memcpy(words, lf, sizeof words);
-    uint64_t h = (uint64_t(xres) << 32 | yres) ^ (uint64_t(script) << 8 | flags);
-    for (const size_t i : {0, 1, 2, 4, 5, 6, 7}) h = (h ^ words[i]) * 0x9E3779B97F4A7C15ull;
-    if (!m_sizedFaces) m_sizedFaces = std::make_unique<SizedFace[]>(kSizedFaces);
-    SizedFace& kept = m_sizedFaces[h >> 56];
-    static_assert(kSizedFaces == 256);
-    if (kept.size && kept.drops == SizeStoreDrops() && kept.generation == m_nCacheGeneration &&
-        kept.xres == xres && kept.yres == yres && kept.script == script && kept.flags == flags &&
-        std::memcmp(&kept.lf, lf, sizeof(tagLOGFONT)) == 0 && kept.size->face->charmap == kept.charmap) {
-        // What the lookups below would do again to the face they found.
-        FT_Activate_Size(kept.size);
-        SetRotation(kept.size->face, lf->lfEscapement);
-        *face = kept.size->face;
-        return 0;
-    }
+    SizedFace& kept = KeptFaceSlot(*lf, xres, yres, script, flags);
+    if (TakeKeptFace(kept, *lf, xres, yres, script, flags, face)) return 0;
 
     tagLOGFONT copy = RequestFont(*lf);
     _FONT_DATA* id = GetFaceId(&copy, script, separateFace, allowReplace);
@@ -270,21 +299,7 @@ int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsig
         height = fh * 64 < 10 ? 1 : fh * 64 / 10;
     }
     const int rc = SizeFace(id, f, copy, f, height, xres, yres, face);
-    // The size's store counts its dropping; a size without one is asked for
-    // in full each time.
-    if (rc == 0 && (*face)->size && KeepSizeStore((*face)->size)) {
-        kept.lf = *lf;
-        kept.xres = xres;
-        kept.yres = yres;
-        kept.script = script;
-        kept.flags = flags;
-        kept.size = (*face)->size;
-        kept.charmap = (*face)->charmap;
-        kept.drops = SizeStoreDrops();
-        kept.generation = m_nCacheGeneration;
-    } else {
-        kept.size = nullptr;
-    }
+    KeepFace(kept, *lf, xres, yres, script, flags, rc, *face);
     return rc;
 }
 

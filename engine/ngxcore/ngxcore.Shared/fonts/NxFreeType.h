@@ -187,6 +187,16 @@ private:
     static_assert(sizeof(tagLOGFONT) == 5 * 8 + 8 + 32 * 2);
     static constexpr size_t kSizedFaces = 256;  // a power of two
     std::unique_ptr<SizedFace[]> m_sizedFaces;
+    // flags: 1 a separate face, 2 replacement allowed, 4 the fallback path
+    // (which sizes the face by another rule).
+    SizedFace& KeptFaceSlot(const tagLOGFONT& lf, unsigned xres, unsigned yres, unsigned short script,
+                            uint8_t flags);
+    // The face of the slot's request, sized and turned as asking again would
+    // leave it; false when the slot holds another request or a size that may be gone.
+    bool TakeKeptFace(const SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                      unsigned short script, uint8_t flags, FT_Face* face) const;
+    void KeepFace(SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres, unsigned short script,
+                  uint8_t flags, int rc, FT_Face face) const;
     FT_Library m_library = nullptr;
     FTC_Manager m_cacheManager = nullptr;
     unsigned m_nCacheGeneration = 0;
