@@ -234,10 +234,15 @@ NxFreeType::SizedFace& NxFreeType::KeptFaceSlot(const tagLOGFONT& lf, unsigned x
                                                 unsigned short script, uint8_t flags) {
     // Hashed on the fields that tell a fit's requests apart (the size and
     // the start of the name); the whole request is compared.
-    uint64_t words[sizeof(tagLOGFONT) / 8];
-    std::memcpy(words, &lf, sizeof words);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&lf);
     uint64_t h = (uint64_t(xres) << 32 | yres) ^ (uint64_t(script) << 8 | flags);
-    for (const size_t i : {0, 1, 2, 4, 5, 6, 7}) h = (h ^ words[i]) * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h, bytes](size_t word) {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes + word * 8, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    };
+    // Height, width, turn, weight, the byte fields and eight units of name.
+    mix(0), mix(1), mix(2), mix(4), mix(5), mix(6), mix(7);
     if (!m_sizedFaces) m_sizedFaces = std::make_unique<SizedFace[]>(kSizedFaces);
     static_assert(kSizedFaces == 256);
     return m_sizedFaces[h >> 56];
