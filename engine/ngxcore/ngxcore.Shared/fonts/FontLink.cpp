@@ -174,13 +174,15 @@ int NxFreeType::GetLinkFace_requester(const tagLOGFONT* lf, unsigned long ch, FT
     if (!lf || !out) return -1;
     tagLOGFONT copy = *lf;
     if (script == kScriptEmoji) {
-        strcpy_u16(copy.lfFaceName, 32, u8ToU16string(kColorEmojiFamily).c_str());
+        // Every emoji of every run asks, at each size a fit tries.
+        static const std::u16string emojiFamily = u8ToU16string(kColorEmojiFamily);
+        strcpy_u16(copy.lfFaceName, 32, emojiFamily.c_str());
         copy.lfPitchAndFamily = 0;
         script = 0;
     } else if (!GetFontLink(lf, &copy, ch, false, script)) {
         return 1;
     }
-    if (FaceNameOf(copy) == FaceNameOf(*lf)) copy.lfWeight = 400;
+    if (SameFaceName(copy, *lf)) copy.lfWeight = 400;
     const int result = GetLinkFace_requester2(&copy, primary, out, xres, yres, flag, script);
     if (script != 0 && result != 0) return GetLinkFace_requester2(&copy, primary, out, xres, yres, flag, 0);
     return result;
@@ -189,6 +191,11 @@ int NxFreeType::GetLinkFace_requester(const tagLOGFONT* lf, unsigned long ch, FT
 int NxFreeType::GetLinkFace_requester2(const tagLOGFONT* lf, FT_Face primary, FT_Face* out, unsigned int xres,
                                        unsigned int yres, bool flag, unsigned short script) {
     if (!lf || !out) return -1;
+    // The primary face only sets the width asked for, so a request of the
+    // natural width is answered whatever face it falls back from.
+    const uint8_t flags = static_cast<uint8_t>(4 | (flag ? 1 : 0));
+    SizedFace* kept = lf->lfWidth == 0 ? &KeptFaceSlot(*lf, xres, yres, script, flags) : nullptr;
+    if (kept && TakeKeptFace(*kept, *lf, xres, yres, script, flags, out)) return 0;
     tagLOGFONT copy = RequestFont(*lf);
     _FONT_DATA* id = GetFaceId(&copy, script, flag, false);
     if (EnsureCacheManager() != 0) return 1;
@@ -196,7 +203,9 @@ int NxFreeType::GetLinkFace_requester2(const tagLOGFONT* lf, FT_Face primary, FT
     if (const FT_Error e = FTC_Manager_LookupFace(m_cacheManager, id, &f)) return e;
     SelectCharmap(f, copy.lfCharSet);
     const long height = FT_IS_SCALABLE(f) ? GetRealFontHeight(&copy, f) * 64 / 10 : 0;
-    return SizeFace(id, f, copy, primary, height, xres, yres, out);
+    const int rc = SizeFace(id, f, copy, primary, height, xres, yres, out);
+    if (kept) KeepFace(*kept, *lf, xres, yres, script, flags, rc, *out);
+    return rc;
 }
 
 unsigned short NxFreeType::GetScript(unsigned long charset) {

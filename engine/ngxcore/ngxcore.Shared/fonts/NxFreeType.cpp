@@ -5,6 +5,7 @@
 
 #include FT_MODULE_H
 #include FT_DRIVER_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 #include "fonts/NxFontFamilies.h"
+#include "fonts/SizeGlyphCache.h"
 
 namespace ngxcore {
 
@@ -228,10 +230,64 @@ int NxFreeType::SizeFace(_FONT_DATA* id, FT_Face f, const tagLOGFONT& lf, FT_Fac
     return 0;
 }
 
+NxFreeType::SizedFace& NxFreeType::KeptFaceSlot(const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                                                unsigned short script, uint8_t flags) {
+    // Hashed on the fields that tell a fit's requests apart (the size and
+    // the start of the name); the whole request is compared.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&lf);
+    uint64_t h = (uint64_t(xres) << 32 | yres) ^ (uint64_t(script) << 8 | flags);
+    auto mix = [&h, bytes](size_t word) {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes + word * 8, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    };
+    // Height, width, turn, weight, the byte fields and eight units of name.
+    mix(0), mix(1), mix(2), mix(4), mix(5), mix(6), mix(7);
+    if (!m_sizedFaces) m_sizedFaces = std::make_unique<SizedFace[]>(kSizedFaces);
+    static_assert(kSizedFaces == 256);
+    return m_sizedFaces[h >> 56];
+}
+
+bool NxFreeType::TakeKeptFace(const SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                              unsigned short script, uint8_t flags, FT_Face* face) const {
+    if (!kept.size || kept.drops != SizeStoreDrops() || kept.generation != m_nCacheGeneration ||
+        kept.xres != xres || kept.yres != yres || kept.script != script || kept.flags != flags ||
+        std::memcmp(&kept.lf, &lf, sizeof(tagLOGFONT)) != 0 || kept.size->face->charmap != kept.charmap)
+        return false;
+    // What the lookups would do again to the face they found.
+    FT_Activate_Size(kept.size);
+    SetRotation(kept.size->face, lf.lfEscapement);
+    *face = kept.size->face;
+    return true;
+}
+
+void NxFreeType::KeepFace(SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                          unsigned short script, uint8_t flags, int rc, FT_Face face) const {
+    // The size's store counts its dropping; a size without one is asked for
+    // in full each time.
+    if (rc != 0 || !face || !face->size || !KeepSizeStore(face->size)) {
+        kept.size = nullptr;
+        return;
+    }
+    kept.lf = lf;
+    kept.xres = xres;
+    kept.yres = yres;
+    kept.script = script;
+    kept.flags = flags;
+    kept.size = face->size;
+    kept.charmap = face->charmap;
+    kept.drops = SizeStoreDrops();
+    kept.generation = m_nCacheGeneration;
+}
+
 int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsigned int xres,
                                unsigned int yres, bool separateFace, unsigned short script,
                                bool allowReplace) {
     if (!lf || !face) return -1;
+    const uint8_t flags = static_cast<uint8_t>((separateFace ? 1 : 0) | (allowReplace ? 2 : 0));
+    SizedFace& kept = KeptFaceSlot(*lf, xres, yres, script, flags);
+    if (TakeKeptFace(kept, *lf, xres, yres, script, flags, face)) return 0;
+
     tagLOGFONT copy = RequestFont(*lf);
     _FONT_DATA* id = GetFaceId(&copy, script, separateFace, allowReplace);
     if (const FT_Error e = EnsureCacheManager()) return e;
@@ -244,10 +300,12 @@ int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsig
 
     long height = 0;
     if (FT_IS_SCALABLE(f)) {
-        const long h = GetRealFontHeight(&copy, f);
-        height = h * 64 < 10 ? 1 : h * 64 / 10;
+        const long fh = GetRealFontHeight(&copy, f);
+        height = fh * 64 < 10 ? 1 : fh * 64 / 10;
     }
-    return SizeFace(id, f, copy, f, height, xres, yres, face);
+    const int rc = SizeFace(id, f, copy, f, height, xres, yres, face);
+    KeepFace(kept, *lf, xres, yres, script, flags, rc, *face);
+    return rc;
 }
 
 FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_Face* face) {
@@ -317,12 +375,6 @@ void FtStream_Memory_Close(FT_Stream stream) {
     stream->base = nullptr;
 }
 
-void hbFont_finalize(void* object) {
-    auto face = static_cast<FT_Face>(object);
-    if (face && face->generic.data) hb_font_destroy(static_cast<hb_font_t*>(face->generic.data));
-    if (face) face->generic.data = nullptr;
-}
-
 namespace {
 
 // The size of its face a HarfBuzz font was last brought up to date with.
@@ -333,7 +385,14 @@ struct HbFontSize {
     bool operator==(const HbFontSize&) const = default;
 };
 
-hb_user_data_key_t g_hbFontSizeKey;
+// What a face keeps in its slot for client data: its HarfBuzz font and the
+// size that font was last brought up to date with, beside it rather than in
+// the font's user data, whose lookup every run would pay for.
+struct FaceHbFont {
+    hb_font_t* font = nullptr;
+    HbFontSize seen;
+    bool updated = false;  // seen holds a size
+};
 
 HbFontSize CurrentSize(FT_Face face) {
     if (!face->size) return {};
@@ -343,39 +402,43 @@ HbFontSize CurrentSize(FT_Face face) {
 
 }  // namespace
 
+void hbFont_finalize(void* object) {
+    auto face = static_cast<FT_Face>(object);
+    if (!face) return;
+    if (auto* kept = static_cast<FaceHbFont*>(face->generic.data)) {
+        hb_font_destroy(kept->font);
+        delete kept;
+    }
+    face->generic.data = nullptr;
+}
+
 hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
     if (!face) return nullptr;
     if (face->generic.data && face->generic.finalizer == hbFont_finalize) {
-        auto* font = static_cast<hb_font_t*>(face->generic.data);
+        auto* kept = static_cast<FaceHbFont*>(face->generic.data);
         // Bringing the font up to date forgets the advances HarfBuzz keeps
         // of the face; every run asks for its face's font, and most are
         // measured in the size the one before left.
         const HbFontSize now = CurrentSize(face);
-        auto* seen = static_cast<HbFontSize*>(hb_font_get_user_data(font, &g_hbFontSizeKey));
-        if (seen && *seen == now) return font;
-        hb_ft_font_changed(font);
+        if (kept->updated && kept->seen == now) return kept->font;
+        hb_ft_font_changed(kept->font);
         if (face->size) {
             const uint64_t em = face->units_per_EM;
             const uint64_t xs = static_cast<uint64_t>(face->size->metrics.x_scale);
             const uint64_t ys = static_cast<uint64_t>(face->size->metrics.y_scale);
-            hb_font_set_scale(font, static_cast<int>((xs * em + 0x8000) >> 16),
+            hb_font_set_scale(kept->font, static_cast<int>((xs * em + 0x8000) >> 16),
                               static_cast<int>((ys * em + 0x8000) >> 16));
         }
-        if (seen) {
-            *seen = now;
-        } else {
-            auto* kept = new HbFontSize(now);
-            if (!hb_font_set_user_data(font, &g_hbFontSizeKey, kept,
-                                       [](void* p) { delete static_cast<HbFontSize*>(p); }, true))
-                delete kept;
-        }
-        return font;
+        kept->seen = now;
+        kept->updated = true;
+        return kept->font;
     }
     if (face->generic.finalizer) face->generic.finalizer(face);
-    hb_font_t* font = hb_ft_font_create(face, nullptr);
-    face->generic.data = font;
+    auto* kept = new FaceHbFont;
+    kept->font = hb_ft_font_create(face, nullptr);
+    face->generic.data = kept;
     face->generic.finalizer = hbFont_finalize;
-    return font;
+    return kept->font;
 }
 
 }  // namespace ngxcore

@@ -168,6 +168,35 @@ private:
         }
     };
     std::unordered_map<FaceIdKey, _FONT_DATA*, FaceIdHash> m_mapFaceIds;
+
+    // The sized faces requests found, by the whole request as it came. A fit
+    // asks for the same few faces at each size it tries, for every run; an
+    // answer is taken again only while no size with a store has been dropped
+    // since (the cache may free any of them when it makes room) and the
+    // cache has not been cleared.
+    struct SizedFace {
+        tagLOGFONT lf{};
+        unsigned xres = 0, yres = 0;
+        unsigned short script = 0;
+        uint8_t flags = 0;
+        FT_Size size = nullptr;        // null: nothing kept here
+        FT_CharMap charmap = nullptr;  // the one the request left selected
+        unsigned drops = 0, generation = 0;
+    };
+    // The request compares as bytes: tagLOGFONT has no padding.
+    static_assert(sizeof(tagLOGFONT) == 5 * 8 + 8 + 32 * 2);
+    static constexpr size_t kSizedFaces = 256;  // a power of two
+    std::unique_ptr<SizedFace[]> m_sizedFaces;
+    // flags: 1 a separate face, 2 replacement allowed, 4 the fallback path
+    // (which sizes the face by another rule).
+    SizedFace& KeptFaceSlot(const tagLOGFONT& lf, unsigned xres, unsigned yres, unsigned short script,
+                            uint8_t flags);
+    // The face of the slot's request, sized and turned as asking again would
+    // leave it; false when the slot holds another request or a size that may be gone.
+    bool TakeKeptFace(const SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres,
+                      unsigned short script, uint8_t flags, FT_Face* face) const;
+    void KeepFace(SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres, unsigned short script,
+                  uint8_t flags, int rc, FT_Face face) const;
     FT_Library m_library = nullptr;
     FTC_Manager m_cacheManager = nullptr;
     unsigned m_nCacheGeneration = 0;

@@ -26,7 +26,10 @@ struct SizeGlyphs {
     NxSizeTextMetrics text;
 };
 
+unsigned g_sizeStoreDrops = 0;
+
 void DropSizeGlyphs(void* object) {
+    ++g_sizeStoreDrops;
     auto* size = static_cast<FT_Size>(object);
     delete static_cast<SizeGlyphs*>(size->generic.data);
     size->generic.data = nullptr;
@@ -36,33 +39,41 @@ bool SameScale(const FT_Size_Metrics& a, const FT_Size_Metrics& b) {
     return a.x_ppem == b.x_ppem && a.y_ppem == b.y_ppem && a.x_scale == b.x_scale && a.y_scale == b.y_scale;
 }
 
-// The store of the face's active size, or null when the size's slot for
-// client data is someone else's.
-SizeGlyphs* StoreOf(FT_Face face) {
-    FT_Size size = face->size;
+// The store of the size, or null when the size's slot for client data is
+// someone else's.
+inline SizeGlyphs* AttachStore(FT_Size size) {
     if (!size || (size->generic.data != nullptr && size->generic.finalizer != DropSizeGlyphs)) return nullptr;
     if (!size->generic.data) {
         size->generic.data = new SizeGlyphs;
         size->generic.finalizer = DropSizeGlyphs;
     }
-    auto* store = static_cast<SizeGlyphs*>(size->generic.data);
-    if (!SameScale(store->size, size->metrics)) {
+    return static_cast<SizeGlyphs*>(size->generic.data);
+}
+
+// The store of the face's active size, emptied when the size was scaled
+// anew since it was filled.
+inline SizeGlyphs* StoreOf(FT_Face face) {
+    SizeGlyphs* store = AttachStore(face->size);
+    if (!store) return nullptr;
+    if (!SameScale(store->size, face->size->metrics)) {
         store->glyphs.clear();
         store->advances.clear();
         store->text = NxSizeTextMetrics{};
-        store->size = size->metrics;
+        store->size = face->size->metrics;
     }
     return store;
 }
 
-bool Untransformed(FT_Face face) {
+inline bool Untransformed(FT_Face face) {
     FT_Matrix m{};
     FT_Vector delta{};
     FT_Get_Transform(face, &m, &delta);
     return m.xx == 0x10000 && m.yy == 0x10000 && m.xy == 0 && m.yx == 0 && delta.x == 0 && delta.y == 0;
 }
 
-uint64_t KeyOf(FT_UInt index, FT_Int32 flags) { return (uint64_t(uint32_t(flags)) << 32) | index; }
+uint64_t KeyOf(FT_UInt index, FT_Int32 flags) {
+    return (uint64_t(uint32_t(flags)) << 32) | index;
+}
 
 }  // namespace
 
@@ -128,6 +139,14 @@ void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint
 NxSizeTextMetrics* SizeTextMetrics(FT_Face face) {
     SizeGlyphs* store = face ? StoreOf(face) : nullptr;
     return store ? &store->text : nullptr;
+}
+
+unsigned SizeStoreDrops() {
+    return g_sizeStoreDrops;
+}
+
+bool KeepSizeStore(FT_Size size) {
+    return AttachStore(size) != nullptr;
 }
 
 }  // namespace ngxcore

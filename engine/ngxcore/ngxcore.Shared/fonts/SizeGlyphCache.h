@@ -13,9 +13,9 @@ namespace ngxcore {
 
 struct NxGlyphBox {
     FT_Glyph_Metrics metrics{};
-    FT_BBox box{};         // control box of the loaded outline
-    FT_Vector advance{};   // the slot's advance
-    bool ink = false;      // the outline has contours or points
+    FT_BBox box{};        // control box of the loaded outline
+    FT_Vector advance{};  // the slot's advance
+    bool ink = false;     // the outline has contours or points
 };
 
 // The glyph as FT_Load_Glyph with these flags leaves it in the face's slot
@@ -45,5 +45,13 @@ struct NxSizeTextMetrics {
 
 // The record of the face's active size, or null when the size keeps none.
 NxSizeTextMetrics* SizeTextMetrics(FT_Face face);
+
+// Counts the sizes dropped that keep a store: a size remembered while the
+// count stays the same is still alive (the face cache drops a face's sizes
+// with it).
+unsigned SizeStoreDrops();
+// Gives the size its store, so that dropping it is counted; false when the
+// size's slot for client data is someone else's.
+bool KeepSizeStore(FT_Size size);
 
 }  // namespace ngxcore

@@ -941,7 +941,6 @@ tagLOGFONT CNxString::PrepareGlyphCache() {
 
 void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
     m_vecGlyphMetrics.clear();
-    m_vecGlyphMetrics.reserve(static_cast<size_t>(std::max(0, count)));
     const bool emoji = IsEmojiRun();
     const bool vertical = GetLogFont(0).lfFaceName[0] == u'@';
     const tagLOGFONT L = PrepareGlyphCache();
@@ -953,7 +952,11 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
     const int64_t em = std::llabs(L.lfHeight);
     FT_Face turnedFace = nullptr;  // the run face's turned face, made on first need
 
-    for (int i = 0; i < count && i < static_cast<int>(m_vecGlyph.size()); ++i) {
+    // One entry a glyph, written in place: a fit sets the table of every run
+    // at each size it tries.
+    const int glyphs = std::max(0, std::min(count, static_cast<int>(m_vecGlyph.size())));
+    m_vecGlyphMetrics.resize(static_cast<size_t>(glyphs));
+    for (int i = 0; i < glyphs; ++i) {
         int code = m_vecGlyph[i];
         const bool byChar = code == 0;
         if (byChar) {
@@ -969,7 +972,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
         auto& cache = uprightTurned ? m_mapVertGlyphCache : m_mapGlyphCache;
         if (!byChar) {
             if (const _GLYPHMETRICS* hit = cache.find(code)) {
-                m_vecGlyphMetrics.push_back(*hit);
+                m_vecGlyphMetrics[static_cast<size_t>(i)] = *hit;
                 continue;
             }
         }
@@ -1078,7 +1081,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
         }
         FinishMetrics(gm, ink, (m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !L.lfItalic);
         if (!byChar) cache[code] = gm;
-        m_vecGlyphMetrics.push_back(gm);
+        m_vecGlyphMetrics[static_cast<size_t>(i)] = gm;
     }
 }
 

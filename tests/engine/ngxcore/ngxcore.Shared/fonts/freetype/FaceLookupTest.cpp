@@ -89,6 +89,42 @@ TEST_F(FaceLookup, RequestSizesAndRotatesTheFace) {
     EXPECT_STREQ(face->style_name, "Bold");
 }
 
+TEST_F(FaceLookup, RequestAskedAgainGetsItsOwnSizeAndTurnAfterOthersAndAfterTheCacheMadeRoom) {
+    NxFreeType ft;
+    tagLOGFONT small = Font(u"DejaVu Sans", -120);
+    tagLOGFONT turned = Font(u"DejaVu Sans", -240);
+    turned.lfEscapement = 900;
+    auto expectUprightAt = [&ft](const tagLOGFONT& lf, FT_UShort ppem) {
+        FT_Face face = nullptr;
+        ASSERT_EQ(ft.face_requester(&lf, nullptr, &face, 720, 720, false, 0, false), 0);
+        ASSERT_NE(face->size, nullptr);
+        EXPECT_EQ(face->size->metrics.y_ppem, ppem);
+        FT_Matrix m;
+        FT_Vector delta;
+        FT_Get_Transform(face, &m, &delta);
+        EXPECT_EQ(m.xx, 65536);
+        EXPECT_EQ(m.xy, 0);
+        EXPECT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, 'H'), FT_LOAD_DEFAULT), 0);
+    };
+    FT_Face face = nullptr;
+    ASSERT_EQ(ft.face_requester(&small, nullptr, &face, 720, 720, false, 0, false), 0);
+    // The same face, sized and turned for another request in between.
+    ASSERT_EQ(ft.face_requester(&turned, nullptr, &face, 720, 720, false, 0, false), 0);
+    EXPECT_EQ(face->size->metrics.y_ppem, 240);
+    expectUprightAt(small, 120);
+
+    // More sizes than the cache keeps, asked for by the fallback path: the
+    // first request's size is dropped and must be made again rather than
+    // reached where it was.
+    for (int h = 300; h < 300 + 160; ++h) {
+        tagLOGFONT other = Font(u"DejaVu Sans", -h);
+        ASSERT_EQ(ft.GetLinkFace_requester2(&other, nullptr, &face, 720, 720, false, 0), 0);
+    }
+    expectUprightAt(small, 120);
+    ft.clearCache();
+    expectUprightAt(small, 120);
+}
+
 TEST_F(FaceLookup, MissingFamilyFailsUnlessReplacementIsAllowed) {
     NxFreeType ft;
     tagLOGFONT lf = Font(u"No Such Family Anywhere", -240);
