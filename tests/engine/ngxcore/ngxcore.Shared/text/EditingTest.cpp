@@ -497,13 +497,15 @@ TEST_F(Editing, GetTextReadsInnerObjectsAsTheirTextAndSelectionAsItStands) {
         auto t = Text(u"abcd");
         if (c.symbol || c.nested) {
             t->SetCaret(2);
-            CNxObj* inner = new EditingSymbolFixture;
+            CNxObj* inner = nullptr;
             if (c.nested) {
                 auto* text = new CTextObj(CRect(0, 0, 500, 300));
                 text->SetRoot(doc.get());
                 text->m_bUndetermined = false;
                 text->SetText(u"XY", true);
                 inner = text;
+            } else {
+                inner = new EditingSymbolFixture;
             }
             ASSERT_TRUE(t->AddString(0x7F, inner, 1, 0xFFFF)) << c.what;
             ASSERT_EQ(t->GetCharCount(), 5) << c.what;
