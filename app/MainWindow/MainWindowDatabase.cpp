@@ -56,18 +56,22 @@ public:
         setObjectName(QLatin1String(kName));
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        DatabaseTableViewController* grid = window_ ? DatabasePane::grid(window_->splitViewController) : nullptr;
+        // The grid and the canvas it watches send events while the window
+        // takes them down, when the window is no longer a window controller:
+        // it is asked what it is, not taken to be one.
+        auto* window = qobject_cast<MainWindowController*>(window_.data());
+        DatabaseTableViewController* grid = window ? DatabasePane::grid(window->splitViewController) : nullptr;
         if (!grid) return false;
         if (event->type() == QEvent::MouseMove && watched == grid->tableView->viewport()) {
             grid->mouseOverlayed(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         } else if (event->type() == QEvent::Leave) {
-            if (NGXDocument* doc = window_->document()) doc->setHighlightFiled(std::nullopt);
+            if (NGXDocument* doc = window->document()) doc->setHighlightFiled(std::nullopt);
         }
         return false;
     }
 
 private:
-    QPointer<MainWindowController> window_;
+    QPointer<QObject> window_;
 };
 
 FieldHover* fieldHover(MainWindowController& window) {

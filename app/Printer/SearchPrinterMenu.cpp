@@ -97,7 +97,9 @@ void SearchPrinterMenu::setMenu(QPushButton* popupButton) {
 }
 
 bool SearchPrinterMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == menu_) {
+    // A menu being taken down is no longer a menu: it is asked what it is
+    // before it is compared with ours.
+    if (QMenu* menu = qobject_cast<QMenu*>(watched); menu && menu == menu_) {
         if (event->type() == QEvent::MouseButtonPress)
             pressedInList_ = menu_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
         else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Hide)
