@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -198,52 +199,62 @@ bool RasterData::createTiffData(const unsigned char* packed, int width, int heig
     int leading, trailing;
     blankLines(*this, height, qualitySetting.magnificationOfPaperImageareaHeightForTiff(), leading, trailing);
     const int rowBytes = (width + 7) / 8;
-    Bytes out;
-    out.reserve(size_t(leading + trailing) + size_t(height) * size_t(L + 5) + 1);
-    out.insert(out.end(), size_t(leading), kBlankLine);
+    // The page's lines go straight into one buffer that holds the longest
+    // form of every line (a command and L bytes with a count for each 128),
+    // uncleared: each line's command and bytes are written where they stay,
+    // with no growth to check. PackBits may run past a line's longest form
+    // before its result is refused, so room for that follows the last line.
+    const size_t lineMost = 3 + size_t(L) + size_t(L + 127) / 128;
+    const size_t most = size_t(leading) + size_t(trailing) + size_t(height) * lineMost + 1;
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(most + 2 * size_t(L) + 2);
+    unsigned char* const base = buffer.get();
+    unsigned char* o = base;
+    std::memset(o, kBlankLine, size_t(leading));
+    o += leading;
     MirroredLines lines(rowBytes, leftMargin, L);
-    Bytes work(size_t(2 * L + 2));
-    // The page's bytes are reserved for the longest form of every line (a
-    // command and at most L + 2 bytes): each line's go in without moving them.
-    const auto room = [&out](size_t n) {
-        const size_t at = out.size();
-        out.resize(at + n);
-        return out.data() + at;
-    };
+    const bool byteCountFirst = spec.rasterLineType == 1;
     // A row without dots, common between a label's objects, is a blank line
     // wherever it is placed: its line is encoded once. A row like the one
     // above it (the bars of a code) is sent as that row was.
-    Bytes blank;
+    size_t blankStart = 0, blankLength = 0;
     size_t previousStart = 0, previousEnd = 0;
     for (int i = 0; i < height; ++i) {
         const unsigned char* row = packed + size_t(i) * rowBytes;
         const bool empty =
             rowBytes > 0 && row[0] == 0 && std::memcmp(row, row + 1, size_t(rowBytes - 1)) == 0;
-        if (empty && !blank.empty()) {
-            std::memcpy(room(blank.size()), blank.data(), blank.size());
+        if (empty && blankLength > 0) {
+            std::memcpy(o, base + blankStart, blankLength);
+            o += blankLength;
             continue;
         }
         if (i > 0 && previousEnd > previousStart && std::memcmp(row, row - rowBytes, size_t(rowBytes)) == 0) {
             const size_t length = previousEnd - previousStart;
-            unsigned char* to = room(length);
-            std::memcpy(to, out.data() + previousStart, length);
-            previousStart = size_t(to - out.data());
-            previousEnd = out.size();
+            std::memcpy(o, base + previousStart, length);
+            previousStart = size_t(o - base);
+            o += length;
+            previousEnd = size_t(o - base);
             continue;
         }
         const unsigned char* line = lines.line(row);
-        int n = compressData(line, L, work.data());
-        if (n <= 0 || n > L) n = literalRuns(line, L, work.data());
-        const size_t start = out.size();
-        writeLineCommand(out, n);
-        std::memcpy(room(size_t(n)), work.data(), size_t(n));
-        previousStart = start;
-        previousEnd = out.size();
-        if (empty) blank.assign(out.begin() + long(start), out.end());
+        unsigned char* bytes = o + 3;
+        int n = compressData(line, L, bytes);
+        if (n <= 0 || n > L) n = literalRuns(line, L, bytes);
+        // The command as writeLineCommand puts it.
+        o[0] = byteCountFirst ? 0x67 : 0x47;
+        o[1] = static_cast<unsigned char>((byteCountFirst ? n >> 8 : n) & 0xFF);
+        o[2] = static_cast<unsigned char>((byteCountFirst ? n : n >> 8) & 0xFF);
+        previousStart = size_t(o - base);
+        o = bytes + n;
+        previousEnd = size_t(o - base);
+        if (empty) {
+            blankStart = previousStart;
+            blankLength = previousEnd - previousStart;
+        }
     }
-    out.insert(out.end(), size_t(trailing), kBlankLine);
-    out.push_back(kPrintAndFeed);
-    setBuffer(std::move(out));
+    std::memset(o, kBlankLine, size_t(trailing));
+    o += trailing;
+    *o++ = kPrintAndFeed;
+    setBuffer(Bytes(base, o));
     return true;
 }
 
