@@ -267,58 +267,150 @@ int BerDecOid(const std::uint8_t* input, std::uint16_t length, std::uint16_t* po
                        [&](Reader& r) { return size <= r.end - r.pos && decOidValue(r, size, target); });
 }
 
+namespace {
+
+// A message written from its end towards its start, where each element's
+// length is known once its content is in: no element is built apart and
+// copied into the one around it. A job reads its printer's status three times
+// a page, each request encoded anew.
+class BackwardWriter {
+public:
+    BackwardWriter(std::uint8_t* start, std::size_t capacity) : start_(start), at_(start + capacity) {}
+
+    bool ok() const { return ok_; }
+    // Where the bytes written so far begin, and how many there are after `from`.
+    const std::uint8_t* at() const { return at_; }
+    std::size_t since(const std::uint8_t* from) const { return std::size_t(from - at_); }
+
+    void byte(std::uint8_t b) {
+        if (at_ == start_) {
+            ok_ = false;
+            return;
+        }
+        *--at_ = b;
+    }
+    void bytes(const std::uint8_t* data, std::size_t n) {
+        if (std::size_t(at_ - start_) < n) {
+            ok_ = false;
+            return;
+        }
+        at_ -= n;
+        if (n) std::memcpy(at_, data, n);
+    }
+    // The tag and length in front of the content written after `from`, as encTlv puts them.
+    void header(std::uint8_t tag, const std::uint8_t* from) {
+        const std::size_t n = since(from);
+        if (n < 128) {
+            byte(static_cast<std::uint8_t>(n));
+        } else if (n < 256) {
+            byte(static_cast<std::uint8_t>(n));
+            byte(0x81);
+        } else {
+            byte(static_cast<std::uint8_t>(n));
+            byte(static_cast<std::uint8_t>(n >> 8));
+            byte(0x82);
+        }
+        byte(tag);
+    }
+    // As encInteger puts it.
+    void integer(std::uint8_t tag, std::int64_t value) {
+        const auto v = static_cast<std::int32_t>(value);
+        int n = 4;
+        if (v >= -128 && v <= 127)
+            n = 1;
+        else if (v >= -32768 && v <= 32767)
+            n = 2;
+        else if (v >= -8388608 && v <= 8388607)
+            n = 3;
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int i = 0; i < n; ++i) byte(static_cast<std::uint8_t>(u >> (8 * i)));
+        byte(static_cast<std::uint8_t>(n));
+        byte(tag);
+    }
+    // As encOid puts it; false for an OID it refuses.
+    bool oid(const SnmpOid* oid) {
+        if (!oid || oid->length < 2 || !oid->ids) return false;
+        const unsigned first = oid->ids[0], second = oid->ids[1];
+        if (first > 2 || (first < 2 && second >= 40) || 40 * first + second > 255) return false;
+        const std::uint8_t* end = at_;
+        for (int i = oid->length - 1; i >= 2; --i) {
+            const unsigned id = oid->ids[i];
+            byte(static_cast<std::uint8_t>(id & 0x7F));
+            if (id >= 128) byte(static_cast<std::uint8_t>(0x80 | ((id >> 7) & 0x7F)));
+            if (id >= 16384) byte(static_cast<std::uint8_t>(0x80 | (id >> 14)));
+        }
+        byte(static_cast<std::uint8_t>(40 * first + second));
+        header(kSnmpTypeOid, end);
+        return true;
+    }
+
+private:
+    std::uint8_t* const start_;
+    std::uint8_t* at_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
 int BerEncode(const SnmpMessage* m, std::uint8_t* output, std::uint16_t capacity, std::uint16_t* length) {
     if (!m || !output || m->count < 0 || m->count > kSnmpMaxVariables) return 5;
-    Out vars;
-    for (std::int64_t i = 0; i < m->count; ++i) {
+    // Written into a buffer of its own, so that a message that does not fit
+    // leaves the output as it was.
+    std::uint8_t scratch[kSnmpMessageBufferSize];
+    std::vector<std::uint8_t> large;
+    std::uint8_t* room = scratch;
+    if (capacity > sizeof scratch) {
+        large.resize(capacity);
+        room = large.data();
+    }
+    BackwardWriter w(room, capacity);
+    const std::uint8_t* const end = w.at();
+    for (std::int64_t i = m->count - 1; i >= 0; --i) {
         const SnmpVarBind& v = m->vars[i];
-        Out one;
-        if (!encOid(one, v.name)) return 5;
+        const std::uint8_t* const bindingEnd = w.at();
         switch (v.type) {
             case kSnmpTypeBoolean:
             case kSnmpTypeInteger:
             case kSnmpTypeCounter:
             case kSnmpTypeGauge:
             case kSnmpTypeTimeTicks:
-                encInteger(one, static_cast<std::uint8_t>(v.type), v.intValue);
+                w.integer(static_cast<std::uint8_t>(v.type), v.intValue);
                 break;
             case kSnmpTypeOctetString:
             case kSnmpTypeIpAddress:
             case kSnmpTypeOpaque: {
-                Out c;
-                if (v.strValue && v.strValue->bytes)
-                    c.assign(v.strValue->bytes, v.strValue->bytes + v.strValue->length);
-                encTlv(one, static_cast<std::uint8_t>(v.type), c);
+                const std::uint8_t* const valueEnd = w.at();
+                if (v.strValue && v.strValue->bytes) w.bytes(v.strValue->bytes, v.strValue->length);
+                w.header(static_cast<std::uint8_t>(v.type), valueEnd);
                 break;
             }
             case kSnmpTypeNull:
-                one.push_back(0x05);
-                one.push_back(0x00);
+                w.byte(0x00);
+                w.byte(0x05);
                 break;
             case kSnmpTypeOid:
-                if (!encOid(one, v.oidValue)) return 5;
+                if (!w.oid(v.oidValue)) return 5;
                 break;
             default:
                 break;
         }
-        encTlv(vars, 0x30, one);
+        if (!w.oid(v.name)) return 5;
+        w.header(0x30, bindingEnd);
     }
-    Out pdu;
-    encInteger(pdu, kSnmpTypeInteger, m->requestId);
-    encInteger(pdu, kSnmpTypeInteger, m->errorStatus);
-    encInteger(pdu, kSnmpTypeInteger, m->errorIndex);
-    encTlv(pdu, 0x30, vars);
-    Out body;
-    encInteger(body, kSnmpTypeInteger, m->version);
-    Out community;
-    if (m->community) community.assign(m->community, m->community + m->communityLength);
-    encTlv(body, kSnmpTypeOctetString, community);
-    encTlv(body, static_cast<std::uint8_t>(0xA0 + (m->pduType & 0x1F)), pdu);
-    Out all;
-    encTlv(all, 0x30, body);
-    if (all.size() > capacity || all.size() > 65535) return 5;
-    std::memcpy(output, all.data(), all.size());
-    if (length) *length = static_cast<std::uint16_t>(all.size());
+    w.header(0x30, end);
+    w.integer(kSnmpTypeInteger, m->errorIndex);
+    w.integer(kSnmpTypeInteger, m->errorStatus);
+    w.integer(kSnmpTypeInteger, m->requestId);
+    w.header(static_cast<std::uint8_t>(0xA0 + (m->pduType & 0x1F)), end);
+    const std::uint8_t* const communityEnd = w.at();
+    if (m->community) w.bytes(m->community, m->communityLength);
+    w.header(kSnmpTypeOctetString, communityEnd);
+    w.integer(kSnmpTypeInteger, m->version);
+    w.header(0x30, end);
+    const std::size_t n = w.since(end);
+    if (!w.ok() || n > 65535) return 5;
+    std::memcpy(output, w.at(), n);
+    if (length) *length = static_cast<std::uint16_t>(n);
     return 0;
 }
 
