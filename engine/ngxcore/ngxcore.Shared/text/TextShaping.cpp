@@ -690,7 +690,10 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     m_vecGlyphData.reserve(g);
     m_vecGlyphCluster.reserve(g);
     // The face's load flags, asked once for the run rather than per glyph.
-    const FT_Int32 glyphLoad = LoadFlags(face, 0x400200);
+    NxSizeGlyphBoxes boxes(face, LoadFlags(face, 0x400200));
+    // Prefilled, the cache holds every glyph shaped in the face, and the
+    // metrics table takes each as it is measured.
+    if (prefill) m_vecGlyphMetrics.assign(g, _GLYPHMETRICS{});
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
@@ -699,15 +702,16 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (!inside || (i > 0 && (rtl ? c > info[i - 1].cluster : c < info[i - 1].cluster))) plain = false;
         m_vecGlyphSafe.push_back((hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
         if (gid > 0) {
-            NxGlyphBox glyph;
-            if (!LoadGlyphBox(face, static_cast<FT_UInt>(gid), glyphLoad, glyph) ||
-                ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph.metrics))) {
+            const NxGlyphBox* glyph = boxes.Load(static_cast<FT_UInt>(gid));
+            if (!glyph || ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph->metrics))) {
                 gid = 0;
-            } else if (prefill && !m_mapGlyphCache.count(gid)) {
-                bool ink = false;
-                _GLYPHMETRICS gm = ScalableMetrics(glyph, ink);
-                FinishMetrics(gm, ink, fixedPitch);
-                m_mapGlyphCache[gid] = gm;
+            } else if (prefill) {
+                m_vecGlyphMetrics[i] = m_mapGlyphCache.FindOrAdd(gid, [&] {
+                    bool ink = false;
+                    _GLYPHMETRICS gm = ScalableMetrics(*glyph, ink);
+                    FinishMetrics(gm, ink, fixedPitch);
+                    return gm;
+                });
             }
         }
         float advance = pos[i].x_advance / 64.0f;
@@ -716,6 +720,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (gid > 0 && !IsScalable(face)) {
             advance = PlatformAdvance(lf, CharText(*this, c), m_otm, nullptr);
             offset = tagGOFFSET{};
+            boxes.Refresh();
         }
         if (emoji) {
             // Joined emoji take the advance of the sequence's first glyph.
@@ -784,6 +789,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                     }
                 }
             }
+            boxes.Refresh();
         }
         m_vecGlyph.push_back(gid);
         m_vecAdvance.push_back(advance);
@@ -807,7 +813,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecLogClust[u] = static_cast<uint16_t>(last);
     }
     m_ScriptItem.a.word &= 0x7FFF;
-    SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
+    SetGlyphTbl(nullptr, static_cast<int>(g), runFace, prefill);
     m_bShapedPlain = plain;
 }
 
@@ -939,8 +945,8 @@ tagLOGFONT CNxString::PrepareGlyphCache() {
     return L;
 }
 
-void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
-    m_vecGlyphMetrics.clear();
+void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace, bool metricsKept) {
+    if (!metricsKept) m_vecGlyphMetrics.clear();
     const bool emoji = IsEmojiRun();
     const bool vertical = GetLogFont(0).lfFaceName[0] == u'@';
     const tagLOGFONT L = PrepareGlyphCache();
@@ -970,6 +976,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
         const int orientation = i < static_cast<int>(m_vecGlyphData.size()) ? m_vecGlyphData[i].orientation : 0;
         const bool uprightTurned = vertical && explicitWidth && IsUpright(orientation);
         auto& cache = uprightTurned ? m_mapVertGlyphCache : m_mapGlyphCache;
+        if (!byChar && metricsKept && !uprightTurned) continue;
         if (!byChar) {
             if (const _GLYPHMETRICS* hit = cache.find(code)) {
                 m_vecGlyphMetrics[static_cast<size_t>(i)] = *hit;
