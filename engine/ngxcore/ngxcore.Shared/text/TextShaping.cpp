@@ -694,6 +694,9 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // Prefilled, the cache holds every glyph shaped in the face, and the
     // metrics table takes each as it is measured.
     if (prefill) m_vecGlyphMetrics.assign(g, _GLYPHMETRICS{});
+    // Whether the table is then whole: no glyph was left to its character's
+    // fallback face, which SetGlyphTbl measures.
+    bool allKept = prefill;
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
@@ -791,6 +794,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
             }
             boxes.Refresh();
         }
+        if (gid <= 0) allKept = false;
         m_vecGlyph.push_back(gid);
         m_vecAdvance.push_back(advance);
         m_vecGOffset.push_back(offset);
@@ -813,7 +817,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecLogClust[u] = static_cast<uint16_t>(last);
     }
     m_ScriptItem.a.word &= 0x7FFF;
-    SetGlyphTbl(nullptr, static_cast<int>(g), runFace, prefill);
+    if (!allKept) SetGlyphTbl(nullptr, static_cast<int>(g), runFace, prefill);
     m_bShapedPlain = plain;
 }
 
