@@ -430,15 +430,25 @@ struct TextShapingEnableAnswer {
 };
 
 // Keys are compared as blocks of units: compared unit by unit, a found key
-// cost as much again as making it.
+// cost as much again as making it. Both take the units in place, so that a
+// key is made into a string only when an answer is kept under it.
 struct TextShapingSameKey {
-    bool operator()(const std::u16string& a, const std::u16string& b) const {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const {
+        return CRunShapeCache::SameUnits(a, b);
+    }
+};
+
+struct TextShapingKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view key) const {
+        return CRunShapeCache::KeyHash(
+            std::string_view(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(char16_t)));
     }
 };
 
 using TextShapingEnableMap =
-    std::unordered_map<std::u16string, TextShapingEnableAnswer, std::hash<std::u16string>, TextShapingSameKey>;
+    std::unordered_map<std::u16string, TextShapingEnableAnswer, TextShapingKeyHash, TextShapingSameKey>;
 
 TextShapingEnableMap& TextShapingEnableAnswers() {
     static TextShapingEnableMap answers;
@@ -468,29 +478,35 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     // for every run measured anew, so the key keeps its buffer.
     size_t faceLength = 0;
     while (faceLength < 32 && lf.lfFaceName[faceLength] != 0) ++faceLength;
-    // Reached through a reference: every use of the thread's own buffer by
-    // name goes through its initialisation guard.
-    thread_local std::u16string keyBuffer;
-    std::u16string& key = keyBuffer;
-    key.assign(lf.lfFaceName, faceLength);
-    char16_t style[11];
-    size_t fields = 0;
+    // The key is written in place into a buffer the thread keeps, sized for
+    // the longest it can be; reached through a reference, since every use of
+    // the thread's own buffer by name goes through its initialisation guard.
+    thread_local std::u16string innerBuffer;
+    std::u16string& inner = innerBuffer;
+    const bool object = size() == 1 && front() == kObjectMark;
+    if (object) {
+        inner.clear();
+        m_pInnerObj->GetText(inner, false);
+    }
+    const size_t prefix = faceLength + 11;
+    thread_local std::vector<char16_t> keyBuffer;
+    std::vector<char16_t>& buffer = keyBuffer;
+    if (const size_t longest = prefix + (object ? inner.size() : size()); buffer.size() < longest)
+        buffer.resize(longest);
+    char16_t* const key = buffer.data();
+    std::copy_n(lf.lfFaceName, faceLength, key);
+    size_t length = faceLength;
     for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
                             int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
                             int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
                             int64_t(m_ScriptItem.a.IsRTL())})
-        style[fields++] = static_cast<char16_t>(0xE000 + (v & 0xFFF));
-    key.append(style, fields);
-    const size_t prefix = key.size();
+        key[length++] = static_cast<char16_t>(0xE000 + (v & 0xFFF));
     // The units a face must show: emoji and dingbats are left to their own
     // faces.
-    auto add = [&key](char16_t u) {
-        if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) key.push_back(u);
+    auto add = [key, &length](char16_t u) {
+        if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) key[length++] = u;
     };
-    if (size() == 1 && front() == kObjectMark) {
-        thread_local std::u16string inner;
-        inner.clear();
-        m_pInnerObj->GetText(inner, false);
+    if (object) {
         for (char16_t u : inner) add(u);
     } else {
         const size_t n = size();
@@ -508,19 +524,22 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
             add(u);
         }
     }
-    if (key.size() > prefix && key.back() == kParaEnd) key.pop_back();
-    if (key.size() == prefix) return true;
-    const std::u16string_view kept(key.data() + prefix, key.size() - prefix);
+    if (length > prefix && key[length - 1] == kParaEnd) --length;
+    if (length == prefix) return true;
+    const std::u16string_view whole(key, length);
+    const std::u16string_view kept = whole.substr(prefix);
     m_nEnableScript = script;
     m_strEnableFace.assign(lf.lfFaceName, faceLength);
     m_vecEnableText.assign(begin(), end());
     auto& answers = TextShapingEnableAnswers();
-    if (const auto hit = answers.find(key); hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
+    if (const auto hit = answers.find(whole);
+        hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
         return m_bEnableResult = hit->second.ok;
     FT_Face ft = RunFace(lf, script, false);
     if (answers.size() > 20000) answers.clear();
     auto remember = [&](bool ok) {
-        answers[key] = TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight};
+        answers.insert_or_assign(std::u16string(whole),
+                                 TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight});
         return m_bEnableResult = ok;
     };
     if (!ft) return remember(false);
