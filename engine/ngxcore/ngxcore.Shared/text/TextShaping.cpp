@@ -423,11 +423,35 @@ bool CNxString::IsSidewaysVertical() const {
 
 namespace {
 
+// The face that takes the place of one that cannot show a text, with the
+// request it was asked for: the key of an answer keeps only part of some of
+// the fields the replacement is asked by.
+struct TextShapingReplaced {
+    std::u16string face;
+    int64_t weight = 0;
+    int charSet = 0, italic = 0, pitch = 0, script = 0;
+    std::u16string name;
+    bool Answers(const tagLOGFONT& lf, unsigned short sc) const {
+        return weight == static_cast<int64_t>(lf.lfWeight) && charSet == lf.lfCharSet &&
+               italic == lf.lfItalic && pitch == lf.lfPitchAndFamily && script == sc &&
+               CRunShapeCache::SameUnits(
+                   face,
+                   std::u16string_view(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)));
+    }
+};
+
 struct TextShapingEnableAnswer {
     bool ok = false;
     bool scalable = true;  // else the answer holds for its height only
     int64_t height = 0;
+    // A face that cannot show the text is replaced at every size a fit
+    // tries: the replacement is kept with the answer once asked.
+    std::optional<TextShapingReplaced> replaced;
 };
+
+// The answer the thread's last question about a font was given from the
+// table, or null; valid until the next question.
+thread_local TextShapingEnableAnswer* g_lastEnableAnswer = nullptr;
 
 // Keys are compared as blocks of units: compared unit by unit, a found key
 // cost as much again as making it. Both take the units in place, so that a
@@ -463,6 +487,7 @@ TextShapingEnableMap& TextShapingEnableAnswers() {
 }  // namespace
 
 bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
+    g_lastEnableAnswer = nullptr;
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
     // The run asks again at every size with the same face and units.
@@ -533,13 +558,17 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     m_vecEnableText.assign(begin(), end());
     auto& answers = TextShapingEnableAnswers();
     if (const auto hit = answers.find(whole);
-        hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
+        hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight)) {
+        g_lastEnableAnswer = &hit->second;
         return m_bEnableResult = hit->second.ok;
+    }
     FT_Face ft = RunFace(lf, script, false);
     if (answers.size() > 20000) answers.clear();
     auto remember = [&](bool ok) {
-        answers.insert_or_assign(std::u16string(whole),
-                                 TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight});
+        const auto kept = answers.insert_or_assign(
+            std::u16string(whole),
+            TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight, std::nullopt});
+        g_lastEnableAnswer = &kept.first->second;
         return m_bEnableResult = ok;
     };
     if (!ft) return remember(false);
@@ -1176,9 +1205,24 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
 
 tagLOGFONT CNxString::ChosenLogFont(tagLOGFONT lf) {
     if (!IsFontEnable(lf)) {
-        const std::u16string& name =
-            TextShapingReplacement(lf, static_cast<unsigned short>(m_ScriptItem.a.Script()));
-        if (!name.empty()) SetFaceName(lf, name);
+        const auto script = static_cast<unsigned short>(m_ScriptItem.a.Script());
+        TextShapingEnableAnswer* answer = g_lastEnableAnswer;
+        if (!answer || !answer->replaced || !answer->replaced->Answers(lf, script)) {
+            const std::u16string& name = TextShapingReplacement(lf, script);
+            if (!answer) {
+                if (!name.empty()) SetFaceName(lf, name);
+                return lf;
+            }
+            answer->replaced = TextShapingReplaced{
+                std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
+                static_cast<int64_t>(lf.lfWeight),
+                lf.lfCharSet,
+                lf.lfItalic,
+                lf.lfPitchAndFamily,
+                script,
+                name};
+        }
+        if (!answer->replaced->name.empty()) SetFaceName(lf, answer->replaced->name);
     }
     return lf;
 }
