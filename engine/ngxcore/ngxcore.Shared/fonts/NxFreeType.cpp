@@ -244,8 +244,8 @@ NxFreeType::SizedFace& NxFreeType::KeptFaceSlot(const tagLOGFONT& lf, unsigned x
     // Height, width, turn, weight, the byte fields and eight units of name.
     mix(0), mix(1), mix(2), mix(4), mix(5), mix(6), mix(7);
     if (!m_sizedFaces) m_sizedFaces = std::make_unique<SizedFace[]>(kSizedFaces);
-    static_assert(kSizedFaces == 256);
-    return m_sizedFaces[h >> 56];
+    static_assert(kSizedFaces == 1024);
+    return m_sizedFaces[h >> 54];
 }
 
 bool NxFreeType::TakeKeptFace(const SizedFace& kept, const tagLOGFONT& lf, unsigned xres, unsigned yres,

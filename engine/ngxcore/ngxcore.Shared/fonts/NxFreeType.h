@@ -185,7 +185,11 @@ private:
     };
     // The request compares as bytes: tagLOGFONT has no padding.
     static_assert(sizeof(tagLOGFONT) == 5 * 8 + 8 + 32 * 2);
-    static constexpr size_t kSizedFaces = 256;  // a power of two
+    // A power of two. A fit steps back and forth between sizes it tried,
+    // each asking for every run's face and fallbacks in several scripts: the
+    // table holds the requests of many sizes, where 256 slots lost most of
+    // them to one another before the fit came back to their size.
+    static constexpr size_t kSizedFaces = 1024;
     std::unique_ptr<SizedFace[]> m_sizedFaces;
     // flags: 1 a separate face, 2 replacement allowed, 4 the fallback path
     // (which sizes the face by another rule).

@@ -97,6 +97,22 @@ bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out) 
     return true;
 }
 
+NxSizeGlyphBoxes::NxSizeGlyphBoxes(FT_Face face, FT_Int32 flags) : m_face(face), m_flags(flags) {
+    Refresh();
+}
+
+void NxSizeGlyphBoxes::Refresh() {
+    m_store = m_face && Untransformed(m_face) ? StoreOf(m_face) : nullptr;
+}
+
+const NxGlyphBox* NxSizeGlyphBoxes::Load(FT_UInt index) {
+    if (auto* store = static_cast<SizeGlyphs*>(m_store))
+        if (const auto it = store->glyphs.find(KeyOf(index, m_flags));
+            it != store->glyphs.end() && it->second.boxed)
+            return &it->second.glyph;
+    return LoadGlyphBox(m_face, index, m_flags, m_loaded) ? &m_loaded : nullptr;
+}
+
 bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Glyph_Metrics& out) {
     if (!face) return false;
     SizeGlyphs* store = StoreOf(face);

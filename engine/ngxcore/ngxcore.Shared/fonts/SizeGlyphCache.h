@@ -23,6 +23,26 @@ struct NxGlyphBox {
 // transform are measured afresh each time (the box turns with them).
 bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out);
 
+// The glyphs of one run in a face at its active size, loaded with the same
+// flags one after another: the face's transform and store are found once for
+// the run, where LoadGlyphBox finds them for every glyph. Whatever may move
+// the face to another size or transform between two loads (asking the font
+// back end for a face, shaping in another face) is followed by Refresh.
+class NxSizeGlyphBoxes {
+public:
+    NxSizeGlyphBoxes(FT_Face face, FT_Int32 flags);
+    void Refresh();
+    // The glyph as LoadGlyphBox gives it, or null when it does not load;
+    // it stays valid until the next Load or Refresh.
+    const NxGlyphBox* Load(FT_UInt index);
+
+private:
+    FT_Face m_face;
+    FT_Int32 m_flags;
+    void* m_store = nullptr;  // the size's store, when the face is untransformed
+    NxGlyphBox m_loaded;      // a glyph measured without a store
+};
+
 // HarfBuzz's horizontal advances of count glyphs (read at glyphStride
 // bytes apart, written at advanceStride) in the face at its active size,
 // font being the face's HarfBuzz font at that size. HarfBuzz forgets the

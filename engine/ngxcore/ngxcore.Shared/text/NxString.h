@@ -104,6 +104,13 @@ public:
             it = m_entries.insert(it, Entry{glyph, _GLYPHMETRICS{}});
         return it->second;
     }
+    // The glyph's metrics, made by make() when the glyph has none yet.
+    template <typename Make>
+    const _GLYPHMETRICS& FindOrAdd(int32_t glyph, Make&& make) {
+        auto it = lower(glyph);
+        if (it == m_entries.end() || it->first != glyph) it = m_entries.insert(it, Entry{glyph, make()});
+        return it->second;
+    }
     void clear() { m_entries.clear(); }
     bool empty() const { return m_entries.empty(); }
     void reserve(size_t glyphs) { m_entries.reserve(glyphs); }
@@ -237,7 +244,9 @@ public:
     void ShapeHorizontal(FT_FaceRec_* runFace = nullptr, const tagLOGFONT* runFont = nullptr);
     // Vertical runs of multi-byte fonts: vertical forms and upright metrics.
     void ShapeVertical(FT_FaceRec_* runFace = nullptr, const tagLOGFONT* runFont = nullptr);
-    void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* runFace = nullptr);
+    // With metricsKept, the metrics of the glyphs shaped in the run face are
+    // already in the table (ShapeHorizontal wrote them as it measured them).
+    void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* runFace = nullptr, bool metricsKept = false);
     // Empties the glyph caches when the font changed; the font the metrics
     // are taken in.
     tagLOGFONT PrepareGlyphCache();

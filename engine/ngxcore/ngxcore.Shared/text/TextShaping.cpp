@@ -423,22 +423,56 @@ bool CNxString::IsSidewaysVertical() const {
 
 namespace {
 
+// The face that takes the place of one that cannot show a text, with the
+// request it was asked for: the key of an answer keeps only part of some of
+// the fields the replacement is asked by.
+struct TextShapingReplaced {
+    std::u16string face;
+    int64_t weight = 0;
+    int charSet = 0, italic = 0, pitch = 0, script = 0;
+    std::u16string name;
+    bool Answers(const tagLOGFONT& lf, unsigned short sc) const {
+        return weight == static_cast<int64_t>(lf.lfWeight) && charSet == lf.lfCharSet &&
+               italic == lf.lfItalic && pitch == lf.lfPitchAndFamily && script == sc &&
+               CRunShapeCache::SameUnits(
+                   face,
+                   std::u16string_view(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)));
+    }
+};
+
 struct TextShapingEnableAnswer {
     bool ok = false;
     bool scalable = true;  // else the answer holds for its height only
     int64_t height = 0;
+    // A face that cannot show the text is replaced at every size a fit
+    // tries: the replacement is kept with the answer once asked.
+    std::optional<TextShapingReplaced> replaced;
 };
 
+// The answer the thread's last question about a font was given from the
+// table, or null; valid until the next question.
+thread_local TextShapingEnableAnswer* g_lastEnableAnswer = nullptr;
+
 // Keys are compared as blocks of units: compared unit by unit, a found key
-// cost as much again as making it.
+// cost as much again as making it. Both take the units in place, so that a
+// key is made into a string only when an answer is kept under it.
 struct TextShapingSameKey {
-    bool operator()(const std::u16string& a, const std::u16string& b) const {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const {
+        return CRunShapeCache::SameUnits(a, b);
+    }
+};
+
+struct TextShapingKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view key) const {
+        return CRunShapeCache::KeyHash(
+            std::string_view(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(char16_t)));
     }
 };
 
 using TextShapingEnableMap =
-    std::unordered_map<std::u16string, TextShapingEnableAnswer, std::hash<std::u16string>, TextShapingSameKey>;
+    std::unordered_map<std::u16string, TextShapingEnableAnswer, TextShapingKeyHash, TextShapingSameKey>;
 
 TextShapingEnableMap& TextShapingEnableAnswers() {
     static TextShapingEnableMap answers;
@@ -453,6 +487,7 @@ TextShapingEnableMap& TextShapingEnableAnswers() {
 }  // namespace
 
 bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
+    g_lastEnableAnswer = nullptr;
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
     // The run asks again at every size with the same face and units.
@@ -468,29 +503,35 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     // for every run measured anew, so the key keeps its buffer.
     size_t faceLength = 0;
     while (faceLength < 32 && lf.lfFaceName[faceLength] != 0) ++faceLength;
-    // Reached through a reference: every use of the thread's own buffer by
-    // name goes through its initialisation guard.
-    thread_local std::u16string keyBuffer;
-    std::u16string& key = keyBuffer;
-    key.assign(lf.lfFaceName, faceLength);
-    char16_t style[11];
-    size_t fields = 0;
+    // The key is written in place into a buffer the thread keeps, sized for
+    // the longest it can be; reached through a reference, since every use of
+    // the thread's own buffer by name goes through its initialisation guard.
+    thread_local std::u16string innerBuffer;
+    std::u16string& inner = innerBuffer;
+    const bool object = size() == 1 && front() == kObjectMark;
+    if (object) {
+        inner.clear();
+        m_pInnerObj->GetText(inner, false);
+    }
+    const size_t prefix = faceLength + 11;
+    thread_local std::vector<char16_t> keyBuffer;
+    std::vector<char16_t>& buffer = keyBuffer;
+    if (const size_t longest = prefix + (object ? inner.size() : size()); buffer.size() < longest)
+        buffer.resize(longest);
+    char16_t* const key = buffer.data();
+    std::copy_n(lf.lfFaceName, faceLength, key);
+    size_t length = faceLength;
     for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
                             int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
                             int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
                             int64_t(m_ScriptItem.a.IsRTL())})
-        style[fields++] = static_cast<char16_t>(0xE000 + (v & 0xFFF));
-    key.append(style, fields);
-    const size_t prefix = key.size();
+        key[length++] = static_cast<char16_t>(0xE000 + (v & 0xFFF));
     // The units a face must show: emoji and dingbats are left to their own
     // faces.
-    auto add = [&key](char16_t u) {
-        if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) key.push_back(u);
+    auto add = [key, &length](char16_t u) {
+        if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) key[length++] = u;
     };
-    if (size() == 1 && front() == kObjectMark) {
-        thread_local std::u16string inner;
-        inner.clear();
-        m_pInnerObj->GetText(inner, false);
+    if (object) {
         for (char16_t u : inner) add(u);
     } else {
         const size_t n = size();
@@ -508,19 +549,26 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
             add(u);
         }
     }
-    if (key.size() > prefix && key.back() == kParaEnd) key.pop_back();
-    if (key.size() == prefix) return true;
-    const std::u16string_view kept(key.data() + prefix, key.size() - prefix);
+    if (length > prefix && key[length - 1] == kParaEnd) --length;
+    if (length == prefix) return true;
+    const std::u16string_view whole(key, length);
+    const std::u16string_view kept = whole.substr(prefix);
     m_nEnableScript = script;
     m_strEnableFace.assign(lf.lfFaceName, faceLength);
     m_vecEnableText.assign(begin(), end());
     auto& answers = TextShapingEnableAnswers();
-    if (const auto hit = answers.find(key); hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
+    if (const auto hit = answers.find(whole);
+        hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight)) {
+        g_lastEnableAnswer = &hit->second;
         return m_bEnableResult = hit->second.ok;
+    }
     FT_Face ft = RunFace(lf, script, false);
     if (answers.size() > 20000) answers.clear();
     auto remember = [&](bool ok) {
-        answers[key] = TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight};
+        const auto kept = answers.insert_or_assign(
+            std::u16string(whole),
+            TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight, std::nullopt});
+        g_lastEnableAnswer = &kept.first->second;
         return m_bEnableResult = ok;
     };
     if (!ft) return remember(false);
@@ -690,7 +738,13 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     m_vecGlyphData.reserve(g);
     m_vecGlyphCluster.reserve(g);
     // The face's load flags, asked once for the run rather than per glyph.
-    const FT_Int32 glyphLoad = LoadFlags(face, 0x400200);
+    NxSizeGlyphBoxes boxes(face, LoadFlags(face, 0x400200));
+    // Prefilled, the cache holds every glyph shaped in the face, and the
+    // metrics table takes each as it is measured.
+    if (prefill) m_vecGlyphMetrics.assign(g, _GLYPHMETRICS{});
+    // Whether the table is then whole: no glyph was left to its character's
+    // fallback face, which SetGlyphTbl measures.
+    bool allKept = prefill;
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
@@ -699,15 +753,16 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (!inside || (i > 0 && (rtl ? c > info[i - 1].cluster : c < info[i - 1].cluster))) plain = false;
         m_vecGlyphSafe.push_back((hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
         if (gid > 0) {
-            NxGlyphBox glyph;
-            if (!LoadGlyphBox(face, static_cast<FT_UInt>(gid), glyphLoad, glyph) ||
-                ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph.metrics))) {
+            const NxGlyphBox* glyph = boxes.Load(static_cast<FT_UInt>(gid));
+            if (!glyph || ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph->metrics))) {
                 gid = 0;
-            } else if (prefill && !m_mapGlyphCache.count(gid)) {
-                bool ink = false;
-                _GLYPHMETRICS gm = ScalableMetrics(glyph, ink);
-                FinishMetrics(gm, ink, fixedPitch);
-                m_mapGlyphCache[gid] = gm;
+            } else if (prefill) {
+                m_vecGlyphMetrics[i] = m_mapGlyphCache.FindOrAdd(gid, [&] {
+                    bool ink = false;
+                    _GLYPHMETRICS gm = ScalableMetrics(*glyph, ink);
+                    FinishMetrics(gm, ink, fixedPitch);
+                    return gm;
+                });
             }
         }
         float advance = pos[i].x_advance / 64.0f;
@@ -716,6 +771,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (gid > 0 && !IsScalable(face)) {
             advance = PlatformAdvance(lf, CharText(*this, c), m_otm, nullptr);
             offset = tagGOFFSET{};
+            boxes.Refresh();
         }
         if (emoji) {
             // Joined emoji take the advance of the sequence's first glyph.
@@ -784,7 +840,9 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                     }
                 }
             }
+            boxes.Refresh();
         }
+        if (gid <= 0) allKept = false;
         m_vecGlyph.push_back(gid);
         m_vecAdvance.push_back(advance);
         m_vecGOffset.push_back(offset);
@@ -807,7 +865,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecLogClust[u] = static_cast<uint16_t>(last);
     }
     m_ScriptItem.a.word &= 0x7FFF;
-    SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
+    if (!allKept) SetGlyphTbl(nullptr, static_cast<int>(g), runFace, prefill);
     m_bShapedPlain = plain;
 }
 
@@ -939,8 +997,8 @@ tagLOGFONT CNxString::PrepareGlyphCache() {
     return L;
 }
 
-void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
-    m_vecGlyphMetrics.clear();
+void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace, bool metricsKept) {
+    if (!metricsKept) m_vecGlyphMetrics.clear();
     const bool emoji = IsEmojiRun();
     const bool vertical = GetLogFont(0).lfFaceName[0] == u'@';
     const tagLOGFONT L = PrepareGlyphCache();
@@ -970,6 +1028,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
         const int orientation = i < static_cast<int>(m_vecGlyphData.size()) ? m_vecGlyphData[i].orientation : 0;
         const bool uprightTurned = vertical && explicitWidth && IsUpright(orientation);
         auto& cache = uprightTurned ? m_mapVertGlyphCache : m_mapGlyphCache;
+        if (!byChar && metricsKept && !uprightTurned) continue;
         if (!byChar) {
             if (const _GLYPHMETRICS* hit = cache.find(code)) {
                 m_vecGlyphMetrics[static_cast<size_t>(i)] = *hit;
@@ -1146,9 +1205,24 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
 
 tagLOGFONT CNxString::ChosenLogFont(tagLOGFONT lf) {
     if (!IsFontEnable(lf)) {
-        const std::u16string& name =
-            TextShapingReplacement(lf, static_cast<unsigned short>(m_ScriptItem.a.Script()));
-        if (!name.empty()) SetFaceName(lf, name);
+        const auto script = static_cast<unsigned short>(m_ScriptItem.a.Script());
+        TextShapingEnableAnswer* answer = g_lastEnableAnswer;
+        if (!answer || !answer->replaced || !answer->replaced->Answers(lf, script)) {
+            const std::u16string& name = TextShapingReplacement(lf, script);
+            if (!answer) {
+                if (!name.empty()) SetFaceName(lf, name);
+                return lf;
+            }
+            answer->replaced = TextShapingReplaced{
+                std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
+                static_cast<int64_t>(lf.lfWeight),
+                lf.lfCharSet,
+                lf.lfItalic,
+                lf.lfPitchAndFamily,
+                script,
+                name};
+        }
+        if (!answer->replaced->name.empty()) SetFaceName(lf, answer->replaced->name);
     }
     return lf;
 }
