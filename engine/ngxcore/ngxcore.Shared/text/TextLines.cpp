@@ -102,7 +102,8 @@ void JoinRuns(CNxStringList& runs, KeepApart keepApart) {
         CNxString* l = *left;
         CNxString* r = *it;
         const int len = static_cast<int>(r->size());
-        if (!CTextObj::RunsJoin(l, r) || keepApart(at)) {
+        // Held apart is asked first: comparing the fonts costs more.
+        if (keepApart(at) || !CTextObj::RunsJoin(l, r)) {
             left = it++;
             at += len;
             continue;
@@ -128,7 +129,7 @@ void CTextObj::MergeNxStringLogOrder() {
     for (auto it = std::next(left); it != m_listString.end();) {
         CNxString* l = *left;
         CNxString* r = *it;
-        if (!RunsJoin(l, r) || l->m_nItemIndex != r->m_nItemIndex || l->m_bViewParaEnd) {
+        if (l->m_nItemIndex != r->m_nItemIndex || l->m_bViewParaEnd || !RunsJoin(l, r)) {
             left = it++;
             continue;
         }
@@ -211,13 +212,15 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         }
         pos += len;
     }
-    std::vector<Key> sorted = keys;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Key& a, const Key& b) {
+    // Each key names its item: they are put in display order where they are.
+    const size_t items = keys.size();
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.paragraph != b.paragraph ? a.paragraph < b.paragraph : a.visual < b.visual;
     });
-    t.m_vecVisualSlot.assign(keys.size(), 0);
-    for (size_t slot = 0; slot < sorted.size(); ++slot) t.m_vecVisualSlot[sorted[slot].item] = static_cast<uint32_t>(slot);
-    t.m_nItemCount = static_cast<int32_t>(keys.size());
+    t.m_vecVisualSlot.assign(items, 0);
+    for (size_t slot = 0; slot < items; ++slot)
+        t.m_vecVisualSlot[keys[slot].item] = static_cast<uint32_t>(slot);
+    t.m_nItemCount = static_cast<int32_t>(items);
 }
 
 }  // namespace
