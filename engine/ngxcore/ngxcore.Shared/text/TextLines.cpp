@@ -79,10 +79,7 @@ void ItemiseText(CRunShapeCache::Items& items) {
 
 }  // namespace
 
-bool CTextObj::ContinuesCharacter(char16_t u) {
-    // Asked of every character a line measures: the first combining mark
-    // is U+0300, so the Latin letters and spaces need no class.
-    if (u < 0x300) return false;
+bool CTextObj::ContinuesAsMarkOrPart(char16_t u) {
     return IsLow(u) || u == 0x200D || u_charType(u) == U_NON_SPACING_MARK || u_charType(u) == U_ENCLOSING_MARK ||
            (u >= 0xFE00 && u <= 0xFE0F);
 }
@@ -105,7 +102,8 @@ void JoinRuns(CNxStringList& runs, KeepApart keepApart) {
         CNxString* l = *left;
         CNxString* r = *it;
         const int len = static_cast<int>(r->size());
-        if (!CTextObj::RunsJoin(l, r) || keepApart(at)) {
+        // Held apart is asked first: comparing the fonts costs more.
+        if (keepApart(at) || !CTextObj::RunsJoin(l, r)) {
             left = it++;
             at += len;
             continue;
@@ -131,7 +129,7 @@ void CTextObj::MergeNxStringLogOrder() {
     for (auto it = std::next(left); it != m_listString.end();) {
         CNxString* l = *left;
         CNxString* r = *it;
-        if (!RunsJoin(l, r) || l->m_nItemIndex != r->m_nItemIndex || l->m_bViewParaEnd) {
+        if (l->m_nItemIndex != r->m_nItemIndex || l->m_bViewParaEnd || !RunsJoin(l, r)) {
             left = it++;
             continue;
         }
@@ -214,13 +212,15 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         }
         pos += len;
     }
-    std::vector<Key> sorted = keys;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Key& a, const Key& b) {
+    // Each key names its item: they are put in display order where they are.
+    const size_t items = keys.size();
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.paragraph != b.paragraph ? a.paragraph < b.paragraph : a.visual < b.visual;
     });
-    t.m_vecVisualSlot.assign(keys.size(), 0);
-    for (size_t slot = 0; slot < sorted.size(); ++slot) t.m_vecVisualSlot[sorted[slot].item] = static_cast<uint32_t>(slot);
-    t.m_nItemCount = static_cast<int32_t>(keys.size());
+    t.m_vecVisualSlot.assign(items, 0);
+    for (size_t slot = 0; slot < items; ++slot)
+        t.m_vecVisualSlot[keys[slot].item] = static_cast<uint32_t>(slot);
+    t.m_nItemCount = static_cast<int32_t>(items);
 }
 
 }  // namespace
@@ -255,16 +255,22 @@ void CTextObj::DivUniscribeItems(bool measure) {
     // the start of an item: the pieces a layout cut at its line ends go
     // back together, and what would only be cut again stays apart.
     JoinRuns(m_listString, [&](int at) { return at > 0 && at < n && itemStarts(at); });
-    // Cut every run where the level or the script changes.
+    // Cut every run where the level or the script changes: the units of
+    // every run at every size a fit tries are asked, from the tables at hand.
+    const UBiDiLevel* const level = levels.data();
+    const int* const script = scripts.data();
+    const char16_t* const unit = m_strText.data();
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
         CNxString* run = *it;
         const int len = static_cast<int>(run->size());
         int cut = 0;
-        for (int k = 1; k < len && !run->GetInnerObj(); ++k) {
-            if (itemStarts(pos + k)) {
-                cut = k;
-                break;
+        if (!run->GetInnerObj()) {
+            for (int i = pos + 1; i < pos + len; ++i) {
+                if (level[i] != level[i - 1] || (script[i] != script[i - 1] && !IsLow(unit[i]))) {
+                    cut = i - pos;
+                    break;
+                }
             }
         }
         auto setItem = [&](CNxString* r, int at) {
@@ -311,19 +317,38 @@ void CTextObj::ResetStringParam() {
     }
 }
 
+namespace {
+
+// The run holding character i as RunAt finds it, searched from the run at
+// (it, start), which starts at or before i.
+CNxStringList::iterator RunFrom(const CNxStringList& runs, CNxStringList::iterator it, int start, int i,
+                                int& at) {
+    for (; it != runs.end(); ++it) {
+        const int len = static_cast<int>((*it)->size());
+        if (i < start + len || std::next(it) == runs.end()) break;
+        start += len;
+    }
+    at = start;
+    return it;
+}
+
+}  // namespace
+
 void CTextObj::DivLineIntoSections(int avail) {
     RebuildText();
     if (avail < 0) return;
+    // The sections are the same for every line.
     std::vector<NXSTRAREA> sections;
+    GetStringArea(0, 0, sections);
+    RunCursor cursor;
     for (int c = 0; c < m_nCharCount;) {
-        GetStringArea(0, 0, sections);
-        const int next = DivLineIntoSections(c, sections);
+        const int next = DivLineIntoSections(c, sections, &cursor);
         if (next <= c) break;
         c = next;
     }
 }
 
-int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
+int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, RunCursor* cursor) {
     const CTextPanel& panel = *GetTextPanel();
     const bool horizontal = !m_bVertical;
     int a = first;
@@ -337,8 +362,14 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         const int sectionFirst = a;
         if (a < 0 || a >= m_nCharCount) return m_nCharCount;
         int runStart = 0;
-        auto it = RunAt(a, runStart);
+        auto it = cursor && cursor->start >= 0 && a >= cursor->start
+                      ? RunFrom(m_listString, cursor->run, cursor->start, a, runStart)
+                      : RunAt(a, runStart);
         if (it == m_listString.end()) return m_nCharCount;
+        // The run the line starts in, for the next line to start from where
+        // this one breaks before the run it overflows in.
+        const auto lineRun = it;
+        const int lineRunStart = runStart;
         int pen = 0, runPen = 0, inkLeft = 536870911, inkRight = -2147483647 - 1;
         bool leftSet = false;
         // What the walk reads of the run it is in, taken as it enters it.
@@ -370,7 +401,10 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 const int k = a - runStart;
                 const char16_t c = text[a];
                 if (c == 0xFFFF) continue;
-                if (c == kParaEnd) return a + 1;
+                if (c == kParaEnd) {
+                    if (cursor) *cursor = RunCursor{lineRun, lineRunStart};
+                    return a + 1;
+                }
                 const int adv = k < measured ? widths[k] : 0;
                 int origin = 0, box = adv;
                 if (!fills) ink.Ink(k, origin, box);
@@ -475,6 +509,8 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         if (lastSection) SetAutoLF(brk, 1);
         else SetSectionEnd(brk);
         a = brk + 1;
+        // Cutting left the runs before the break where they were.
+        if (cursor) *cursor = a >= runStart ? RunCursor{it, runStart} : RunCursor{lineRun, lineRunStart};
     }
     return a;
 }
@@ -668,9 +704,10 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             visualRuns.assign(lineRuns.begin(), lineRuns.end());
         else
             OrderRuns(lineRuns.begin(), lineRuns.end(), 0, visualRuns);
-        line.m_vecAreas.assign(
-            1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
-                              !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));
+        // The line is new: its one section goes in without a copy.
+        line.m_vecAreas.push_back(
+            MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
+                           !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));
         lineRuns.clear();
         // The block must hold the ink, which may reach past the advances
         // (italic overhangs, marks before the first pen position).
@@ -704,7 +741,8 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         // The unit widths are read at once, for every line end: into a
         // buffer kept for them.
         thread_local std::vector<int> cw;
-        if (r->IsLineEnd() == 1) {
+        const bool paraEnd = r->IsLineEnd() == 1;
+        if (paraEnd) {
             r->CharWidths(cw);
             if (!cw.empty()) w -= cw.back();
         }
@@ -715,13 +753,13 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         line.m_nMaxIntLeading = std::max(line.m_nMaxIntLeading, InternalLeading(*r));
         // Spaces at the end of a line broken by wrapping hang: alignment
         // leaves them out. A paragraph's own end keeps them.
-        if (r->m_bLogLineEnd && r->IsLineEnd() != 1 && !sketch) {
+        if (r->m_bLogLineEnd && !paraEnd && !sketch) {
             r->CharWidths(cw);
             int k = len - 1;
             while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];
         }
         pos += len;
-        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd) close(true);
+        if (paraEnd || r->m_bLogLineEnd) close(true);
     }
     // A final paragraph mark opens one more, empty line.
     if (m_listString.empty() || m_listString.back()->IsLineEnd() == 1 || line.m_nEnd > line.m_nStart) close(true);

@@ -544,9 +544,18 @@ public:
     // Breaks the paragraphs into lines no longer than avail (no limit when
     // avail < 0) and cuts the runs at the breaks.
     void DivLineIntoSections(int avail);
+    // A run and the index of its first character, from which a line
+    // division looks for the run a later line starts in: runs are only cut
+    // while the lines are divided, so the run stays listed and starts there.
+    struct RunCursor {
+        CNxStringList::iterator run;
+        int start = -1;  // none
+    };
     // Breaks the line starting at character first into its sections; the
-    // first character of the next line.
-    int DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections);
+    // first character of the next line. With cursor, the runs are searched
+    // from it where the line starts at or after it, and it is left at the
+    // runs the line ended in.
+    int DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, RunCursor* cursor = nullptr);
     // Breaks the text into lines of the content length, measures them into
     // lines and gives their block; the widest line.
     int GetDivArea(CRect& block, std::vector<CLineInfo>& lines);
@@ -563,7 +572,11 @@ public:
     void GetMinMaxGlyph(const std::list<CNxString*>& runs, int& inkLeft, int& inkRight) const;
     // A unit that continues the character before it (low surrogate, joiner,
     // mark, variation selector): no line ends before it.
-    static bool ContinuesCharacter(char16_t u);
+    // Asked of every character a line measures: the first combining mark is
+    // U+0300, so Latin letters and spaces are answered without a call.
+    static bool ContinuesCharacter(char16_t u) { return u >= 0x300 && ContinuesAsMarkOrPart(u); }
+    // The same for a unit from U+0300 on.
+    static bool ContinuesAsMarkOrPart(char16_t u);
     // The one section of every line, spanning the line length.
     int GetStringArea(int, int, std::vector<NXSTRAREA>& areas) const;
     // The advance of the run's characters 0..last shaped on their own, with
