@@ -27,7 +27,7 @@ int64_t printableRecordCount(const NGXDocument& document) {
 
 std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param) {
     NCWNgx& ngx = document.ngx();
-    const bool turn = isPrintImageTurned(ngx.sheet().paper());
+    const bool turn = DeferredRecordRestore::printImageTurned(document);
     // A grey page comes as its levels, the form the file takes them in.
     std::optional<NCWRasterImage> raster = ngx.getPrintingImageAsDrawn(param.imageRegion);
     if (!raster) return std::nullopt;
@@ -74,6 +74,16 @@ RecordMergeMemo* DeferredRecordRestore::defers(NGXDocument& document, const CSVD
         deferred->memo_ = std::make_unique<RecordMergeMemo>();
     }
     return deferred->memo_.get();
+}
+
+bool DeferredRecordRestore::printImageTurned(NGXDocument& document) {
+    DeferredRecordRestore* deferred = deferredRestore;
+    if (!deferred) return isPrintImageTurned(document.ngx().sheet().paper());
+    if (deferred->turnedDocument_ != &document) {
+        deferred->turned_ = isPrintImageTurned(document.ngx().sheet().paper());
+        deferred->turnedDocument_ = &document;
+    }
+    return deferred->turned_;
 }
 
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,

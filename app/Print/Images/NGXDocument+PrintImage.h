@@ -54,9 +54,15 @@ public:
     // document's record back, remembering it on the first call; none when
     // there is no deferral or it keeps another document's.
     static RecordMergeMemo* defers(NGXDocument& document, const CSVDatabase::Snapshot& records);
+    // isPrintImageTurned for the document's paper, asked once a run: nothing
+    // a render does turns the paper or changes its medium, and asking costs
+    // the engine a printer and a medium made again for every page.
+    static bool printImageTurned(NGXDocument& document);
 
 private:
     DeferredRecordRestore* outer_;
+    NGXDocument* turnedDocument_ = nullptr;
+    bool turned_ = false;
     NGXDocument* document_ = nullptr;
     int64_t remembered_ = 0;
     CSVDatabase::Snapshot records_;

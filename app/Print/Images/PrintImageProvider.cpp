@@ -369,6 +369,7 @@ public:
     // caller may know that the row's first `known` bytes are those above
     // them: they are not compared again.
     void row(const uint8_t* data, const uint8_t* above, size_t known = 0) {
+        const Codes& code = codes();
         joinRepeats();
         rowAdler_ = libdeflate_adler32(1, data, stride_);
         adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
@@ -391,8 +392,12 @@ public:
             // of text) go out as literals in one stretch, told sixteen at a
             // time, rather than each looked at for a match on its own.
             if (i >= 1) {
-                for (const size_t end = i + literalsFrom(data, above, up, i); i < end; ++i)
-                    codes().literal(bits_, data[i]);
+                const size_t end = i + literalsFrom(data, above, up, i);
+                if (i < end) {
+                    Bits bits = bits_;
+                    for (; i < end; ++i) code.literal(bits, data[i]);
+                    bits_ = bits;
+                }
             }
             const size_t rest = stride_ - i;
             // A byte unlike the one above it, or the one before it, starts
@@ -412,7 +417,7 @@ public:
             }
             const size_t length = std::max(run, fromAbove);
             if (length < kMinMatch) {
-                codes().literal(bits_, data[i]);
+                code.literal(bits_, data[i]);
                 ++i;
                 continue;
             }
@@ -499,10 +504,17 @@ private:
             pending |= uint64_t(value) << count;
             count += n;
             if (count >= 32) {
+                // One store: four byte stores each make the compiler read the
+                // fields again, as a byte may be any of them.
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                const uint32_t word = uint32_t(pending);
+                std::memcpy(at, &word, 4);
+#else
                 at[0] = uint8_t(pending);
                 at[1] = uint8_t(pending >> 8);
                 at[2] = uint8_t(pending >> 16);
                 at[3] = uint8_t(pending >> 24);
+#endif
                 at += 4;
                 pending >>= 32;
                 count -= 32;
@@ -592,20 +604,25 @@ private:
     // A back-reference of any length of three or more, in pieces of at most
     // the longest match.
     void match(size_t length, const Distance& distance) {
+        const Codes& code = codes();
+        // The bits are put through a copy no byte written can be, so they
+        // stay in registers.
+        Bits bits = bits_;
         // A repeat of many rows is mostly pieces of the longest match, each
         // the same bits.
         if (length >= kMaxMatch + kMinMatch) {
-            const Bits::Code longest = codes().matchCode(kMaxMatch, distance);
-            for (; length >= kMaxMatch + kMinMatch; length -= kMaxMatch) bits_.put(longest.value, longest.count);
+            const Bits::Code longest = code.matchCode(kMaxMatch, distance);
+            for (; length >= kMaxMatch + kMinMatch; length -= kMaxMatch) bits.put(longest.value, longest.count);
         }
         for (size_t remaining = length; remaining > 0;) {
             // A piece that would leave one or two bytes stops short, so the
             // tail still makes a match of three.
             size_t piece = std::min(remaining, kMaxMatch);
             if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
-            codes().match(bits_, piece, distance);
+            code.match(bits, piece, distance);
             remaining -= piece;
         }
+        bits_ = bits;
     }
     // The repeat of the rows above under way, never shorter than a match:
     // it starts at a row's end of three bytes or more, or with a whole row

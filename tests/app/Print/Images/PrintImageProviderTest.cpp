@@ -431,6 +431,27 @@ TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
                 << c.media.mediaName(false) << " " << int(c.orientation.value()) << " " << mirror;
         }
     }
+    // The pages a printer's thread has rendered ahead, a run of them at a
+    // time, take the turn of their own print's medium, not of the one before.
+    linkDatabase();
+    for (const auto& c : cases) {
+        doc->ngx().sheet().paper().setMedia(c.media);
+        doc->ngx().sheet().paper().setOrientation(c.orientation);
+        auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
+        ASSERT_TRUE(raster);
+        const QSize want = c.turned ? QSize(raster->height, raster->width) : QSize(raster->width, raster->height);
+        auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
+        ASSERT_EQ(made.closures.size(), 5u);
+        std::vector<QString> paths;
+        std::thread printer([&] {
+            for (size_t k = 0; k < made.closures.size(); ++k)
+                paths.push_back(made.closures[k](c.media.mediaName(false).c_str() + QString::number(k)));
+        });
+        joinAsTheWindowWaits(printer);
+        for (const QString& path : paths) {
+            EXPECT_EQ(QImage(path).size(), want) << path.toStdString();
+        }
+    }
 }
 
 // The page files a print makes, the first pages' and those made ahead, read
