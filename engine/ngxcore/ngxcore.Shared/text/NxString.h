@@ -240,10 +240,12 @@ public:
     // from 0.
     void RecalcStringSizeAsPart(const CNxString& whole, int from);
     // Whether a copy of the run's first n units, measured as a piece of the
-    // run, takes its glyphs from the run's shaping; if so they are the
-    // glyphs [first, last) of the run's tables, and the piece has the run's
-    // metrics. Where not, only measuring such a copy tells.
-    bool ShapedHead(int n, int& first, int& last) const;
+    // run, takes its glyphs from the run's shaping: Own where it does, with
+    // the glyphs [first, last) of the run's tables and the run's metrics;
+    // OwnUnlessShown where it does unless the copy's own face shows it (the
+    // run's face was replaced); Apart where only measuring the copy tells.
+    enum class Head { Apart, Own, OwnUnlessShown };
+    Head ShapedHead(int n, int& first, int& last) const;
     // Shapes in runFace; runFont is the font chosen for the run (its own
     // font when null), in which missing characters are looked up.
     void ShapeHorizontal(FT_FaceRec_* runFace = nullptr, const tagLOGFONT* runFont = nullptr);

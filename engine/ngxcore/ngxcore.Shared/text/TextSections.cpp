@@ -97,7 +97,8 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
     std::unique_ptr<CNxString, void (*)(CNxString*)> made(nullptr, &CNxString::Recycle);
     const CNxString* measured = run;
     int g0 = 0, g1 = 0;
-    if (!run->ShapedHead(last + 1, g0, g1)) {
+    const CNxString::Head head = run->ShapedHead(last + 1, g0, g1);
+    if (head != CNxString::Head::Own) {
         made.reset(CNxString::MakeCopy(*run, 0));
         CNxString& copy = *made;
         // The prefix shapes in the run's script and direction, as the line
@@ -106,10 +107,17 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
         copy.m_ScriptItem = run->m_ScriptItem;
         copy.resize(last + 1);
         copy.m_vecKintouSpace.clear();
-        copy.RecalcStringSizeAsPart(*run, 0);
-        measured = &copy;
-        g0 = 0;
-        g1 = static_cast<int>(std::min(copy.m_vecAdvance.size(), copy.m_vecGlyphMetrics.size()));
+        // Where the run's face stood in for its own, the copy asks whether
+        // its own face shows it, as measuring it would, and is shaped in
+        // that face if so; else it has the run's glyphs.
+        const bool apart = head == CNxString::Head::Apart || copy.IsFontEnable(copy.GetLogFont(0));
+        if (head == CNxString::Head::Apart) copy.RecalcStringSizeAsPart(*run, 0);
+        else if (apart) copy.RecalcStringSize(nullptr, 0);
+        if (apart) {
+            measured = &copy;
+            g0 = 0;
+            g1 = static_cast<int>(std::min(copy.m_vecAdvance.size(), copy.m_vecGlyphMetrics.size()));
+        }
     }
     const int g = g1 - g0;
     if (g <= 0) {

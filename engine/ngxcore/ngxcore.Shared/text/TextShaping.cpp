@@ -1672,13 +1672,12 @@ bool CNxString::ShapedLike(const ShapedFields& w) const {
            m_ScriptItem.a.level == w.level && m_FontInfo.IsMBFont() == w.multiByte && m_bIsPreview == w.preview;
 }
 
-bool CNxString::ShapedHead(int n, int& first, int& last) const {
+CNxString::Head CNxString::ShapedHead(int n, int& first, int& last) const {
     // A piece copied from the run keeps its font, script and spacing but is
-    // no kumi run (that turns a vertical font upright); a face that stands
-    // in for the run may not be the piece's, which only the piece can tell.
-    if (n <= 0 || n > static_cast<int>(size()) || m_pInnerObj || IsObjectRun() || m_bKumiRun) return false;
-    if (m_shaped.replaced || !ShapedLike(m_shaped)) return false;
-    return ShapedSpan(data(), 0, n, first, last);
+    // no kumi run (that turns a vertical font upright).
+    if (n <= 0 || n > static_cast<int>(size()) || m_pInnerObj || IsObjectRun() || m_bKumiRun) return Head::Apart;
+    if (!ShapedLike(m_shaped) || !ShapedSpan(data(), 0, n, first, last)) return Head::Apart;
+    return m_shaped.replaced ? Head::OwnUnlessShown : Head::Own;
 }
 
 bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
