@@ -239,6 +239,13 @@ public:
     // run is measured afresh. whole may be the run itself, cut short, with
     // from 0.
     void RecalcStringSizeAsPart(const CNxString& whole, int from);
+    // Whether a copy of the run's first n units, measured as a piece of the
+    // run, takes its glyphs from the run's shaping: Own where it does, with
+    // the glyphs [first, last) of the run's tables and the run's metrics;
+    // OwnUnlessShown where it does unless the copy's own face shows it (the
+    // run's face was replaced); Apart where only measuring the copy tells.
+    enum class Head { Apart, Own, OwnUnlessShown };
+    Head ShapedHead(int n, int& first, int& last) const;
     // Shapes in runFace; runFont is the font chosen for the run (its own
     // font when null), in which missing characters are looked up.
     void ShapeHorizontal(FT_FaceRec_* runFace = nullptr, const tagLOGFONT* runFont = nullptr);
@@ -468,6 +475,11 @@ private:
     // Whether the glyphs of [from, from + size()) of whole can be taken
     // from its shaping, and if so takes them.
     bool TakeShapedPart(const CNxString& whole, int from);
+    // Whether units, as [from, from + n) of the run's shaping, may be cut
+    // from it, and the glyphs [g0, g1) they have there.
+    bool ShapedSpan(const uint16_t* units, int from, int n, int& g0, int& g1) const;
+    // Whether the run asks for the shaping the record was made in.
+    bool ShapedLike(const ShapedFields& w) const;
     // Extent, overhangs and effect room from the glyph table.
     void FinishStringSize(bool scalable, bool fixedUpright);
     // FinishStringSize after SetSizeParam.

@@ -91,38 +91,57 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
         inkRight = static_cast<int>(gm.gmptGlyphOrigin.x + gm.gmBlackBoxX) - result;
         return result;
     }
-    // A copy of the prefix, measured on its own; it goes back when done.
-    const std::unique_ptr<CNxString, void (*)(CNxString*)> made(CNxString::MakeCopy(*run, 0),
-                                                                &CNxString::Recycle);
-    CNxString& copy = *made;
-    // The prefix shapes in the run's script and direction, as the line that
-    // is drawn from it will: without them Arabic letters take their
-    // isolated forms and a face without the script finds no fallback.
-    copy.m_ScriptItem = run->m_ScriptItem;
-    copy.resize(last + 1);
-    copy.m_vecKintouSpace.clear();
-    copy.RecalcStringSizeAsPart(*run, 0);
-    const int g = static_cast<int>(std::min(copy.m_vecAdvance.size(), copy.m_vecGlyphMetrics.size()));
-    if (g == 0) {
+    // The prefix measured as a piece of the run: from the run's own glyphs
+    // where a piece takes them, else from a copy shaped on its own (it goes
+    // back when done).
+    std::unique_ptr<CNxString, void (*)(CNxString*)> made(nullptr, &CNxString::Recycle);
+    const CNxString* measured = run;
+    int g0 = 0, g1 = 0;
+    const CNxString::Head head = run->ShapedHead(last + 1, g0, g1);
+    if (head != CNxString::Head::Own) {
+        made.reset(CNxString::MakeCopy(*run, 0));
+        CNxString& copy = *made;
+        // The prefix shapes in the run's script and direction, as the line
+        // that is drawn from it will: without them Arabic letters take their
+        // isolated forms and a face without the script finds no fallback.
+        copy.m_ScriptItem = run->m_ScriptItem;
+        copy.resize(last + 1);
+        copy.m_vecKintouSpace.clear();
+        // Where the run's face stood in for its own, the copy asks whether
+        // its own face shows it, as measuring it would, and is shaped in
+        // that face if so; else it has the run's glyphs.
+        const bool apart = head == CNxString::Head::Apart || copy.IsFontEnable(copy.GetLogFont(0));
+        if (head == CNxString::Head::Apart) copy.RecalcStringSizeAsPart(*run, 0);
+        else if (apart) copy.RecalcStringSize(nullptr, 0);
+        if (apart) {
+            measured = &copy;
+            g0 = 0;
+            g1 = static_cast<int>(std::min(copy.m_vecAdvance.size(), copy.m_vecGlyphMetrics.size()));
+        }
+    }
+    const int g = g1 - g0;
+    if (g <= 0) {
         inkLeft = inkRight = 0;
         return 0;
     }
+    const float* advance = measured->m_vecAdvance.data() + g0;
+    const _GLYPHMETRICS* metrics = measured->m_vecGlyphMetrics.data() + g0;
     if (g == 1) {
-        const _GLYPHMETRICS& m = copy.m_vecGlyphMetrics[0];
-        const int adv = static_cast<int>(std::ceil(copy.m_vecAdvance[0]));
+        const _GLYPHMETRICS& m = metrics[0];
+        const int adv = static_cast<int>(std::ceil(advance[0]));
         inkLeft = static_cast<int>(m.gmptGlyphOrigin.x);
         inkRight = static_cast<int>(m.gmptGlyphOrigin.x + m.gmBlackBoxX) - adv;
         return adv;
     }
-    const int spacing = static_cast<int>(Spacing(copy));
-    const bool rtl = copy.m_ScriptItem.a.IsRTL();
+    const int spacing = static_cast<int>(Spacing(*measured));
+    const bool rtl = measured->m_ScriptItem.a.IsRTL();
     int64_t pen = 0, left = INT_MAX, right = 0;
     for (int k = 0; k < g; ++k) {
-        const _GLYPHMETRICS& m = copy.m_vecGlyphMetrics[k];
+        const _GLYPHMETRICS& m = metrics[k];
         left = std::min<int64_t>(left, pen + m.gmptGlyphOrigin.x);
         right = std::max<int64_t>(right, pen + m.gmptGlyphOrigin.x + m.gmBlackBoxX);
-        const float adv = copy.m_vecAdvance[k];
-        if (!rtl) pen += static_cast<int64_t>(std::ceil(adv)) + (k + 1 == g || copy.m_vecAdvance[k + 1] != 0 ? spacing : 0);
+        const float adv = advance[k];
+        if (!rtl) pen += static_cast<int64_t>(std::ceil(adv)) + (k + 1 == g || advance[k + 1] != 0 ? spacing : 0);
         else if (adv > 0) pen += static_cast<int64_t>(std::ceil(adv)) + spacing;
     }
     inkLeft = static_cast<int>(left);

@@ -1633,48 +1633,64 @@ void CNxString::RecalcStringSizeAsPart(const CNxString& whole, int from) {
     if (!TakeShapedPart(whole, from)) RecalcStringSize(nullptr, 0);
 }
 
-bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
-    const ShapedRecord& w = whole.m_shaped;
-    const int n = static_cast<int>(size());
+bool CNxString::ShapedSpan(const uint16_t* units, int from, int n, int& g0, int& g1) const {
+    const ShapedRecord& w = m_shaped;
     const int total = static_cast<int>(w.units.size());
-    const int g = static_cast<int>(whole.m_vecGlyph.size());
-    if (!w.valid || n == 0 || from < 0 || from + n > total || m_pInnerObj || IsObjectRun()) return false;
-    if (&whole == this && from != 0) return false;
-    // The whole's tables must still be those of its measurement.
-    if (whole.m_vecGlyphSafe.size() != size_t(g) || whole.m_vecAdvance.size() != size_t(g) ||
-        whole.m_vecGOffset.size() != size_t(g) || whole.m_vecGlyphData.size() != size_t(g) ||
-        whole.m_vecGlyphCluster.size() != size_t(g) || whole.m_vecGlyphMetrics.size() != size_t(g) ||
-        whole.m_vecLogClust.size() != size_t(total))
+    const int g = static_cast<int>(m_vecGlyph.size());
+    if (!w.valid || n == 0 || from < 0 || from + n > total) return false;
+    // The tables must still be those of the measurement.
+    if (m_vecGlyphSafe.size() != size_t(g) || m_vecAdvance.size() != size_t(g) || m_vecGOffset.size() != size_t(g) ||
+        m_vecGlyphData.size() != size_t(g) || m_vecGlyphCluster.size() != size_t(g) ||
+        m_vecGlyphMetrics.size() != size_t(g) || m_vecLogClust.size() != size_t(total))
         return false;
-    if (!std::equal(begin(), end(), w.units.begin() + from)) return false;
-    const tagLOGFONT lf = GetLogFont(0);
-    if (std::memcmp(&lf, &w.font, sizeof lf) != 0 || (m_ScriptItem.a.word & 0x7FFF) != w.word ||
-        m_ScriptItem.a.level != w.level || m_FontInfo.IsMBFont() != w.multiByte || m_bIsPreview != w.preview)
-        return false;
-    // The glyphs of the piece: clusters rise with the glyphs left to right
-    // and fall right to left, so the units [from, from + n) have the glyphs
-    // [g0, g1) either way. A cut must fall where HarfBuzz may cut: the
-    // cluster that begins at the cut is safe to break before.
-    const bool rtl = whole.m_ScriptItem.a.IsRTL();
-    const auto& clusterOf = whole.m_vecGlyphCluster;
+    if (!std::equal(units, units + n, w.units.begin() + from)) return false;
+    // Clusters rise with the glyphs left to right and fall right to left,
+    // so the units [from, from + n) have the glyphs [g0, g1) either way. A
+    // cut must fall where HarfBuzz may cut: the cluster that begins at the
+    // cut is safe to break before.
+    const bool rtl = m_ScriptItem.a.IsRTL();
+    const auto& clusterOf = m_vecGlyphCluster;
     auto glyphAt = [&](int unit) {
         const auto at = rtl ? std::partition_point(clusterOf.begin(), clusterOf.end(),
                                                    [unit](int32_t c) { return c >= unit; })
                             : std::lower_bound(clusterOf.begin(), clusterOf.end(), unit);
         return static_cast<int>(at - clusterOf.begin());
     };
-    const int g0 = rtl ? glyphAt(from + n) : glyphAt(from), g1 = rtl ? glyphAt(from) : glyphAt(from + n);
+    g0 = rtl ? glyphAt(from + n) : glyphAt(from);
+    g1 = rtl ? glyphAt(from) : glyphAt(from + n);
     auto cuttable = [&](int glyph, int unit) {
-        return glyph >= 0 && glyph < g && clusterOf[size_t(glyph)] == unit &&
-               whole.m_vecGlyphSafe[size_t(glyph)];
+        return glyph >= 0 && glyph < g && clusterOf[size_t(glyph)] == unit && m_vecGlyphSafe[size_t(glyph)];
     };
     if (from > 0 && !cuttable(rtl ? g1 - 1 : g0, from)) return false;
     if (from + n < total && !cuttable(rtl ? g0 - 1 : g1, from + n)) return false;
-    if (g1 <= g0) return false;
+    return g1 > g0;
+}
+
+bool CNxString::ShapedLike(const ShapedFields& w) const {
+    const tagLOGFONT lf = GetLogFont(0);
+    return std::memcmp(&lf, &w.font, sizeof lf) == 0 && (m_ScriptItem.a.word & 0x7FFF) == w.word &&
+           m_ScriptItem.a.level == w.level && m_FontInfo.IsMBFont() == w.multiByte && m_bIsPreview == w.preview;
+}
+
+CNxString::Head CNxString::ShapedHead(int n, int& first, int& last) const {
+    // A piece copied from the run keeps its font, script and spacing but is
+    // no kumi run (that turns a vertical font upright).
+    if (n <= 0 || n > static_cast<int>(size()) || m_pInnerObj || IsObjectRun() || m_bKumiRun) return Head::Apart;
+    if (!ShapedLike(m_shaped) || !ShapedSpan(data(), 0, n, first, last)) return Head::Apart;
+    return m_shaped.replaced ? Head::OwnUnlessShown : Head::Own;
+}
+
+bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
+    const ShapedRecord& w = whole.m_shaped;
+    const int n = static_cast<int>(size());
+    if (m_pInnerObj || IsObjectRun()) return false;
+    if (&whole == this && from != 0) return false;
+    int g0 = 0, g1 = 0;
+    if (!whole.ShapedSpan(data(), from, n, g0, g1) || !ShapedLike(w)) return false;
     // A face stood in for the whole because it could not show all of it;
     // a piece it can show keeps its own face and is shaped in that.
     if (w.replaced) {
-        if (IsFontEnable(lf)) return false;
+        if (IsFontEnable(GetLogFont(0))) return false;
     }
     // The record, metrics and fallback face of the whole are taken as they
     // stand: cutting the tables below leaves them alone, also where the
