@@ -28,15 +28,17 @@ void encTlv(Out& o, std::uint8_t tag, const Out& content) {
     o.insert(o.end(), content.begin(), content.end());
 }
 
+// The fewest bytes that hold v in two's complement.
+int integerOctets(std::int32_t v) {
+    if (v >= -128 && v <= 127) return 1;
+    if (v >= -32768 && v <= 32767) return 2;
+    if (v >= -8388608 && v <= 8388607) return 3;
+    return 4;
+}
+
 void encInteger(Out& o, std::uint8_t tag, std::int64_t value) {
     auto v = static_cast<std::int32_t>(value);
-    int n = 4;
-    if (v >= -128 && v <= 127)
-        n = 1;
-    else if (v >= -32768 && v <= 32767)
-        n = 2;
-    else if (v >= -8388608 && v <= 8388607)
-        n = 3;
+    const int n = integerOctets(v);
     Out c;
     auto u = static_cast<std::uint32_t>(v);
     for (int i = n - 1; i >= 0; --i) c.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
@@ -315,13 +317,7 @@ public:
     // As encInteger puts it.
     void integer(std::uint8_t tag, std::int64_t value) {
         const auto v = static_cast<std::int32_t>(value);
-        int n = 4;
-        if (v >= -128 && v <= 127)
-            n = 1;
-        else if (v >= -32768 && v <= 32767)
-            n = 2;
-        else if (v >= -8388608 && v <= 8388607)
-            n = 3;
+        const int n = integerOctets(v);
         const auto u = static_cast<std::uint32_t>(v);
         for (int i = 0; i < n; ++i) byte(static_cast<std::uint8_t>(u >> (8 * i)));
         byte(static_cast<std::uint8_t>(n));
