@@ -54,7 +54,10 @@ bool DeviceAgent::startJob(const CompletionHandler& completion, const MessageHan
             } catch (...) {
             }
         });
-        std::lock_guard<std::mutex> l(lock);
+        // Not the exchange lock: the worker may already hold it for a read
+        // that waits out a silent printer, and the caller, kept here, could
+        // not cancel that read until it ended.
+        std::lock_guard<std::mutex> l(threadLock);
         thread = zd::async::GuardedThread(std::move(t));
         return true;
     } catch (const std::system_error&) {

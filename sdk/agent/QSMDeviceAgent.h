@@ -79,6 +79,7 @@ private:
     zd::async::GuardedThread thread;
     std::mutex lock;        // one exchange with the device at a time
     std::mutex cancelLock;  // guards canceled
+    std::mutex threadLock;  // guards thread
 };
 
 class DeviceAgentGenerator {
