@@ -168,12 +168,15 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
         EXPECT_TRUE(samePixels(load(paths[k]), expected(twin, static_cast<int64_t>(order[k]), 0))) << k;
 
     auto second = provider->createPrintImageClosures(request(Mode::All, 1, false));
-    QString afterClose = QStringLiteral("unset");
+    QString afterClose = QStringLiteral("unset"), replaced;
     std::thread again([&] {
         second.closures[0](QStringLiteral("a"));
         second.closures[1](QStringLiteral("b"));  // page 2 is now made ahead
+        // A name asked for again takes the page asked for now.
+        replaced = second.closures[0](QStringLiteral("b"));
     });
     joinAsTheWindowWaits(again);
+    EXPECT_TRUE(samePixels(load(replaced), expected(twin, 0, 0)));
     PrintImageProvider::runOnRenderThread([] {});  // queued behind the page made ahead
     doc.reset();
     std::thread late([&] { afterClose = second.closures[2](QStringLiteral("c")); });
@@ -526,8 +529,9 @@ TEST_F(ProviderTest, PageFilesOfEveryKindAndColourReadBackAsTheLabel) {
             const QImage back(reinterpret_cast<const uchar*>(pixels.constData()), image->width(), image->height(),
                               image->width() * 3, QImage::Format_RGB888);
             // Compared whole at once; pixel by pixel only to tell where they differ.
-            if (back != image->convertToFormat(QImage::Format_RGB888))
+            if (back != image->convertToFormat(QImage::Format_RGB888)) {
                 EXPECT_TRUE(samePixels(back, *image)) << name << " page " << k;
+            }
         }
         EXPECT_EQ(number->text(), "1") << name;
     }
