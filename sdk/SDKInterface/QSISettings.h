@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 struct QSISettings {
     std::uint16_t tcpPort = 9100;
@@ -49,6 +50,11 @@ struct QSISettings {
 
     // A copy of the current settings.
     static QSISettings current();
+    // What `look` takes from the current settings, which it sees under their
+    // lock and must not keep: a few fields read on every exchange with a
+    // printer, without copying the texts of all the others.
+    template <typename Look>
+    static auto read(Look&& look);
     static void update(const std::function<void(QSISettings&)>& change);
     // Back to the defaults and the environment.
     static void reset();
@@ -114,6 +120,12 @@ inline QSISettings::State& QSISettings::state() {
 inline QSISettings QSISettings::current() {
     std::lock_guard<std::mutex> lock(state().mutex);
     return state().settings;
+}
+
+template <typename Look>
+auto QSISettings::read(Look&& look) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return look(std::as_const(state().settings));
 }
 
 inline void QSISettings::update(const std::function<void(QSISettings&)>& change) {

@@ -20,7 +20,8 @@ inline constexpr unsigned char getBatteryTypeFYCommand[] = {0x1B, 0x7E, 0x65, 0x
 // Requests or receives the printer's 32-byte status reply into PrinterStatus and
 // interprets it: the error code, the process status the print loop follows, the
 // loaded medium, its colours and the battery. Short-lived: each status operation
-// of a session builds one.
+// of a session builds one, every printed page too. It reads the session's
+// specification in place, not a copy of it: the specification outlives it.
 class PrintStatusManager {
 public:
     PrintStatusManager(Connect* connect, const PrinterSpec& spec, Port port, PrinterStatus& status);
@@ -62,6 +63,6 @@ private:
     // Without a channel every exchange fails through a channel without observer.
     Connect noChannel_{nullptr};
     Connect* connect_;
-    PrinterSpec spec_;
+    const PrinterSpec& spec_;
     Port port_;
 };

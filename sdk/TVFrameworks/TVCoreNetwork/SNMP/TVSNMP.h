@@ -171,6 +171,15 @@ std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicastOnce(const TVSN
                                                                       std::uint8_t* commFailure,
                                                                       std::int32_t* errorStatus,
                                                                       std::int32_t* errorIndex);
+// The exchange of TVSNMPManagerCreateNetDeviceUnicastOnce, its answer the bytes
+// its dictionary would hold under the first key (none where it would hold
+// none there). A table of one object read with TVSNMPManagerAddBytes, as
+// every status read of a print is, makes no dictionary.
+std::optional<std::vector<std::uint8_t>> TVSNMPManagerGetBytesOnce(const TVSNMPManagerTable* table,
+                                                                   const char* host,
+                                                                   std::uint8_t* commFailure,
+                                                                   std::int32_t* errorStatus,
+                                                                   std::int32_t* errorIndex);
 std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicast(const TVSNMPManagerTable* table,
                                                                   const char* host, std::uint8_t* commFailure,
                                                                   std::int32_t* errorStatus,

@@ -113,12 +113,19 @@ std::string TVSNMPCurrentCommunity() {
 
 void snmp_init(SnmpMessage* m, std::int64_t count) {
     if (!m) return;
-    // The community text must outlive the message; keep one per thread.
-    thread_local std::shared_ptr<const std::string> community;
-    community = communityNow();
+    // The community text must outlive the message; keep one per thread,
+    // its room kept for the next message's.
+    thread_local std::string community;
+    {
+        std::lock_guard<std::mutex> lock(communityMutex());
+        if (communityOverride())
+            community = *communityOverride();
+        else
+            QSISettings::read([&](const QSISettings& s) { community = s.snmpCommunity; });
+    }
     m->version = 0;
-    m->community = reinterpret_cast<const std::uint8_t*>(community->data());
-    m->communityLength = static_cast<std::uint16_t>(community->size());
+    m->community = reinterpret_cast<const std::uint8_t*>(community.data());
+    m->communityLength = static_cast<std::uint16_t>(community.size());
     m->errorStatus = 0;
     m->errorIndex = 0;
     m->count = count;
@@ -175,9 +182,15 @@ struct Channel {
     }
 };
 
+// The settings an exchange goes by.
+struct Waits {
+    std::uint16_t port;
+    double send, receive;
+};
+
 // Sends the encoded request on the channel and waits for the first reply
 // from the address and port asked that carries the request id sent.
-int exchangeOn(const Channel& channel, const QSISettings& settings, const std::uint8_t* request,
+int exchangeOn(const Channel& channel, const Waits& settings, const std::uint8_t* request,
                std::uint16_t requestLength, std::int64_t requestId, std::uint8_t* reply,
                std::uint16_t* replyLength) {
     const int sock = channel.sock.fd;
@@ -191,10 +204,10 @@ int exchangeOn(const Channel& channel, const QSISettings& settings, const std::u
     if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
         sent = ::send(sock, request, requestLength, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        (void)SendDatagram(sock, request, requestLength, nullptr, 0, settings.snmpSendWait);
+        (void)SendDatagram(sock, request, requestLength, nullptr, 0, settings.send);
     const std::int64_t sentId = static_cast<std::uint32_t>(static_cast<std::int32_t>(requestId));
     auto clock = QSIClock::current();
-    const double deadline = clock->now() + settings.snmpReceiveWait;
+    const double deadline = clock->now() + settings.receive;
     for (;;) {
         double left = deadline - clock->now();
         // A cancelled job takes no reply: it must not wait out the printer
@@ -235,9 +248,11 @@ int exchangeOn(const Channel& channel, const QSISettings& settings, const std::u
 int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::int64_t requestId,
                 const char* host, std::uint8_t* reply, std::uint16_t* replyLength) {
     if (!host) return 1;
-    const QSISettings settings = QSISettings::current();
+    const Waits settings = QSISettings::read([](const QSISettings& s) {
+        return Waits{s.snmpPort, s.snmpSendWait, s.snmpReceiveWait};
+    });
     thread_local Channel channel;
-    if (channel.open(host, settings.snmpPort) < 0) return 1;
+    if (channel.open(host, settings.port) < 0) return 1;
     const int result = exchangeOn(channel, settings, request, requestLength, requestId, reply, replyLength);
     if (result != 0) channel.close();
     return result;

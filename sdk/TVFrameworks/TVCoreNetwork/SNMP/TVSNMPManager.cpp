@@ -1,6 +1,7 @@
 // The manager layer: a table of requested objects in, a result dictionary out.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "TVFrameworks/TVCoreNetwork/SNMP/TVSNMP.h"
@@ -19,58 +20,72 @@ std::string octetsText(const SnmpVarBind& v) {
 }
 
 // One exchange for a table. set: values from the dictionary (nullptr for Get).
-std::optional<nlohmann::json> exchangeTable(const TVSNMPManagerTable* table, const char* host,
-                                            std::uint8_t* commFailure, std::int32_t* errorStatus,
-                                            std::int32_t* errorIndex, const nlohmann::json* values) {
+// Each answered object goes to take(i, var) in turn once the reply is known
+// to answer them all; false from it, or a reply that does not, is false.
+template <typename Take>
+bool exchangeVariables(const TVSNMPManagerTable* table, const char* host, std::uint8_t* commFailure,
+                       std::int32_t* errorStatus, std::int32_t* errorIndex, const nlohmann::json* values,
+                       Take&& take) {
     if (commFailure) *commFailure = 0;
     if (!table || table->count < 0 || table->count > kSnmpMaxVariables ||
         (table->count > 0 && (!table->variables || !table->keyProcs)))
-        return std::nullopt;
+        return false;
     if (!host) {
         if (commFailure) *commFailure = 1;
-        return std::nullopt;
+        return false;
     }
     const int count = table->count;
     SnmpMessage m;
     snmp_init(&m, count);
     m.pduType = values ? kSnmpSetRequest : kSnmpGetRequest;
     // Reply names decode into copies, so the request stays to compare with.
-    std::vector<std::vector<std::uint16_t>> nameBuffers(count);
-    std::vector<SnmpOid> names(count);
+    // The copies of a status read's one name fit beside the message; longer
+    // tables take their room from the heap.
+    std::size_t idCount = 0;
+    for (int i = 0; i < count; ++i) idCount += table->variables[i].oid.length;
+    std::uint16_t idsHere[2 * kSnmpMaxOidLength];
+    std::vector<std::uint16_t> idsOnHeap;
+    std::uint16_t* nameIds = idsHere;
+    if (idCount > std::size(idsHere)) {
+        idsOnHeap.resize(idCount);
+        nameIds = idsOnHeap.data();
+    }
+    SnmpOid names[kSnmpMaxVariables];
     std::uint8_t valueBuffer[kSnmpValueBufferSize];
     SnmpOctets octets[kSnmpMaxVariables];
     std::size_t used = 0;
     for (int i = 0; i < count; ++i) {
         const SnmpOid& want = table->variables[i].oid;
-        if (want.length > 0 && !want.ids) return std::nullopt;
-        nameBuffers[i].assign(want.ids, want.ids + want.length);
+        if (want.length > 0 && !want.ids) return false;
+        if (want.length > 0) std::memcpy(nameIds, want.ids, want.length * sizeof *nameIds);
         names[i].length = want.length;
         names[i].capacity = want.length;
-        names[i].ids = nameBuffers[i].data();
+        names[i].ids = nameIds;
+        nameIds += want.length;
         m.vars[i].name = &names[i];
         octets[i].capacity = kSnmpValueBufferSize;
         octets[i].bytes = valueBuffer;
         m.vars[i].strValue = &octets[i];
         if (!values) continue;
         const char* key = table->keyProcs[i].key;
-        if (!key || !values->is_object() || !values->contains(key)) return std::nullopt;
+        if (!key || !values->is_object() || !values->contains(key)) return false;
         const nlohmann::json& v = (*values)[key];
         m.vars[i].type = table->variables[i].type;
         if (m.vars[i].type == kSnmpTypeInteger) {
-            if (!v.is_number_integer()) return std::nullopt;
+            if (!v.is_number_integer()) return false;
             m.vars[i].intValue = static_cast<std::int32_t>(v.get<long>());
         } else if (isOctets(m.vars[i].type)) {
             std::vector<std::uint8_t> bytes;
             if (v.is_string()) {
                 const std::string& s = v.get_ref<const std::string&>();
-                if (s.size() + 1 > kSnmpValueBufferSize) return std::nullopt;
+                if (s.size() + 1 > kSnmpValueBufferSize) return false;
                 bytes.assign(s.begin(), s.end());
             } else if (v.is_binary()) {
                 bytes.assign(v.get_binary().begin(), v.get_binary().end());
             } else {
-                return std::nullopt;
+                return false;
             }
-            if (used + bytes.size() > sizeof valueBuffer) return std::nullopt;
+            if (used + bytes.size() > sizeof valueBuffer) return false;
             if (!bytes.empty()) std::memcpy(valueBuffer + used, bytes.data(), bytes.size());
             // The reply decodes its values after those before it; the capacity
             // keeps them inside the buffer from this value's place on.
@@ -79,39 +94,67 @@ std::optional<nlohmann::json> exchangeTable(const TVSNMPManagerTable* table, con
             octets[i].length = static_cast<std::uint16_t>(bytes.size());
             used += bytes.size();
         } else {
-            return std::nullopt;
+            return false;
         }
     }
     int r = mySnmpman(&m, host);
     if (r != 0) {
         if (commFailure) *commFailure = 1;
-        return std::nullopt;
+        return false;
     }
     if (m.errorStatus != 0) {
         if (!values) {
             if (errorStatus) *errorStatus = static_cast<std::int32_t>(m.errorStatus);
             if (errorIndex) *errorIndex = static_cast<std::int32_t>(m.errorIndex);
         }
-        return std::nullopt;
+        return false;
     }
     if (errorStatus) *errorStatus = 0;
     if (errorIndex) *errorIndex = static_cast<std::int32_t>(m.errorIndex);
-    if (m.count != count) return std::nullopt;
-    std::optional<nlohmann::json> dict;
+    if (m.count != count) return false;
     for (int i = 0; i < count; ++i) {
         const SnmpOid& want = table->variables[i].oid;
         const SnmpOid& got = names[i];
-        if (got.length < want.length) return std::nullopt;
+        if (got.length < want.length) return false;
         for (int k = 0; k < want.length; ++k)
-            if (got.ids[k] != want.ids[k]) return std::nullopt;
-        if (!dict) dict = nlohmann::json::object();
-        const TVSNMPManagerKeyProc& proc = table->keyProcs[i];
-        if (proc.adder && proc.adder(*dict, proc, m.vars[i]) != 0) return std::nullopt;
+            if (got.ids[k] != want.ids[k]) return false;
+        if (!take(i, m.vars[i])) return false;
     }
-    if (!dict) return std::nullopt;
+    return true;
+}
+
+std::optional<nlohmann::json> exchangeTable(const TVSNMPManagerTable* table, const char* host,
+                                            std::uint8_t* commFailure, std::int32_t* errorStatus,
+                                            std::int32_t* errorIndex, const nlohmann::json* values) {
+    std::optional<nlohmann::json> dict;
+    const bool answered = exchangeVariables(table, host, commFailure, errorStatus, errorIndex, values,
+                                            [&](int i, const SnmpVarBind& var) {
+                                                if (!dict) dict = nlohmann::json::object();
+                                                const TVSNMPManagerKeyProc& proc = table->keyProcs[i];
+                                                return !proc.adder || proc.adder(*dict, proc, var) == 0;
+                                            });
+    if (!answered || !dict) return std::nullopt;
     (*dict)[kTVSnmpConnectionKey] = kTVSnmpConnectionTypeNetwork;
     (*dict)[kTVSnmpIPaddressKey] = host;
     return dict;
+}
+
+// The bytes TVSNMPManagerAddBytes puts in the dictionary for var, or none
+// where it puts nothing.
+std::optional<std::vector<std::uint8_t>> bytesOf(const SnmpVarBind& var) {
+    if (var.type == kSnmpTypeInteger) {
+        std::vector<std::uint8_t> b(8);
+        auto u = static_cast<std::uint64_t>(var.intValue);
+        for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(u >> (8 * i));
+        return b;
+    }
+    if (isOctets(var.type)) {
+        std::vector<std::uint8_t> b;
+        if (var.strValue && var.strValue->bytes)
+            b.assign(var.strValue->bytes, var.strValue->bytes + var.strValue->length);
+        return b;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -122,6 +165,34 @@ std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicastOnce(const TVSN
                                                                       std::int32_t* errorStatus,
                                                                       std::int32_t* errorIndex) {
     return exchangeTable(table, host, commFailure, errorStatus, errorIndex, nullptr);
+}
+
+std::optional<std::vector<std::uint8_t>> TVSNMPManagerGetBytesOnce(const TVSNMPManagerTable* table,
+                                                                   const char* host,
+                                                                   std::uint8_t* commFailure,
+                                                                   std::int32_t* errorStatus,
+                                                                   std::int32_t* errorIndex) {
+    const bool one = table && table->count == 1 && table->keyProcs && table->keyProcs[0].key &&
+                     table->keyProcs[0].adder == TVSNMPManagerAddBytes &&
+                     std::strcmp(table->keyProcs[0].key, kTVSnmpConnectionKey) != 0 &&
+                     std::strcmp(table->keyProcs[0].key, kTVSnmpIPaddressKey) != 0;
+    if (!one) {
+        // Any other table: the bytes are what its dictionary holds under the
+        // first key.
+        const auto dict = exchangeTable(table, host, commFailure, errorStatus, errorIndex, nullptr);
+        const char* key = table && table->count > 0 && table->keyProcs ? table->keyProcs[0].key : nullptr;
+        if (!dict || !key || !dict->contains(key) || !(*dict)[key].is_binary()) return std::nullopt;
+        const auto& b = (*dict)[key].get_binary();
+        return std::vector<std::uint8_t>(b.begin(), b.end());
+    }
+    std::optional<std::vector<std::uint8_t>> bytes;
+    const bool answered = exchangeVariables(table, host, commFailure, errorStatus, errorIndex, nullptr,
+                                            [&](int, const SnmpVarBind& var) {
+                                                bytes = bytesOf(var);
+                                                return bytes.has_value();
+                                            });
+    if (!answered) return std::nullopt;
+    return bytes;
 }
 
 std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicast(const TVSNMPManagerTable* table,

@@ -397,6 +397,54 @@ TEST_F(SnmpWithEmulator, ManagerTablesWithoutUsableAnswersGiveNoDictionary) {
     EXPECT_EQ(failure, 1);
 }
 
+// The bytes of a read without a dictionary are those its dictionary holds
+// under the first key: for the one object of a byte read, an octet string or
+// an INTEGER, and for any other table, whose dictionary answers.
+TEST_F(SnmpWithEmulator, BytesOfAReadAreThoseOfItsDictionary) {
+    std::vector<std::uint16_t> status{1, 3, 6, 1, 4, 1, 7351, 3, 3, 9, 1, 6, 1, 0};
+    std::vector<std::uint16_t> hr{1, 3, 6, 1, 2, 1, 25, 3, 5, 1, 1, 1};
+    std::vector<std::uint16_t> unknown{1, 3, 6, 1, 4, 1, 7351, 9, 9, 0};
+    TVSNMPManagerVariable vars[3];
+    vars[0].oid = oidOf(status);
+    vars[1].type = kSnmpTypeInteger;
+    vars[1].oid = oidOf(hr);
+    vars[2].oid = oidOf(unknown);
+    struct Case {
+        const char* what;
+        int first, count;
+        TVSNMPManagerKeyProc proc;
+        std::size_t bytes;  // 0: none
+    };
+    const Case cases[] = {
+        {"an octet string", 0, 1, {"status", TVSNMPManagerAddBytes}, 32},
+        {"an INTEGER", 1, 1, {"hr", TVSNMPManagerAddBytes}, 8},
+        {"an object the printer lacks", 2, 1, {"x", TVSNMPManagerAddBytes}, 0},
+        {"a key the dictionary takes for itself", 0, 1, {kTVSnmpConnectionKey, TVSNMPManagerAddBytes}, 0},
+        {"a text, not bytes", 0, 1, {"status", TVSNMPManagerAddString}, 0},
+        {"two objects", 0, 2, {"status", TVSNMPManagerAddBytes}, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TVSNMPManagerKeyProc procs[2] = {c.proc, {"hr", TVSNMPManagerAddBytes}};
+        const TVSNMPManagerTable table{vars + c.first, c.count, procs};
+        std::uint8_t failure = 9, dictFailure = 9;
+        std::int32_t status = -1, index = -1, dictStatus = -1, dictIndex = -1;
+        const auto bytes = TVSNMPManagerGetBytesOnce(&table, "127.0.0.1", &failure, &status, &index);
+        const auto dict = TVSNMPManagerCreateNetDeviceUnicastOnce(&table, "127.0.0.1", &dictFailure,
+                                                                  &dictStatus, &dictIndex);
+        std::optional<Bytes> expected;
+        if (dict && (*dict)[c.proc.key].is_binary()) {
+            const auto& b = (*dict)[c.proc.key].get_binary();
+            expected = Bytes(b.begin(), b.end());
+        }
+        EXPECT_EQ(bytes, expected);
+        EXPECT_EQ(bytes ? bytes->size() : 0, c.bytes);
+        EXPECT_EQ(failure, dictFailure);
+        EXPECT_EQ(status, dictStatus);
+        EXPECT_EQ(index, dictIndex);
+    }
+}
+
 TEST_F(SnmpWithEmulator, AgentOidTextsAndItsBudget) {
     QSMMIBAgent agent(std::string("127.0.0.1"));
     // A leading "." is a first part 0, a trailing one a last part 0.
