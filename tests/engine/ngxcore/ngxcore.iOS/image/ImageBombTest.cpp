@@ -30,7 +30,12 @@ namespace {
 
 using BombBytes = std::vector<unsigned char>;
 constexpr size_t kBombMemory = size_t(256) << 20;
-constexpr double kBombSeconds = 1.0;
+// Processor time a decode may take. Each bomb's picture must be read pixel by
+// pixel, 10,000 x 10,000 of them: about a third of a second on an idle
+// machine, and three times that on a host busy with others, which stretches
+// processor time too. The bound catches a decode that does many times the
+// work its pixels ask for; it does not time the decoders.
+constexpr double kBombSeconds = 10.0;
 
 void BombPut16(BombBytes& b, size_t at, uint32_t v) {
     b[at] = static_cast<unsigned char>(v), b[at + 1] = static_cast<unsigned char>(v >> 8);
