@@ -31,10 +31,10 @@ namespace {
 using BombBytes = std::vector<unsigned char>;
 constexpr size_t kBombMemory = size_t(256) << 20;
 // Processor time a decode may take. Each bomb's picture must be read pixel by
-// pixel, 10,000 x 10,000 of them: about a third of a second on an idle
-// machine, and three times that on a host busy with others, which stretches
-// processor time too. The bound catches a decode that does many times the
-// work its pixels ask for; it does not time the decoders.
+// pixel, 10,000 x 10,000 of them, and a host busy with others stretches
+// processor time too: the GIF has taken a second. The bound catches a decode
+// that does many times the work its pixels ask for; it does not time the
+// decoders.
 constexpr double kBombSeconds = 10.0;
 
 void BombPut16(BombBytes& b, size_t at, uint32_t v) {
