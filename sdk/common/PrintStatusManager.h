@@ -21,7 +21,7 @@ inline constexpr unsigned char getBatteryTypeFYCommand[] = {0x1B, 0x7E, 0x65, 0x
 // interprets it: the error code, the process status the print loop follows, the
 // loaded medium, its colours and the battery. Short-lived: each status operation
 // of a session builds one, every printed page too. It reads the session's
-// specification in place, not a copy of it: the specification outlives it.
+// printer description in place, not a copy of it: the description outlives it.
 class PrintStatusManager {
 public:
     PrintStatusManager(Connect* connect, const PrinterSpec& spec, Port port, PrinterStatus& status);

@@ -35,11 +35,15 @@ std::optional<std::string>& communityOverride() {
     return *c;
 }
 
-// The community in use: one set by a profile or the caller, else the setting.
-std::shared_ptr<const std::string> communityNow() {
+// The community in use, into `text`: one set by a profile or the caller,
+// else the setting. Assigned, so a text kept for the next message keeps its
+// room.
+void readCommunity(std::string& text) {
     std::lock_guard<std::mutex> lock(communityMutex());
-    if (communityOverride()) return std::make_shared<const std::string>(*communityOverride());
-    return std::make_shared<const std::string>(QSISettings::current().snmpCommunity);
+    if (communityOverride())
+        text = *communityOverride();
+    else
+        QSISettings::read([&](const QSISettings& s) { text = s.snmpCommunity; });
 }
 
 bool waitFor(int fd, short events, double seconds) {
@@ -108,7 +112,9 @@ void TVSNMPManagerSetupForHarnwick() {
 }
 
 std::string TVSNMPCurrentCommunity() {
-    return *communityNow();
+    std::string text;
+    readCommunity(text);
+    return text;
 }
 
 void snmp_init(SnmpMessage* m, std::int64_t count) {
@@ -116,13 +122,7 @@ void snmp_init(SnmpMessage* m, std::int64_t count) {
     // The community text must outlive the message; keep one per thread,
     // its room kept for the next message's.
     thread_local std::string community;
-    {
-        std::lock_guard<std::mutex> lock(communityMutex());
-        if (communityOverride())
-            community = *communityOverride();
-        else
-            QSISettings::read([&](const QSISettings& s) { community = s.snmpCommunity; });
-    }
+    readCommunity(community);
     m->version = 0;
     m->community = reinterpret_cast<const std::uint8_t*>(community.data());
     m->communityLength = static_cast<std::uint16_t>(community.size());
