@@ -31,6 +31,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -858,17 +859,26 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
 // the printer asks for the page, where a file written aside and renamed
 // costs the folder two names more. A file system without unnamed files
 // makes none: the page is then written under its name the usual way.
+// A page whose name is known before it is asked for (the printer numbers
+// its pages one after the other) is written under that name at once, and
+// the printer's thread, which waits on it, has nothing left to do when it
+// asks: no reader can find the file half written either, as no one is given
+// its name before it is whole. Until it is handed out the file is the
+// page's, and goes with it, unless another file has taken its name since.
 class PageFile {
 public:
     PageFile() = default;
-    PageFile(PageFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    PageFile(PageFile&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)), path_(std::exchange(other.path_, QByteArray())) {}
     PageFile& operator=(PageFile&& other) noexcept {
         std::swap(fd_, other.fd_);
+        std::swap(path_, other.path_);
         return *this;
     }
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
     ~PageFile() {
+        if (!path_.isEmpty() && isStillThere()) ::unlink(path_.constData());
         if (fd_ >= 0) ::close(fd_);
     }
 
@@ -879,8 +889,28 @@ public:
         if (file.fd_ >= 0 && !writeAll(file.fd_, bytes)) file = PageFile();
         return file;
     }
-    // Gives the file its name, which must not be taken; the file is then
-    // closed, as a file another closed and renamed into place would be.
+    // Written whole under a name no file has yet; an empty file (and no
+    // file there) when it could not be.
+    static PageFile writtenAs(const QByteArray& path, const std::vector<uint8_t>& bytes) {
+        PageFile file;
+        file.fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file.fd_ < 0) return file;
+        file.path_ = path;
+        if (!writeAll(file.fd_, bytes)) file = PageFile();
+        return file;
+    }
+    // The name of a file written under its name, empty for any other.
+    const QByteArray& name() const { return path_; }
+    // The file written under its name stays where it is, closed, as a file
+    // another closed and renamed into place would be: it is the reader's now.
+    bool handOut() {
+        const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+        if (!closed) ::unlink(path_.constData());
+        path_.clear();
+        return closed;
+    }
+    // Gives the unnamed file its name, which must not be taken; the file is
+    // then closed, as a file another closed and renamed into place would be.
     bool link(const QByteArray& path) {
         if (fd_ < 0) return false;
         // Linking the descriptor itself needs a privilege; its name in /proc
@@ -894,7 +924,16 @@ public:
     }
 
 private:
+    // The file written under its name is still the one there.
+    bool isStillThere() const {
+        struct stat ours = {};
+        struct stat there = {};
+        return fd_ >= 0 && ::fstat(fd_, &ours) == 0 && ::stat(path_.constData(), &there) == 0 &&
+               ours.st_dev == there.st_dev && ours.st_ino == there.st_ino;
+    }
+
     int fd_ = -1;
+    QByteArray path_;  // of a file written under its name, until handed out
 };
 
 // Writes the bytes as the whole of a new file; false (and no file) when any
@@ -957,17 +996,31 @@ struct PrintImageProvider::RenderBatch {
         bool pending = true;
         std::optional<QImage> image;
         std::vector<uint8_t> png;
-        PageFile file;  // the PNG written, not yet named
+        // The PNG written: unnamed, or under the name the page is expected
+        // to be asked for by.
+        PageFile file;
     };
     std::mutex mutex;
     std::condition_variable done;
     std::map<size_t, Ahead> ahead;
     size_t lastAsked = SIZE_MAX;
+    // How the caller names the pages, once two in a row were asked for by
+    // numbers one after the other: page k by the number firstNumber + k.
+    std::optional<int64_t> firstNumber;
+    std::optional<int64_t> lastNumber;  // of the page asked for last, when a number
+    // The numbers callers have asked for pages by, never written ahead for
+    // another page (a name that is no number never is), and the paths being
+    // written ahead now.
+    std::set<int64_t> numbersGiven;
+    std::set<QByteArray> pathsBeingWritten;
 
     // The page made ahead as page k, waiting for it to be done; none when
-    // page k was not made ahead.
-    std::optional<Ahead> take(size_t k) {
+    // page k was not made ahead. Its file is there under `path` or unnamed;
+    // no other page's file is left under that path.
+    std::optional<Ahead> take(size_t k, const QByteArray& path, const QString& name) {
         std::unique_lock lock(mutex);
+        learnNumbering(k, name);
+        give(lock, k, path, name);
         if (!ahead.count(k)) return std::nullopt;
         // Another caller going on past page k may let it go meanwhile.
         done.wait(lock, [&] {
@@ -979,7 +1032,30 @@ struct PrintImageProvider::RenderBatch {
         std::optional<Ahead> made(std::move(found->second));
         ahead.erase(found);
         if (life && !life->alive) *made = Ahead{};
+        // Written under a name the caller did not ask for, the file goes.
+        if (!made->file.name().isEmpty() && made->file.name() != path) made->file = PageFile();
         return made;
+    }
+
+    // A caller that renders its page itself writes it under `path`: no page
+    // made ahead keeps a file there.
+    void reserve(const QByteArray& path, const QString& name) {
+        std::unique_lock lock(mutex);
+        give(lock, SIZE_MAX, path, name);
+    }
+
+    // The path page k is written under ahead, marked as being written; empty
+    // when its name cannot be told or is another's.
+    QByteArray pathAhead(size_t k) {
+        std::lock_guard lock(mutex);
+        if (!firstNumber) return {};
+        const int64_t number = *firstNumber + int64_t(k);
+        const QByteArray path = folder + QByteArray::number(qlonglong(number));
+        if (numbersGiven.count(number) || pathsBeingWritten.count(path)) return {};
+        for (const auto& [index, page] : ahead)
+            if (page.file.name() == path) return {};
+        pathsBeingWritten.insert(path);
+        return path;
     }
 
     // Called once page k is there: starts the pages after it when the pages
@@ -1004,6 +1080,36 @@ struct PrintImageProvider::RenderBatch {
     }
 
 private:
+    // A number in the plain decimal form the printer numbers its pages in.
+    static std::optional<int64_t> pageNumber(const QString& name) {
+        if (name.isEmpty() || name.size() > 18 || (name.size() > 1 && name.front() == u'0'))
+            return std::nullopt;
+        int64_t n = 0;
+        for (const QChar c : name) {
+            if (c < u'0' || c > u'9') return std::nullopt;
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        return n;
+    }
+    // Called under the lock, before page k counts as asked for.
+    void learnNumbering(size_t k, const QString& name) {
+        const std::optional<int64_t> n = pageNumber(name);
+        if (n && lastNumber && lastAsked != SIZE_MAX && k == lastAsked + 1 && *n == *lastNumber + 1)
+            firstNumber = *n - int64_t(k);
+        else if (firstNumber && (!n || *n - int64_t(k) != *firstNumber))
+            firstNumber.reset();
+        lastNumber = n;
+    }
+    // The path is the one page k is given under: a file of another page made
+    // ahead there goes, once it is written, and none is written there ahead
+    // again.
+    void give(std::unique_lock<std::mutex>& lock, size_t k, const QByteArray& path, const QString& name) {
+        if (const std::optional<int64_t> n = pageNumber(name)) numbersGiven.insert(*n);
+        done.wait(lock, [&] { return !pathsBeingWritten.count(path); });
+        for (auto& [index, page] : ahead)
+            if (index != k && page.file.name() == path) page.file = PageFile();
+    }
+
     // Renders the pages one after the other under one hold of the engine
     // lock, their records put back once at the end, and has each one's file
     // made as soon as it is drawn. The run gives the lock back between two
@@ -1025,16 +1131,22 @@ private:
                 std::optional<QImage> made = run[i].second();
                 Ahead page;
                 page.pending = false;
-                if (made && !made->isNull() && PrintImagePNG::encode(*made, page.png))
-                    page.file = PageFile::written(self->folder, page.png);
-                else {
+                QByteArray named;
+                if (made && !made->isNull() && PrintImagePNG::encode(*made, page.png)) {
+                    named = self->pathAhead(run[i].first);
+                    if (!named.isEmpty()) page.file = PageFile::writtenAs(named, page.png);
+                    if (page.file.name().isEmpty()) page.file = PageFile::written(self->folder, page.png);
+                } else {
                     page.png.clear();
                     page.image = std::move(made);
                 }
                 {
                     std::lock_guard l(self->mutex);
+                    if (!named.isEmpty()) self->pathsBeingWritten.erase(named);
                     if (auto slot = self->ahead.find(run[i].first); slot != self->ahead.end())
                         slot->second = std::move(page);
+                    else
+                        page = Ahead{};  // its file goes before its name can be given
                 }
                 // Told once the lock is let go: a caller woken under it would
                 // only wait again at once, for the lock, and be woken twice.
@@ -1226,14 +1338,20 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         // documents; on the render thread itself nothing can be waited for.
         const QCoreApplication* app = QCoreApplication::instance();
         const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
-        std::optional<RenderBatch::Ahead> page = ahead ? batch->take(index) : std::nullopt;
+        const QString path = self->currentProcessTempDir_ + name;
+        const QByteArray final = QFile::encodeName(path);
+        std::optional<RenderBatch::Ahead> page;
+        if (ahead)
+            page = batch->take(index, final, name);
+        else
+            batch->reserve(final, name);
         if (!page) {
             page.emplace();
             runOnRenderThread([&] { page->image = render(); });
         }
         if (ahead) batch->asked(batch, index);
-        const QString path = self->currentProcessTempDir_ + name;
-        const QByteArray final = QFile::encodeName(path);
+        // Made ahead under the name asked for, the page is there already.
+        if (!page->file.name().isEmpty()) return page->file.handOut() ? path : QString();
         if (page->file.link(final)) return path;
         if (!page->png.empty()) return writeEncodedImageFile(page->png, path) ? path : QString();
         if (!page->image || page->image->isNull()) return {};

@@ -188,6 +188,81 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
               (QStringList{"a", "b", "p0", "p1", "p2", "p3", "p4", "p5"}));
 }
 
+// A printer numbers the pages it asks for one after the other: the pages
+// made ahead are written under the numbers they will be asked by. A page
+// asked for by another number than foreseen, even one foreseen for another
+// page, is still the page asked for, and no file is left that was not.
+TEST_F(ProviderTest, PagesAskedForByNumberAreWrittenAheadUnderTheirNumbers) {
+    NGXDocument twin;
+    twin.changePrinter(NCWPrinter::HV_620W);
+    for (NGXDocument* d : {doc.get(), &twin}) {
+        linkDatabase(d);
+        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+    }
+    const QDir folder(provider->currentProcessTempDir());
+    const auto files = [&] { return folder.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    const struct {
+        std::vector<std::pair<size_t, QString>> asks;  // page, name
+        QStringList left;                              // the provider's files once every ask is answered
+    } cases[] = {
+        // As printers ask: each page asked for is the one written ahead.
+        {{{0, "7"}, {1, "8"}, {2, "9"}, {3, "10"}, {4, "11"}}, {"10", "11", "7", "8", "9"}},
+        // Two pages asked for by each other's numbers.
+        {{{0, "7"}, {1, "8"}, {2, "9"}, {3, "11"}, {4, "10"}}, {"10", "11", "7", "8", "9"}},
+        // The numbering starts again, and a page is asked for by a name.
+        {{{0, "1"}, {1, "2"}, {2, "1"}, {3, "2"}, {4, "x"}}, {"1", "2", "x"}},
+    };
+    for (const auto& c : cases) {
+        const size_t at = size_t(&c - cases);
+        std::vector<QString> paths;
+        std::vector<QImage> read;
+        {
+            auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
+            ASSERT_EQ(made.closures.size(), 5u);
+            std::thread printer([&] {
+                for (const auto& [page, name] : c.asks) {
+                    paths.push_back(made.closures[page](name));
+                    // Each page is read as soon as it is given, as the SDK
+                    // reads it, before another page can take its name.
+                    read.push_back(load(paths.back()));
+                }
+            });
+            joinAsTheWindowWaits(printer);
+            PrintImageProvider::runOnRenderThread([] {});  // the run made ahead is over
+        }
+        ASSERT_EQ(read.size(), c.asks.size());
+        for (size_t k = 0; k < read.size(); ++k)
+            EXPECT_TRUE(samePixels(read[k], expected(twin, int64_t(c.asks[k].first), 0)))
+                << "case " << at << ", page " << c.asks[k].first << " as " << c.asks[k].second.toStdString();
+        ASSERT_EQ(paths.size(), c.asks.size());
+        for (size_t k = 0; k < paths.size(); ++k)
+            EXPECT_EQ(paths[k], folder.filePath(c.asks[k].second)) << at << " " << k;
+        EXPECT_EQ(files(), c.left) << "case " << at;
+        for (const QString& name : files()) QFile::remove(folder.filePath(name));
+    }
+    // A printer that stops asking leaves the pages made ahead, written under
+    // their numbers; they go with the print's closures, but for a file another
+    // print has written under one of those numbers since.
+    {
+        auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
+        std::thread printer([&] {
+            made.closures[0](QStringLiteral("21"));
+            made.closures[1](QStringLiteral("22"));
+        });
+        joinAsTheWindowWaits(printer);
+        PrintImageProvider::runOnRenderThread([] {});
+        auto next = provider->createPrintImageClosures(request(Mode::All, 1, false));
+        QString taken;
+        std::thread other([&] { taken = next.closures[4](QStringLiteral("23")); });
+        joinAsTheWindowWaits(other);
+        EXPECT_TRUE(samePixels(load(taken), expected(twin, 4, 0)));
+    }
+    provider->createPrintImageClosures(request(Mode::All, 1, false));
+    PrintImageProvider::runOnRenderThread([] {});
+    EXPECT_EQ(files(), (QStringList{"21", "22", "23"}));
+    EXPECT_TRUE(samePixels(load(folder.filePath(QStringLiteral("23"))), expected(twin, 4, 0)));
+}
+
 // Records that leave a field as the record before had it (a column of few
 // values, a code the same on every other record): each page made ahead still
 // shows its own record in every object, and the document gets its own record
