@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QThread>
 
@@ -1362,9 +1361,13 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
 PrintImageProvider::DeleteClosure PrintImageProvider::createDeleteImageClosure() const {
     const QString folder = currentProcessTempDir_;
     return [folder](const QString& path) {
-        const QFileInfo info(path);
-        // Only the provider's own images go; any other path is left alone.
-        const bool ours = !folder.isEmpty() && QDir::cleanPath(info.absolutePath()) + u'/' == folder;
-        if (!ours || !QFile::remove(path)) std::printf("Error - remove %s\n", path.toLocal8Bit().constData());
+        // Only the provider's own images go, the files of its folder named
+        // as its closures name them; any other path is left alone. Told from
+        // the text alone: a print removes a file for every label.
+        const QStringView name = QStringView(path).mid(std::min(path.size(), folder.size()));
+        const bool ours = !folder.isEmpty() && path.startsWith(folder) && !name.isEmpty() &&
+                          !name.contains(u'/') && name != u"." && name != u"..";
+        if (!ours || ::unlink(QFile::encodeName(path).constData()) != 0)
+            std::printf("Error - remove %s\n", path.toLocal8Bit().constData());
     };
 }

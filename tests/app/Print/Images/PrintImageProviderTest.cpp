@@ -436,9 +436,15 @@ TEST_F(ProviderTest, RendersOnTheOneRenderThreadAndFilesStayInThePrivateFolder) 
     const QString path = made.closures[0](QStringLiteral("7"));
     EXPECT_EQ(made.closures[0](QStringLiteral("7")), path);  // rewritten in place
     const QString outside = writeFile(tmp.filePath(QStringLiteral("keep")), "x");
+    const QString beside = writeFile(folder + QStringLiteral("../keep"), "x");
     const auto remove = provider->createDeleteImageClosure();
-    remove(outside);
+    // Paths out of the folder, or the folder itself, are left alone.
+    for (const QString& other : {outside, folder + QStringLiteral("../keep"), folder, folder + u'.'})
+        remove(other);
     EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(beside));
+    EXPECT_TRUE(QDir(folder).exists());
+    QFile::remove(beside);
     remove(path);
     EXPECT_FALSE(QFile::exists(path));
 
