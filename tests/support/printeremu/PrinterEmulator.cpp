@@ -103,17 +103,27 @@ std::string oidText(const std::uint8_t* p, std::size_t n) {
     return s;
 }
 
-// Binds to `port` of `address`, or to an ephemeral port when it is 0, and
-// returns the port.
+// Binds to `port` of `address`, or to an ephemeral port when it is 0, sets
+// `port` to the one bound and returns the socket (-1 when it cannot bind).
 int bindLoopback(int type, std::uint16_t& port, const std::string& address) {
     int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) return -1;
+    auto fail = [fd] {
+        ::close(fd);
+        return -1;
+    };
+    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) return fail();
+    // The print port must listen on its port again after a restart, past the
+    // connections it left in TIME_WAIT. The agent's datagram sockets must not
+    // allow reuse: datagram sockets that all do share a port (the kernel even
+    // hands one's ephemeral port to another), and the one bound last takes
+    // every request, so that another test process's agent would answer them.
     int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return -1;
+    if (type == SOCK_STREAM) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return fail();
     socklen_t len = sizeof a;
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     port = ntohs(a.sin_port);

@@ -304,6 +304,19 @@ TEST_F(SnmpWithEmulator, EachReadReachesThePrinterItIsFor) {
     EXPECT_EQ(read(printer.snmpPort()), "MFG:Tavimo;MDL:HV-2120NWB;");
 }
 
+// An agent's port is its own: another agent asking for it, as one in another
+// test process could be handed it, must not take this one's requests.
+TEST_F(SnmpWithEmulator, AnotherAgentCannotTakeThePort) {
+    printeremu::PrinterEmulator intruder("127.0.0.1", 0, printer.snmpPort());
+    printer.setDeviceId("MFG:Tavimo;MDL:HV-2120NWB;");
+    intruder.setDeviceId("MFG:Tavimo;MDL:HV-620W;");
+    std::optional<std::string> text;
+    EXPECT_EQ(QSMMIBAgent(std::string("127.0.0.1")).communicate("1.3.6.1.4.1.7351.2.3.9.1.1.7.0", text, 5),
+              QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(text, "MFG:Tavimo;MDL:HV-2120NWB;");
+    EXPECT_EQ(intruder.snmpRequests(), 0u);
+}
+
 TEST_F(SnmpWithEmulator, PlainRecordEntryPoints) {
     SnmpMessage m;
     snmp_init(&m, 1);
