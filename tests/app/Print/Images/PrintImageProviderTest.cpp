@@ -69,6 +69,15 @@ protected:
         auto t = d.createTextObject();
         d.ngx().sheet().databaseManager().link(*t, "Name");
     }
+    // The document and a twin of it, both linked to the records and
+    // portrait: the twin renders what each page of the document shows.
+    void linkWithTwin(NGXDocument& twin) {
+        twin.changePrinter(NCWPrinter::HV_620W);
+        for (NGXDocument* d : {doc.get(), &twin}) {
+            linkDatabase(d);
+            d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+        }
+    }
     PrintImageProviderParameter request(Mode mode, int64_t count, bool eachRecord, int64_t start = 1,
                                         int64_t end = 1) {
         return PrintImageProviderParameter(*doc, {mode, eachRecord, false}, count, start, end,
@@ -102,11 +111,7 @@ protected:
 
 TEST_F(ProviderTest, ASortDuringTheRunChangesNoRecordItPrints) {
     NGXDocument twin;
-    twin.changePrinter(NCWPrinter::HV_620W);
-    for (NGXDocument* d : {doc.get(), &twin}) {
-        linkDatabase(d);
-        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
-    }
+    linkWithTwin(twin);
     auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
     ASSERT_EQ(made.result, PrinterManagerError::success());
     ASSERT_EQ(made.closures.size(), 5u);
@@ -127,11 +132,7 @@ TEST_F(ProviderTest, ASortDuringTheRunChangesNoRecordItPrints) {
 // of a document closed since is not handed out.
 TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
     NGXDocument twin;
-    twin.changePrinter(NCWPrinter::HV_620W);
-    for (NGXDocument* d : {doc.get(), &twin}) {
-        linkDatabase(d);
-        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
-    }
+    linkWithTwin(twin);
     doc->setDatabaseCurrentRecord(3);
     const auto shown = [&] {
         const auto linked = doc->ngx().sheet().databaseManager().getDatabaseLinkedObjects("Name");
@@ -194,11 +195,7 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
 // page, is still the page asked for, and no file is left that was not.
 TEST_F(ProviderTest, PagesAskedForByNumberAreWrittenAheadUnderTheirNumbers) {
     NGXDocument twin;
-    twin.changePrinter(NCWPrinter::HV_620W);
-    for (NGXDocument* d : {doc.get(), &twin}) {
-        linkDatabase(d);
-        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
-    }
+    linkWithTwin(twin);
     const QDir folder(provider->currentProcessTempDir());
     const auto files = [&] { return folder.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     const struct {
