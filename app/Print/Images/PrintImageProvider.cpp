@@ -1007,10 +1007,12 @@ struct PrintImageProvider::RenderBatch {
     // numbers one after the other: page k by the number firstNumber + k.
     std::optional<int64_t> firstNumber;
     std::optional<int64_t> lastNumber;  // of the page asked for last, when a number
-    // The numbers callers have asked for pages by, never written ahead for
-    // another page (a name that is no number never is), and the paths being
-    // written ahead now.
-    std::set<int64_t> numbersGiven;
+    // The numbers callers have asked for pages by, with the page each was
+    // asked for (a name that is no number is never written ahead): never
+    // written ahead for another page. The caller waiting on a page that is
+    // still being made has asked for it by its number already. Then the
+    // paths being written ahead now.
+    std::map<int64_t, size_t> numbersGiven;
     std::set<QByteArray> pathsBeingWritten;
 
     // The page made ahead as page k, waiting for it to be done; none when
@@ -1050,7 +1052,9 @@ struct PrintImageProvider::RenderBatch {
         if (!firstNumber) return {};
         const int64_t number = *firstNumber + int64_t(k);
         const QByteArray path = folder + QByteArray::number(qlonglong(number));
-        if (numbersGiven.count(number) || pathsBeingWritten.count(path)) return {};
+        if (const auto given = numbersGiven.find(number); given != numbersGiven.end() && given->second != k)
+            return {};
+        if (pathsBeingWritten.count(path)) return {};
         for (const auto& [index, page] : ahead)
             if (page.file.name() == path) return {};
         pathsBeingWritten.insert(path);
@@ -1103,7 +1107,11 @@ private:
     // ahead there goes, once it is written, and none is written there ahead
     // again.
     void give(std::unique_lock<std::mutex>& lock, size_t k, const QByteArray& path, const QString& name) {
-        if (const std::optional<int64_t> n = pageNumber(name)) numbersGiven.insert(*n);
+        if (const std::optional<int64_t> n = pageNumber(name)) {
+            // A number asked for two pages is neither's.
+            const auto [given, fresh] = numbersGiven.emplace(*n, k);
+            if (!fresh && given->second != k) given->second = SIZE_MAX;
+        }
         done.wait(lock, [&] { return !pathsBeingWritten.count(path); });
         for (auto& [index, page] : ahead)
             if (index != k && page.file.name() == path) page.file = PageFile();
