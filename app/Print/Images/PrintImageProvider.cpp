@@ -30,7 +30,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -1010,10 +1009,10 @@ struct PrintImageProvider::RenderBatch {
     // The numbers callers have asked for pages by, with the page each was
     // asked for (a name that is no number is never written ahead): never
     // written ahead for another page. The caller waiting on a page that is
-    // still being made has asked for it by its number already. Then the
-    // paths being written ahead now.
+    // still being made has asked for it by its number already.
     std::map<int64_t, size_t> numbersGiven;
-    std::set<QByteArray> pathsBeingWritten;
+    // The path the one render thread is writing a page under now, if any.
+    QByteArray pathBeingWritten;
 
     // The page made ahead as page k, waiting for it to be done; none when
     // page k was not made ahead. Its file is there under `path` or unnamed;
@@ -1054,10 +1053,9 @@ struct PrintImageProvider::RenderBatch {
         const QByteArray path = folder + QByteArray::number(qlonglong(number));
         if (const auto given = numbersGiven.find(number); given != numbersGiven.end() && given->second != k)
             return {};
-        if (pathsBeingWritten.count(path)) return {};
         for (const auto& [index, page] : ahead)
             if (page.file.name() == path) return {};
-        pathsBeingWritten.insert(path);
+        pathBeingWritten = path;
         return path;
     }
 
@@ -1112,7 +1110,7 @@ private:
             const auto [given, fresh] = numbersGiven.emplace(*n, k);
             if (!fresh && given->second != k) given->second = SIZE_MAX;
         }
-        done.wait(lock, [&] { return !pathsBeingWritten.count(path); });
+        done.wait(lock, [&] { return pathBeingWritten != path; });
         for (auto& [index, page] : ahead)
             if (index != k && page.file.name() == path) page.file = PageFile();
     }
@@ -1149,7 +1147,7 @@ private:
                 }
                 {
                     std::lock_guard l(self->mutex);
-                    if (!named.isEmpty()) self->pathsBeingWritten.erase(named);
+                    self->pathBeingWritten.clear();
                     if (auto slot = self->ahead.find(run[i].first); slot != self->ahead.end())
                         slot->second = std::move(page);
                     else

@@ -436,8 +436,7 @@ TEST_F(ProviderTest, RendersOnTheOneRenderThreadAndFilesStayInThePrivateFolder) 
     const QString beside = writeFile(folder + QStringLiteral("../keep"), "x");
     const auto remove = provider->createDeleteImageClosure();
     // Paths out of the folder, or the folder itself, are left alone.
-    for (const QString& other : {outside, folder + QStringLiteral("../keep"), folder, folder + u'.'})
-        remove(other);
+    for (const QString& other : {outside, beside, folder, folder + u'.'}) remove(other);
     EXPECT_TRUE(QFile::exists(outside));
     EXPECT_TRUE(QFile::exists(beside));
     EXPECT_TRUE(QDir(folder).exists());
