@@ -1136,9 +1136,8 @@ private:
                 std::optional<QImage> made = run[i].second();
                 Ahead page;
                 page.pending = false;
-                QByteArray named;
                 if (made && !made->isNull() && PrintImagePNG::encode(*made, page.png)) {
-                    named = self->pathAhead(run[i].first);
+                    const QByteArray named = self->pathAhead(run[i].first);
                     if (!named.isEmpty()) page.file = PageFile::writtenAs(named, page.png);
                     if (page.file.name().isEmpty()) page.file = PageFile::written(self->folder, page.png);
                 } else {
