@@ -34,21 +34,15 @@ inline int RunEditorBenchmarks(int argc, char** argv, const std::vector<nuvexben
 inline int RunWidgetBenchmarks(int argc, char** argv, const std::vector<nuvexbench::PeerPair>& pairs,
                                const std::function<void()>& setUp = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char*> args{argv[0]};
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char minTime[] = "--benchmark_min_time=0.2";
-    static char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, minTime, aggregatesOnly});
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    int count = static_cast<int>(args.size() - 1);
-    QApplication app(count, args.data());
+    nuvexbench::CommandLine line(argc, argv,
+                                 {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                                  "--benchmark_min_time=0.2", "--benchmark_display_aggregates_only=true"});
+    QApplication app(line.argc(), line.argv());
     AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
     AppPreferences::initializeAtFirstLaunching();
     NCWNgx::initializeNGX(1033, "Nuvex Bench");
     if (setUp) setUp();
-    return nuvexbench::RunAgainstPeers(count, args.data(), pairs);
+    return nuvexbench::RunAgainstPeers(line.argc(), line.argv(), pairs);
 }
 
 }  // namespace appbench

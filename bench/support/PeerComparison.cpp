@@ -57,4 +57,13 @@ int RunAgainstPeers(int argc, char** argv, const std::vector<PeerPair>& pairs) {
     return 0;
 }
 
+CommandLine::CommandLine(int argc, char** argv, std::initializer_list<const char*> flags)
+    : flags_(flags.begin(), flags.end()) {
+    args_.push_back(argv[0]);
+    for (std::string& flag : flags_) args_.push_back(flag.data());
+    args_.insert(args_.end(), argv + 1, argv + argc);
+    count_ = static_cast<int>(args_.size());
+    args_.push_back(nullptr);
+}
+
 }  // namespace nuvexbench

@@ -1,6 +1,7 @@
 #pragma once
 // A benchmark that has a peer measures ours and the peer's on the same inputs
 // in one run and prints the ratio; this is that run.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,22 @@ struct PeerPair {
 // Run with repetitions, a benchmark's time is the median of its repetitions.
 // Returns main's exit code.
 int RunAgainstPeers(int argc, char** argv, const std::vector<PeerPair>& pairs);
+
+// The command line with the benchmark's own flags put before the ones given,
+// so a flag given on the command line still has the last word. Lives as long
+// as whatever reads its arguments (an application object keeps them).
+class CommandLine {
+public:
+    CommandLine(int argc, char** argv, std::initializer_list<const char*> flags);
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+    int& argc() { return count_; }
+    char** argv() { return args_.data(); }
+
+private:
+    std::vector<std::string> flags_;
+    std::vector<char*> args_;
+    int count_ = 0;
+};
 
 }  // namespace nuvexbench

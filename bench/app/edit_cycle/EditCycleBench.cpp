@@ -60,14 +60,10 @@ int main(int argc, char** argv) {
     // shared machine the load of the moment decides one run each. Short
     // repetitions in random order, compared by their medians, put both under
     // the same load; flags given on the command line still win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=25";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char minTime[] = "--benchmark_min_time=0.05";
-    char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, minTime, aggregatesOnly});
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return appbench::RunEditorBenchmarks(static_cast<int>(args.size() - 1), args.data(),
-                                         {{"BM_EditSnapshotUndo", "BM_EngineSaveOpen", "edit+snapshot+undo / save+open"}});
+    nuvexbench::CommandLine line(argc, argv,
+                                 {"--benchmark_repetitions=25", "--benchmark_enable_random_interleaving=true",
+                                  "--benchmark_min_time=0.05", "--benchmark_display_aggregates_only=true"});
+    return appbench::RunEditorBenchmarks(
+        line.argc(), line.argv(),
+        {{"BM_EditSnapshotUndo", "BM_EngineSaveOpen", "edit+snapshot+undo / save+open"}});
 }

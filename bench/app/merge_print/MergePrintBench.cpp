@@ -233,18 +233,13 @@ BENCHMARK(BM_MergeRenderEngineOnly)
 int main(int argc, char** argv) {
     // The two sides' repetitions take turns, so a shift in the machine's speed
     // falls on both rather than on whichever ran through it.
-    std::vector<char*> args{argv[0]};
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave);
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    int count = static_cast<int>(args.size() - 1);
-    appbench::MergeBenchApplication app(count, args.data());
+    nuvexbench::CommandLine line(argc, argv, {"--benchmark_enable_random_interleaving=true"});
+    appbench::MergeBenchApplication app(line.argc(), line.argv());
     AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::All);
     const std::string run = "/iterations:" + std::to_string(kIterations) + "/repeats:" +
                             std::to_string(kRepetitions) + "/process_time/real_time";
     const int status = nuvexbench::RunAgainstPeers(
-        count, args.data(),
+        line.argc(), line.argv(),
         {{"BM_MergePrintThroughSDK" + run, "BM_MergeRenderEngineOnly" + run,
           "1,000 merged labels to the emulator / engine rendering alone", false}});
     const double lessEmulator = median(sdkCpuLessEmulator), engine = median(engineCpu);

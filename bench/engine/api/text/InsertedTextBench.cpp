@@ -327,10 +327,6 @@ int main(int argc, char** argv) {
     // Ours and the peer's repetitions interleaved, so that a slow spell of a
     // shared machine falls on both sides' medians rather than on one; a flag
     // given on the command line still has the last word.
-    std::vector<char*> args{argv[0]};
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave);
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return nuvexbench::RunAgainstPeers(static_cast<int>(args.size() - 1), args.data(), pairs);
+    nuvexbench::CommandLine line(argc, argv, {"--benchmark_enable_random_interleaving=true"});
+    return nuvexbench::RunAgainstPeers(line.argc(), line.argv(), pairs);
 }
