@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 SDKPrintOperation::SDKPrintOperation(QString deviceName, PrintJobParam param, Handler interruption, Handler completion)
     : deviceName_(std::move(deviceName)),
@@ -36,8 +37,11 @@ void SDKPrintOperation::mainBody(std::function<void(bool)> mainBodyCompletion) {
     if (!printJob_) return;
     if (printerWait_) printJob_->setWaitHandler(printerWait_);
     std::weak_ptr<AbstractOperation> weak = weak_from_this();
+    // The pages are the job's from here: it lets each go once printed, and
+    // its image file goes with it, rather than every file of the job staying
+    // until the operation ends.
     SDKInterface::print(
-        printJob_, pages_,
+        printJob_, std::exchange(pages_, {}),
         [weak](PrinterManagerError error) {
             if (auto self = std::static_pointer_cast<SDKPrintOperation>(weak.lock()))
                 if (self->interruption_) self->interruption_(error);

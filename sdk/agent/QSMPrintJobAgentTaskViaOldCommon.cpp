@@ -37,6 +37,9 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
     const int count = static_cast<int>(images_.size());
     // A picture keeps its decoded pixels; once no later page shows it they
     // go, so a run of a thousand labels holds one page's pixels, not all.
+    // The task lets go of each page once it is printed: a picture nobody
+    // else holds then goes, and the file made for it with it, so the run
+    // keeps the files of the pages under way, not of all.
     std::unordered_map<const zd::ImageData*, int> lastPage;
     for (int i = 0; i < count; ++i)
         if (images_[i]) lastPage[images_[i]->source()] = i;
@@ -85,6 +88,7 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
             if (raw.use_count() == 1) zd::PixelBufferReuse::giveBack(std::move(raw->data));
         }
         raw.reset();
+        images_[i].reset();
     }
     return {std::string(), Success};
 }

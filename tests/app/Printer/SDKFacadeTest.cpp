@@ -55,6 +55,49 @@ TEST_F(Facade, TwoQueuedPrintsReachThePrinterOneAfterTheOther) {
     EXPECT_GT(printer.received().size(), 0u);
 }
 
+// Each label's image file goes once its page is printed, not when the whole
+// job ends: the print keeps a file or two at a time (the first page may
+// still be held by the call that handed the pages over), and none is left
+// when the job's completion comes.
+TEST_F(Facade, EachImageFileGoesOnceItsLabelIsPrinted) {
+    QString name = identity();
+    const QString image = label(QStringLiteral("a.png"));
+    std::mutex mutex;
+    int made = 0, live = 0, mostLive = 0, deleted = 0, deletedAtTheEnd = -1;
+    PrintJobParam param{{}, [&](const QString& path) {
+                            std::lock_guard<std::mutex> lock(mutex);
+                            ++deleted;
+                            --live;
+                            QFile::remove(path);
+                        },
+                        settings()};
+    for (int k = 0; k < 6; ++k)
+        param.createImageHandlers.push_back([&, image](const QString& number) {
+            std::lock_guard<std::mutex> lock(mutex);
+            const QString copy = QFileInfo(image).path() + QStringLiteral("/made-") + number + QStringLiteral(".png");
+            QFile::remove(copy);
+            if (!QFile::copy(image, copy)) return QString();
+            ++made;
+            mostLive = std::max(mostLive, ++live);
+            return copy;
+        });
+    std::vector<PrinterManagerError> outcomes;
+    SDKFacade::print(name, param, [&](PrinterManagerError e) {
+        std::lock_guard<std::mutex> lock(mutex);
+        outcomes.push_back(e);
+        deletedAtTheEnd = deleted;
+    });
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !outcomes.empty() && deleted == made;
+    }));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(outcomes, std::vector<PrinterManagerError>{PrinterManagerError::success()});
+    EXPECT_EQ(made, 6);
+    EXPECT_LE(mostLive, 2);
+    EXPECT_EQ(deletedAtTheEnd, 6);
+}
+
 TEST_F(Facade, AnOpenCoverReportsTheInterruptionNotTheEnd) {
     QString name = identity();
     auto s = loaded();

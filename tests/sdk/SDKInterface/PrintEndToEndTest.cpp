@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "EmulatorTest.h"
@@ -158,6 +161,85 @@ void expectTheNextJobPrints(const printeremu::PrinterEmulator& printer, const st
     EXPECT_EQ(rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(), 1u);
 }
 }  // namespace
+
+// A job lets each page go once it is printed. Made pages that only the job
+// holds then go one by one, each file with its picture, so a long print
+// keeps the files of the pages under way: copies apart, one at a time;
+// collated, every picture until its last copy. Pages the caller keeps stay,
+// with their files, until the caller lets them go, and print again without
+// being made again.
+TEST_F(PrintToEmulator, APrintedPageGoesWithItsFileOnceNobodyHoldsIt) {
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    const std::string picture = label("made.png", "rectangle 0,0 300,200");
+    for (const bool callerKeeps : {false, true})
+        for (const bool collate : {false, true}) {
+            SCOPED_TRACE(std::string(callerKeeps ? "kept" : "handed over") + (collate ? ", collated" : ""));
+            std::mutex lock;
+            std::condition_variable handedOver;
+            bool letGo = false;
+            std::set<std::string> live;
+            std::size_t mostLive = 0, deleted = 0;
+            int made = 0;
+            std::vector<std::shared_ptr<QSIPrintable>> pages;
+            for (int i = 0; i < 3; ++i)
+                pages.push_back(QSIPageGenerator::generateWithCreateImageFileHandler(
+                                    [&](std::int64_t) {
+                                        std::unique_lock<std::mutex> l(lock);
+                                        // The first page waits until the caller has let go.
+                                        handedOver.wait(l, [&] { return letGo; });
+                                        const auto copy = dir / ("page-" + std::to_string(++made) + ".png");
+                                        fs::copy_file(picture, copy, fs::copy_options::overwrite_existing);
+                                        live.insert(copy.string());
+                                        mostLive = std::max(mostLive, live.size());
+                                        return QSIPageCreateImageFileHandlerReturns::initWithFilePath(
+                                            copy.string(), true, std::nullopt);
+                                    },
+                                    [&](const std::string& path) {
+                                        std::lock_guard<std::mutex> l(lock);
+                                        EXPECT_EQ(live.erase(path), 1u) << path;  // once, and only a file made
+                                        ++deleted;
+                                        fs::remove(path);
+                                    })
+                                    ->page);
+            auto settings = labelSettings();
+            settings->setValue(2, ZDElementSetPrintSettingsNumberPrintCopies);
+            settings->setValue(collate ? 1 : 0, ZDElementSetPrintSettingsNumberPrintCollate);
+            for (const int job : {1, 2}) {
+                if (job == 2 && !callerKeeps) break;
+                const std::size_t before = settledBytes(printer).size();
+                std::promise<QSIPrintJobResult> done;
+                auto printJob = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+                {
+                    std::vector<std::shared_ptr<QSIPrintable>> handed = pages;
+                    if (!callerKeeps) pages.clear();
+                    printJob->printWithPages(
+                        handed, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+                        [](QSIPrintJobInterruption, std::shared_ptr<QSIErrorDetail>) {});
+                }
+                {
+                    std::lock_guard<std::mutex> l(lock);
+                    letGo = true;
+                }
+                handedOver.notify_all();
+                auto f = done.get_future();
+                ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+                EXPECT_EQ(f.get(), QSIPrintJobResultSuccess);
+                auto all = settledBytes(printer);
+                EXPECT_EQ(
+                    rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(),
+                    6u);
+                std::lock_guard<std::mutex> l(lock);
+                EXPECT_EQ(made, 3);
+                EXPECT_EQ(mostLive, callerKeeps || collate ? 3u : 1u);
+                EXPECT_EQ(deleted, callerKeeps ? 0u : 3u);
+            }
+            pages.clear();
+            std::lock_guard<std::mutex> l(lock);
+            EXPECT_TRUE(live.empty());
+            EXPECT_EQ(deleted, 3u);
+        }
+}
 
 // A printer that closes or resets the connection mid-job ends the job at the
 // next write, not after the 30-second write time-out; the next job connects
