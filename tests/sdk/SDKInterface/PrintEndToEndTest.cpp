@@ -205,8 +205,8 @@ TEST_F(PrintToEmulator, APrintedPageGoesWithItsFileOnceNobodyHoldsIt) {
             auto settings = labelSettings();
             settings->setValue(2, ZDElementSetPrintSettingsNumberPrintCopies);
             settings->setValue(collate ? 1 : 0, ZDElementSetPrintSettingsNumberPrintCollate);
-            for (const int job : {1, 2}) {
-                if (job == 2 && !callerKeeps) break;
+            // Pages the caller keeps are printed twice.
+            for (int job = 0; job < (callerKeeps ? 2 : 1); ++job) {
                 const std::size_t before = settledBytes(printer).size();
                 std::promise<QSIPrintJobResult> done;
                 auto printJob = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
