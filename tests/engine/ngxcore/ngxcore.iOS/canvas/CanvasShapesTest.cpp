@@ -105,6 +105,49 @@ TEST_F(CanvasShapes, RoundRectWithAZeroCornerIsAPlainRectangle) {
     EXPECT_TRUE(s.IsBlack(30, 50));
 }
 
+// A corner wider or taller than the box is taken as the box's size: corners
+// as large as the box draw its ellipse, and a corner of any size (a
+// metafile's record may hold any 32-bit one) stays inside the box.
+TEST_F(CanvasShapes, ACornerLargerThanItsBoxIsTheBoxsSize) {
+    struct Case {
+        tagPOINT corner;
+        tagPOINT same;  // the corner it draws as; {0, 0} for the box's ellipse
+    };
+    const Case cases[] = {
+        {{20, 30}, {0, 0}},
+        {{41, 61}, {0, 0}},
+        {{200000000, 200000000}, {0, 0}},
+        {{0x7fffffff, 8}, {20, 8}},
+        {{6, 200000000}, {6, 30}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "corner " << k.corner.x << " x " << k.corner.y);
+        CanvasSurface drawn(64, 64), expected(64, 64);
+        for (CanvasSurface* t : {&drawn, &expected}) {
+            t->canvas.SetMapMode(NxCanvasMappingModeText);
+            t->canvas.SetAllowsAntialiasing(false);
+            t->canvas.SelectStockObjectPen(8);
+            t->canvas.SelectStockObjectBrush(4);
+        }
+        tagRECT box{10, 10, 30, 40};
+        ASSERT_TRUE(drawn.canvas.RoundRect(&box, k.corner));
+        tagRECT same{10, 10, 30, 40};
+        if (k.same.x == 0)
+            ASSERT_TRUE(expected.canvas.Ellipse(&same));
+        else
+            ASSERT_TRUE(expected.canvas.RoundRect(&same, k.same));
+        EXPECT_GT(drawn.CountBlack(), 300);
+        int differing = 0, outside = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                differing += drawn.IsBlack(x, y) != expected.IsBlack(x, y);
+                outside += drawn.IsBlack(x, y) && (x < 10 || x >= 31 || y < 10 || y >= 41);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 // A five-pointed star drawn in one stroke crosses itself around a pentagon.
 std::vector<tagPOINT> Star(double cx, double cy, double r) {
     std::vector<tagPOINT> pts;
