@@ -733,7 +733,13 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nCaret = m_nSelStart = m_nSelEnd = 0;
     SerializeNumbering(ctrl, node, 0);
     SerializeStrings(ctrl, node, false);
-    if (keepStored) {
+    // A text fitted to its frame has its font sizes moved by the fit, past
+    // the reference sizes its font elements store; raised to the fitted
+    // sizes on reading, those changed on the next reopen of the label the
+    // first save wrote. The fit reads only the text's own reference size,
+    // so the fonts' stay as written.
+    const bool fitted = m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink);
+    if (keepStored || fitted) {
         // The font elements raise their reference sizes by the same rule.
         if (const int32_t o = StoredOrgSize(ctrl, node)) m_fontCur.m_nOrgPoint = o;
         int i = 0;

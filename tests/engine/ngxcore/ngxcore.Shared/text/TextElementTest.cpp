@@ -275,6 +275,7 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
                           {"fixed, stretched", "FIXEDFRAME", true, false, false},
                           {"wrapped and fitted", "FIXEDFRAME", true, true, true},
                           {"fixed, wrapped and fitted", "LONGTEXTFIXED", true, true, false},
+                          {"long text fitted", "LONGTEXTFIXED", true, true, true},
                           {"wrapped", "LONGTEXT", false, true, false},
                           {"automatic length", "AUTOLEN", true, true, false},
                           {"free", "FREE", false, true, false}};
@@ -295,6 +296,10 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
         xmlAddChild(model, run);
     }
     xmlFreeNode(oneRun);
+    // The object's font at the first run's size, as the reference size it stores.
+    xmlNodePtr objectFont = Child(Child(model, "text:nxFontInfo"), "text:fontExt");
+    xmlSetProp(objectFont, BAD_CAST "size", BAD_CAST "17.3pt");
+    xmlSetProp(objectFont, BAD_CAST "orgSize", BAD_CAST "17.3pt");
     xmlSetProp(Child(model, "text:textStyle"), BAD_CAST "orgPoint", BAD_CAST "28.8pt");
     auto sizes = [](const CTextObj& o) {
         std::vector<int> v;
@@ -302,9 +307,13 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
             if (v.empty() || v.back() != r->m_FontInfo.m_nPoint) v.push_back(r->m_FontInfo.m_nPoint);
         return v;
     };
+    // A frame of one line, one with room to spare (the fit grows the sizes
+    // past the reference sizes the font elements store) and one without room.
+    const std::pair<const char*, const char*> frames[] = {
+        {"60pt", "12pt"}, {"60pt", "100pt"}, {"0pt", "0pt"}};
     for (const Mode& m : modes) {
-        for (const char* extent : {"60pt", "0pt"}) {
-            SCOPED_TRACE(std::string(m.name) + " in a frame of " + extent);
+        for (const auto& [width, height] : frames) {
+            SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height);
             xmlNodePtr node = xmlCopyNode(model, 1);
             xmlAddChild(body, node);
             xmlNodePtr control = Child(node, "text:textControl");
@@ -313,8 +322,8 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
             xmlSetProp(control, BAD_CAST "aspectNormal", BAD_CAST(m.aspect ? "true" : "false"));
             xmlSetProp(control, BAD_CAST "autoLF", BAD_CAST(m.autoLF ? "true" : "false"));
             xmlNodePtr style = Child(node, "nx:objectStyle");
-            xmlSetProp(style, BAD_CAST "width", BAD_CAST extent);
-            xmlSetProp(style, BAD_CAST "height", BAD_CAST(std::string(extent) == "0pt" ? "0pt" : "12pt"));
+            xmlSetProp(style, BAD_CAST "width", BAD_CAST width);
+            xmlSetProp(style, BAD_CAST "height", BAD_CAST height);
 
             auto opened = Read(node);
             const xmlNodePtr saved = Write(*opened);
