@@ -302,10 +302,18 @@ void CDrawDashLine::RoundRect(NxCanvas* canvas, const CRect& rect, const CPoint&
     canvas->RoundRect(r, corner);
 }
 
-void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoint& corner, bool wider) {
+void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoint& stored, bool wider) {
     roundEnd_ = false;
     const CRect d = StrokeRect(rect);
     const int half = penWidth_ / 2;
+    // A corner is at most as wide and tall as the box, as the canvas rounds
+    // it. A larger one (a label's stored roundness is read as it stands) sent
+    // the dashes along edges and arcs millions of units long: the label hung
+    // whenever it was drawn.
+    const auto bounded = [](int64_t size, int64_t box) {
+        return Low32(std::min<int64_t>(std::abs(size), std::abs(box)));
+    };
+    const CPoint corner(bounded(stored.x, rect.Width()), bounded(stored.y, rect.Height()));
     const int cornerX = Low32(corner.x), cornerY = Low32(corner.y);
     const int m = cornerX - std::min(2 * half, cornerX), t = cornerY - std::min(2 * half, cornerY);
     const int left = Low32(d.left), top = Low32(d.top), right = Low32(d.right), bottom = Low32(d.bottom);

@@ -270,13 +270,13 @@ bool NxCanvasIOS::Ellipse(tagRECT* rectIn) {
 
 void NxCanvasIOS::CGPathAddRoundRect(cairo_t* cr, const cairo_rectangle_t& r, tagPOINTF corner) {
     const double x = r.x, y = r.y, right = x + r.width, bottom = y + r.height;
-    // A corner wider or taller than the box is as wide or tall as the box,
-    // as the platform's drawing has it: corners as large as the box meet in
-    // its ellipse, and the outline never leaves the box. Unbounded, the
-    // corner of a metafile record (any 32-bit size) runs the arcs far out of
-    // the range that Cairo's rasteriser holds, and filling them crashed it.
+    // A corner is as wide and tall as its size, at most the box's: corners
+    // as large as the box meet in its ellipse, and the outline never leaves
+    // the box. Unbounded, the corner of a metafile record (any 32-bit size,
+    // either sign) runs the arcs far out of the box, and out of the range
+    // that Cairo's rasteriser holds: filling them crashed it.
     const auto bounded = [](float size, double box) {
-        return std::copysign(std::min(double(std::fabs(size)), std::fabs(box)), double(size));
+        return std::min(double(std::fabs(size)), std::fabs(box));
     };
     corner = tagPOINTF{float(bounded(corner.x, r.width)), float(bounded(corner.y, r.height))};
     if (corner.x == 0 || corner.y == 0) {

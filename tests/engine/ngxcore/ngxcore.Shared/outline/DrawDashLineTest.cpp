@@ -150,6 +150,36 @@ TEST(DrawDashLine, DashedShapesStayInsideAndFillFirst) {
     EXPECT_GT(round.InkInRow(24, 20, 180), 60);
 }
 
+// A corner wider or taller than the box (a stored roundness is read as it
+// stands) is the box's size, as the canvas rounds it: the dashes stay in
+// the box and go round the box's own ellipse, however large the corner.
+TEST(DrawDashLine, ARoundedCornerLargerThanItsBoxIsTheBoxsSize) {
+    const CRect box(20, 20, 60, 80);
+    struct Case {
+        CPoint corner, same;
+    } cases[] = {{{2000, 2000}, {40, 60}},
+                 {{2000000, 30}, {40, 30}},
+                 {{12, -2000000}, {12, 60}},
+                 {{-2000000, -2000000}, {40, 60}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "corner " << c.corner.x << " x " << c.corner.y);
+        Page drawn(100, 100), expected(100, 100);
+        ASSERT_TRUE(drawn.ok && expected.ok);
+        for (Page* p : {&drawn, &expected}) p->UsePen(1, 3);
+        CDrawDashLine(&drawn.canvas, 0, 0).RoundRect(&drawn.canvas, box, c.corner);
+        CDrawDashLine(&expected.canvas, 0, 0).RoundRect(&expected.canvas, box, c.same);
+        drawn.Snap();
+        expected.Snap();
+        EXPECT_GT(drawn.CountInk(), 60);
+        // As for a dotted ellipse, the arcs tip a pixel past the box's edge.
+        EXPECT_EQ(drawn.MarkedOutside(19, 20, 61, 82), 0);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) differing += drawn.Ink(x, y) != expected.Ink(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // Direct printing at about 200 dpi draws hairline rectangles in device pixels.
 TEST(DrawDashLine, DeviceDrawForHairlinesAtDirectPrint) {
     struct Case {

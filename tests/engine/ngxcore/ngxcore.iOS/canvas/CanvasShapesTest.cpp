@@ -105,8 +105,8 @@ TEST_F(CanvasShapes, RoundRectWithAZeroCornerIsAPlainRectangle) {
     EXPECT_TRUE(s.IsBlack(30, 50));
 }
 
-// A corner wider or taller than the box is taken as the box's size: corners
-// as large as the box draw its ellipse, and a corner of any size (a
+// A corner is as wide and tall as its size, at most the box's: corners as
+// large as the box draw its ellipse, and a corner of any size or sign (a
 // metafile's record may hold any 32-bit one) stays inside the box.
 TEST_F(CanvasShapes, ACornerLargerThanItsBoxIsTheBoxsSize) {
     struct Case {
@@ -119,6 +119,8 @@ TEST_F(CanvasShapes, ACornerLargerThanItsBoxIsTheBoxsSize) {
         {{200000000, 200000000}, {0, 0}},
         {{0x7fffffff, 8}, {20, 8}},
         {{6, 200000000}, {6, 30}},
+        {{-20, -30}, {0, 0}},
+        {{-6, 200000000}, {6, 30}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "corner " << k.corner.x << " x " << k.corner.y);
