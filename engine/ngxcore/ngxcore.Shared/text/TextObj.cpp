@@ -732,21 +732,21 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nCharCount = static_cast<int32_t>(m_strText.size());
     m_nCaret = m_nSelStart = m_nSelEnd = 0;
     SerializeNumbering(ctrl, node, 0);
-    SerializeStrings(ctrl, node, false);
-    // A text fitted to its frame has its font sizes moved by the fit, past
-    // the reference sizes its font elements store; raised to the fitted
-    // sizes on reading, those changed on the next reopen of the label the
-    // first save wrote. The fit reads only the text's own reference size,
-    // so the fonts' stay as written.
-    const bool fitted = m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink);
-    if (keepStored || fitted) {
-        // The font elements raise their reference sizes by the same rule.
+    // A text fitted to its frame (wrapped and fitted, or stretched) has its
+    // font sizes moved by the fit, past the reference sizes its font
+    // elements store; raised to the fitted sizes on reading, those changed on
+    // the next reopen of the label the first save wrote. The fit reads only
+    // the text's own reference size, so the fonts' stay as written. A mode
+    // that only wraps or lays out freely keeps its sizes, and the raise.
+    const bool wrapFitted =
+        m_bAutoLF && (m_nTextControl == LONGTEXTFIXED ||
+                      (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal));
+    const bool stretched = !m_bAutoLF && m_nTextControl == FIXEDFRAME && m_bShrink;
+    const bool keepFontOrgSizes = keepStored || wrapFitted || stretched;
+    SerializeStrings(ctrl, node, false, keepFontOrgSizes);
+    // The font elements raise their reference sizes by the same rule.
+    if (keepFontOrgSizes)
         if (const int32_t o = StoredOrgSize(ctrl, node)) m_fontCur.m_nOrgPoint = o;
-        int i = 0;
-        for (CNxString* run : m_listString)
-            if (const int32_t o = StoredOrgSize(ctrl, ctrl.GetNode("text:stringItem", node, i++)))
-                run->m_FontInfo.m_nOrgPoint = o;
-    }
     m_bUndetermined = false;
     const int mode = m_nTextControl, shrink = m_bShrink;
     // An automatic-length text reopens in the frame it was saved with. Its
@@ -783,7 +783,7 @@ void CTextObj::SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save) {
     }
 }
 
-void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
+void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save, bool keepOrgSizes) {
     if (save) {
         // Layout cuts runs where lines break; reading joins such neighbours
         // again, so each is written as the one run it is. Written as cut, a
@@ -820,6 +820,8 @@ void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         auto* run = new CNxString(this);
         run->m_nCharLenLimit = m_nCharCount - c;
         run->SerializeXML(ctrl, item, false);
+        if (keepOrgSizes)
+            if (const int32_t o = StoredOrgSize(ctrl, item)) run->m_FontInfo.m_nOrgPoint = o;
         // A run that claims no characters and holds no object shows nothing
         // and is not kept: kept, it would be read past the text's end, and
         // at the text's end its save would not read back.

@@ -321,7 +321,9 @@ public:
     // the selection (all runs without one); in the font file.
     bool ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source);
     void SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save);
-    void SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    // Reading, keepOrgSizes leaves each run's stored font reference size as
+    // written rather than raised to its size.
+    void SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save, bool keepOrgSizes = false);
 
     // Cuts m_strText into runs of the current font, a new run after every
     // paragraph mark; inner objects keep their runs.

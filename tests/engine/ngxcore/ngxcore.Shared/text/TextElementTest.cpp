@@ -338,6 +338,58 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     }
 }
 
+// A text whose fit moves its sizes keeps each run's stored reference size
+// as written, read from the run's own element even when an empty element
+// before it is passed over. A mode that only wraps or lays out freely raises
+// one below the size to the size, as the font element does.
+TEST_F(TextTest, EachRunReadsItsOwnStoredReferenceSize) {
+    struct Mode {
+        const char* name;
+        const char* control;
+        bool shrink, aspect, autoLF, kept;
+    };
+    const Mode modes[] = {{"long text fitted", "LONGTEXTFIXED", true, true, true, true},
+                          {"wrapped and fitted", "FIXEDFRAME", true, true, true, true},
+                          {"stretched", "FIXEDFRAME", true, false, false, true},
+                          {"automatic length", "AUTOLEN", true, true, false, true},
+                          {"long text laid out freely", "LONGTEXTFIXED", true, true, false, false},
+                          {"fixed, wrapped only", "FIXEDFRAME", true, false, true, false},
+                          {"free", "FREE", false, true, false, false}};
+    // charLen, size, orgSize: an empty element the reading drops, then two runs.
+    const std::tuple<const char*, const char*, const char*> items[] = {
+        {"0", "12pt", "7pt"}, {"3", "12pt", "5pt"}, {"3", "14pt", "40pt"}};
+    auto t = Typed(u"abcdef");
+    const xmlNodePtr model = Write(*t);
+    const xmlNodePtr oneRun = Child(model, "text:stringItem");
+    xmlUnlinkNode(oneRun);
+    for (const auto& [length, size, org] : items) {
+        xmlNodePtr run = xmlCopyNode(oneRun, 1);
+        xmlSetProp(run, BAD_CAST "charLen", BAD_CAST length);
+        xmlNodePtr ext = Child(Child(run, "text:nxFontInfo"), "text:fontExt");
+        xmlSetProp(ext, BAD_CAST "size", BAD_CAST size);
+        xmlSetProp(ext, BAD_CAST "orgSize", BAD_CAST org);
+        xmlAddChild(model, run);
+    }
+    xmlFreeNode(oneRun);
+    xmlNodePtr style = Child(model, "nx:objectStyle");
+    xmlSetProp(style, BAD_CAST "width", BAD_CAST "200pt");
+    xmlSetProp(style, BAD_CAST "height", BAD_CAST "40pt");
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        xmlNodePtr node = xmlCopyNode(model, 1);
+        xmlAddChild(body, node);
+        xmlNodePtr control = Child(node, "text:textControl");
+        xmlSetProp(control, BAD_CAST "control", BAD_CAST m.control);
+        xmlSetProp(control, BAD_CAST "shrink", BAD_CAST(m.shrink ? "true" : "false"));
+        xmlSetProp(control, BAD_CAST "aspectNormal", BAD_CAST(m.aspect ? "true" : "false"));
+        xmlSetProp(control, BAD_CAST "autoLF", BAD_CAST(m.autoLF ? "true" : "false"));
+        auto opened = Read(node);
+        ASSERT_EQ(opened->m_listString.size(), 2u);
+        EXPECT_EQ(opened->m_listString.front()->m_FontInfo.m_nOrgPoint, m.kept ? 50 : 120);
+        EXPECT_EQ(opened->m_listString.back()->m_FontInfo.m_nOrgPoint, 400);
+    }
+}
+
 TEST_F(TextTest, AHugeRunLengthAllocatesOnlyTheTextLeft) {
     auto t = MakeText(u"abcd");
     xmlNodePtr node = Write(*t);
