@@ -738,9 +738,8 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     // the next reopen of the label the first save wrote. The fit reads only
     // the text's own reference size, so the fonts' stay as written. A mode
     // that only wraps or lays out freely keeps its sizes, and the raise.
-    const bool wrapFitted =
-        m_bAutoLF && (m_nTextControl == LONGTEXTFIXED ||
-                      (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal));
+    const bool wrapFitted = m_bAutoLF && (m_nTextControl == LONGTEXTFIXED ||
+                                          (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal));
     const bool stretched = !m_bAutoLF && m_nTextControl == FIXEDFRAME && m_bShrink;
     const bool keepFontOrgSizes = keepStored || wrapFitted || stretched;
     SerializeStrings(ctrl, node, false, keepFontOrgSizes);

@@ -280,22 +280,12 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
                           {"automatic length", "AUTOLEN", true, true, false},
                           {"free", "FREE", false, true, false}};
     // Four runs of their own sizes and two faces, as a file gives them.
-    const std::tuple<const char*, const char*, const char*> runs[] = {{"6", "17.3pt", "DejaVu Sans"},
-                                                                      {"6", "12pt", "DejaVu Sans"},
-                                                                      {"5", "9pt", "DejaVu Sans"},
-                                                                      {"5", "20pt", "Noto Serif"}};
     auto t = Typed(u"Shelf 12 aisle 4 front");
     const xmlNodePtr model = Write(*t);
-    const xmlNodePtr oneRun = Child(model, "text:stringItem");
-    xmlUnlinkNode(oneRun);
-    for (const auto& [length, size, face] : runs) {
-        xmlNodePtr run = xmlCopyNode(oneRun, 1);
-        xmlSetProp(run, BAD_CAST "charLen", BAD_CAST length);
-        xmlSetProp(Child(Child(run, "text:nxFontInfo"), "text:fontExt"), BAD_CAST "size", BAD_CAST size);
-        xmlSetProp(Child(Child(run, "text:nxFontInfo"), "text:logFont"), BAD_CAST "name", BAD_CAST face);
-        xmlAddChild(model, run);
-    }
-    xmlFreeNode(oneRun);
+    SetRuns(model, {{"6", "17.3pt", "DejaVu Sans"},
+                    {"6", "12pt", "DejaVu Sans"},
+                    {"5", "9pt", "DejaVu Sans"},
+                    {"5", "20pt", "Noto Serif"}});
     // The object's font at the first run's size, as the reference size it stores.
     xmlNodePtr objectFont = Child(Child(model, "text:nxFontInfo"), "text:fontExt");
     xmlSetProp(objectFont, BAD_CAST "size", BAD_CAST "17.3pt");
@@ -316,11 +306,7 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
             SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height);
             xmlNodePtr node = xmlCopyNode(model, 1);
             xmlAddChild(body, node);
-            xmlNodePtr control = Child(node, "text:textControl");
-            xmlSetProp(control, BAD_CAST "control", BAD_CAST m.control);
-            xmlSetProp(control, BAD_CAST "shrink", BAD_CAST(m.shrink ? "true" : "false"));
-            xmlSetProp(control, BAD_CAST "aspectNormal", BAD_CAST(m.aspect ? "true" : "false"));
-            xmlSetProp(control, BAD_CAST "autoLF", BAD_CAST(m.autoLF ? "true" : "false"));
+            SetFrameMode(node, m.control, m.shrink, m.aspect, m.autoLF);
             xmlNodePtr style = Child(node, "nx:objectStyle");
             xmlSetProp(style, BAD_CAST "width", BAD_CAST width);
             xmlSetProp(style, BAD_CAST "height", BAD_CAST height);
@@ -355,22 +341,11 @@ TEST_F(TextTest, EachRunReadsItsOwnStoredReferenceSize) {
                           {"long text laid out freely", "LONGTEXTFIXED", true, true, false, false},
                           {"fixed, wrapped only", "FIXEDFRAME", true, false, true, false},
                           {"free", "FREE", false, true, false, false}};
-    // charLen, size, orgSize: an empty element the reading drops, then two runs.
-    const std::tuple<const char*, const char*, const char*> items[] = {
-        {"0", "12pt", "7pt"}, {"3", "12pt", "5pt"}, {"3", "14pt", "40pt"}};
     auto t = Typed(u"abcdef");
     const xmlNodePtr model = Write(*t);
-    const xmlNodePtr oneRun = Child(model, "text:stringItem");
-    xmlUnlinkNode(oneRun);
-    for (const auto& [length, size, org] : items) {
-        xmlNodePtr run = xmlCopyNode(oneRun, 1);
-        xmlSetProp(run, BAD_CAST "charLen", BAD_CAST length);
-        xmlNodePtr ext = Child(Child(run, "text:nxFontInfo"), "text:fontExt");
-        xmlSetProp(ext, BAD_CAST "size", BAD_CAST size);
-        xmlSetProp(ext, BAD_CAST "orgSize", BAD_CAST org);
-        xmlAddChild(model, run);
-    }
-    xmlFreeNode(oneRun);
+    // An empty element, which reading drops, then two runs.
+    SetRuns(model,
+            {{"0", "12pt", nullptr, "7pt"}, {"3", "12pt", nullptr, "5pt"}, {"3", "14pt", nullptr, "40pt"}});
     xmlNodePtr style = Child(model, "nx:objectStyle");
     xmlSetProp(style, BAD_CAST "width", BAD_CAST "200pt");
     xmlSetProp(style, BAD_CAST "height", BAD_CAST "40pt");
@@ -378,11 +353,7 @@ TEST_F(TextTest, EachRunReadsItsOwnStoredReferenceSize) {
         SCOPED_TRACE(m.name);
         xmlNodePtr node = xmlCopyNode(model, 1);
         xmlAddChild(body, node);
-        xmlNodePtr control = Child(node, "text:textControl");
-        xmlSetProp(control, BAD_CAST "control", BAD_CAST m.control);
-        xmlSetProp(control, BAD_CAST "shrink", BAD_CAST(m.shrink ? "true" : "false"));
-        xmlSetProp(control, BAD_CAST "aspectNormal", BAD_CAST(m.aspect ? "true" : "false"));
-        xmlSetProp(control, BAD_CAST "autoLF", BAD_CAST(m.autoLF ? "true" : "false"));
+        SetFrameMode(node, m.control, m.shrink, m.aspect, m.autoLF);
         auto opened = Read(node);
         ASSERT_EQ(opened->m_listString.size(), 2u);
         EXPECT_EQ(opened->m_listString.front()->m_FontInfo.m_nOrgPoint, m.kept ? 50 : 120);

@@ -7,6 +7,7 @@
 #include "text/TextObj.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 #include <string>
@@ -111,6 +112,42 @@ protected:
         return s;
     }
     xmlNodePtr Child(xmlNodePtr n, const char* name, int index = 0) { return ctrl.GetNode(name, n, index); }
+
+    // One stringItem of an element: its charLen and font size, and a face
+    // or a stored reference size when given.
+    struct RunItem {
+        const char* length;
+        const char* size;
+        const char* face = nullptr;
+        const char* org = nullptr;
+    };
+    // Replaces the element's runs by copies of its first one, as given.
+    void SetRuns(xmlNodePtr element, std::initializer_list<RunItem> runs) {
+        const xmlNodePtr oneRun = Child(element, "text:stringItem");
+        xmlUnlinkNode(oneRun);
+        while (xmlNodePtr more = Child(element, "text:stringItem")) {
+            xmlUnlinkNode(more);
+            xmlFreeNode(more);
+        }
+        for (const RunItem& r : runs) {
+            xmlNodePtr run = xmlCopyNode(oneRun, 1);
+            xmlSetProp(run, BAD_CAST "charLen", BAD_CAST r.length);
+            xmlNodePtr info = Child(run, "text:nxFontInfo");
+            xmlSetProp(Child(info, "text:fontExt"), BAD_CAST "size", BAD_CAST r.size);
+            if (r.org) xmlSetProp(Child(info, "text:fontExt"), BAD_CAST "orgSize", BAD_CAST r.org);
+            if (r.face) xmlSetProp(Child(info, "text:logFont"), BAD_CAST "name", BAD_CAST r.face);
+            xmlAddChild(element, run);
+        }
+        xmlFreeNode(oneRun);
+    }
+    // Sets an element's frame mode and its options.
+    void SetFrameMode(xmlNodePtr element, const char* mode, bool shrink, bool aspect, bool autoLF) {
+        xmlNodePtr control = Child(element, "text:textControl");
+        xmlSetProp(control, BAD_CAST "control", BAD_CAST mode);
+        xmlSetProp(control, BAD_CAST "shrink", BAD_CAST(shrink ? "true" : "false"));
+        xmlSetProp(control, BAD_CAST "aspectNormal", BAD_CAST(aspect ? "true" : "false"));
+        xmlSetProp(control, BAD_CAST "autoLF", BAD_CAST(autoLF ? "true" : "false"));
+    }
 
     std::unique_ptr<ngxcore::Ngx> doc;
     ngxcore::CNgxCtrl ctrl{nullptr, 0};

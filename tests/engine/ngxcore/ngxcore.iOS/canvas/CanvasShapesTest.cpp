@@ -114,12 +114,8 @@ TEST_F(CanvasShapes, ACornerLargerThanItsBoxIsTheBoxsSize) {
         tagPOINT same;  // the corner it draws as; {0, 0} for the box's ellipse
     };
     const Case cases[] = {
-        {{20, 30}, {0, 0}},
-        {{41, 61}, {0, 0}},
-        {{200000000, 200000000}, {0, 0}},
-        {{0x7fffffff, 8}, {20, 8}},
-        {{6, 200000000}, {6, 30}},
-        {{-20, -30}, {0, 0}},
+        {{20, 30}, {0, 0}},         {{41, 61}, {0, 0}},        {{200000000, 200000000}, {0, 0}},
+        {{0x7fffffff, 8}, {20, 8}}, {{6, 200000000}, {6, 30}}, {{-20, -30}, {0, 0}},
         {{-6, 200000000}, {6, 30}},
     };
     for (const Case& k : cases) {
