@@ -337,6 +337,7 @@ TEST_F(TextTest, EachRunReadsItsOwnStoredReferenceSize) {
     const Mode modes[] = {{"long text fitted", "LONGTEXTFIXED", true, true, true, true},
                           {"wrapped and fitted", "FIXEDFRAME", true, true, true, true},
                           {"stretched", "FIXEDFRAME", true, false, false, true},
+                          {"fitted on one line", "FIXEDFRAME", true, true, false, true},
                           {"automatic length", "AUTOLEN", true, true, false, true},
                           {"long text laid out freely", "LONGTEXTFIXED", true, true, false, false},
                           {"fixed, wrapped only", "FIXEDFRAME", true, false, true, false},
