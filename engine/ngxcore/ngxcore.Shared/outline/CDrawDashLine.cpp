@@ -313,8 +313,8 @@ void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoi
     const auto bounded = [](int64_t size, int64_t box) {
         return Low32(std::min<int64_t>(std::abs(size), std::abs(box)));
     };
-    const CPoint corner(bounded(stored.x, rect.Width()), bounded(stored.y, rect.Height()));
-    const int cornerX = Low32(corner.x), cornerY = Low32(corner.y);
+    const int cornerX = bounded(stored.x, rect.Width()), cornerY = bounded(stored.y, rect.Height());
+    const CPoint corner(cornerX, cornerY);
     const int m = cornerX - std::min(2 * half, cornerX), t = cornerY - std::min(2 * half, cornerY);
     const int left = Low32(d.left), top = Low32(d.top), right = Low32(d.right), bottom = Low32(d.bottom);
     CRect boxes[4] = {{left, top, left + m, top + t},

@@ -70,6 +70,14 @@ CRunShapeCache* CTextObj::ShapeCache() {
     return m_pShapeCache.get();
 }
 
+bool CTextObj::FitMovesSizes() const {
+    // The two fitting branches of ResizeBlock, for a determined text.
+    const bool wrapFitted = m_bAutoLF && (m_nTextControl == LONGTEXTFIXED ||
+                                          (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal));
+    const bool stretched = !m_bAutoLF && m_nTextControl == FIXEDFRAME && m_bShrink;
+    return wrapFitted || stretched;
+}
+
 bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
     const CRunShapeCache::Scope shaping(ShapeCache());
     if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {

@@ -732,16 +732,13 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nCharCount = static_cast<int32_t>(m_strText.size());
     m_nCaret = m_nSelStart = m_nSelEnd = 0;
     SerializeNumbering(ctrl, node, 0);
-    // A text fitted to its frame (wrapped and fitted, or stretched) has its
-    // font sizes moved by the fit, past the reference sizes its font
-    // elements store; raised to the fitted sizes on reading, those changed on
-    // the next reopen of the label the first save wrote. The fit reads only
-    // the text's own reference size, so the fonts' stay as written. A mode
-    // that only wraps or lays out freely keeps its sizes, and the raise.
-    const bool wrapFitted = m_bAutoLF && (m_nTextControl == LONGTEXTFIXED ||
-                                          (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal));
-    const bool stretched = !m_bAutoLF && m_nTextControl == FIXEDFRAME && m_bShrink;
-    const bool keepFontOrgSizes = keepStored || wrapFitted || stretched;
+    // A text fitted to its frame has its font sizes moved by the fit, past
+    // the reference sizes its font elements store; raised to the fitted
+    // sizes on reading, those changed on the next reopen of the label the
+    // first save wrote. The fit reads only the text's own reference size, so
+    // the fonts' stay as written. A mode that only wraps or lays out freely
+    // keeps its sizes, and the raise.
+    const bool keepFontOrgSizes = keepStored || FitMovesSizes();
     SerializeStrings(ctrl, node, false, keepFontOrgSizes);
     // The font elements raise their reference sizes by the same rule.
     if (keepFontOrgSizes)
