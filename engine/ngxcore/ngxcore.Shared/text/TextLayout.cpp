@@ -467,7 +467,11 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         // result (fitting only steps down, and bearings do not scale with
         // the width), so the text would jump at its next layout: the runs
         // are fitted again from the result until it holds. The ratio and the
-        // object's size keep the squeeze of the first pass.
+        // object's size keep the squeeze of the first pass. A text already
+        // fitted, as a saved label reopens, can still be past its frame when
+        // its runs are at their narrowest; its first pass moves no run, and
+        // squeezing the object's size by what is left over would shrink it
+        // again at every open and save of the label.
         constexpr int kFitPasses = 8;
         for (int pass = 0; m_nCharCount > 0 && pass < kFitPasses; ++pass) {
             if (pass > 0) {
@@ -488,7 +492,8 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                     r->ResizeString(nullptr, target, 0);
                 }
             }
-            if (pass == 0 && along < 1) SetCurrentSize(static_cast<int>(along * m_fontCur.m_nPoint));
+            if (pass == 0 && along < 1 && fonts() != before)
+                SetCurrentSize(static_cast<int>(along * m_fontCur.m_nPoint));
             MeasureBlock(false);
             if (fonts() == before) break;
         }

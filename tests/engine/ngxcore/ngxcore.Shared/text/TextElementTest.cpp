@@ -298,9 +298,11 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
         return v;
     };
     // A frame of one line, one with room to spare (the fit grows the sizes
-    // past the reference sizes the font elements store) and one without room.
+    // past the reference sizes the font elements store), one too short for
+    // the text even at its narrowest (a stretched fit cannot close the gap)
+    // and one without room.
     const std::pair<const char*, const char*> frames[] = {
-        {"60pt", "12pt"}, {"60pt", "100pt"}, {"0pt", "0pt"}};
+        {"60pt", "12pt"}, {"60pt", "100pt"}, {"20pt", "8pt"}, {"0pt", "0pt"}};
     for (const Mode& m : modes) {
         for (const auto& [width, height] : frames) {
             SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height);
