@@ -151,6 +151,7 @@ public:
         return canvas->IntersectClipRect(left, top, right, bottom);
     }
     int ExcludeClipRect(const tagRECT* rect) { return canvas->ExcludeClipRect(rect); }
+    bool GetDrawableBox(tagRECT* box) { return canvas->GetDrawableBox(box); }
 
     // Shapes and paths.
     bool Rectangle(CRect rect) { return canvas->Rectangle(rect); }

@@ -217,6 +217,15 @@ public:
         (void)width, (void)height, (void)grey, (void)rows;
         return false;
     }
+    // The logical box outside which nothing drawn now can show: the clip's
+    // extents (the whole target's where nothing clips), a few device pixels
+    // wider for the aligning of points and the smoothing of edges, read back
+    // through the whole current transformation. False when the canvas cannot
+    // tell; then nothing may be left out for lying outside it.
+    virtual bool GetDrawableBox(tagRECT* box) {
+        (void)box;
+        return false;
+    }
 
 protected:
     // True while the canvas paints into its own print bitmap.

@@ -176,9 +176,11 @@ double EllipseToBezier(CRect& rect, CPoint* points) {
     // Half the four-arc constant 4(sqrt 2 - 1)/3, since it scales the full
     // width and height rather than the radii.
     constexpr double k = 0.2761423749154;
-    const int width = rect.Width(), height = rect.Height();
-    const int kx = static_cast<int>(width * k), ky = static_cast<int>(height * k);
+    // Measured whole: a box wider or taller than the 32-bit range (a label's
+    // rectangle is read as it stands) wrapped its width to a wrong curve.
     const int64_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    const int64_t width = right - left, height = bottom - top;
+    const auto kx = static_cast<int64_t>(double(width) * k), ky = static_cast<int64_t>(double(height) * k);
     const int64_t cx = (left + right) / 2, cy = (top + bottom) / 2;
     const auto at = [](int64_t x, int64_t y) {
         CPoint p;
@@ -199,7 +201,7 @@ double EllipseToBezier(CRect& rect, CPoint* points) {
     points[10] = at(cx - kx, bottom);
     points[11] = at(left, cy + ky);
     points[12] = at(left, cy);
-    return height * k;
+    return double(height) * k;
 }
 
 }  // namespace ngxcore

@@ -3,7 +3,8 @@
 // Bezier pieces on a canvas, so that the caller can stroke the collected
 // pieces with a solid pen. Lines are walked pixel by pixel along their major
 // axis, curves by arc length, and the pattern runs on from one call to the
-// next until a MoveTo restarts it.
+// next until a MoveTo restarts it. Given a window, the walk draws only the
+// pieces that reach into it.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace ngxcore {
 
 class NxCanvas;
 class NxCanvasBase;
+class CDashBezier;
 
 class CDashLine {
 public:
@@ -23,6 +25,10 @@ public:
     CDashLine(NxCanvasBase& canvas, const unsigned* pattern, unsigned count);
 
     void SetPattern(const unsigned* pattern, unsigned count);
+    // The walk leaves out the pieces of the pattern that lie wholly outside
+    // window (logical units, edges included), passing over them in one step:
+    // what it draws inside is what it draws without a window.
+    void SetWindow(const tagRECT& window);
     // Back to the start of the first (drawn) entry.
     void Reset();
 
@@ -40,12 +46,24 @@ public:
 
 private:
     void NextEntry();
+    // The pattern moved on by so many units without drawing.
+    void PassOver(uint64_t steps);
+    bool PassOver(double length, double& left);
+    // A curve too long to be searched entry by entry.
+    void LongBezierTo(const CDashBezier& curve);
+    bool InWindow(const CPoint* points) const;
 
     NxCanvasBase* canvas_;
     unsigned index_ = 0;
     int32_t remaining_ = 0;
     std::vector<unsigned> pattern_;
     CPoint current_;
+    uint64_t period_ = 0;
+    bool windowed_ = false;
+    tagRECT window_{};
+    // Pieces were left out since the canvas last drew: its pen is not where
+    // the walk is, and the next piece drawn starts with a move.
+    bool lifted_ = false;
 };
 
 }  // namespace ngxcore

@@ -34,6 +34,28 @@ bool IsSteep(const CPoint& from, const CPoint& to) {
     return std::llabs(dy) >= 2 * std::llabs(dx);
 }
 
+// A coordinate of an outline pulled in by a pen's half width is held at the
+// edge of the 32-bit range, not wrapped round to its far end.
+int Narrow(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+uint64_t Magnitude(int64_t v) {
+    return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
+
+// The walker draws only what can show: a label's outline is read as it
+// stands, and that of a box millions of units across (or near the ends of
+// the 32-bit range) had its millions of dashes walked, drawn and stroked
+// whenever it was drawn. A stroke reaches half its width from the path, and
+// a mitred corner further, at most five widths at the canvas's limit of 10.
+void LeaveOutUnseen(NxCanvas& canvas, CDashLine& walker, int width) {
+    tagRECT box;
+    if (!canvas.GetDrawableBox(&box)) return;
+    const int64_t reach = 6 * int64_t(std::max(width, 1)) + 2;
+    walker.SetWindow({box.left - reach, box.top - reach, box.right + reach, box.bottom + reach});
+}
+
 }  // namespace
 
 CDrawDashLine::CDrawDashLine(NxCanvas* canvas, int startEnd, int endEnd, unsigned drawFlag,
@@ -147,6 +169,7 @@ void CDrawDashLine::UseMoveToLine(NxCanvas& canvas, const CPoint& from, const CP
     const unsigned count = Pattern(pattern, roundEnd_);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, count);
+    LeaveOutUnseen(canvas, walker, penWidth_ + 1);
     walker.MoveTo(Low32(from.x), Low32(from.y));
     walker.LineTo(Low32(to.x), Low32(to.y));
     canvas.EndPath();
@@ -175,6 +198,7 @@ void CDrawDashLine::UsePolyline(NxCanvas& canvas, tagPOINT* points, int count) {
     NxPen* previous = canvas.SelectObject(&pen);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, n);
+    LeaveOutUnseen(canvas, walker, penWidth_);
     walker.MoveTo(Low32(points[0].x), Low32(points[0].y));
     for (int i = 1; i < count; ++i) walker.LineTo(Low32(points[i].x), Low32(points[i].y));
     canvas.EndPath();
@@ -198,6 +222,7 @@ void CDrawDashLine::UsePolygon(NxCanvas& canvas, tagPOINT* points, int count) {
     NxPen* previous = canvas.SelectObject(&pen);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, n);
+    LeaveOutUnseen(canvas, walker, penWidth_);
     walker.MoveTo(Low32(points[0].x), Low32(points[0].y));
     for (int i = 1; i < count; ++i) walker.LineTo(Low32(points[i].x), Low32(points[i].y));
     if (count > 2) walker.LineTo(Low32(points[0].x), Low32(points[0].y));
@@ -257,11 +282,12 @@ void CDrawDashLine::UseRectangle(NxCanvas& canvas, const CRect& rect) {
     canvas.BeginPath();
     // One walk around the corners: the pattern runs on from edge to edge.
     CDashLine walker(canvas, pattern, n);
-    walker.MoveTo(Low32(r.left), Low32(d.bottom));
-    walker.LineTo(Low32(d.right), Low32(d.bottom));
-    walker.LineTo(Low32(d.right), Low32(d.top));
-    walker.LineTo(Low32(d.left), Low32(d.top));
-    walker.LineTo(Low32(d.left), Low32(r.bottom));
+    LeaveOutUnseen(canvas, walker, penWidth_);
+    walker.MoveTo(Narrow(r.left), Narrow(d.bottom));
+    walker.LineTo(Narrow(d.right), Narrow(d.bottom));
+    walker.LineTo(Narrow(d.right), Narrow(d.top));
+    walker.LineTo(Narrow(d.left), Narrow(d.top));
+    walker.LineTo(Narrow(d.left), Narrow(r.bottom));
     canvas.EndPath();
     DrawPathOutline(canvas, false);
 }
@@ -305,22 +331,23 @@ void CDrawDashLine::RoundRect(NxCanvas* canvas, const CRect& rect, const CPoint&
 void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoint& stored, bool wider) {
     roundEnd_ = false;
     const CRect d = StrokeRect(rect);
-    const int half = penWidth_ / 2;
+    const int64_t half = penWidth_ / 2;
     // A corner is at most as wide and tall as the box, as the canvas rounds
     // it. A larger one (a label's stored roundness is read as it stands) sent
     // the dashes along edges and arcs millions of units long: the label hung
-    // whenever it was drawn.
+    // whenever it was drawn. The box's sides are measured whole: wrapped to
+    // 32 bits, those of a box wider than that range bounded the corner wrongly.
     const auto bounded = [](int64_t size, int64_t box) {
-        return Low32(std::min<int64_t>(std::abs(size), std::abs(box)));
+        return std::min<uint64_t>({Magnitude(size), Magnitude(box), uint64_t(INT32_MAX)});
     };
-    const int cornerX = bounded(stored.x, rect.Width()), cornerY = bounded(stored.y, rect.Height());
-    const CPoint corner(cornerX, cornerY);
-    const int m = cornerX - std::min(2 * half, cornerX), t = cornerY - std::min(2 * half, cornerY);
-    const int left = Low32(d.left), top = Low32(d.top), right = Low32(d.right), bottom = Low32(d.bottom);
-    CRect boxes[4] = {{left, top, left + m, top + t},
-                      {right - m, top, right, top + t},
-                      {right - m, bottom - t, right, bottom},
-                      {left, bottom - t, left + m, bottom}};
+    const int64_t cornerX = bounded(stored.x, rect.right - rect.left);
+    const int64_t cornerY = bounded(stored.y, rect.bottom - rect.top);
+    const CPoint corner(static_cast<int>(cornerX), static_cast<int>(cornerY));
+    const int64_t m = cornerX - std::min(2 * half, cornerX), t = cornerY - std::min(2 * half, cornerY);
+    const int64_t left = d.left, top = d.top, right = d.right, bottom = d.bottom;
+    CRect boxes[4] = {tagRECT{left, top, left + m, top + t}, tagRECT{right - m, top, right, top + t},
+                      tagRECT{right - m, bottom - t, right, bottom},
+                      tagRECT{left, bottom - t, left + m, bottom}};
 
     CRect passed = rect;
     FillWithoutOutline(canvas, [&] { canvas.RoundRect(passed, corner); });
@@ -328,23 +355,24 @@ void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoi
     unsigned pattern[8];
     const unsigned n = Pattern(pattern, false);
     CDashLine walker(canvas, pattern, n);
+    LeaveOutUnseen(canvas, walker, penWidth_ + 1);
 
     // Each edge and each arc restarts the pattern with its own MoveTo.
-    const int a = cornerX / 2 - half;
+    const int64_t a = cornerX / 2 - half;
     canvas.BeginPath();
-    walker.MoveTo(right - a, top);
-    walker.LineTo(left + a, top);
-    walker.MoveTo(left + a, bottom);
-    walker.LineTo(right - a, bottom);
+    walker.MoveTo(Narrow(right - a), Narrow(top));
+    walker.LineTo(Narrow(left + a), Narrow(top));
+    walker.MoveTo(Narrow(left + a), Narrow(bottom));
+    walker.LineTo(Narrow(right - a), Narrow(bottom));
     canvas.EndPath();
     DrawPathOutline(canvas, false);
 
-    const int b = cornerY / 2 - half;
+    const int64_t b = cornerY / 2 - half;
     canvas.BeginPath();
-    walker.MoveTo(left, top + b);
-    walker.LineTo(left, bottom - b);
-    walker.MoveTo(right, bottom - b);
-    walker.LineTo(right, top + b);
+    walker.MoveTo(Narrow(left), Narrow(top + b));
+    walker.LineTo(Narrow(left), Narrow(bottom - b));
+    walker.MoveTo(Narrow(right), Narrow(bottom - b));
+    walker.LineTo(Narrow(right), Narrow(top + b));
     canvas.EndPath();
     DrawPathOutline(canvas, wider);
 
@@ -379,6 +407,7 @@ void CDrawDashLine::UseEllipse(NxCanvas& canvas, const CRect& rect) {
     const unsigned n = Pattern(pattern, false);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, n);
+    LeaveOutUnseen(canvas, walker, penWidth_);
     walker.MoveTo(Low32(ellipse_[0].x), Low32(ellipse_[0].y));
     for (int i = 0; i < 4; ++i) walker.BezierTo(&ellipse_[3 * i + 1]);
     canvas.EndPath();

@@ -100,6 +100,7 @@ public:
                     unsigned rop, bool flip) override;
     int GetClipBox(tagRECT* rect) override;
     int GetClipBoxDevice(tagRECT* rect) override;
+    bool GetDrawableBox(tagRECT* box) override;
     int SaveCanvas() override;
     bool RestoreCanvas(int level) override;
     bool Rectangle(CRect rect) override;

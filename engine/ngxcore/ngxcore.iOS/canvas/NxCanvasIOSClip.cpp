@@ -239,4 +239,36 @@ int NxCanvasIOS::GetClipBox(tagRECT* rect) {
     return kind;
 }
 
+bool NxCanvasIOS::GetDrawableBox(tagRECT* box) {
+    if (!box || !context_ || cairo_status(context_) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t user;
+    cairo_get_matrix(context_, &user);
+    const double det = user.xx * user.yy - user.yx * user.xy;
+    if (!std::isfinite(det) || det == 0) return false;
+    // The clip is read in device space, where the slack is whole pixels:
+    // points are aligned to device pixels (and one lower), and smoothing
+    // reaches into the pixel beyond an edge.
+    constexpr double kSlack = 3;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_identity_matrix(context_);
+    cairo_clip_extents(context_, &x1, &y1, &x2, &y2);
+    cairo_set_matrix(context_, &user);
+    double xs[4] = {x1 - kSlack, x2 + kSlack, x1 - kSlack, x2 + kSlack};
+    double ys[4] = {y1 - kSlack, y1 - kSlack, y2 + kSlack, y2 + kSlack};
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        cairo_device_to_user(context_, &xs[i], &ys[i]);
+        left = std::min(left, xs[i]);
+        top = std::min(top, ys[i]);
+        right = std::max(right, xs[i]);
+        bottom = std::max(bottom, ys[i]);
+    }
+    if (!(left <= right) || !(top <= bottom)) return false;
+    // Far beyond every 32-bit coordinate, and still room to widen it.
+    const auto held = [](double v) { return int64_t(std::clamp(v, -0x1p40, 0x1p40)); };
+    *box = tagRECT{held(std::floor(left)), held(std::floor(top)), held(std::ceil(right)),
+                   held(std::ceil(bottom))};
+    return true;
+}
+
 }  // namespace ngxcore

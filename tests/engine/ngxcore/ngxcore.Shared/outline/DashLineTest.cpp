@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -9,12 +10,59 @@
 #include <vector>
 
 #include "RecordingCanvas.h"
+#include "canvas/NxCanvasIOS.h"
 
 using namespace ngxcore;
 
 namespace {
 
 using test::RecordingCanvas;
+
+// What a walk draws, piece by piece: each line or curve with the pen's point
+// it starts from. Moves only place the pen.
+class PieceCanvas : public NxCanvasIOS {
+public:
+    using NxCanvasIOS::LineTo;
+    using NxCanvasIOS::MoveTo;
+
+    struct Piece {
+        std::vector<CPoint> points;
+        bool operator==(const Piece&) const = default;
+        bool Meets(const tagRECT& box) const {
+            int64_t left = points[0].x, top = points[0].y, right = left, bottom = top;
+            for (const CPoint& p : points) {
+                left = std::min(left, p.x), right = std::max(right, p.x);
+                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+            }
+            return left <= box.right && box.left <= right && top <= box.bottom && box.top <= bottom;
+        }
+    };
+
+    CPoint MoveTo(int x, int y) override {
+        ++calls;
+        pen_ = CPoint(x, y);
+        return pen_;
+    }
+    bool LineTo(int x, int y) override {
+        ++calls;
+        pieces.push_back({{pen_, CPoint(x, y)}});
+        pen_ = CPoint(x, y);
+        return true;
+    }
+    bool PolyBezierTo(const tagPOINT* p, int count) override {
+        ++calls;
+        if (count != 3) return false;
+        pieces.push_back({{pen_, p[0], p[1], p[2]}});
+        pen_ = p[2];
+        return true;
+    }
+
+    std::vector<Piece> pieces;
+    int calls = 0;
+
+private:
+    CPoint pen_;
+};
 
 // The walk as a classic error-term line walker does it, one pixel at a time:
 // the reference for the walker, which jumps from one entry's end to the next.
@@ -134,6 +182,150 @@ TEST(DashLine, CurvesAreCutByArcLength) {
     const tagPOINT inGap[] = {{15, 0}, {16, 0}, {17, 0}};
     line.BezierTo(inGap);
     EXPECT_EQ(canvas.Take(), "M17,0");
+}
+
+// Given a window, the walk leaves out only pieces wholly outside it: each
+// piece it draws is one the walk draws without a window, each of those that
+// reaches inside is drawn, and the calls are as few as the window holds,
+// however long the lines and curves around it.
+TEST(DashLine, AWindowLeavesOutOnlyWhatLiesOutsideIt) {
+    struct Step {
+        char kind;  // M, L or B
+        std::vector<tagPOINT> points;
+    };
+    struct Path {
+        const char* what;
+        std::vector<Step> steps;
+        bool crosses = true;
+        std::vector<tagRECT> windows = {{0, 0, 100, 100}};
+    };
+    std::vector<Path> paths = {
+        {"across", {{'M', {{-100000, 50}}}, {'L', {{100000, 50}}}}},
+        {"up, minor axis still", {{'M', {{60, 100000}}}, {'L', {{60, -100000}}}}},
+        {"shallow slant", {{'M', {{-50000, -1000}}}, {'L', {{50000, 1100}}}}},
+        {"steep slant back", {{'M', {{1000, 80000}}}, {'L', {{-1020, -90000}}}}},
+        {"grazing a corner", {{'M', {{-1000, 1004}}}, {'L', {{1004, -1000}}}}, false},
+        {"out round a corner outside and back",
+         {{'M', {{-3000, 50}}}, {'L', {{130, 50}}}, {'L', {{50, 130}}}, {'L', {{50, 5000}}}}},
+        {"out round a corner just outside and back",
+         {{'M', {{-3000, 50}}}, {'L', {{104, 50}}}, {'L', {{20, 134}}}}},
+        {"out round a corner near and back", {{'M', {{-3000, 60}}}, {'L', {{109, 60}}}, {'L', {{9, 160}}}}},
+        {"along just outside, then in", {{'M', {{-3000, -5}}}, {'L', {{50, -5}}}, {'L', {{50, 50}}}}},
+        {"an unseen edge hands the pattern on",
+         {{'M', {{-5000, -5000}}}, {'L', {{5000, -4000}}}, {'L', {{50, 50}}}}},
+        {"round a box about the window",
+         {{'M', {{-3000, 90}}},
+          {'L', {{90, 90}}},
+          {'L', {{90, -4000}}},
+          {'L', {{-3000, -4000}}},
+          {'L', {{-3000, 90}}}}},
+        {"a curve across", {{'M', {{-20000, 50}}}, {'B', {{-6000, 40}, {6000, 70}, {20000, 60}}}}},
+        {"an unseen curve into the window and a line out",
+         {{'M', {{-3000, -3000}}}, {'B', {{-1000, -3000}, {50, -1000}, {50, 50}}}, {'L', {{50, 3000}}}}},
+        {"a curve too long to search",
+         {{'M', {{-100000, 50}}}, {'B', {{-30000, 40}, {30000, 70}, {100000, 60}}}, {'L', {{100000, 3000}}}}},
+        {"a long curve out of sight hands the pattern on",
+         {{'M', {{-100000, -9000}}},
+          {'B', {{-30000, -9000}, {30000, -8000}, {100000, -9000}}},
+          {'L', {{50, 50}}}}},
+    };
+    // A long bent curve, seen through windows all along it: the edges of
+    // its flat pieces fall anywhere about them.
+    Path hump{"windows along a long bent curve",
+              {{'M', {{-60000, 0}}}, {'B', {{-60000, -80000}, {60000, -80000}, {60000, 0}}}},
+              true,
+              {}};
+    for (int i = 1; i < 64; ++i) {
+        const double t = i / 64.0, u = 1 - t;
+        const auto x =
+            int64_t(-60000 * u * u * u - 180000 * u * u * t + 180000 * u * t * t + 60000 * t * t * t);
+        const auto y = int64_t(-240000 * u * t);
+        hump.windows.push_back({x - 50, y - 50, x + 50, y + 50});
+    }
+    paths.push_back(hump);
+    // Long straight ones of a few lengths, through windows a few units
+    // apart: where the stretch found to meet a window begins and ends falls
+    // anywhere about their dashes.
+    for (int64_t end = 100000; end < 100100; end += 5) {
+        Path straight{"windows along a long straight curve",
+                      {{'M', {{-100000, 50}}}, {'B', {{-33333, 50}, {33333, 50}, {end, 50}}}},
+                      true,
+                      {}};
+        for (int x = 0; x < 200; x += 13) straight.windows.push_back({x, 0, x + 100, 100});
+        paths.push_back(straight);
+    }
+    const std::vector<unsigned> patterns[] = {{18, 6}, {18, 6, 6, 6, 6, 6}, {2, 12}};
+    const auto walk = [](PieceCanvas& canvas, const std::vector<unsigned>& pattern, const Path& path,
+                         const tagRECT* window) {
+        CDashLine line(canvas, pattern.data(), unsigned(pattern.size()));
+        if (window) line.SetWindow(*window);
+        for (const Step& s : path.steps) {
+            if (s.kind == 'M') line.MoveTo(int(s.points[0].x), int(s.points[0].y));
+            if (s.kind == 'L') line.LineTo(int(s.points[0].x), int(s.points[0].y));
+            if (s.kind == 'B') line.BezierTo(s.points.data());
+        }
+    };
+    for (const Path& path : paths) {
+        for (const std::vector<unsigned>& pattern : patterns) {
+            PieceCanvas whole;
+            walk(whole, pattern, path, nullptr);
+            for (const tagRECT& window : path.windows) {
+                SCOPED_TRACE(testing::Message() << path.what << ", pattern of " << pattern.size()
+                                                << ", window at " << window.left << "," << window.top);
+                const tagRECT inside{window.left + 1, window.top + 1, window.right - 1, window.bottom - 1};
+                const tagRECT near{window.left - 20, window.top - 20, window.right + 20, window.bottom + 20};
+                PieceCanvas windowed;
+                walk(windowed, pattern, path, &window);
+                auto next = whole.pieces.begin();
+                for (const PieceCanvas::Piece& piece : windowed.pieces) {
+                    next = std::find(next, whole.pieces.end(), piece);
+                    ASSERT_NE(next, whole.pieces.end()) << "a piece the whole walk does not draw";
+                    ++next;
+                }
+                int seen = 0, nearby = 0;
+                for (const PieceCanvas::Piece& piece : whole.pieces) {
+                    nearby += piece.Meets(near);
+                    if (!piece.Meets(inside)) continue;
+                    ++seen;
+                    EXPECT_NE(std::find(windowed.pieces.begin(), windowed.pieces.end(), piece),
+                              windowed.pieces.end());
+                }
+                if (path.crosses) {
+                    EXPECT_GT(seen, 0);
+                }
+                EXPECT_LE(windowed.calls, 2 * nearby + 2 * int(path.steps.size()));
+            }
+        }
+    }
+}
+
+// What lies before the window is passed over with the pattern's phase kept:
+// a line across the whole 32-bit range draws in the window the dashes that
+// begin a period apart from its far end, and nothing else.
+TEST(DashLine, AWindowedWalkKeepsThePhaseFromFarAway) {
+    const unsigned pattern[] = {18, 6};
+    for (bool across : {true, false}) {
+        SCOPED_TRACE(across ? "across" : "down");
+        PieceCanvas canvas;
+        CDashLine line(canvas, pattern, 2);
+        line.SetWindow({0, 0, 100, 100});
+        if (across) {
+            line.MoveTo(INT32_MIN, 50);
+            line.LineTo(INT32_MAX, 50);
+        } else {
+            line.MoveTo(50, INT32_MIN);
+            line.LineTo(50, INT32_MAX);
+        }
+        EXPECT_GE(canvas.pieces.size(), 4u);
+        EXPECT_LE(canvas.calls, 14);
+        for (const PieceCanvas::Piece& piece : canvas.pieces) {
+            const int64_t from = across ? piece.points[0].x : piece.points[0].y;
+            const int64_t to = across ? piece.points[1].x : piece.points[1].y;
+            EXPECT_EQ((from - INT32_MIN) % 24, 0) << from;
+            EXPECT_EQ(to - from, 18) << from;
+            EXPECT_EQ(across ? piece.points[1].y : piece.points[1].x, 50);
+        }
+    }
 }
 
 TEST(DashLine, WithoutPatternCallsPassThrough) {

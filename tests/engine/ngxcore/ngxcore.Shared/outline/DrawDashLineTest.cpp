@@ -2,10 +2,83 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "PrintPage.h"
+#include "RecordingCanvas.h"
+#include "canvas/NxCanvasIOS.h"
 
 using namespace ngxcore;
 using ngxcore::test::Page;
+
+namespace {
+
+// A canvas that cannot tell what it shows, so that every dash is walked and
+// stroked: the drawing as it is with nothing left out.
+class UnboundedCanvas : public NxCanvasIOS {
+public:
+    bool GetDrawableBox(tagRECT*) override { return false; }
+};
+
+// A recording canvas that shows a 200 by 200 page.
+class PageRecorder : public test::RecordingCanvas {
+public:
+    bool GetDrawableBox(tagRECT* box) override {
+        *box = {0, 0, 200, 200};
+        return true;
+    }
+};
+
+int Differing(const Page& a, const Page& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += a.Grey(x, y) != b.Grey(x, y);
+    return n;
+}
+
+int InkIn(const Page& page, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) n += page.InkInRow(y, x0, x1);
+    return n;
+}
+
+// One outline drawn through a CDrawDashLine.
+struct Outline {
+    enum Shape { Rect, Round, Oval, Line, Poly, Open } shape;
+    CRect box{};
+    CPoint corner{};                 // Round; Line takes the box's corners as its ends
+    std::vector<tagPOINT> points{};  // Poly, Open
+
+    void Draw(CDrawDashLine& dash, NxCanvas& canvas) const {
+        std::vector<tagPOINT> p = points;
+        switch (shape) {
+            case Rect:
+                dash.Rectangle(&canvas, box);
+                break;
+            case Round:
+                dash.RoundRect(&canvas, box, corner);
+                break;
+            case Oval:
+                dash.Ellipse(&canvas, box);
+                break;
+            case Line:
+                dash.MoveToLine(&canvas, box.TopLeft(), box.BottomRight());
+                break;
+            case Poly:
+                dash.Polygon(&canvas, p.data(), int(p.size()));
+                break;
+            case Open:
+                dash.Polyline(&canvas, p.data(), int(p.size()));
+                break;
+        }
+    }
+};
+
+}  // namespace
 
 TEST(DrawDashLine, EngineWalksOnlyWideDashedPens) {
     Page page(10, 10);
@@ -177,6 +250,200 @@ TEST(DrawDashLine, ARoundedCornerLargerThanItsBoxIsTheBoxsSize) {
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) differing += drawn.Ink(x, y) != expected.Ink(x, y);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// What the page cannot show is left out of the walk, and what it shows is
+// drawn to the pixel as when every dash is walked and stroked: outlines far
+// larger than the page, curves searched dash by dash or laid out by their
+// measured length, and outlines that only leave the page a little.
+TEST(DrawDashLine, LeavingOutWhatThePageCannotShowChangesNoPixel) {
+    constexpr int R = 100000;
+    const struct Case {
+        const char* what;
+        int style, width, startEnd;
+        Outline outline;
+    } cases[] = {
+        {"box far larger than the page", 1, 3, 0, {Outline::Rect, {-200000, -150000, 150, 170}}},
+        {"dash-dot box off two sides", 3, 4, 0, {Outline::Rect, {60, -300000, 100000, 130}}},
+        {"box a little off the page", 4, 5, 0, {Outline::Rect, {-30, 20, 150, 230}}},
+        {"wide pen along the page's edge, just off it", 1, 10, 0, {Outline::Rect, {-50, -9, 150, 150}}},
+        {"rounded box with a near corner", 1, 3, 0, {Outline::Round, {-100000, -100000, 160, 160}, {60, 40}}},
+        {"rounded box a little off", 2, 5, 0, {Outline::Round, {-80, 20, 150, 260}, {90, 70}}},
+        {"rounded box whose long corners cross",
+         4,
+         3,
+         0,
+         {Outline::Round, {150 - 2 * R, 100 - R, 150, 100 + R}, {2 * R, R}}},
+        {"ellipse whose long arcs cross", 2, 3, 0, {Outline::Oval, {150 - 2 * R, 100 - R, 150, 100 + R}}},
+        {"ellipse a little off", 1, 5, 0, {Outline::Oval, {-60, -40, 140, 120}}},
+        {"long slanted line", 4, 3, 0, {Outline::Line, {-300000, -2000, 300000, 2200}}},
+        {"round-ended line", 1, 4, 1, {Outline::Line, {-90000, 170, 80000, -30}}},
+        {"polygon far larger than the page",
+         3,
+         6,
+         0,
+         {Outline::Poly, {}, {}, {{-100000, 180}, {100, -100000}, {190, 190}}}},
+        {"round-ended polyline out and back",
+         1,
+         4,
+         1,
+         {Outline::Open, {}, {}, {{-100000, 50}, {250, 60}, {-5000, 100000}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page drawn(200, 200), walked(200, 200, 720, std::make_unique<UnboundedCanvas>());
+        ASSERT_TRUE(drawn.ok && walked.ok);
+        for (Page* p : {&drawn, &walked}) {
+            p->UsePen(c.style, c.width);
+            CDrawDashLine dash(&p->canvas, c.startEnd, 0);
+            c.outline.Draw(dash, p->canvas);
+            p->Snap();
+        }
+        EXPECT_GT(walked.CountInk(), 40);
+        EXPECT_EQ(Differing(drawn, walked, 0, 0, 200, 200), 0);
+    }
+}
+
+// A box millions of units across, or reaching the ends of the 32-bit range,
+// draws the edges the page shows at once, the pattern where the far corners
+// put it: as a small box whose sides are as long modulo the pattern's period
+// (24 units for a dashed pen of width 3).
+TEST(DrawDashLine, AHugeBoxDrawsTheEdgesThePageShowsInPhase) {
+    for (int64_t far : {int64_t(-20000000), int64_t(-2000000000), int64_t(INT32_MIN)}) {
+        const int near = int(((far % 24) + 24) % 24) - 48;
+        const auto outlines = [](int64_t corner) {
+            const int c = int(corner);
+            return std::vector<Outline>{{Outline::Rect, {c, c, 150, 150}},
+                                        {Outline::Round, {c, c, 150, 150}, {40, 40}},
+                                        {Outline::Poly, {}, {}, {{150, c}, {150, 150}, {c, 150}}}};
+        };
+        const std::vector<Outline> huge = outlines(far), small = outlines(near);
+        for (size_t i = 0; i < huge.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "corner at " << far << ", outline " << i);
+            Page drawn(200, 200), expected(200, 200, 720, std::make_unique<UnboundedCanvas>());
+            ASSERT_TRUE(drawn.ok && expected.ok);
+            for (Page* p : {&drawn, &expected}) p->UsePen(1, 3);
+            {
+                CDrawDashLine dash(&drawn.canvas, 0, 0);
+                huge[i].Draw(dash, drawn.canvas);
+            }
+            {
+                CDrawDashLine dash(&expected.canvas, 0, 0);
+                small[i].Draw(dash, expected.canvas);
+            }
+            drawn.Snap();
+            expected.Snap();
+            // Where only the near edges of either box can be.
+            EXPECT_GT(InkIn(expected, 100, 100, 200, 200), 60);
+            EXPECT_EQ(Differing(drawn, expected, 100, 100, 200, 200), 0);
+        }
+    }
+}
+
+// A curve wider than the 32-bit range is measured whole (wrapped, its width
+// bent the ellipse), and where its long arcs cross the page their dashes and
+// gaps are as long as the pattern's, without the billions of units before
+// them walked.
+TEST(DrawDashLine, ACurveWiderThanThe32BitRangeKeepsItsDashLengths) {
+    // Centred on x = 100, its top on y = 100: the arcs cross the page flat.
+    const CRect box(100 - 2147483000, 100, 100 + 2147483000, 2000000100);
+    // The rounded box's top edge is walked leftwards from where its corner,
+    // as wide as the 32-bit range allows, ends: half a corner in from the
+    // right of the stroke's box (pulled in by 2 for a pen of width 3).
+    const int64_t edgeStart = box.right - 2 - (INT32_MAX / 2 - 1);
+    const struct Case {
+        Outline outline;
+        int style, dash, gap;
+        int64_t start;
+    } cases[] = {{{Outline::Oval, box}, 1, 18, 6, 0},
+                 {{Outline::Oval, box}, 2, 6, 6, 0},
+                 {{Outline::Round, box, {INT32_MAX, INT32_MAX}}, 1, 18, 6, edgeStart}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.outline.shape << ", style " << c.style);
+        Page page(200, 200);
+        ASSERT_TRUE(page.ok);
+        page.UsePen(c.style, 3);
+        CDrawDashLine dash(&page.canvas, 0, 0);
+        c.outline.Draw(dash, page.canvas);
+        page.Snap();
+        EXPECT_EQ(page.MarkedOutside(0, 100, 200, 104), 0);
+        // The runs of ink and of paper along the middle of the stroke, but
+        // for those the page's sides cut.
+        std::vector<std::pair<bool, int>> runs;
+        for (int x = 0; x < 200; ++x) {
+            const bool ink = page.Ink(x, 102);
+            if (runs.empty() || runs.back().first != ink) runs.push_back({ink, 0});
+            ++runs.back().second;
+        }
+        ASSERT_GT(runs.size(), 8u);
+        for (size_t i = 1; i + 1 < runs.size(); ++i) {
+            const int length = runs[i].first ? c.dash : c.gap;
+            EXPECT_NEAR(runs[i].second, length, 1) << "run " << i << (runs[i].first ? ", ink" : ", paper");
+        }
+        if (c.start == 0) continue;
+        for (int x = 0; x < 200; ++x) EXPECT_EQ(page.Ink(x, 102), (c.start - 1 - x) % 24 < 18) << x;
+    }
+}
+
+// However large the outline, the walk issues what the page can show and
+// little else: a box millions of units across had all its dashes walked and
+// stroked, and one near the ends of the 32-bit range hung the editor for
+// minutes whenever it was drawn.
+TEST(DrawDashLine, AHugeOutlineIssuesOnlyWhatThePageCanShow) {
+    const CRect whole(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    const CRect crossing(100 - 2147483000, 100, 100 + 2147483000, 2000000100);
+    const struct Case {
+        const char* what;
+        int style, startEnd;
+        Outline outline;
+    } cases[] = {
+        {"box 20 million units across", 1, 0, {Outline::Rect, {-20000000, -20000000, 150, 150}}},
+        {"box to the 32-bit ends", 2, 0, {Outline::Rect, whole}},
+        {"box 2 billion units across", 3, 0, {Outline::Rect, {-2000000000, -2000000000, 150, 150}}},
+        {"rounded box", 4, 0, {Outline::Round, {-2000000000, -2000000000, 150, 150}, {40, 40}}},
+        {"rounded box of huge corners", 1, 0, {Outline::Round, crossing, {INT32_MAX, INT32_MAX}}},
+        {"rounded box to the 32-bit ends", 1, 0, {Outline::Round, whole, {INT32_MAX, INT32_MAX}}},
+        {"ellipse", 2, 0, {Outline::Oval, crossing}},
+        {"ellipse to the 32-bit ends", 1, 0, {Outline::Oval, whole}},
+        {"line across the range",
+         4,
+         0,
+         {Outline::Line, {INT32_MIN, INT32_MIN + 5, INT32_MAX, INT32_MAX - 3}}},
+        {"polygon", 1, 0, {Outline::Poly, {}, {}, {{-2000000000, 150}, {150, 150}, {150, -2000000000}}}},
+        {"round-ended polyline", 1, 1, {Outline::Open, {}, {}, {{INT32_MIN, 100}, {INT32_MAX, 100}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto owned = std::make_unique<PageRecorder>();
+        PageRecorder* recorder = owned.get();
+        NxCanvas canvas(std::move(owned));
+        NxPen pen(c.style, 3, 0u);
+        NxPen* previous = canvas.SelectObject(&pen);
+        {
+            CDrawDashLine dash(&canvas, c.startEnd, 0);
+            c.outline.Draw(dash, canvas);
+        }
+        canvas.SelectObject(previous);
+        const std::string log = recorder->Take();
+        std::vector<std::string> calls;
+        for (size_t at = 0; at < log.size();) {
+            const size_t end = std::min(log.find(' ', at), log.size());
+            calls.push_back(log.substr(at, end - at));
+            at = end + 1;
+        }
+        EXPECT_LE(calls.size(), 120u);
+        // Lines and curves are drawn near the page; only the moves that
+        // begin a walk lie far out.
+        for (const std::string& call : calls) {
+            if (call[0] == 'M' || call[0] == 'P') continue;
+            for (size_t at = 1; at < call.size();) {
+                size_t used = 0;
+                const long long v = std::stoll(call.substr(at), &used);
+                EXPECT_LE(std::llabs(v - 100), 200) << call;
+                at += used + 1;
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "canvas/CanvasPrintSettings.h"
+#include "canvas/NewCanvasIOS.h"
 #include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
 #include "gdi/NxBrush.h"
@@ -18,7 +19,9 @@ namespace ngxcore::test {
 // mapping, so a row y of the drawing is pixel row y + 1.
 class Page {
 public:
-    Page(int width, int height, int dpi = 720) {
+    // platform: the canvas behind the page's, a plain one when null.
+    Page(int width, int height, int dpi = 720, std::unique_ptr<NxCanvasBase> platform = nullptr)
+        : canvas(platform ? std::move(platform) : NewCanvasIOS()) {
         g_bInitNgx = true;
         tagCanvasPrintSettings s;
         s.width = int64_t(width) * 720 / dpi;
