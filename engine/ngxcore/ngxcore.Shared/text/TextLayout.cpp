@@ -471,7 +471,9 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         // fitted, as a saved label reopens, can still be past its frame when
         // its runs are at their narrowest; its first pass moves no run, and
         // squeezing the object's size by what is left over would shrink it
-        // again at every open and save of the label.
+        // again at every open and save of the label. Nor does the squeeze go
+        // below the smallest size: a font element reads a smaller size back
+        // as the smallest, so the label changed at its first save.
         constexpr int kFitPasses = 8;
         for (int pass = 0; m_nCharCount > 0 && pass < kFitPasses; ++pass) {
             if (pass > 0) {
@@ -493,7 +495,7 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 }
             }
             if (pass == 0 && along < 1 && fonts() != before)
-                SetCurrentSize(static_cast<int>(along * m_fontCur.m_nPoint));
+                SetCurrentSize(std::max(CNxFontInfo::kMinPoint, static_cast<int>(along * m_fontCur.m_nPoint)));
             MeasureBlock(false);
             if (fonts() == before) break;
         }

@@ -326,6 +326,29 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     }
 }
 
+// A stretched text squeezed hard along (a long text in a small frame) would
+// take an object size below the smallest size a font element reads back:
+// the first reopen raised it, and the label changed at its first save.
+TEST_F(TextTest, AStretchedTextSqueezedPastTheSmallestSizeReadsBackAsWritten) {
+    for (const CRect frame : {CRect(0, 0, 40, 30), CRect(0, 0, 80, 80), CRect(0, 0, 30, 200)}) {
+        SCOPED_TRACE(std::to_string(frame.Width()) + " x " + std::to_string(frame.Height()));
+        auto t = std::make_unique<CTextObj>(frame);
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nTextControl = FIXEDFRAME;
+        t->m_bShrink = 1;
+        t->m_bAspectNormal = 0;
+        t->m_bUndetermined = false;
+        t->SetText(u"Shelf 12 aisle 4 front", true);
+        EXPECT_EQ(t->m_fontCur.m_nPoint, CNxFontInfo::kMinPoint);
+        const xmlNodePtr saved = Write(*t);
+        auto reopened = Read(saved);
+        EXPECT_EQ(reopened->m_fontCur.m_nPoint, t->m_fontCur.m_nPoint);
+        EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+    }
+}
+
 // A text whose fit moves its sizes keeps each run's stored reference size
 // as written, read from the run's own element even when an empty element
 // before it is passed over. A mode that only wraps or lays out freely raises
