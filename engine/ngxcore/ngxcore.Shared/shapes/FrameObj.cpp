@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -236,6 +239,13 @@ void CFrameObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
 
 void CFrameObj::DrawBmpFrame(NxCanvas* canvas, unsigned bitmapId, int32_t cell, DrawFlag flags, bool high) {
     if (!canvas || cell < 0) return;
+    // A stored box may span the whole coordinate range, where the frame's
+    // sizes and the ends of its whole tiles below no longer fit an int. No
+    // label is half that size: such a frame is left out.
+    constexpr int64_t kLargestSide = std::numeric_limits<int32_t>::max() / 2;
+    if (std::abs(int64_t(m_rect.right) - m_rect.left) > kLargestSide ||
+        std::abs(int64_t(m_rect.bottom) - m_rect.top) > kLargestSide)
+        return;
     NxBitmap sheetBitmap;
     if (!sheetBitmap.LoadBitmap(bitmapId)) return;
     tagBITMAP info{};

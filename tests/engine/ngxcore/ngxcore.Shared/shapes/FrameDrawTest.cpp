@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +194,39 @@ TEST_F(FrameData, ThinWidthIsCutToWholeThirdsAndCentred) {
             }
         EXPECT_EQ(first, c.first) << c.width;
         EXPECT_EQ(last, c.last) << c.width;
+    }
+}
+
+// A label's stored box is read as it stands. One across the whole coordinate
+// range has sizes no int holds (a sanitized build tells the overflow): it is
+// left out, while a frame far larger than the page still draws its corner.
+TEST_F(FrameData, AFrameAcrossTheWholeCoordinateRangeIsLeftOut) {
+    constexpr int32_t most = std::numeric_limits<int32_t>::max(), least = std::numeric_limits<int32_t>::min();
+    struct {
+        CRect box;
+        bool inks;
+    } cases[] = {
+        {CRect(40, 40, 40 + 100000000, 40 + 319), true},
+        {CRect(40, 40, 40 + 319, 40 + 100000000), true},
+        {CRect(0, 0, most, 319), false},
+        {CRect(least, 0, most, 319), false},
+        {CRect(0, least, 319, most), false},
+    };
+    for (const int32_t category : {THIN, SPECIAL}) {
+        for (const auto& c : cases) {
+            auto printed = NewPage(300, 120, 180);
+            test::Page& page = *printed;
+            ASSERT_TRUE(page.ok);
+            CFrameObj f(c.box);
+            f.m_nCategory = category;
+            f.m_nStyle = 0;
+            f.Draw(&page.canvas, INxObj::Print);
+            page.Snap();
+            if (category == THIN) {
+                EXPECT_EQ(page.CountInk() > 0, c.inks)
+                    << c.box.left << " " << c.box.right << " " << c.box.bottom;
+            }
+        }
     }
 }
 
