@@ -253,7 +253,10 @@ void CDashLine::Bresenham(int64_t x, int64_t y) {
     // steps in the first k major steps, so the walk can jump from one end of
     // a pattern entry to the next instead of visiting every pixel.
     const auto place = [&](uint64_t k) {
-        const auto off = static_cast<int64_t>(static_cast<unsigned __int128>(k) * minor / count);
+        // A line of no length (a box as tall as its pen has edges of none)
+        // moves across by nothing, and must not divide by its count.
+        const auto off =
+            count == 0 ? 0 : static_cast<int64_t>(static_cast<unsigned __int128>(k) * minor / count);
         const int64_t along = static_cast<int64_t>(k) * majorStep, across = off * minorStep;
         current_.x = start.x + (yMajor ? across : along);
         current_.y = start.y + (yMajor ? along : across);
@@ -335,6 +338,10 @@ void CDashLine::BezierTo(const tagPOINT* points) {
         rest.TSplit(piece, t);
         CPoint rounded[4];
         piece.GetCPoint(rounded);
+        // The piece starts where the walk left the pen: the start of a curve
+        // rounds a negative whole coordinate one up, and the walk without a
+        // window draws a dash run on from the curve before from the pen.
+        rounded[0] = current_;
         current_ = rounded[3];
         if (!seen || (windowed_ && !InWindow(rounded))) {
             lifted_ = true;
@@ -366,10 +373,15 @@ void CDashLine::LongBezierTo(const CDashBezier& curve) {
     double left = remaining_;
     // Where the current entry began; 0 for one that began before the curve.
     double began = 0;
+    const CPoint pen = current_;
     const auto draw = [&](double to, bool last) {
         CPoint piece[4];
         SubCurve(curve, ParameterAt(pieces, began), last ? 1.0 : ParameterAt(pieces, to), piece);
-        if (last) piece[3] = end;
+        // The first piece starts where the walk left the pen, as in BezierTo,
+        // and one that ends with the curve ends on its end point, where the
+        // walk leaves the pen: rounded, a negative one would be one unit up.
+        if (began == 0) piece[0] = pen;
+        if (last || to >= total) piece[3] = end;
         current_ = piece[3];
         if (windowed_ && !InWindow(piece)) {
             lifted_ = true;

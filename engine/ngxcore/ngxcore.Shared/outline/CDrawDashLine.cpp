@@ -49,10 +49,12 @@ uint64_t Magnitude(int64_t v) {
 // the 32-bit range) had its millions of dashes walked, drawn and stroked
 // whenever it was drawn. A stroke reaches half its width from the path, and
 // a mitred corner further, at most five widths at the canvas's limit of 10.
-void LeaveOutUnseen(NxCanvas& canvas, CDashLine& walker, int width) {
+// The width is the stroke's, one wider than the pen's for some: measured
+// whole, so that the widest pen's does not wrap to a narrow one's.
+void LeaveOutUnseen(NxCanvas& canvas, CDashLine& walker, int64_t width) {
     tagRECT box;
     if (!canvas.GetDrawableBox(&box)) return;
-    const int64_t reach = 6 * int64_t(std::max(width, 1)) + 2;
+    const int64_t reach = 6 * std::max<int64_t>(width, 1) + 2;
     walker.SetWindow({box.left - reach, box.top - reach, box.right + reach, box.bottom + reach});
 }
 
@@ -169,7 +171,7 @@ void CDrawDashLine::UseMoveToLine(NxCanvas& canvas, const CPoint& from, const CP
     const unsigned count = Pattern(pattern, roundEnd_);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, count);
-    LeaveOutUnseen(canvas, walker, penWidth_ + 1);
+    LeaveOutUnseen(canvas, walker, int64_t(penWidth_) + 1);
     walker.MoveTo(Low32(from.x), Low32(from.y));
     walker.LineTo(Low32(to.x), Low32(to.y));
     canvas.EndPath();
@@ -355,7 +357,7 @@ void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoi
     unsigned pattern[8];
     const unsigned n = Pattern(pattern, false);
     CDashLine walker(canvas, pattern, n);
-    LeaveOutUnseen(canvas, walker, penWidth_ + 1);
+    LeaveOutUnseen(canvas, walker, int64_t(penWidth_) + 1);
 
     // Each edge and each arc restarts the pattern with its own MoveTo.
     const int64_t a = cornerX / 2 - half;

@@ -228,7 +228,26 @@ TEST(DashLine, AWindowLeavesOutOnlyWhatLiesOutsideIt) {
          {{'M', {{-100000, -9000}}},
           {'B', {{-30000, -9000}, {30000, -8000}, {100000, -9000}}},
           {'L', {{50, 50}}}}},
+        {"a point out of sight", {{'M', {{-300, 50}}}, {'L', {{-300, 50}}}, {'L', {{300, 50}}}}},
     };
+    // A dash that runs on from one curve into the next, begun out of sight:
+    // drawn from where the walk left the pen, a few windows about the joint.
+    Path joint{"a dash over the joint of two curves",
+               {{'M', {{-3000, 50}}},
+                {'B', {{-2000, 50}, {-1000, 50}, {-10, 50}}},
+                {'B', {{1000, 50}, {2000, 50}, {3000, 50}}}},
+               true,
+               {}};
+    for (int left = -16; left < 0; left += 2) joint.windows.push_back({left, 0, left + 100, 100});
+    paths.push_back(joint);
+    joint.what = "a dash over the joint of two curves too long to search";
+    joint.steps = {{'M', {{-200000, 50}}},
+                   {'B', {{-130000, 50}, {-60000, 50}, {-10, 50}}},
+                   {'B', {{60000, 50}, {130000, 50}, {200000, 50}}}};
+    paths.push_back(joint);
+    joint.what = "a dash over the joint of a line and a curve too long to search";
+    joint.steps = {{'M', {{-3000, 50}}}, {'L', {{-10, 50}}}, {'B', {{60000, 50}, {130000, 50}, {200000, 50}}}};
+    paths.push_back(joint);
     // A long bent curve, seen through windows all along it: the edges of
     // its flat pieces fall anywhere about them.
     Path hump{"windows along a long bent curve",

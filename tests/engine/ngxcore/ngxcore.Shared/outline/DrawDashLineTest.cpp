@@ -268,6 +268,7 @@ TEST(DrawDashLine, LeavingOutWhatThePageCannotShowChangesNoPixel) {
         {"dash-dot box off two sides", 3, 4, 0, {Outline::Rect, {60, -300000, 100000, 130}}},
         {"box a little off the page", 4, 5, 0, {Outline::Rect, {-30, 20, 150, 230}}},
         {"wide pen along the page's edge, just off it", 1, 10, 0, {Outline::Rect, {-50, -9, 150, 150}}},
+        {"box as tall as its pen, out past the page", 1, 12, 0, {Outline::Rect, {-50, 150, 900, 162}}},
         {"rounded box with a near corner", 1, 3, 0, {Outline::Round, {-100000, -100000, 160, 160}, {60, 40}}},
         {"rounded box a little off", 2, 5, 0, {Outline::Round, {-80, 20, 150, 260}, {90, 70}}},
         {"rounded box whose long corners cross",
@@ -445,6 +446,22 @@ TEST(DrawDashLine, AHugeOutlineIssuesOnlyWhatThePageCanShow) {
             }
         }
     }
+}
+
+// A pen as wide as the 32-bit range reaches the page from a line far off
+// it: the stroke's reach is measured whole, not wrapped to a narrow pen's.
+TEST(DrawDashLine, TheWidestPensLineFarOffThePageIsWalked) {
+    auto owned = std::make_unique<PageRecorder>();
+    PageRecorder* recorder = owned.get();
+    NxCanvas canvas(std::move(owned));
+    NxPen pen(1, INT32_MAX, 0u);
+    NxPen* previous = canvas.SelectObject(&pen);
+    {
+        CDrawDashLine dash(&canvas, 0, 0);
+        dash.MoveToLine(&canvas, CPoint(-1000, 100000), CPoint(1000, 100000));
+    }
+    canvas.SelectObject(previous);
+    EXPECT_EQ(recorder->Take(), "M-1000,100000 L1000,100000");
 }
 
 // Direct printing at about 200 dpi draws hairline rectangles in device pixels.
