@@ -343,21 +343,25 @@ void CDashLine::BezierTo(const tagPOINT* points) {
         // window draws a dash run on from the curve before from the pen.
         rounded[0] = current_;
         current_ = rounded[3];
-        if (!seen || (windowed_ && !InWindow(rounded))) {
-            lifted_ = true;
-        } else if (index_ & 1) {
-            canvas_->MoveTo(Low32(current_.x), Low32(current_.y));
-            lifted_ = false;
-        } else {
-            if (lifted_) canvas_->MoveTo(Low32(rounded[0].x), Low32(rounded[0].y));
-            lifted_ = false;
-            canvas_->PolyBezierTo(&rounded[1], 3);
-        }
+        PutCurvePiece(rounded, !seen || (windowed_ && !InWindow(rounded)));
         // The curve ended inside the entry, which carries on into the next call.
         if (remaining_ != 0) return;
         NextEntry();
         // An entry that ends on the curve's end leaves nothing to walk.
         if (IsPoint(rest)) return;
+    }
+}
+
+void CDashLine::PutCurvePiece(const CPoint* piece, bool hidden) {
+    if (hidden) {
+        lifted_ = true;
+    } else if (index_ & 1) {
+        canvas_->MoveTo(Low32(current_.x), Low32(current_.y));
+        lifted_ = false;
+    } else {
+        if (lifted_) canvas_->MoveTo(Low32(piece[0].x), Low32(piece[0].y));
+        lifted_ = false;
+        canvas_->PolyBezierTo(&piece[1], 3);
     }
 }
 
@@ -383,16 +387,7 @@ void CDashLine::LongBezierTo(const CDashBezier& curve) {
         if (began == 0) piece[0] = pen;
         if (last || to >= total) piece[3] = end;
         current_ = piece[3];
-        if (windowed_ && !InWindow(piece)) {
-            lifted_ = true;
-        } else if (index_ & 1) {
-            canvas_->MoveTo(Low32(current_.x), Low32(current_.y));
-            lifted_ = false;
-        } else {
-            if (lifted_) canvas_->MoveTo(Low32(piece[0].x), Low32(piece[0].y));
-            lifted_ = false;
-            canvas_->PolyBezierTo(&piece[1], 3);
-        }
+        PutCurvePiece(piece, windowed_ && !InWindow(piece));
     };
     double at = 0;
     const auto endEntry = [&] {

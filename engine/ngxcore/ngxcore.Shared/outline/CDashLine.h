@@ -52,6 +52,9 @@ private:
     // A curve too long to be searched entry by entry.
     void LongBezierTo(const CDashBezier& curve);
     bool InWindow(const CPoint* points) const;
+    // One piece of a curve, from piece[0] to piece[3]: left out when hidden,
+    // a move for a gap of the pattern, a curve for a dash.
+    void PutCurvePiece(const CPoint* piece, bool hidden);
 
     NxCanvasBase* canvas_;
     unsigned index_ = 0;
