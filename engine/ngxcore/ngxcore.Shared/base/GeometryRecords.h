@@ -36,6 +36,12 @@ inline int32_t Low32(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
+// The size of a field's value, whatever its sign: that of the least value
+// too, which has no opposite of its own type.
+inline uint64_t Magnitude(int64_t v) {
+    return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
+
 // 32-bit arithmetic that wraps instead of overflowing into undefined behaviour.
 inline int32_t Sub32(int64_t a, int64_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(a)) -

@@ -10,10 +10,6 @@ namespace ngxcore {
 
 namespace {
 
-uint64_t Magnitude(int64_t v) {
-    return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-}
-
 bool IsPoint(const CDashBezier& b) {
     return b.ControlPolygonLength() < 1e-9;
 }

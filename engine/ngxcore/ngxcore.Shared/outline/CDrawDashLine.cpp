@@ -40,10 +40,6 @@ int Narrow(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-uint64_t Magnitude(int64_t v) {
-    return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-}
-
 // The walker draws only what can show: a label's outline is read as it
 // stands, and that of a box millions of units across (or near the ends of
 // the 32-bit range) had its millions of dashes walked, drawn and stroked

@@ -71,17 +71,15 @@ CRunShapeCache* CTextObj::ShapeCache() {
 }
 
 bool CTextObj::FitMovesSizes() const {
-    // The two fitting branches of ResizeBlock, for a determined text.
-    const bool wrapFitted = m_bAutoLF && (m_nTextControl == LONGTEXTFIXED ||
-                                          (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal));
-    const bool stretched = !m_bAutoLF && m_nTextControl == FIXEDFRAME && m_bShrink;
-    return wrapFitted || stretched;
+    // The two fitting branches of ResizeBlock, for a determined text: wrapped
+    // lines fitted, or a fixed frame's shrink stretching the runs.
+    return m_bAutoLF ? FittingMode() != 0 : m_nTextControl == FIXEDFRAME && m_bShrink;
 }
 
 bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
     const CRunShapeCache::Scope shaping(ShapeCache());
     if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {
-        if (m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal))
+        if (FittingMode())
             ResizeAutoLFFixFrameBlock();
         else
             ResizeAutoLfBlock(recalc);
