@@ -588,29 +588,35 @@ TEST_F(Editing, AddingATextAtOnceLeavesWhatAddingItsCharactersDid) {
         std::u16string before, added;
         int caret = -1;  // -1: at the end
         int selStart = -1, selEnd = -1;
-        std::vector<NXNUMAREA> areas;
+        std::vector<NXNUMAREA> areas = {};
         bool nullBlock = false, symbolLast = false;
     };
     const Case cases[] = {
-        {"scripts", u"", mixed},
-        {"paragraphs and NULs", u"", std::u16string(u"one\rtwo\r\rthree\0four\0\0x\tend\r", 27)},
-        {"pairs", u"", u"a\U0001F600b\U0001F600\U0001F44D\U0001F3FDc"},
-        {"Thai", u"", u"\u0E31\u0E01\u0E48\u0E49\u0E31x\u0E40\u0E34\u0E01\u0E33z"},
-        {"after a laid-out run", u"abc", u"def" + mixed},
-        {"after a paragraph", u"ab\r", u"cd\ref"},
-        {"inside", u"abcdef", u"XY\rZ" + mixed, 2},
-        {"over a selection", u"one two three", u"2x", -1, 4, 7},
-        {"over a null block", u"abc", u"xyz", -1, -1, -1, {}, true},
-        {"numbered", u"No 12", u"34 ok", -1, -1, -1, {{3, 5}, {5, 5}}},
-        {"after a symbol", u"ab", u"cd" + mixed, -1, -1, -1, {}, false, true},
+        {.name = "scripts", .before = u"", .added = mixed},
+        {.name = "paragraphs and NULs", .before = u"",
+         .added = std::u16string(u"one\rtwo\r\rthree\0four\0\0x\tend\r", 27)},
+        {.name = "pairs", .before = u"", .added = u"a\U0001F600b\U0001F600\U0001F44D\U0001F3FDc"},
+        {.name = "Thai", .before = u"", .added = u"\u0E31\u0E01\u0E48\u0E49\u0E31x\u0E40\u0E34\u0E01\u0E33z"},
+        {.name = "after a laid-out run", .before = u"abc", .added = u"def" + mixed},
+        {.name = "after a paragraph", .before = u"ab\r", .added = u"cd\ref"},
+        {.name = "inside", .before = u"abcdef", .added = u"XY\rZ" + mixed, .caret = 2},
+        {.name = "over a selection", .before = u"one two three", .added = u"2x", .selStart = 4, .selEnd = 7},
+        {.name = "over a null block", .before = u"abc", .added = u"xyz", .nullBlock = true},
+        {.name = "numbered", .before = u"No 12", .added = u"34 ok", .areas = {{3, 5}, {5, 5}}},
+        {.name = "after a symbol", .before = u"ab", .added = u"cd" + mixed, .symbolLast = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CTextObj> texts[2] = {Text(c.before), Text(c.before)};
         for (auto& t : texts) {
-            if (c.symbolLast) ASSERT_TRUE(t->AddString(0x7F, new EditingSymbolFixture, 1, 0xFFFF));
+            if (c.symbolLast) {
+                ASSERT_TRUE(t->AddString(0x7F, new EditingSymbolFixture, 1, 0xFFFF));
+            }
             t->SetCaret(c.caret < 0 ? t->GetCharCount() : c.caret);
-            if (c.selStart >= 0) t->m_nSelStart = c.selStart, t->m_nSelEnd = c.selEnd;
+            if (c.selStart >= 0) {
+                t->m_nSelStart = c.selStart;
+                t->m_nSelEnd = c.selEnd;
+            }
             t->m_vecNumArea = c.areas;
             t->m_bNullBlock = c.nullBlock;
         }
