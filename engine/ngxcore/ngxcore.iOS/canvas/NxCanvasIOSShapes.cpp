@@ -226,8 +226,26 @@ bool NxCanvasIOS::Rectangle(CRect rect) {
 
 namespace {
 
+// Cairo holds device coordinates in 24.8 fixed point, to about 8.4 million
+// pixels either way, and wraps what lies beyond. A curve reaching past that
+// comes out as stray edges, and an ellipse filled through a clip of several
+// boxes crashed the rasteriser. Such a shape (tens of metres across at print
+// resolution, found only in damaged files) is left out: an ellipse lies
+// inside the image of its box, so the box's corners tell.
+constexpr double kConicReach = double(1 << 22);
+
+bool ConicFits(cairo_t* cr, double x, double y, double width, double height) {
+    for (const double px : {x, x + width})
+        for (const double py : {y, y + height}) {
+            double dx = px, dy = py;
+            cairo_user_to_device(cr, &dx, &dy);
+            if (!(std::fabs(dx) <= kConicReach && std::fabs(dy) <= kConicReach)) return false;
+        }
+    return true;
+}
+
 void AddEllipse(cairo_t* cr, const cairo_rectangle_t& r) {
-    if (r.width == 0 || r.height == 0) return;
+    if (r.width == 0 || r.height == 0 || !ConicFits(cr, r.x, r.y, r.width, r.height)) return;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     cairo_new_sub_path(cr);
@@ -288,6 +306,7 @@ void NxCanvasIOS::CGPathAddRoundRect(cairo_t* cr, const cairo_rectangle_t& r, ta
         cairo_line_to(cr, x, y);
         return;
     }
+    if (!ConicFits(cr, x, y, r.width, r.height)) return;
     const double rx = corner.x / 2.0, ry = corner.y / 2.0;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -630,7 +649,7 @@ bool NxCanvasIOS::Arc(int left, int top, int right, int bottom, int x1, int y1, 
     double a2 = RayAngle(x2 - cx, y2 - cy);
     const bool full = a2 == a1;
     if (full) a2 = a1 - 2 * M_PI;
-    if (w != 0 && h != 0) {
+    if (w != 0 && h != 0 && ConicFits(context_, cx - w / 2, cy - h / 2, w, h)) {
         cairo_matrix_t m;
         cairo_get_matrix(context_, &m);
         cairo_new_sub_path(context_);

@@ -146,6 +146,59 @@ TEST_F(CanvasShapes, ACornerLargerThanItsBoxIsTheBoxsSize) {
     }
 }
 
+// Cairo holds device coordinates to about 8.4 million pixels; past that an
+// ellipse, a round rectangle or an arc wraps into stray curves, and filled
+// through a clip of several boxes it crashed the rasteriser. One that reaches
+// that far is left out; one four million pixels tall is still drawn.
+TEST_F(CanvasShapes, ACurvePastTheRasterisersReachIsLeftOut) {
+    enum Shape { ellipse, roundRect, arc };
+    struct Case {
+        const char* name;
+        Shape shape;
+        int reach;  // the box runs from -reach to 64 + reach down the page
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ellipse within reach", ellipse, 4000000, true},
+        {"ellipse past it", ellipse, 100000000, false},
+        {"round rectangle within reach", roundRect, 4000000, true},
+        {"round rectangle past it", roundRect, 100000000, false},
+        {"arc within reach", arc, 4000000, true},
+        {"arc past it", arc, 100000000, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CanvasSurface t(64, 64);
+        NxCanvas& canvas = t.canvas;
+        canvas.SetMapMode(NxCanvasMappingModeText);
+        canvas.SetAllowsAntialiasing(false);
+        // Cutting a rectangle out of the page leaves a clip of several boxes.
+        const tagRECT cut{0, 1, 63, 12};
+        canvas.ExcludeClipRect(&cut);
+        tagRECT box{10, -k.reach, 54, 64 + k.reach};
+        if (k.shape == arc) {
+            canvas.SelectStockObjectPen(7);
+            EXPECT_TRUE(canvas.Arc(&box, tagPOINT{54, 32}, tagPOINT{54, 32}));
+        } else {
+            canvas.SelectStockObjectPen(8);
+            canvas.SelectStockObjectBrush(4);
+            EXPECT_TRUE(k.shape == ellipse ? canvas.Ellipse(&box) : canvas.RoundRect(&box, tagPOINT{20, 20}));
+        }
+        if (!k.drawn) {
+            EXPECT_EQ(t.CountBlack(), 0);
+        } else if (k.shape == arc) {
+            // The outline passes the box's left side, flattened to within a pixel or two.
+            double ink = 0;
+            for (int x = 8; x <= 12; ++x) ink += t.Ink(x, 32);
+            EXPECT_GT(ink, 0.5);
+            EXPECT_EQ(t.Pixel(32, 32), 0xFFFFFFu);
+        } else {
+            EXPECT_TRUE(t.IsBlack(32, 32));
+            EXPECT_FALSE(t.IsBlack(32, 5));  // cut out
+        }
+    }
+}
+
 // A five-pointed star drawn in one stroke crosses itself around a pentagon.
 std::vector<tagPOINT> Star(double cx, double cy, double r) {
     std::vector<tagPOINT> pts;
