@@ -686,8 +686,20 @@ struct Copier {
     Q_FILE* src;
     Q_FILE* dst;
     int keep;
+    // A file's cells form a tree, so a copy reads each part of it about once
+    // (a dictionary's value cells twice). Cells of a damaged file may point
+    // at the same part again and again, and the depth limit alone then lets
+    // the copy grow exponentially: past twice the file it stops.
+    std::int64_t budget = 2 * End(src) + 4096;
+
+    bool Spend(std::int64_t bytes) {
+        if (bytes < 0 || bytes > budget) return false;
+        budget -= bytes;
+        return true;
+    }
 
     int CopyString(const Q_CELL_REF& cell, std::int64_t dstPos) {
+        if (!Spend(cell.count)) return QE_ERR_COPY_STRING_READ;
         const std::int64_t at = std::max(End(dst), dstPos + 8);
         char buf[512];
         for (std::int64_t done = 0; done < cell.count;) {
@@ -705,12 +717,12 @@ struct Copier {
     // the new offset.
     int CopyShapeBody(std::int64_t offset, int keepOlder, std::int64_t* placed) {
         std::uint8_t h[8];
-        if (!ReadAt(src, offset, h, 8)) return QE_ERR_SHAPE_HEADER_READ;
+        if (!Spend(8) || !ReadAt(src, offset, h, 8)) return QE_ERR_SHAPE_HEADER_READ;
         std::int64_t older = 0;
         if (keepOlder > 0 && Be32(h) != 0)
             if (int rc = CopyShapeBody(Be32(h), keepOlder - 1, &older); rc) return rc;
         const std::int64_t size = Be32(h + 4);
-        if (size > End(src) - offset - 8) return QE_ERR_SHAPE_SHORT;
+        if (size > End(src) - offset - 8 || !Spend(size)) return QE_ERR_SHAPE_SHORT;
         const std::int64_t e = End(dst);
         const std::int64_t at = e + 16 - (e % 16);
         std::uint8_t nh[8];
@@ -725,7 +737,7 @@ struct Copier {
 
     int CopyACell(std::int64_t srcPos, std::int64_t dstPos, int depth) {
         Q_CELL_REF c{};
-        if (qe_read_cell(src, srcPos, &c) != 0) return QE_ERR_CELL_READ;
+        if (!Spend(8) || qe_read_cell(src, srcPos, &c) != 0) return QE_ERR_CELL_READ;
         switch (c.type) {
             case QE_EMPTY:
             case QE_INT:
@@ -762,7 +774,7 @@ struct Copier {
         if (depth > kMaxDepth) return QE_ERR_VALUE_TYPE;
         std::uint16_t capacity;
         if (ReadHeader(src, c.offset, &capacity) != 0) return QE_ERR_HEADER_READ;
-        if (c.count > capacity) return QE_ERR_HEADER_READ;
+        if (c.count > capacity || !Spend(16 + 16LL * capacity)) return QE_ERR_HEADER_READ;
         const std::int64_t p = NewDictPlace(End(dst), dstPos);
         if (!Reserve(dst, p + 16 + 16LL * capacity)) return QE_ERR_HEADER_WRITE;
         std::uint8_t h[16] = {};

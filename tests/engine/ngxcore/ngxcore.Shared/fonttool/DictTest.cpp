@@ -380,6 +380,33 @@ TEST(DictFile, HostileFilesFailCleanly) {
         std::int32_t n = 0;
         EXPECT_LT(qe_shape_version_count(f.get(), &n, shape), 0);
     }
+    // Cells sharing what they point at: eight levels of arrays whose four
+    // cells each point at the same next level hold 65,536 cells in 288
+    // bytes. A copy of them would be many times the file; it stops instead.
+    {
+        auto shared = good;
+        while (shared.size() % 8) shared.push_back(0);
+        const std::size_t first = shared.size();
+        for (int level = 0; level < 9; ++level) {
+            const auto next = static_cast<std::uint32_t>(first + 32 * (level + 1));
+            for (int k = 0; k < 4; ++k)
+                if (level < 8)
+                    shared.insert(shared.end(), {QE_ARRAY, 0, 0, 4, std::uint8_t(next >> 24),
+                                                 std::uint8_t(next >> 16), std::uint8_t(next >> 8),
+                                                 std::uint8_t(next)});
+                else
+                    shared.insert(shared.end(), {QE_INT, 0, 0, 0, 0, 0, 0, 7});
+        }
+        // The root's first value (the font type) becomes the top level.
+        const std::uint32_t root = Be32(shared, 4);
+        const std::uint8_t top[8] = {QE_ARRAY, 0, 0, 4, std::uint8_t(first >> 24), std::uint8_t(first >> 16),
+                                     std::uint8_t(first >> 8), std::uint8_t(first)};
+        std::memcpy(&shared[root + 24], top, 8);
+        WriteAll(tmp / "shared.qe", shared);
+        EXPECT_NE(qTvFileCopy((tmp / "shared.qe").c_str(), (tmp / "copy.qe").c_str(), 1), 0);
+        EXPECT_LT(ReadAll(tmp / "copy.qe").size(), 16 * shared.size());
+        exercise(shared);
+    }
     // Lying counts, offsets and sizes.
     std::mt19937 rng(58);
     for (int round = 0; round < 300; ++round) {
