@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "canvas/RasteriserReach.h"
+
 namespace ngxcore {
 
 namespace {
@@ -161,13 +163,7 @@ void NoteStroke(cairo_t* cr) {
         Widen(*d, ClipBox(cr));
         return;
     }
-    // How far the pen reaches from the path, as Cairo bounds it: half the
-    // width, a square cap's corner, or a miter's point.
-    double reach = 0.5;
-    if (cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE) reach = M_SQRT1_2;
-    if (cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER)
-        reach = std::max(reach, M_SQRT2 * cairo_get_miter_limit(cr));
-    reach *= cairo_get_line_width(cr);
+    const double reach = StrokeReach(cr);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double dx = reach * std::hypot(m.xx, m.xy), dy = reach * std::hypot(m.yy, m.yx);

@@ -9,6 +9,7 @@
 #include "canvas/CanvasMath.h"
 #include "canvas/DrawnRows.h"
 #include "canvas/NewCanvasIOS.h"
+#include "canvas/RasteriserReach.h"
 #include "gdi/NxBitmapBase.h"
 #include "gdi/NxBrushBase.h"
 #include "gdi/NxFontBase.h"
@@ -156,6 +157,10 @@ void NxCanvasIOS::SetStrokeColour(unsigned colour, double alpha) {
 }
 
 void NxCanvasIOS::FillCurrent(cairo_fill_rule_t rule, bool preserve) {
+    if (!PathWithinRasteriserReach(context_)) {
+        if (!preserve) cairo_new_path(context_);
+        return;
+    }
     if (rop2_ == 6) {
         // The inverting mode turns what lies below into its opposite, whatever the brush.
         cairo_save(context_);
@@ -194,11 +199,15 @@ void NxCanvasIOS::StrokeCurrent(bool preserve) {
             widened = true;
         }
     }
-    NoteStroke(context_);
-    if (preserve)
-        cairo_stroke_preserve(context_);
-    else
-        cairo_stroke(context_);
+    if (PathWithinRasteriserReach(context_, StrokeReach(context_))) {
+        NoteStroke(context_);
+        if (preserve)
+            cairo_stroke_preserve(context_);
+        else
+            cairo_stroke(context_);
+    } else if (!preserve) {
+        cairo_new_path(context_);
+    }
     if (widened) cairo_set_line_width(context_, width);
 }
 

@@ -13,6 +13,7 @@
 #include "canvas/DirectPixels.h"
 #include "canvas/DrawnRows.h"
 #include "canvas/NxCanvasIOS.h"
+#include "canvas/RasteriserReach.h"
 #include "gdi/NxBitmap.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxBrushBase.h"
@@ -226,22 +227,11 @@ bool NxCanvasIOS::Rectangle(CRect rect) {
 
 namespace {
 
-// Cairo holds device coordinates in 24.8 fixed point, to about 8.4 million
-// pixels either way, and wraps what lies beyond. A curve reaching past that
-// comes out as stray edges, and an ellipse filled through a clip of several
-// boxes crashed the rasteriser. Such a shape (tens of metres across at print
-// resolution, found only in damaged files) is left out: an ellipse lies
-// inside the image of its box, so the box's corners tell.
-constexpr double kConicReach = double(1 << 22);
-
+// A curve reaching past what Cairo's fixed point holds would wrap into stray
+// edges; an ellipse lies inside the image of its box, so the box's corners
+// tell, and such a shape is left out.
 bool ConicFits(cairo_t* cr, double x, double y, double width, double height) {
-    for (const double px : {x, x + width})
-        for (const double py : {y, y + height}) {
-            double dx = px, dy = py;
-            cairo_user_to_device(cr, &dx, &dy);
-            if (!(std::fabs(dx) <= kConicReach && std::fabs(dy) <= kConicReach)) return false;
-        }
-    return true;
+    return BoxWithinRasteriserReach(cr, x, y, x + width, y + height);
 }
 
 void AddEllipse(cairo_t* cr, const cairo_rectangle_t& r) {

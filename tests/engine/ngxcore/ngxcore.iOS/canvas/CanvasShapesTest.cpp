@@ -146,16 +146,18 @@ TEST_F(CanvasShapes, ACornerLargerThanItsBoxIsTheBoxsSize) {
     }
 }
 
-// Cairo holds device coordinates to about 8.4 million pixels; past that an
-// ellipse, a round rectangle or an arc wraps into stray curves, and filled
-// through a clip of several boxes it crashed the rasteriser. One that reaches
-// that far is left out; one four million pixels tall is still drawn.
-TEST_F(CanvasShapes, ACurvePastTheRasterisersReachIsLeftOut) {
-    enum Shape { ellipse, roundRect, arc };
+// Cairo holds device coordinates in fixed point: an edge running 2^23
+// pixels or more overflows, and past about 8.4 million pixels an ellipse, a
+// round rectangle or an arc wraps into stray curves. Filled or stroked
+// through a clip of several boxes, such outlines crashed the rasteriser. A
+// shape that reaches that far is left out; one four million pixels out is
+// still drawn.
+TEST_F(CanvasShapes, AShapePastTheRasterisersReachIsLeftOut) {
+    enum Shape { ellipse, roundRect, arc, polygon, polyline, path };
     struct Case {
         const char* name;
         Shape shape;
-        int reach;  // the box runs from -reach to 64 + reach down the page
+        int reach;  // how far the shape runs above and below the page
         bool drawn;
     };
     const Case cases[] = {
@@ -165,6 +167,12 @@ TEST_F(CanvasShapes, ACurvePastTheRasterisersReachIsLeftOut) {
         {"round rectangle past it", roundRect, 100000000, false},
         {"arc within reach", arc, 4000000, true},
         {"arc past it", arc, 100000000, false},
+        {"crossing polygon within reach", polygon, 4000000, true},
+        {"crossing polygon past it", polygon, 6000000, false},
+        {"crossing polyline within reach", polyline, 4000000, true},
+        {"crossing polyline past it", polyline, 6000000, false},
+        {"stroked path within reach", path, 4000000, true},
+        {"stroked path past it", path, 6000000, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -176,25 +184,48 @@ TEST_F(CanvasShapes, ACurvePastTheRasterisersReachIsLeftOut) {
         const tagRECT cut{0, 1, 63, 12};
         canvas.ExcludeClipRect(&cut);
         tagRECT box{10, -k.reach, 54, 64 + k.reach};
-        if (k.shape == arc) {
-            canvas.SelectStockObjectPen(7);
-            EXPECT_TRUE(canvas.Arc(&box, tagPOINT{54, 32}, tagPOINT{54, 32}));
-        } else {
-            canvas.SelectStockObjectPen(8);
-            canvas.SelectStockObjectBrush(4);
-            EXPECT_TRUE(k.shape == ellipse ? canvas.Ellipse(&box) : canvas.RoundRect(&box, tagPOINT{20, 20}));
+        // An outline that crosses itself, its long edge from far below the
+        // page to far above it across the page's middle.
+        tagPOINT crossing[] = {{0, 0}, {63, 0}, {0, k.reach}, {63, -k.reach}};
+        const bool outline = k.shape == arc || k.shape == polyline || k.shape == path;
+        canvas.SelectStockObjectPen(outline ? 7 : 8);
+        canvas.SelectStockObjectBrush(4);
+        switch (k.shape) {
+            case ellipse: EXPECT_TRUE(canvas.Ellipse(&box)); break;
+            case roundRect: EXPECT_TRUE(canvas.RoundRect(&box, tagPOINT{20, 20})); break;
+            case arc: EXPECT_TRUE(canvas.Arc(&box, tagPOINT{54, 32}, tagPOINT{54, 32})); break;
+            case polygon: EXPECT_TRUE(canvas.Polygon(crossing, 4)); break;
+            case polyline: EXPECT_TRUE(canvas.Polyline(crossing, 4)); break;
+            case path:
+                canvas.BeginPath();
+                canvas.MoveTo(crossing[0]);
+                for (int i = 1; i < 4; ++i) canvas.LineTo(crossing[i]);
+                canvas.EndPath();
+                EXPECT_TRUE(canvas.StrokePath());
+                break;
         }
         if (!k.drawn) {
             EXPECT_EQ(t.CountBlack(), 0);
-        } else if (k.shape == arc) {
-            // The outline passes the box's left side, flattened to within a pixel or two.
-            double ink = 0;
-            for (int x = 8; x <= 12; ++x) ink += t.Ink(x, 32);
-            EXPECT_GT(ink, 0.5);
-            EXPECT_EQ(t.Pixel(32, 32), 0xFFFFFFu);
-        } else {
-            EXPECT_TRUE(t.IsBlack(32, 32));
-            EXPECT_FALSE(t.IsBlack(32, 5));  // cut out
+            continue;
+        }
+        // An outline passes the box's left side (or the long edge the
+        // page's middle), flattened to within a pixel or two.
+        const int near = k.shape == arc ? 10 : 32;
+        double ink = 0;
+        switch (k.shape) {
+            case ellipse:
+            case roundRect:
+                EXPECT_TRUE(t.IsBlack(32, 32));
+                EXPECT_FALSE(t.IsBlack(32, 5));  // cut out
+                break;
+            case polygon:
+                EXPECT_TRUE(t.IsBlack(48, 32));
+                EXPECT_FALSE(t.IsBlack(16, 32));
+                break;
+            default:
+                for (int x = near - 2; x <= near + 2; ++x) ink += t.Ink(x, 32);
+                EXPECT_GT(ink, 0.5);
+                EXPECT_EQ(t.Pixel(near + 10, 32), 0xFFFFFFu);
         }
     }
 }
