@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ngxcore {
 
@@ -698,7 +700,14 @@ struct Copier {
         return true;
     }
 
+    // A string or shape chain that several cells point at is copied once and
+    // the copies point at it too.
+    std::map<std::int64_t, std::int64_t> strings = {}, shapes = {};
+
     int CopyString(const Q_CELL_REF& cell, std::int64_t dstPos) {
+        if (auto it = strings.find(cell.offset); it != strings.end())
+            return WriteCell(dst, dstPos, cell.type, cell.second, cell.count, static_cast<std::uint32_t>(it->second))
+                       ? 0 : QE_ERR_CELL_WRITE;
         if (!Spend(cell.count)) return QE_ERR_COPY_STRING_READ;
         const std::int64_t at = std::max(End(dst), dstPos + 8);
         char buf[512];
@@ -710,28 +719,44 @@ struct Copier {
         }
         if (!WriteCell(dst, dstPos, cell.type, cell.second, cell.count, static_cast<std::uint32_t>(at)))
             return QE_ERR_CELL_WRITE;
+        strings[cell.offset] = at;
         return 0;
     }
 
-    // Copies the record at offset and up to keepOlder older ones; *placed is
-    // the new offset.
+    // Copies the record at offset and up to keepOlder older ones, oldest
+    // first; *placed is the new offset. Every writer puts a new record past
+    // the one it links back to, so a link that does not go back is damage.
     int CopyShapeBody(std::int64_t offset, int keepOlder, std::int64_t* placed) {
-        std::uint8_t h[8];
-        if (!Spend(8) || !ReadAt(src, offset, h, 8)) return QE_ERR_SHAPE_HEADER_READ;
+        if (auto it = shapes.find(offset); it != shapes.end()) {
+            *placed = it->second;
+            return 0;
+        }
+        std::vector<std::pair<std::int64_t, std::int64_t>> chain;  // offset, size
+        for (std::int64_t at = offset;;) {
+            std::uint8_t h[8];
+            if (!Spend(8) || !ReadAt(src, at, h, 8)) return QE_ERR_SHAPE_HEADER_READ;
+            const std::int64_t size = Be32(h + 4);
+            if (size > End(src) - at - 8 || !Spend(size)) return QE_ERR_SHAPE_SHORT;
+            chain.emplace_back(at, size);
+            const std::int64_t back = Be32(h);
+            if (back == 0 || static_cast<std::int64_t>(chain.size()) > keepOlder) break;
+            if (back >= at) return QE_ERR_SHAPE_HEADER_READ;
+            at = back;
+        }
         std::int64_t older = 0;
-        if (keepOlder > 0 && Be32(h) != 0)
-            if (int rc = CopyShapeBody(Be32(h), keepOlder - 1, &older); rc) return rc;
-        const std::int64_t size = Be32(h + 4);
-        if (size > End(src) - offset - 8 || !Spend(size)) return QE_ERR_SHAPE_SHORT;
-        const std::int64_t e = End(dst);
-        const std::int64_t at = e + 16 - (e % 16);
-        std::uint8_t nh[8];
-        PutBe32(nh, static_cast<std::uint32_t>(older));
-        PutBe32(nh + 4, static_cast<std::uint32_t>(size));
-        if (!WriteAt(dst, at, nh, 8)) return QE_ERR_SHAPE_HEADER_WRITE;
-        if (q_fseek(src, offset + 8, 0) != 0) return QE_ERR_COPY_READ;
-        if (int rc = ff_copy(src, dst, size); rc) return rc;
-        *placed = at;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const std::int64_t e = End(dst);
+            const std::int64_t at = e + 16 - (e % 16);
+            std::uint8_t nh[8];
+            PutBe32(nh, static_cast<std::uint32_t>(older));
+            PutBe32(nh + 4, static_cast<std::uint32_t>(it->second));
+            if (!WriteAt(dst, at, nh, 8)) return QE_ERR_SHAPE_HEADER_WRITE;
+            if (q_fseek(src, it->first + 8, 0) != 0) return QE_ERR_COPY_READ;
+            if (int rc = ff_copy(src, dst, it->second); rc) return rc;
+            older = at;
+        }
+        *placed = older;
+        shapes[offset] = older;
         return 0;
     }
 

@@ -278,6 +278,67 @@ TEST(DictFile, DeleteAndWholeDictionary) {
     GlobalFree(twelve);
 }
 
+// The whole-dictionary write lets several codes hold one outline: the
+// compacted copy holds each shared outline once, the same for every code.
+// A shape rewritten a hundred thousand times keeps every version when the
+// copy is asked to.
+TEST(DictFile, CompactionCopiesSharedShapesOnceAndLongChainsWhole) {
+    TempFolder tmp;
+    const std::string name = tmp / "alias.qe", copy = tmp / "alias-copy.qe";
+    const auto outline = [](int code) { return std::string(60000, char('a' + code % 2)); };
+    const Q_PATH_ELEMENT chars[] = {{QE_STRING, szCharStrings, 0}, {}};
+    {
+        File f(create_and_open_qe_file(name.c_str(), 1));
+        for (int code : {1601, 1602}) {
+            const Q_PATH_ELEMENT p[] = {{QE_STRING, szCharStrings, 0}, {QE_INT, nullptr, code}, {}};
+            ASSERT_EQ(WriteShape(f.get(), p, outline(code)), 0);
+        }
+        HGLOBAL whole = 0;
+        std::int32_t count = 0;
+        std::int64_t bytes = 0;
+        ASSERT_EQ(get_whole_dict(f.get(), &whole, &count, &bytes, chars), 0);
+        ASSERT_EQ(count, 2);
+        // Codes 1601 to 1606 take the two outlines in turn.
+        HGLOBAL six = GlobalAlloc(GHND, 6 * 16);
+        auto* s = static_cast<std::uint8_t*>(GlobalLock(six));
+        for (int i = 0; i < 6; ++i) {
+            std::memcpy(s + 16 * i, static_cast<std::uint8_t*>(GlobalLock(whole)) + 16 * (i % 2), 16);
+            s[16 * i + 6] = static_cast<std::uint8_t>((1601 + i) >> 8);
+            s[16 * i + 7] = static_cast<std::uint8_t>((1601 + i) & 0xFF);
+        }
+        ASSERT_EQ(set_whole_dict_data(f.get(), six, 6, chars), 0);
+        GlobalFree(whole);
+        GlobalFree(six);
+    }
+    ASSERT_EQ(qTvFileCopy(name.c_str(), copy.c_str(), 1), 0);
+    EXPECT_EQ(Dump(copy), Dump(name, 1));
+    EXPECT_LT(ReadAll(copy).size(), 3 * 60000u) << "each outline once";
+    {
+        File c(q_fopen(copy.c_str(), "r"));
+        for (int code = 1601; code <= 1606; ++code) {
+            const Q_PATH_ELEMENT p[] = {{QE_STRING, szCharStrings, 0}, {QE_INT, nullptr, code}, {}};
+            int rc = 0;
+            EXPECT_EQ(ReadShape(c.get(), p, 0, &rc), outline(1601 + (code - 1601) % 2)) << code;
+            EXPECT_EQ(rc, 0);
+        }
+    }
+
+    const std::string chain = tmp / "chain.qe", chainCopy = tmp / "chain-copy.qe";
+    const Q_PATH_ELEMENT shape[] = {{QE_STRING, szCharStrings, 0}, {QE_INT, nullptr, 1601}, {}};
+    {
+        File f(create_and_open_qe_file(chain.c_str(), 1));
+        for (int v = 0; v < 100000; ++v) ASSERT_EQ(WriteShape(f.get(), shape, std::to_string(v)), 0);
+    }
+    ASSERT_EQ(qTvFileCopy(chain.c_str(), chainCopy.c_str(), 1 << 30), 0);
+    File c(q_fopen(chainCopy.c_str(), "r"));
+    std::int32_t versions = 0;
+    EXPECT_EQ(qe_shape_version_count(c.get(), &versions, shape), 0);
+    EXPECT_EQ(versions, 99999);
+    int rc = 0;
+    EXPECT_EQ(ReadShape(c.get(), shape, 0, &rc), "99999");
+    EXPECT_EQ(ReadShape(c.get(), shape, 99999, &rc), "0");
+}
+
 TEST(DictFile, DatesCodesAndBackupNames) {
     Q_DATE d{};
     date_string_to_date_struct("20040615093005", &d);
