@@ -231,7 +231,9 @@ public:
     // Stores a DataBar or composite bar width and gives the symbol's size for a height asked.
     CSize DataBarSize(int barWidth, int height);
     CSize SetSize(int width, int height);
-    CSize SetSize2(int width, int height, int handle);
+    // keepVersion: the QR version or Aztec symbol size stays as it is, only
+    // re-encoded (a rectangle of the object's own size, which is no drag).
+    CSize SetSize2(int width, int height, int handle, bool keepVersion = false);
     bool CheckQrInfo();
     bool CheckAztecInfo();
 

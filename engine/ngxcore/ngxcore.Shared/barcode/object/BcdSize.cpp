@@ -272,7 +272,7 @@ bool CBcdObj::CheckAztecInfo() {
     return ok;
 }
 
-CSize CBcdObj::SetSize2(int width, int height, int handle) {
+CSize CBcdObj::SetSize2(int width, int height, int handle, bool keepVersion) {
     const unsigned protocol = Protocol();
     if (protocol == 239 || protocol == kProtoNone) return CSize(0, 0);
     if (protocol == kProtoPostnet || protocol == kProtoImb || protocol == kProtoNewpost ||
@@ -389,7 +389,9 @@ CSize CBcdObj::SetSize2(int width, int height, int handle) {
                 return ok && (!aztec || aztecSymbolCount == countBefore);
             };
             int t;
-            if (widthHandle) {
+            if (keepVersion) {
+                t = previous;
+            } else if (widthHandle) {
                 t = target(widthOf, W);
             } else if (heightHandle) {
                 t = target(heightOf, H);
@@ -488,7 +490,12 @@ bool CBcdObj::MoveTo(const tagRECT& target) {
     const int w = int(rect.Width()), h = int(rect.Height());
     // The position properties fit a typed rectangle themselves, to the nearest setting.
     if (typedPlacement) return CNxObj::MoveTo(target);
-    CSize fit = SetSize2(w, h, 8);
+    // Placed in a rectangle of its own size (a move, or the fit to its own
+    // rectangle when a label opens for a low-resolution printer), a QR Code
+    // or Aztec Code keeps its version: the drag's rule takes the first
+    // version wider than the rectangle, so every open grew the symbol.
+    const bool ownSize = w == int(m_rect.Width()) && h == int(m_rect.Height());
+    CSize fit = SetSize2(w, h, 8, ownSize);
     // A linear symbol showing its characters keeps the height they need:
     // lower than 48 base dots the drawing leaves them out, so a rectangle
     // that low (a table row, most often) would hide them.

@@ -1559,6 +1559,52 @@ TEST(BcdSize, QrRightHandleChangesTheVersionAndStillDecodes) {
     EXPECT_EQ(o.qrcodeData.version, 6);
 }
 
+// Placed in its own rectangle (as a label opening for a low-resolution
+// printer places every barcode), a QR Code or Aztec Code keeps its version:
+// the drag's rule would take the first version wider than the rectangle and
+// grow the symbol at every open. A rectangle of another size still follows
+// the drag's rule.
+TEST(BcdSize, AMatrixSymbolPlacedInItsOwnRectangleKeepsItsVersion) {
+    struct Case {
+        const char* name;
+        bool aztec;
+        int version;
+    };
+    const Case cases[] = {{"QR Code version 2", false, 2}, {"QR Code version 7", false, 7},
+                          {"QR Code version 40", false, 40}, {"Aztec Code size 10", true, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBcdObj o(CRect(0, 0, 1000, 1000));
+        int32_t& version = c.aztec ? o.aztecCodeData.symbolSize : o.qrcodeData.version;
+        if (c.aztec) {
+            o.barcodeData.protocol = kProtoAztec;
+            o.aztecCodeData.symbolSizeAuto = 0;
+            o.aztecCodeData.changeSymbolSizeDrag = 1;
+        } else {
+            o.barcodeData.protocol = kProtoQrcode;
+            o.qrcodeData.verAuto = false;
+            o.qrcodeData.changeVersionDrag = true;
+        }
+        version = c.version;
+        o.SetText(u"placed", false);
+        ASSERT_EQ(o.PatternKind(), int(c.aztec ? kProtoAztec : kProtoQrcode));
+        const CRect own = o.m_rect;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FALSE(o.MoveTo(tagRECT(own)));
+            EXPECT_EQ(version, c.version);
+            EXPECT_EQ(o.m_rect, own);
+        }
+        // Moved elsewhere at its own size, still the same symbol.
+        EXPECT_TRUE(o.MoveTo(tagRECT(CRect(own.left + 300, own.top + 200, own.right + 300, own.bottom + 200))));
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(o.m_rect.Width(), own.Width());
+        if (c.version < (c.aztec ? 32 : 40)) {
+            EXPECT_TRUE(o.MoveTo(tagRECT(CRect(0, 0, own.Width() * 2, own.Height() * 2))));
+            EXPECT_GT(version, c.version) << "a larger rectangle is a drag";
+        }
+    }
+}
+
 // A version drag stops at the model's largest version, and a drag below the
 // smallest takes the first version the data fits.
 TEST(BcdSize, QrVersionDragKeepsToTheModel) {
