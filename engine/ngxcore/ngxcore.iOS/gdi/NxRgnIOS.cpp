@@ -226,6 +226,12 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         // Only the overlap of the two rectangles can be set.
         box = {std::max(a.rect.left, b.rect.left), std::max(a.rect.top, b.rect.top),
                std::min(a.rect.right, b.rect.right), std::min(a.rect.bottom, b.rect.bottom)};
+    } else if (mode == RGN_DIFF) {
+        // What is taken away sets nothing: a huge rectangle cut from a clip
+        // (a metafile may ask for one) must not make a mask its size, and
+        // cut from nothing it leaves nothing.
+        if (!a.present) return becomeEmpty();
+        box = a.rect;
     }
     if (Width(box) <= 0 || Height(box) <= 0) return becomeEmpty();
 

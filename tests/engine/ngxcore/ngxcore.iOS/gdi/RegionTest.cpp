@@ -110,6 +110,19 @@ TEST(Region, EmptyAndRepeatedSources) {
         EXPECT_TRUE(result.IsEmpty());
     }
 
+    // Taking away sets nothing: from nothing it leaves nothing, and a strip
+    // as wide as the coordinates go, cut from a small rectangle, leaves a
+    // mask of the rectangle's size.
+    NxRgnIOS strip = Rect(-1000000000, 4, 1000000000, 6);
+    EXPECT_EQ(result.CombineRgn(&empty, &strip, RGN_DIFF), kRgnNull);
+    EXPECT_TRUE(result.IsEmpty());
+    EXPECT_EQ(result.CombineRgn(&a, &strip, RGN_DIFF), kRgnComplex);
+    ASSERT_NE(result.GetMaskContext(), nullptr);
+    EXPECT_EQ(result.GetMaskContext()->Width(), 10);
+    ExpectPixels(
+        result, [](int x, int y) { return x >= 0 && x < 10 && y >= 0 && y < 10 && (y < 4 || y >= 6); },
+        "a strip cut from a rectangle");
+
     NxRgnIOS same = Rect(0, 0, 10, 10);
     EXPECT_EQ(result.CombineRgn(&a, &same, RGN_XOR), kRgnComplex);
     ASSERT_NE(result.GetMaskContext(), nullptr);
