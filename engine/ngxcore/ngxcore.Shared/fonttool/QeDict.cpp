@@ -688,27 +688,43 @@ struct Copier {
     Q_FILE* src;
     Q_FILE* dst;
     int keep;
-    // A file's cells form a tree, so a copy reads each part of it about once
-    // (a dictionary's value cells twice). Cells of a damaged file may point
-    // at the same part again and again, and the depth limit alone then lets
-    // the copy grow exponentially: past twice the file it stops.
+    // Several cells may point at one string, array, dictionary or shape
+    // record: the whole-dictionary write lets codes share what they hold.
+    // Each part is copied once and every copy of a cell points at it, as in
+    // the source, so a copy reads each part of the file about once (a
+    // dictionary's value cells twice). Cells of a damaged file may point at
+    // one another in loops, and the depth limit alone then lets the copy grow
+    // exponentially: past twice the file it stops. The bytes of strings and
+    // shapes have a budget of their own: a shape version that cells of
+    // their own keep with fewer older versions than the chain has is copied
+    // once for each, so those bytes may well outgrow the file.
     std::int64_t budget = 2 * End(src) + 4096;
+    std::int64_t leafBudget = 64 * End(src) + (std::int64_t(16) << 20);
+    // Keyed by where a part starts and how much of it a cell takes: its
+    // count, or for a shape record how many older versions go with it.
+    using Part = std::pair<std::int64_t, std::int64_t>;
+    std::map<Part, std::int64_t> strings = {}, arrays = {}, dictionaries = {}, shapes = {};
+    // A shape record copied with every older version it has: where, and how many.
+    std::map<std::int64_t, std::pair<std::int64_t, int>> wholeShapes = {};
 
-    bool Spend(std::int64_t bytes) {
-        if (bytes < 0 || bytes > budget) return false;
-        budget -= bytes;
+    static bool Take(std::int64_t& from, std::int64_t bytes) {
+        if (bytes < 0 || bytes > from) return false;
+        from -= bytes;
         return true;
     }
+    bool Spend(std::int64_t bytes) { return Take(budget, bytes); }
+    bool SpendLeaf(std::int64_t bytes) { return Take(leafBudget, bytes); }
 
-    // A string or shape chain that several cells point at is copied once and
-    // the copies point at it too.
-    std::map<std::int64_t, std::int64_t> strings = {}, shapes = {};
+    int PointAt(const Q_CELL_REF& cell, std::int64_t dstPos, std::int64_t at) {
+        return WriteCell(dst, dstPos, cell.type, cell.second, cell.count, static_cast<std::uint32_t>(at))
+                   ? 0
+                   : QE_ERR_CELL_WRITE;
+    }
 
     int CopyString(const Q_CELL_REF& cell, std::int64_t dstPos) {
-        if (auto it = strings.find(cell.offset); it != strings.end())
-            return WriteCell(dst, dstPos, cell.type, cell.second, cell.count, static_cast<std::uint32_t>(it->second))
-                       ? 0 : QE_ERR_CELL_WRITE;
-        if (!Spend(cell.count)) return QE_ERR_COPY_STRING_READ;
+        const Part part{cell.offset, cell.count};
+        if (auto it = strings.find(part); it != strings.end()) return PointAt(cell, dstPos, it->second);
+        if (!SpendLeaf(cell.count)) return QE_ERR_COPY_STRING_READ;
         const std::int64_t at = std::max(End(dst), dstPos + 8);
         char buf[512];
         for (std::int64_t done = 0; done < cell.count;) {
@@ -717,46 +733,68 @@ struct Copier {
             if (!WriteAt(dst, at + done, buf, k)) return QE_ERR_COPY_STRING_WRITE;
             done += k;
         }
-        if (!WriteCell(dst, dstPos, cell.type, cell.second, cell.count, static_cast<std::uint32_t>(at)))
-            return QE_ERR_CELL_WRITE;
-        strings[cell.offset] = at;
-        return 0;
+        strings[part] = at;
+        return PointAt(cell, dstPos, at);
     }
 
     // Copies the record at offset and up to keepOlder older ones, oldest
     // first; *placed is the new offset. Every writer puts a new record past
     // the one it links back to, so a link that does not go back is damage.
+    // A record copied with all its older versions serves every cell that
+    // keeps as many or more; one cut short by the versions kept serves only
+    // cells that keep the same number.
     int CopyShapeBody(std::int64_t offset, int keepOlder, std::int64_t* placed) {
-        if (auto it = shapes.find(offset); it != shapes.end()) {
-            *placed = it->second;
-            return 0;
-        }
-        std::vector<std::pair<std::int64_t, std::int64_t>> chain;  // offset, size
+        struct Record {
+            std::int64_t at, size;
+            int left;  // how many older versions may go with it
+        };
+        std::vector<Record> chain;
+        std::int64_t older = 0;
+        int olderVersions = -1;  // behind the oldest record gathered, when all of them go; -2 when cut short
         for (std::int64_t at = offset;;) {
+            const int left = keepOlder - static_cast<int>(chain.size());
+            if (auto it = wholeShapes.find(at); it != wholeShapes.end() && it->second.second <= left) {
+                older = it->second.first;
+                olderVersions = it->second.second;
+                break;
+            }
+            if (auto it = shapes.find(Part{at, left}); it != shapes.end()) {
+                older = it->second;
+                olderVersions = -2;
+                break;
+            }
             std::uint8_t h[8];
             if (!Spend(8) || !ReadAt(src, at, h, 8)) return QE_ERR_SHAPE_HEADER_READ;
             const std::int64_t size = Be32(h + 4);
-            if (size > End(src) - at - 8 || !Spend(size)) return QE_ERR_SHAPE_SHORT;
-            chain.emplace_back(at, size);
+            if (size > End(src) - at - 8 || !SpendLeaf(size)) return QE_ERR_SHAPE_SHORT;
+            chain.push_back({at, size, left});
             const std::int64_t back = Be32(h);
-            if (back == 0 || static_cast<std::int64_t>(chain.size()) > keepOlder) break;
+            if (back == 0) break;
+            if (left <= 0) {
+                olderVersions = -2;
+                break;
+            }
             if (back >= at) return QE_ERR_SHAPE_HEADER_READ;
             at = back;
         }
-        std::int64_t older = 0;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const std::int64_t e = End(dst);
             const std::int64_t at = e + 16 - (e % 16);
             std::uint8_t nh[8];
             PutBe32(nh, static_cast<std::uint32_t>(older));
-            PutBe32(nh + 4, static_cast<std::uint32_t>(it->second));
+            PutBe32(nh + 4, static_cast<std::uint32_t>(it->size));
             if (!WriteAt(dst, at, nh, 8)) return QE_ERR_SHAPE_HEADER_WRITE;
-            if (q_fseek(src, it->first + 8, 0) != 0) return QE_ERR_COPY_READ;
-            if (int rc = ff_copy(src, dst, it->second); rc) return rc;
+            if (q_fseek(src, it->at + 8, 0) != 0) return QE_ERR_COPY_READ;
+            if (int rc = ff_copy(src, dst, it->size); rc) return rc;
             older = at;
+            if (olderVersions == -2) {
+                shapes[Part{it->at, it->left}] = at;
+            } else {
+                ++olderVersions;
+                wholeShapes[it->at] = {at, olderVersions};
+            }
         }
         *placed = older;
-        shapes[offset] = older;
         return 0;
     }
 
@@ -779,15 +817,16 @@ struct Copier {
                            : QE_ERR_CELL_WRITE;
             }
             case QE_ARRAY: {
+                const Part part{c.offset, c.count};
+                if (auto it = arrays.find(part); it != arrays.end()) return PointAt(c, dstPos, it->second);
                 if (depth >= kMaxDepth) return QE_ERR_VALUE_TYPE;
                 if (c.offset + 8LL * c.count > End(src)) return QE_ERR_CELL_READ;
                 const std::int64_t at = std::max(End(dst), dstPos + 8);
                 if (!Reserve(dst, at + 8LL * c.count)) return QE_ERR_CELL_WRITE;
                 for (std::int64_t i = 0; i < c.count; ++i)
                     if (int rc = CopyACell(c.offset + 8 * i, at + 8 * i, depth + 1); rc) return rc;
-                return WriteCell(dst, dstPos, c.type, c.second, c.count, static_cast<std::uint32_t>(at))
-                           ? 0
-                           : QE_ERR_CELL_WRITE;
+                arrays[part] = at;
+                return PointAt(c, dstPos, at);
             }
             case QE_STRING: return CopyString(c, dstPos);
             case QE_DICT: return CopyDictionary(c, dstPos, depth + 1);
@@ -796,6 +835,8 @@ struct Copier {
     }
 
     int CopyDictionary(const Q_CELL_REF& c, std::int64_t dstPos, int depth) {
+        const Part part{c.offset, c.count};
+        if (auto it = dictionaries.find(part); it != dictionaries.end()) return PointAt(c, dstPos, it->second);
         if (depth > kMaxDepth) return QE_ERR_VALUE_TYPE;
         std::uint16_t capacity;
         if (ReadHeader(src, c.offset, &capacity) != 0) return QE_ERR_HEADER_READ;
@@ -824,8 +865,8 @@ struct Copier {
             }
             if (int rc = CopyACell(s + 8, d + 8, depth); rc) return rc;
         }
-        if (!WriteCell(dst, dstPos, c.type, c.second, c.count, static_cast<std::uint32_t>(p))) return QE_ERR_CELL_WRITE;
-        return 0;
+        dictionaries[part] = p;
+        return PointAt(c, dstPos, p);
     }
 };
 

@@ -280,9 +280,10 @@ TEST(DictFile, DeleteAndWholeDictionary) {
 
 // The whole-dictionary write lets several codes hold one outline: the
 // compacted copy holds each shared outline once, the same for every code.
+// The same holds for the other parts it lets cells share.
 // A shape rewritten a hundred thousand times keeps every version when the
 // copy is asked to.
-TEST(DictFile, CompactionCopiesSharedShapesOnceAndLongChainsWhole) {
+TEST(DictFile, CompactionCopiesSharedPartsOnceAndLongChainsWhole) {
     TempFolder tmp;
     const std::string name = tmp / "alias.qe", copy = tmp / "alias-copy.qe";
     const auto outline = [](int code) { return std::string(60000, char('a' + code % 2)); };
@@ -321,6 +322,75 @@ TEST(DictFile, CompactionCopiesSharedShapesOnceAndLongChainsWhole) {
             EXPECT_EQ(ReadShape(c.get(), p, 0, &rc), outline(1601 + (code - 1601) % 2)) << code;
             EXPECT_EQ(rc, 0);
         }
+    }
+
+    // Other parts the whole-dictionary write shares: one array for three
+    // codes, each version of a rewritten shape taken by a code of its own,
+    // and a string cell holding the first bytes of another's string. The
+    // copy reads back as the file does.
+    const auto slotsOf = [](HGLOBAL whole, std::int32_t count, int from, const std::vector<int>& codes) {
+        HGLOBAL b = GlobalAlloc(GHND, std::size_t(count + std::int32_t(codes.size())) * 16);
+        auto* s = static_cast<std::uint8_t*>(GlobalLock(b));
+        std::memcpy(s, GlobalLock(whole), std::size_t(count) * 16);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            std::uint8_t* slot = s + 16 * (std::size_t(count) + i);
+            std::memcpy(slot, static_cast<std::uint8_t*>(GlobalLock(whole)) + 16 * from, 16);
+            slot[4] = slot[5] = 0;
+            slot[6] = static_cast<std::uint8_t>(codes[i] >> 8);
+            slot[7] = static_cast<std::uint8_t>(codes[i] & 0xFF);
+        }
+        return b;
+    };
+    const std::string parts = tmp / "parts.qe", partsCopy = tmp / "parts-copy.qe";
+    {
+        File f(create_and_open_qe_file(parts.c_str(), 1));
+        const Q_PATH_ELEMENT figures[] = {{QE_STRING, szCharFigures, 0}, {}};
+        const Q_PATH_ELEMENT figure[] = {{QE_STRING, szCharFigures, 0}, {QE_INT, nullptr, 1}, {}};
+        ASSERT_GE(search_or_add_qe_item_and_seek(f.get(), figure), 0);
+        std::vector<std::int16_t> values(4000, 7);
+        ASSERT_EQ(update_array_data(f.get(), nullptr, nullptr, values.data(), 4000), 0);
+        HGLOBAL whole = 0;
+        std::int32_t count = 0;
+        std::int64_t bytes = 0;
+        ASSERT_EQ(get_whole_dict(f.get(), &whole, &count, &bytes, figures), 0);
+        HGLOBAL three = slotsOf(whole, count, 0, {2, 3});
+        ASSERT_EQ(set_whole_dict_data(f.get(), three, count + 2, figures), 0);
+        GlobalFree(whole);
+        GlobalFree(three);
+
+        const Q_PATH_ELEMENT shape[] = {{QE_STRING, szCharStrings, 0}, {QE_INT, nullptr, 1601}, {}};
+        for (int v = 0; v < 100; ++v) {
+            ASSERT_EQ(WriteShape(f.get(), shape, std::string(200, char('a' + v % 26))), 0);
+            ASSERT_EQ(get_whole_dict(f.get(), &whole, &count, &bytes, chars), 0);
+            HGLOBAL more = slotsOf(whole, count, 0, {2000 + v});
+            ASSERT_EQ(set_whole_dict_data(f.get(), more, count + 1, chars), 0);
+            GlobalFree(whole);
+            GlobalFree(more);
+        }
+
+        const Q_PATH_ELEMENT info[] = {{QE_STRING, szFontInfo, 0}, {}};
+        ASSERT_EQ(get_whole_dict(f.get(), &whole, &count, &bytes, info), 0);
+        ASSERT_GE(count, 2);
+        auto* s = static_cast<std::uint8_t*>(GlobalLock(whole));
+        std::memcpy(s + 8, s + 24, 8);
+        s[8 + 2] = 0;
+        s[8 + 3] = 5;
+        ASSERT_EQ(set_whole_dict_data(f.get(), whole, count, info), 0);
+        GlobalFree(whole);
+    }
+    ASSERT_EQ(qTvFileCopy(parts.c_str(), partsCopy.c_str(), 1000), 0);
+    EXPECT_EQ(Dump(partsCopy), Dump(parts));
+    for (const char* key : {szDate, szUpdate}) {
+        const Q_PATH_ELEMENT p[] = {{QE_STRING, szFontInfo, 0}, {QE_STRING, key, 0}, {}};
+        std::string texts[2];
+        int i = 0;
+        for (const std::string& file : {parts, partsCopy}) {
+            File f(q_fopen(file.c_str(), "r"));
+            char text[64] = {};
+            EXPECT_GE(read_qe_string_item(f.get(), text, sizeof text, p), 0) << key << " in " << file;
+            texts[i++] = text;
+        }
+        EXPECT_EQ(texts[1], texts[0]) << key;
     }
 
     const std::string chain = tmp / "chain.qe", chainCopy = tmp / "chain-copy.qe";
@@ -443,13 +513,16 @@ TEST(DictFile, HostileFilesFailCleanly) {
     }
     // Cells sharing what they point at: eight levels of arrays whose four
     // cells each point at the same next level hold 65,536 cells in 288
-    // bytes. A copy of them would be many times the file; it stops instead.
-    {
+    // bytes. Each level is copied once, as the file holds it. When the top
+    // level's cells point back at the top level itself the copy would grow
+    // exponentially down to the depth limit; it stops instead.
+    for (const bool loops : {false, true}) {
+        SCOPED_TRACE(loops ? "levels that loop" : "levels that share");
         auto shared = good;
         while (shared.size() % 8) shared.push_back(0);
         const std::size_t first = shared.size();
         for (int level = 0; level < 9; ++level) {
-            const auto next = static_cast<std::uint32_t>(first + 32 * (level + 1));
+            const auto next = static_cast<std::uint32_t>(loops ? first : first + 32 * (level + 1));
             for (int k = 0; k < 4; ++k)
                 if (level < 8)
                     shared.insert(shared.end(), {QE_ARRAY, 0, 0, 4, std::uint8_t(next >> 24),
@@ -464,8 +537,12 @@ TEST(DictFile, HostileFilesFailCleanly) {
                                      std::uint8_t(first >> 8), std::uint8_t(first)};
         std::memcpy(&shared[root + 24], top, 8);
         WriteAll(tmp / "shared.qe", shared);
-        EXPECT_NE(qTvFileCopy((tmp / "shared.qe").c_str(), (tmp / "copy.qe").c_str(), 1), 0);
-        EXPECT_LT(ReadAll(tmp / "copy.qe").size(), 16 * shared.size());
+        const int copied = qTvFileCopy((tmp / "shared.qe").c_str(), (tmp / "copy.qe").c_str(), 1);
+        if (loops)
+            EXPECT_NE(copied, 0);
+        else
+            EXPECT_EQ(copied, 0);
+        EXPECT_LT(ReadAll(tmp / "copy.qe").size(), 2 * shared.size());
         exercise(shared);
     }
     // Lying counts, offsets and sizes.
