@@ -297,6 +297,11 @@ void NxCanvasIOS::CGPathAddRoundRect(cairo_t* cr, const cairo_rectangle_t& r, ta
         return;
     }
     if (!ConicFits(cr, x, y, r.width, r.height)) return;
+    // The corners are laid inwards from the box's least and greatest edges:
+    // taken from a reversed box (a metafile's record may give one) they
+    // would bulge out of it.
+    const double l = std::min(x, right), t = std::min(y, bottom);
+    const double rr = std::max(x, right), b = std::max(y, bottom);
     const double rx = corner.x / 2.0, ry = corner.y / 2.0;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -307,15 +312,15 @@ void NxCanvasIOS::CGPathAddRoundRect(cairo_t* cr, const cairo_rectangle_t& r, ta
         cairo_arc_negative(cr, 0, 0, rx, from, to);
         cairo_set_matrix(cr, &m);
     };
-    cairo_move_to(cr, x, y + ry);
-    cairo_line_to(cr, x, bottom - ry);
-    corner_arc(x + rx, bottom - ry, M_PI, M_PI / 2);
-    cairo_line_to(cr, right - rx, bottom);
-    corner_arc(right - rx, bottom - ry, M_PI / 2, 0);
-    cairo_line_to(cr, right, y + ry);
-    corner_arc(right - rx, y + ry, 0, -M_PI / 2);
-    cairo_line_to(cr, x + rx, y);
-    corner_arc(x + rx, y + ry, -M_PI / 2, M_PI);
+    cairo_move_to(cr, l, t + ry);
+    cairo_line_to(cr, l, b - ry);
+    corner_arc(l + rx, b - ry, M_PI, M_PI / 2);
+    cairo_line_to(cr, rr - rx, b);
+    corner_arc(rr - rx, b - ry, M_PI / 2, 0);
+    cairo_line_to(cr, rr, t + ry);
+    corner_arc(rr - rx, t + ry, 0, -M_PI / 2);
+    cairo_line_to(cr, l + rx, t);
+    corner_arc(l + rx, t + ry, -M_PI / 2, M_PI);
 }
 
 bool NxCanvasIOS::RoundRect(tagRECT* rectIn, tagPOINT corner) {

@@ -230,6 +230,28 @@ TEST_F(CanvasShapes, AShapePastTheRasterisersReachIsLeftOut) {
     }
 }
 
+// A box given right to left or bottom to top (a metafile's record may) is
+// the same box: its rounded corners stay inside it.
+TEST_F(CanvasShapes, ARoundRectangleOfAReversedBoxIsThatOfTheBox) {
+    const tagRECT boxes[] = {{54, 44, 10, 20}, {10, 44, 54, 20}, {54, 20, 10, 44}};
+    for (const tagRECT& given : boxes) {
+        SCOPED_TRACE(testing::Message() << given.left << "," << given.top << " to " << given.right << ","
+                                        << given.bottom);
+        CanvasSurface drawn(64, 64), expected(64, 64);
+        for (CanvasSurface* t : {&drawn, &expected}) {
+            t->canvas.SetMapMode(NxCanvasMappingModeText);
+            t->canvas.SetAllowsAntialiasing(false);
+            t->canvas.SelectStockObjectPen(8);
+            t->canvas.SelectStockObjectBrush(4);
+        }
+        tagRECT box = given, normal{10, 20, 54, 44};
+        ASSERT_TRUE(drawn.canvas.RoundRect(&box, tagPOINT{20, 20}));
+        ASSERT_TRUE(expected.canvas.RoundRect(&normal, tagPOINT{20, 20}));
+        EXPECT_GT(expected.CountBlack(), 500);
+        EXPECT_TRUE(drawn.BlackWhere([&](int x, int y) { return expected.IsBlack(x, y); }));
+    }
+}
+
 // A five-pointed star drawn in one stroke crosses itself around a pentagon.
 std::vector<tagPOINT> Star(double cx, double cy, double r) {
     std::vector<tagPOINT> pts;
