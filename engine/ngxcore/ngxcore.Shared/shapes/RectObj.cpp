@@ -39,6 +39,28 @@ int ShorterSide(const CRect& r) {
     return std::min(n.Width(), n.Height());
 }
 
+// Whether the probe [l, r) x [t, b) meets the round rectangle of a w x h box
+// at the origin with corners ew x eh (its ellipse when they are the box's
+// size), pixel for pixel as a region of that shape sets its mask: where a
+// pixel's centre lies inside. Along a row and along a column the shape is
+// set nearest the middle first, so the probe's pixel nearest the middle
+// tells, and no mask of the whole shape is made: a metre-wide ellipse's
+// took most of a gigabyte at every hit test, and one larger than a mask may
+// be met nothing at all.
+bool RoundedBoxMeets(int64_t w, int64_t h, int64_t ew, int64_t eh, int64_t l, int64_t t, int64_t r, int64_t b) {
+    l = std::max<int64_t>(l, 0), t = std::max<int64_t>(t, 0);
+    r = std::min(r, w), b = std::min(b, h);
+    if (l >= r || t >= b) return false;
+    const double rx = double(std::clamp<int64_t>(ew, 0, w)) / 2.0, ry = double(std::clamp<int64_t>(eh, 0, h)) / 2.0;
+    if (!(rx > 0 && ry > 0)) return true;
+    const double cx = double(std::clamp<int64_t>(w / 2, l, r - 1)) + 0.5;
+    const double cy = double(std::clamp<int64_t>(h / 2, t, b - 1)) + 0.5;
+    const double ex = cx < rx ? rx : cx > double(w) - rx ? double(w) - rx : cx;
+    const double ey = cy < ry ? ry : cy > double(h) - ry ? double(h) - ry : cy;
+    const double dx = (cx - ex) / rx, dy = (cy - ey) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
 }  // namespace
 
 CRectObj::CRectObj(const CRect& rect) : CNxObj(rect) {
@@ -100,20 +122,12 @@ bool CRectObj::Rotate(int32_t angle) {
 bool CRectObj::Intersects(const tagRECT& rect) {
     if (!CNxObj::Intersects(rect)) return false;
     if (m_nShape != ROUNDRECTANGLE && m_nShape != ELLIPSE) return true;
-    CRect shape = Normalised(m_rect);
-    CRect probe = rect;
-    const int dx = int(-shape.left), dy = int(-shape.top);
-    shape.OffsetRect(dx, dy);
-    probe.OffsetRect(dx, dy);
-    NxRgn region;
-    const bool built =
-        m_nShape == ROUNDRECTANGLE
-            ? region.CreateRoundRectRgn(int(shape.left), int(shape.top), int(shape.right), int(shape.bottom),
-                                        int(m_ptRoundness.x), int(m_ptRoundness.y))
-            : region.CreateEllipticRgn(int(shape.left), int(shape.top), int(shape.right), int(shape.bottom));
-    if (!built) return true;
-    tagRECT r = probe;
-    return region.RectInRegion(&r);
+    const CRect shape = Normalised(m_rect);
+    const int64_t w = shape.Width(), h = shape.Height();
+    const int64_t l = std::min(rect.left, rect.right) - shape.left, r = std::max(rect.left, rect.right) - shape.left;
+    const int64_t t = std::min(rect.top, rect.bottom) - shape.top, b = std::max(rect.top, rect.bottom) - shape.top;
+    if (m_nShape == ELLIPSE) return RoundedBoxMeets(w, h, w, h, l, t, r, b);
+    return RoundedBoxMeets(w, h, int(m_ptRoundness.x), int(m_ptRoundness.y), l, t, r, b);
 }
 
 CRectObj* CRectObj::Clone() {

@@ -7,9 +7,11 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "canvas/NxCanvas.h"
+#include "gdi/NxRgn.h"
 #include "objects/NxObjRegistry.h"
 #include "ObjectXml.h"
 #include "package/NgxCtrl.h"
@@ -103,6 +105,60 @@ TEST(RectObj, HitTestFollowsTheShape) {
         EXPECT_TRUE(o.Intersects(CRect(190, 140, 210, 160))) << "the middle hits";
         EXPECT_FALSE(o.Intersects(CRect(400, 400, 410, 410)));
     }
+}
+
+// The hit test answers as a region of the shape would, pixel for pixel,
+// without making one: for boxes large and small, corners of any size or
+// sign, and probes inside, across and beside the edge. A shape larger than a
+// region's mask may be (a metre-square ellipse is most of a gigabyte) still
+// meets what lies on it.
+TEST(RectObj, HitTestAnswersAsTheShapesRegion) {
+    struct Shape {
+        S shape;
+        CRect box;
+        CPoint corner;
+    };
+    const Shape shapes[] = {
+        {IRectObj::ELLIPSE, CRect(100, 100, 300, 200), {}},
+        {IRectObj::ELLIPSE, CRect(0, 0, 7, 3), {}},
+        {IRectObj::ELLIPSE, CRect(300, 200, 100, 100), {}},
+        {IRectObj::ROUNDRECTANGLE, CRect(100, 100, 300, 200), CPoint(80, 80)},
+        {IRectObj::ROUNDRECTANGLE, CRect(-50, 10, 51, 91), CPoint(300, 7)},
+        {IRectObj::ROUNDRECTANGLE, CRect(0, 0, 64, 40), CPoint(-20, 30)},
+        {IRectObj::ROUNDRECTANGLE, CRect(0, 0, 64, 40), CPoint(0, 30)},
+    };
+    std::mt19937 rng(97);
+    for (const Shape& k : shapes) {
+        SCOPED_TRACE(testing::Message() << int(k.shape) << " " << k.box.left << "," << k.box.top << " "
+                                        << k.box.right << "," << k.box.bottom);
+        CRectObj o(k.box);
+        o.SetShape(k.shape);
+        o.m_ptRoundness = k.corner;
+        CRect n = k.box;
+        n.NormalizeRect();
+        NxRgn region;
+        if (k.shape == IRectObj::ELLIPSE)
+            region.CreateEllipticRgn(0, 0, n.Width(), n.Height());
+        else
+            region.CreateRoundRectRgn(0, 0, n.Width(), n.Height(), int(k.corner.x), int(k.corner.y));
+        int hits = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const int x = int(n.left) - 20 + int(rng() % unsigned(n.Width() + 40));
+            const int y = int(n.top) - 20 + int(rng() % unsigned(n.Height() + 40));
+            const int w = 1 + int(rng() % 12), h = 1 + int(rng() % 12);
+            const CRect probe(x, y, x + w, y + h);
+            tagRECT local{probe.left - n.left, probe.top - n.top, probe.right - n.left, probe.bottom - n.top};
+            const bool want = o.CNxObj::Intersects(probe) && region.RectInRegion(&local);
+            ASSERT_EQ(o.Intersects(probe), want) << "probe " << x << "," << y << " " << w << "x" << h;
+            hits += want;
+        }
+        EXPECT_GT(hits, 0);
+    }
+    CRectObj huge(CRect(0, 0, 40000, 40000));
+    huge.SetShape(IRectObj::ELLIPSE);
+    EXPECT_TRUE(huge.Intersects(CRect(19990, 19990, 20010, 20010)));
+    EXPECT_TRUE(huge.Intersects(CRect(0, 19990, 10, 20010)));
+    EXPECT_FALSE(huge.Intersects(CRect(0, 0, 100, 100)));
 }
 
 TEST(RectObj, RegisteredUnderItsElement) {
