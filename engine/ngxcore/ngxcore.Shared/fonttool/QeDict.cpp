@@ -750,17 +750,20 @@ struct Copier {
         };
         std::vector<Record> chain;
         std::int64_t older = 0;
-        int olderVersions = -1;  // behind the oldest record gathered, when all of them go; -2 when cut short
+        // Whether every older version goes with the records gathered, and
+        // how many lie behind the oldest of them.
+        bool whole = true;
+        int behind = -1;
         for (std::int64_t at = offset;;) {
             const int left = keepOlder - static_cast<int>(chain.size());
             if (auto it = wholeShapes.find(at); it != wholeShapes.end() && it->second.second <= left) {
                 older = it->second.first;
-                olderVersions = it->second.second;
+                behind = it->second.second;
                 break;
             }
             if (auto it = shapes.find(Part{at, left}); it != shapes.end()) {
                 older = it->second;
-                olderVersions = -2;
+                whole = false;
                 break;
             }
             std::uint8_t h[8];
@@ -771,7 +774,7 @@ struct Copier {
             const std::int64_t back = Be32(h);
             if (back == 0) break;
             if (left <= 0) {
-                olderVersions = -2;
+                whole = false;
                 break;
             }
             if (back >= at) return QE_ERR_SHAPE_HEADER_READ;
@@ -787,12 +790,10 @@ struct Copier {
             if (q_fseek(src, it->at + 8, 0) != 0) return QE_ERR_COPY_READ;
             if (int rc = ff_copy(src, dst, it->size); rc) return rc;
             older = at;
-            if (olderVersions == -2) {
+            if (whole)
+                wholeShapes[it->at] = {at, ++behind};
+            else
                 shapes[Part{it->at, it->left}] = at;
-            } else {
-                ++olderVersions;
-                wholeShapes[it->at] = {at, olderVersions};
-            }
         }
         *placed = older;
         return 0;

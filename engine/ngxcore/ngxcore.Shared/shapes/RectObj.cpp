@@ -7,6 +7,7 @@
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
 #include "gdi/NxRgn.h"
+#include "gdi/RoundedBox.h"
 #include "objects/NxGdi.h"
 #include "objects/NxObjRegistry.h"
 #include "objects/NxObjRoot.h"
@@ -41,24 +42,18 @@ int ShorterSide(const CRect& r) {
 
 // Whether the probe [l, r) x [t, b) meets the round rectangle of a w x h box
 // at the origin with corners ew x eh (its ellipse when they are the box's
-// size), pixel for pixel as a region of that shape sets its mask: where a
-// pixel's centre lies inside. Along a row and along a column the shape is
-// set nearest the middle first, so the probe's pixel nearest the middle
-// tells, and no mask of the whole shape is made: a metre-wide ellipse's
-// took most of a gigabyte at every hit test, and one larger than a mask may
-// be met nothing at all.
+// size), pixel for pixel as a region of that shape sets its mask. Along a
+// row and along a column the shape is set nearest the middle first, so the
+// probe's pixel nearest the middle tells, and no mask of the whole shape is
+// made: a metre-wide ellipse's took most of a gigabyte at every hit test,
+// and one larger than a mask may be met nothing at all.
 bool RoundedBoxMeets(int64_t w, int64_t h, int64_t ew, int64_t eh, int64_t l, int64_t t, int64_t r, int64_t b) {
     l = std::max<int64_t>(l, 0), t = std::max<int64_t>(t, 0);
     r = std::min(r, w), b = std::min(b, h);
     if (l >= r || t >= b) return false;
     const double rx = double(std::clamp<int64_t>(ew, 0, w)) / 2.0, ry = double(std::clamp<int64_t>(eh, 0, h)) / 2.0;
-    if (!(rx > 0 && ry > 0)) return true;
-    const double cx = double(std::clamp<int64_t>(w / 2, l, r - 1)) + 0.5;
-    const double cy = double(std::clamp<int64_t>(h / 2, t, b - 1)) + 0.5;
-    const double ex = cx < rx ? rx : cx > double(w) - rx ? double(w) - rx : cx;
-    const double ey = cy < ry ? ry : cy > double(h) - ry ? double(h) - ry : cy;
-    const double dx = (cx - ex) / rx, dy = (cy - ey) / ry;
-    return dx * dx + dy * dy <= 1.0;
+    return RoundedBoxHolds(double(w), double(h), rx, ry, std::clamp<int64_t>(w / 2, l, r - 1),
+                           std::clamp<int64_t>(h / 2, t, b - 1));
 }
 
 }  // namespace

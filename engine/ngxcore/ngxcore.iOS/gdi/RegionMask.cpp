@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "gdi/RoundedBox.h"
+
 namespace ngxcore {
 
 namespace {
@@ -39,22 +41,9 @@ void RegionMask::FillEllipse() {
 void RegionMask::FillRoundRect(int ellipseWidth, int ellipseHeight) {
     const double rx = std::clamp(ellipseWidth, 0, width_) / 2.0;
     const double ry = std::clamp(ellipseHeight, 0, height_) / 2.0;
-    for (int y = 0; y < height_; ++y) {
-        const double cy = y + 0.5;
-        for (int x = 0; x < width_; ++x) {
-            const double cx = x + 0.5;
-            bool inside = true;
-            if (rx > 0 && ry > 0) {
-                // Only the corner squares are cut; the test is against the
-                // corner's own ellipse quadrant.
-                const double ex = cx < rx ? rx : cx > width_ - rx ? width_ - rx : cx;
-                const double ey = cy < ry ? ry : cy > height_ - ry ? height_ - ry : cy;
-                const double dx = (cx - ex) / rx, dy = (cy - ey) / ry;
-                inside = dx * dx + dy * dy <= 1.0;
-            }
-            if (inside) Set(x, y, 255);
-        }
-    }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (RoundedBoxHolds(width_, height_, rx, ry, x, y)) Set(x, y, 255);
 }
 
 void RegionMask::FillPolygons(const std::vector<std::vector<MaskPoint>>& polygons, bool winding) {
