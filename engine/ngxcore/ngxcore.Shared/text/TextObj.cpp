@@ -752,6 +752,11 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     ResizeBlock(m_nTextControl != AUTOLEN, true, 0);
     m_nTextControl = mode;
     m_bShrink = shrink;
+    // The reference size is never below the size the text is laid out in:
+    // a fit that set a larger one (its runs' own reference sizes above the
+    // text's) raises it now, as reading the saved label would, rather than
+    // on the next reopen.
+    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize() && !keepStored) m_nOrgPoint = CurrentSize();
 }
 
 void CTextObj::SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save) {

@@ -303,12 +303,25 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     // and one without room.
     const std::pair<const char*, const char*> frames[] = {
         {"60pt", "12pt"}, {"60pt", "100pt"}, {"20pt", "8pt"}, {"0pt", "0pt"}};
+    // As a damaged file may leave them: the text's own reference size
+    // missing (read as 11pt), and the sizes of its font element and of a
+    // run unreadable.
+    const bool damages[] = {false, true};
     for (const Mode& m : modes) {
-        for (const auto& [width, height] : frames) {
-            SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height);
+        for (const auto& [width, height] : frames)
+        for (const bool damaged : damages) {
+            SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height +
+                         (damaged ? ", damaged" : ""));
             xmlNodePtr node = xmlCopyNode(model, 1);
             xmlAddChild(body, node);
             SetFrameMode(node, m.control, m.shrink, m.aspect, m.autoLF);
+            if (damaged) {
+                xmlUnsetProp(Child(node, "text:textStyle"), BAD_CAST "orgPoint");
+                xmlNodePtr font = Child(Child(node, "text:nxFontInfo"), "text:fontExt");
+                xmlSetProp(font, BAD_CAST "size", BAD_CAST "17.3ptx");
+                xmlSetProp(Child(Child(Child(node, "text:stringItem", 1), "text:nxFontInfo"), "text:fontExt"),
+                           BAD_CAST "size", BAD_CAST "12ptx");
+            }
             xmlNodePtr style = Child(node, "nx:objectStyle");
             xmlSetProp(style, BAD_CAST "width", BAD_CAST width);
             xmlSetProp(style, BAD_CAST "height", BAD_CAST height);
