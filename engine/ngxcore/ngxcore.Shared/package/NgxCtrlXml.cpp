@@ -166,19 +166,17 @@ int64_t LengthOfText(const char* text) {
     return ScaledLength(text, value);
 }
 
-// "%gpt" of a length in tenths of a point. Below 100000pt that is the whole
-// points and, when there are any, one decimal of tenths: every label object
-// writes several lengths, and formatting a double costs more than the rest.
+// A length in tenths of a point as points: the whole points and, when there
+// are any, one decimal of tenths. Below 100000pt that is the "%gpt" text of
+// the points; a longer length keeps every digit, where six significant ones
+// would read back as another length. Every label object writes several
+// lengths, and formatting a double costs more than the rest.
 void FormatLength(int64_t length, char (&text)[64]) {
-    if (length <= -1000000 || length >= 1000000) {
-        std::snprintf(text, sizeof text, "%gpt", static_cast<double>(length) / 10.0);
-        return;
-    }
     char* p = text;
     if (length < 0) *p++ = '-';
-    const int64_t magnitude = length < 0 ? -length : length;
+    const uint64_t magnitude = length < 0 ? uint64_t(0) - uint64_t(length) : uint64_t(length);
     p = std::to_chars(p, text + sizeof text, magnitude / 10).ptr;
-    if (const int64_t tenths = magnitude % 10) {
+    if (const uint64_t tenths = magnitude % 10) {
         *p++ = '.';
         *p++ = static_cast<char>('0' + tenths);
     }

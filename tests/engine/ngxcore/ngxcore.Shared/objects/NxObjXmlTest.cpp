@@ -267,12 +267,12 @@ TEST_F(ObjectXml, ValuesOutsideTheirListsAreNotWritten) {
     EXPECT_EQ(Attr(style, "anchor"), "(absent)");
     EXPECT_EQ(Attr(Child(style, "expanded"), "linkStatus"), "(absent)");
     EXPECT_EQ(Attr(Child(style, "expanded"), "lock"), "2");
-    EXPECT_EQ(Attr(style, "width"), "1.23457e+06pt") << "six significant digits";
+    EXPECT_EQ(Attr(style, "width"), "1234567.8pt") << "every digit";
     auto back = RoundTrip(o);
     EXPECT_EQ(back->m_nAnchor, 1);
     EXPECT_EQ(back->m_nLinkState, 0u);
     EXPECT_EQ(back->m_nLinkID, 0u);
-    EXPECT_EQ(back->m_rect.Width(), 12345700);
+    EXPECT_EQ(back->m_rect.Width(), 12345678);
 }
 
 // ---- registry ----

@@ -221,26 +221,41 @@ TEST(Units, PointTextAndInternalLengths) {
         EXPECT_EQ(CNgxCtrl::PtToPtdpi(c.text), c.units) << std::string(c.text.begin(), c.text.end());
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(720), u"72pt");
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(1234), u"123.4pt");
-    EXPECT_EQ(CNgxCtrl::PtdpiToPt(12345678), u"1.23457e+06pt");
+    EXPECT_EQ(CNgxCtrl::PtdpiToPt(12345678), u"1234567.8pt");
 }
 
-// Lengths are written as the C library's "%gpt" of the points, through the
-// text helper and the attribute writer alike, on both sides of the range
-// where that is whole points and one decimal.
+// Lengths are written as their points and one decimal of tenths, when there
+// are any, through the text helper and the attribute writer alike: up to
+// 100000pt that is the C library's "%gpt" text of the points, and a longer
+// length keeps every digit rather than six, so that every length a label
+// holds reads back as itself.
 TEST_F(XmlHelpers, LengthTextIsTheShortestPointForm) {
-    std::vector<int64_t> lengths = {INT64_MIN, -12345678, INT32_MIN, 5, -5, 10, -10, 7200, 123456789, INT64_MAX};
+    std::vector<int64_t> lengths = {-12345678, INT32_MIN, INT32_MAX, 5, -5, 10, -10, 7200, 123456789};
     for (int64_t around : {int64_t(0), int64_t(1000000), int64_t(-1000000)})
         for (int64_t d = -15; d <= 15; ++d) lengths.push_back(around + d);
     xmlNodePtr n = ctrl.CreateNode("obj", body);
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        const int64_t length = lengths[i];
-        char want[64];
-        std::snprintf(want, sizeof want, "%gpt", double(length) / 10.0);
-        EXPECT_EQ(CNgxCtrl::PtdpiToPt(length), std::u16string(want, want + std::strlen(want))) << want;
-        const std::string name = "a" + std::to_string(i);
+    const auto check = [&](int64_t length, std::string want) {
+        EXPECT_EQ(CNgxCtrl::PtdpiToPt(length), std::u16string(want.begin(), want.end())) << want;
+        const std::string name = "a" + std::to_string(length);
         ctrl.SetAttributeLength(name.c_str(), length, n);
         EXPECT_EQ(Attr(n, name.c_str()), want);
+        if (length >= INT32_MIN && length <= INT32_MAX)
+            EXPECT_EQ(CNgxCtrl::PtToPtdpi(CNgxCtrl::PtdpiToPt(length)), length) << want;
+    };
+    for (const int64_t length : lengths) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%.1f", double(length) / 10.0);
+        std::string text = want;
+        if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+        text += "pt";
+        if (length > -1000000 && length < 1000000) {
+            std::snprintf(want, sizeof want, "%gpt", double(length) / 10.0);
+            EXPECT_EQ(text, want);
+        }
+        check(length, text);
     }
+    check(INT64_MIN, "-922337203685477580.8pt");
+    check(INT64_MAX, "922337203685477580.7pt");
 }
 
 // A length attribute that holds no number keeps the reader's default, as an
