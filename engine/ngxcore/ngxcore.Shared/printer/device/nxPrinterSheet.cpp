@@ -334,6 +334,18 @@ bool CNXPrinter::IsValidSheetMetrics(uint32_t mask, _SHEETINFO* request) {
         const tagRECT& rc = margins ? r.rcMargin : m_SheetInfo.rcMargin;
         const uint32_t least = uint32_t(rc.top + rc.bottom + 4);
         if (r.dwLength < least) r.dwLength = least;
+        // Never past the longest sheet: margins asked for with it that leave
+        // no room there shrink evenly instead.
+        if (r.dwLength > uint32_t(maxY)) {
+            r.dwLength = uint32_t(maxY);
+            if (margins) {
+                const int64_t room = maxY - r.rcMargin.top - r.rcMargin.bottom - 4;
+                if (room < 0) {
+                    r.rcMargin.top += room / 2;
+                    r.rcMargin.bottom += room - room / 2;
+                }
+            }
+        }
     }
     return true;
 }

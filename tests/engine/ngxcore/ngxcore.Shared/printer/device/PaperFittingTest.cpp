@@ -238,6 +238,20 @@ TEST_F(PaperFittingTest, RequestChecksCorrectLengthAndMargins) {
     EXPECT_EQ(r.rcMargin.top, 9);
     EXPECT_EQ(r.rcMargin.bottom, 9);
 
+    // Margins asked for with a length lengthen it to hold them, but never past
+    // the longest sheet: there they shrink evenly to leave it its room.
+    r.dwLength = 100;
+    r.rcMargin = {0, 60, 0, 60};
+    ASSERT_TRUE(printer.IsValidSheetMetrics(0x0C, &r));
+    EXPECT_EQ(r.dwLength, 124u);
+    EXPECT_EQ(r.rcMargin.bottom, 60);
+    r.dwLength = 9000;
+    r.rcMargin = {0, 3000, 0, 2999};
+    ASSERT_TRUE(printer.IsValidSheetMetrics(0x0C, &r));
+    EXPECT_EQ(r.dwLength, 5000u);
+    EXPECT_EQ(r.rcMargin.top, 2499);
+    EXPECT_EQ(r.rcMargin.bottom, 2497);
+
     r.wPaperID = 2;
     EXPECT_FALSE(printer.IsValidSheetMetrics(0x01, &r));
     ASSERT_TRUE(printer.IsValidSheetMetrics(0x02, &r));
