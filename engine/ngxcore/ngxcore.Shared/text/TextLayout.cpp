@@ -339,16 +339,26 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         if (BlockFits(content)) {
             // The step back lands on the size laid out last but one, kept.
             KeptLayout kept;
+            bool stepped = false;
             for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
                 const int before = LargestRunPoint();
                 KeepLayout(kept);
                 ChangeAllStringSize(1);
+                stepped = true;
                 if (LargestRunPoint() == before) break;
                 MeasureBlock(true);
                 RememberFit(content);
             }
             ChangeAllStringSize(-1);
             if (!TakeKeptLayout(kept)) MeasureBlock(true);
+            // Lines wrap otherwise at another size: a step back from a fit
+            // that was never stepped up from (the size already past the
+            // reference size) may overflow the frame, and the next layout
+            // would shrink the text again. The fit stays as it was.
+            if (!stepped && !BlockFits(content)) {
+                ChangeAllStringSize(1);
+                MeasureBlock(true);
+            }
         } else {
             for (int guard = 0; guard < 10000 && !BlockFits(content) && m_fontCur.m_nPoint >= 11; ++guard) {
                 ChangeAllStringSize(-1);

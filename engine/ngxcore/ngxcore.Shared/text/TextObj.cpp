@@ -753,9 +753,9 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nTextControl = mode;
     m_bShrink = shrink;
     // The reference size is never below the size the text is laid out in:
-    // a fit that set a larger one (its runs' own reference sizes above the
-    // text's) raises it now, as reading the saved label would, rather than
-    // on the next reopen.
+    // a fit that left the text larger (the object takes its last run's size)
+    // raises it now, as reading the saved label would, rather than on the
+    // next reopen.
     if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize() && !keepStored) m_nOrgPoint = CurrentSize();
 }
 

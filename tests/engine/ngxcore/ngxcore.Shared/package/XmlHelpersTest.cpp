@@ -234,13 +234,16 @@ TEST_F(XmlHelpers, LengthTextIsTheShortestPointForm) {
     for (int64_t around : {int64_t(0), int64_t(1000000), int64_t(-1000000)})
         for (int64_t d = -15; d <= 15; ++d) lengths.push_back(around + d);
     xmlNodePtr n = ctrl.CreateNode("obj", body);
+    int attributes = 0;
     const auto check = [&](int64_t length, std::string want) {
         EXPECT_EQ(CNgxCtrl::PtdpiToPt(length), std::u16string(want.begin(), want.end())) << want;
-        const std::string name = "a" + std::to_string(length);
+        const std::string name = "a" + std::to_string(attributes++);
         ctrl.SetAttributeLength(name.c_str(), length, n);
         EXPECT_EQ(Attr(n, name.c_str()), want);
-        if (length >= INT32_MIN && length <= INT32_MAX)
+        if (length >= INT32_MIN && length <= INT32_MAX) {
             EXPECT_EQ(CNgxCtrl::PtToPtdpi(CNgxCtrl::PtdpiToPt(length)), length) << want;
+            EXPECT_EQ(ctrl.GetAttributeLength(name.c_str(), n, u"0pt"), length) << want;
+        }
     };
     for (const int64_t length : lengths) {
         char want[64];

@@ -299,24 +299,29 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     };
     // A frame of one line, one with room to spare (the fit grows the sizes
     // past the reference sizes the font elements store), one too short for
-    // the text even at its narrowest (a stretched fit cannot close the gap)
-    // and one without room.
+    // the text even at its narrowest (a stretched fit cannot close the gap),
+    // one without room, and one the text overflows at its stored sizes but
+    // fills after one coarse step.
     const std::pair<const char*, const char*> frames[] = {
-        {"60pt", "12pt"}, {"60pt", "100pt"}, {"20pt", "8pt"}, {"0pt", "0pt"}};
-    // As a damaged file may leave them: the text's own reference size
-    // missing (read as 11pt), and the sizes of its font element and of a
-    // run unreadable.
-    const bool damages[] = {false, true};
+        {"60pt", "12pt"}, {"60pt", "100pt"}, {"20pt", "8pt"}, {"0pt", "0pt"}, {"60pt", "40pt"}};
+    // The text's own reference size missing (read as 11pt): as an older
+    // file leaves it, with its font element at the size of a run below the
+    // last one's, and as a damaged one leaves it, with the sizes of its font
+    // element and of a run unreadable.
+    enum Damage { kNone, kOlder, kUnreadable };
+    const Damage damages[] = {kNone, kOlder, kUnreadable};
     for (const Mode& m : modes) {
         for (const auto& [width, height] : frames)
-        for (const bool damaged : damages) {
+        for (const Damage damaged : damages) {
             SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height +
-                         (damaged ? ", damaged" : ""));
+                         (damaged == kUnreadable ? ", damaged" : damaged == kOlder ? ", older" : ""));
             xmlNodePtr node = xmlCopyNode(model, 1);
             xmlAddChild(body, node);
             SetFrameMode(node, m.control, m.shrink, m.aspect, m.autoLF);
-            if (damaged) {
-                xmlUnsetProp(Child(node, "text:textStyle"), BAD_CAST "orgPoint");
+            if (damaged != kNone) xmlUnsetProp(Child(node, "text:textStyle"), BAD_CAST "orgPoint");
+            if (damaged == kOlder)
+                xmlSetProp(Child(Child(node, "text:nxFontInfo"), "text:fontExt"), BAD_CAST "size", BAD_CAST "9pt");
+            if (damaged == kUnreadable) {
                 xmlNodePtr font = Child(Child(node, "text:nxFontInfo"), "text:fontExt");
                 xmlSetProp(font, BAD_CAST "size", BAD_CAST "17.3ptx");
                 xmlSetProp(Child(Child(Child(node, "text:stringItem", 1), "text:nxFontInfo"), "text:fontExt"),
