@@ -332,17 +332,26 @@ bool CNXPrinter::IsValidSheetMetrics(uint32_t mask, _SHEETINFO* request) {
         }
     } else if (length) {
         const tagRECT& rc = margins ? r.rcMargin : m_SheetInfo.rcMargin;
-        const uint32_t least = uint32_t(rc.top + rc.bottom + 4);
-        if (r.dwLength < least) r.dwLength = least;
+        const int64_t least = int64_t(rc.top) + int64_t(rc.bottom) + 4;
+        if (int64_t(r.dwLength) < least) r.dwLength = uint32_t(std::min<int64_t>(least, UINT32_MAX));
         // Never past the longest sheet: margins asked for with it that leave
-        // no room there shrink evenly instead.
+        // no room there shrink instead.
         if (r.dwLength > uint32_t(maxY)) {
             r.dwLength = uint32_t(maxY);
             if (margins) {
                 const int64_t room = maxY - r.rcMargin.top - r.rcMargin.bottom - 4;
                 if (room < 0) {
-                    r.rcMargin.top += room / 2;
-                    r.rcMargin.bottom += room - room / 2;
+                    // The larger margin gives up the room first, down to the
+                    // smaller one; what is still missing comes from both.
+                    const bool topLarger = r.rcMargin.top >= r.rcMargin.bottom;
+                    int64_t& larger = topLarger ? r.rcMargin.top : r.rcMargin.bottom;
+                    int64_t& smaller = topLarger ? r.rcMargin.bottom : r.rcMargin.top;
+                    int64_t excess = -room;
+                    const int64_t first = std::min(excess, larger - smaller);
+                    larger -= first;
+                    excess -= first;
+                    smaller -= excess / 2;
+                    larger -= excess - excess / 2;
                 }
             }
         }

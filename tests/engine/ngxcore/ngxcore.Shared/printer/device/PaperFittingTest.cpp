@@ -249,8 +249,32 @@ TEST_F(PaperFittingTest, RequestChecksCorrectLengthAndMargins) {
     r.rcMargin = {0, 3000, 0, 2999};
     ASSERT_TRUE(printer.IsValidSheetMetrics(0x0C, &r));
     EXPECT_EQ(r.dwLength, 5000u);
-    EXPECT_EQ(r.rcMargin.top, 2499);
-    EXPECT_EQ(r.rcMargin.bottom, 2497);
+    EXPECT_EQ(r.rcMargin.top, 2498);
+    EXPECT_EQ(r.rcMargin.bottom, 2498);
+    // A margin that fits on its own keeps its size, and none goes below zero:
+    // the larger one gives up the room.
+    struct {
+        int64_t top, bottom, wantTop, wantBottom;
+    } cases[] = {
+        {2498, 2498, 2498, 2498},  // exactly the longest sheet: nothing shrinks
+        {2498, 2499, 2498, 2498},  // one over
+        {20, 5000, 20, 4976},
+        {0, 4998, 0, 4996},
+        {5000, 0, 4996, 0},
+    };
+    for (const auto& c : cases) {
+        r.dwLength = 100;
+        r.rcMargin = {0, c.top, 0, c.bottom};
+        ASSERT_TRUE(printer.IsValidSheetMetrics(0x0C, &r));
+        EXPECT_EQ(r.dwLength, 5000u) << c.top << "/" << c.bottom;
+        EXPECT_EQ(r.rcMargin.top, c.wantTop) << c.top << "/" << c.bottom;
+        EXPECT_EQ(r.rcMargin.bottom, c.wantBottom) << c.top << "/" << c.bottom;
+    }
+    // Margins of a negative sum (a file's, wrapped) lengthen nothing.
+    r.dwLength = 100;
+    r.rcMargin = {0, -10, 0, 0};
+    ASSERT_TRUE(printer.IsValidSheetMetrics(0x0C, &r));
+    EXPECT_EQ(r.dwLength, 100u);
 
     r.wPaperID = 2;
     EXPECT_FALSE(printer.IsValidSheetMetrics(0x01, &r));
