@@ -349,14 +349,32 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                 MeasureBlock(true);
                 RememberFit(content);
             }
+            // Each run's size by the character it starts at, to go back to:
+            // a run at the smallest size does not step down, so stepping all
+            // runs up again would leave it a tenth larger than the fit found.
+            std::vector<std::pair<size_t, int>> fitted;
+            if (!stepped) {
+                size_t at = 0;
+                for (const CNxString* r : m_listString) {
+                    fitted.emplace_back(at, r->m_FontInfo.m_nPoint);
+                    at += r->size();
+                }
+            }
             ChangeAllStringSize(-1);
             if (!TakeKeptLayout(kept)) MeasureBlock(true);
             // Lines wrap otherwise at another size: a step back from a fit
             // that was never stepped up from (the size already past the
             // reference size) may overflow the frame, and the next layout
-            // would shrink the text again. The fit stays as it was.
-            if (!stepped && !BlockFits(content)) {
-                ChangeAllStringSize(1);
+            // would shrink the text again. The fit stays as it was found.
+            if (!stepped && !BlockFits(content) && !fitted.empty()) {
+                size_t at = 0;
+                auto f = fitted.begin();
+                for (CNxString* r : m_listString) {
+                    while (f + 1 != fitted.end() && (f + 1)->first <= at) ++f;
+                    r->SetFontSize(CSize(0, f->second));
+                    at += r->size();
+                }
+                SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
                 MeasureBlock(true);
             }
         } else {

@@ -344,6 +344,28 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     }
 }
 
+// A run at the smallest size cannot go a tenth lower: a fit that steps all
+// runs down from its coarse result and up again when that overflows must
+// come back to the coarse result itself, not to the run a tenth larger,
+// which may overflow the frame (and shrink again at the next open).
+TEST_F(TextTest, AWrapAndFitTextKeepsARunAtTheSmallestSizeWhereTheCoarseFitLeftIt) {
+    auto t = Typed(u"Shelf 12 aisle 4 front");
+    const xmlNodePtr node = Write(*t);
+    SetRuns(node, {{"11", "24pt", "DejaVu Sans"}, {"11", "1pt", "Noto Serif"}});
+    SetFrameMode(node, "LONGTEXTFIXED", true, true, true);
+    xmlSetProp(Child(node, "text:textStyle"), BAD_CAST "orgPoint", BAD_CAST "0pt");
+    xmlNodePtr style = Child(node, "nx:objectStyle");
+    xmlSetProp(style, BAD_CAST "width", BAD_CAST "45pt");
+    xmlSetProp(style, BAD_CAST "height", BAD_CAST "12pt");
+    auto opened = Read(node);
+    EXPECT_TRUE(opened->BlockFits(opened->ContentRect()));
+    EXPECT_EQ(opened->m_listString.back()->m_FontInfo.m_nPoint, CNxFontInfo::kMinPoint);
+    const xmlNodePtr saved = Write(*opened);
+    auto reopened = Read(saved);
+    EXPECT_EQ(reopened->m_rect, opened->m_rect);
+    EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+}
+
 // A stretched text squeezed hard along (a long text in a small frame) would
 // take an object size below the smallest size a font element reads back:
 // the first reopen raised it, and the label changed at its first save.
