@@ -1,4 +1,5 @@
 // The "table:table" element: style, grid boundaries and cells with their objects.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,7 +77,13 @@ void CTableCell::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     }
     if (!node) return;
     m_Address = CPoint(int(ctx.GetAttributeLong("addressX", node, 1)), int(ctx.GetAttributeLong("addressY", node, 1)));
-    m_Span = CSize(long(ctx.GetAttributeLong("spanX", node, 1)), long(ctx.GetAttributeLong("spanY", node, 1)));
+    // A span is counted in cells, as an address is: one past the 32-bit
+    // range (a damaged file's) would overflow the sums that find the cells
+    // it covers.
+    const auto span = [&](const char* name) {
+        return long(std::clamp<int64_t>(ctx.GetAttributeLong(name, node, 1), INT32_MIN, INT32_MAX));
+    };
+    m_Span = CSize(span("spanX"), span("spanY"));
     m_BackColor = CNxColor(ctx.GetAttributeColor("backColor", node, m_BackColor.m_rgbColor),
                            int32_t(ctx.GetAttributeLong("backPrintColorNumber", node, 0)));
     xmlNodePtr first = node->children;

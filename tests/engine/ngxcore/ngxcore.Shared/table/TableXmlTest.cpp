@@ -230,6 +230,17 @@ TEST_F(TableXml, CountsAndBareCellsReadWithDefaults) {
     EXPECT_EQ(cell.m_Brush.m_rgbColor, 0u);
     EXPECT_EQ(cell.m_Brush.m_nColorNumber, 1);
     EXPECT_EQ(cell.m_Brush.m_nHatch, 0u);
+
+    // A span past the 32-bit range, as a damaged file holds one, reads as
+    // the range's end: the cells it covers are found without overflow.
+    for (auto [stored, span] : {std::pair{"9223372036854775807", long(INT32_MAX)},
+                                std::pair{"-9223372036854775808", long(INT32_MIN)}, std::pair{"3", 3L}}) {
+        xmlSetProp(bare, BAD_CAST "spanX", BAD_CAST stored);
+        xmlSetProp(bare, BAD_CAST "spanY", BAD_CAST stored);
+        CTableCell spanned;
+        spanned.SerializeXML(ctrl, bare, false);
+        EXPECT_EQ(spanned.m_Span, CSize(span, span)) << stored;
+    }
 }
 
 TEST_F(TableXml, BrokenGridListsGiveAConsistentGrid) {
