@@ -724,7 +724,11 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     // would change the element on every first reload. Nothing lays out an
     // automatic-length text from it, so a stored one stays as written.
     const bool keepStored = m_nTextControl == AUTOLEN && CNgxCtrl::IsLengthText(orgPoint);
-    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize() && !keepStored) m_nOrgPoint = CurrentSize();
+    // The reference size is never below the size the text is laid out in.
+    const auto raiseToCurrentSize = [&] {
+        if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize() && !keepStored) m_nOrgPoint = CurrentSize();
+    };
+    raiseToCurrentSize();
     m_bCombinedChars = ctrl.GetAttributeBOOL("combinedChars", s, false);
     m_strText.clear();
     ctrl.GetNodeTypedValue("nx:data", m_strText, node);
@@ -752,11 +756,10 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     ResizeBlock(m_nTextControl != AUTOLEN, true, 0);
     m_nTextControl = mode;
     m_bShrink = shrink;
-    // The reference size is never below the size the text is laid out in:
-    // a fit that left the text larger (the object takes its last run's size)
-    // raises it now, as reading the saved label would, rather than on the
-    // next reopen.
-    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize() && !keepStored) m_nOrgPoint = CurrentSize();
+    // A fit that left the text larger (the object takes its last run's size)
+    // raises it again now, as reading the saved label would, rather than on
+    // the next reopen.
+    raiseToCurrentSize();
 }
 
 void CTextObj::SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save) {
