@@ -412,6 +412,17 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
         return v;
     };
+    // An embedded object other than a text (a symbol, a picture) is fitted
+    // by taking the target box itself, which its run's font does not show:
+    // a pass that moved only such a box has not settled either, or the next
+    // open of the saved label moves it on.
+    auto fittedBoxes = [this]() {
+        std::vector<CRect> v;
+        for (const CNxString* r : m_listString)
+            if (const CNxObj* inner = r->GetInnerObj(); inner && !dynamic_cast<const CTextObj*>(inner))
+                v.push_back(inner->m_rect);
+        return v;
+    };
     double across = 1, along = 1;
     // A uniform fit recovers the reference sizes from the runs (the largest
     // at the reference size, the others in proportion) and rounds them
@@ -507,6 +518,7 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 along = double(AlongOf(content)) / std::max<int64_t>(1, m_sizeText.cx);
             }
             const auto before = fonts();
+            const auto boxesBefore = fittedBoxes();
             for (CNxString* r : m_listString) {
                 r->m_vecKintouSpace.clear();
                 const int advance = static_cast<int>(r->m_nWidth * along);
@@ -523,7 +535,7 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             if (pass == 0 && along < 1 && fonts() != before)
                 SetCurrentSize(std::max(CNxFontInfo::kMinPoint, static_cast<int>(along * m_fontCur.m_nPoint)));
             MeasureBlock(false);
-            if (fonts() == before) break;
+            if (fonts() == before && fittedBoxes() == boxesBefore) break;
         }
     }
     EndResizeBlock(changeFrame, 0, false);

@@ -40,6 +40,11 @@ std::string Unpack(const std::string& package, const std::string& folder) {
         package + "' '" + folder + "'");
 }
 
+// An inline symbol: a run's embedded object that the fit sizes by giving
+// it a box of its own, as it does a symbol.
+class InlineSymbol : public CNxObj {};
+const NxObjKindRegistration<InlineSymbol> kInlineSymbol("CSymbolObj");
+
 }  // namespace
 
 TEST_F(TextTest, NewObjectsAndTheirRegistration) {
@@ -291,10 +296,39 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     xmlSetProp(objectFont, BAD_CAST "size", BAD_CAST "17.3pt");
     xmlSetProp(objectFont, BAD_CAST "orgSize", BAD_CAST "17.3pt");
     xmlSetProp(Child(model, "text:textStyle"), BAD_CAST "orgPoint", BAD_CAST "28.8pt");
+    // The same text ending in an inline symbol, whose box a fit moves, not
+    // its run's font; its faces alternate, so that no two runs a fit takes
+    // to one size are written as one.
+    const xmlNodePtr endsInSymbol = xmlCopyNode(model, 1);
+    xmlAddChild(body, endsInSymbol);
+    {
+        xmlNodeSetContent(Child(endsInSymbol, "nx:data"), BAD_CAST "Shelf 12 aisle 4 front\x7F");
+        SetRuns(endsInSymbol, {{"6", "17.3pt", "DejaVu Sans"},
+                               {"6", "12pt", "Noto Serif"},
+                               {"5", "9pt", "DejaVu Sans"},
+                               {"5", "20pt", "Noto Serif"}});
+        xmlNodePtr run = xmlCopyNode(Child(endsInSymbol, "text:stringItem"), 1);
+        xmlSetProp(run, BAD_CAST "charLen", BAD_CAST "1");
+        InlineSymbol symbol;
+        symbol.m_rect = CRect(0, 0, 154, 120);
+        xmlNodePtr inner = ctrl.CreateNode("text:innerObject", run);
+        symbol.SerializeXML(ctrl, ctrl.CreateNode("draw:symbol", inner), true);
+        xmlAddChild(endsInSymbol, run);
+    }
     auto sizes = [](const CTextObj& o) {
         std::vector<int> v;
         for (const CNxString* r : o.m_listString)
             if (v.empty() || v.back() != r->m_FontInfo.m_nPoint) v.push_back(r->m_FontInfo.m_nPoint);
+        return v;
+    };
+    // The embedded objects' boxes.
+    auto boxes = [](const CTextObj& o) {
+        std::vector<std::tuple<int64_t, int64_t, int64_t, int64_t>> v;
+        for (const CNxString* r : o.m_listString)
+            if (const CNxObj* inner = r->GetInnerObj()) {
+                const CRect& b = inner->m_rect;
+                v.emplace_back(b.left, b.top, b.right, b.bottom);
+            }
         return v;
     };
     // A frame of one line, one with room to spare (the fit grows the sizes
@@ -310,12 +344,19 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     // element and of a run unreadable.
     enum Damage { kNone, kOlder, kUnreadable };
     const Damage damages[] = {kNone, kOlder, kUnreadable};
+    struct Model {
+        const char* name;
+        xmlNodePtr element;
+        int items;
+    };
+    const Model texts[] = {{"", model, 4}, {", ending in a symbol", endsInSymbol, 5}};
+    for (const Model& text : texts)
     for (const Mode& m : modes) {
         for (const auto& [width, height] : frames)
         for (const Damage damaged : damages) {
-            SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height +
+            SCOPED_TRACE(std::string(m.name) + text.name + " in a frame of " + width + " x " + height +
                          (damaged == kUnreadable ? ", damaged" : damaged == kOlder ? ", older" : ""));
-            xmlNodePtr node = xmlCopyNode(model, 1);
+            xmlNodePtr node = xmlCopyNode(text.element, 1);
             xmlAddChild(body, node);
             SetFrameMode(node, m.control, m.shrink, m.aspect, m.autoLF);
             if (damaged != kNone) xmlUnsetProp(Child(node, "text:textStyle"), BAD_CAST "orgPoint");
@@ -335,9 +376,10 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
             const xmlNodePtr saved = Write(*opened);
             int items = 0;
             while (Child(saved, "text:stringItem", items)) ++items;
-            EXPECT_EQ(items, 4) << "the runs are written as they are, not as they are cut into lines";
+            EXPECT_EQ(items, text.items) << "the runs are written as they are, not as they are cut into lines";
             auto reopened = Read(saved);
             EXPECT_EQ(sizes(*reopened), sizes(*opened));
+            EXPECT_EQ(boxes(*reopened), boxes(*opened));
             EXPECT_EQ(reopened->m_rect, opened->m_rect);
             EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
         }
