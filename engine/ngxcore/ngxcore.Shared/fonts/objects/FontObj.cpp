@@ -257,6 +257,12 @@ void CFontObj::GetSBMBFontInfo(CNxFontInfo& out, int useName, _FontProperty p, i
         out.SetPoint(p.fontSize);
     else if (p.fontSize == 0)
         out.SetPoint(240);
+    else
+        // The size kept is the object's own. The single-byte and multi-byte
+        // fonts keep the sizes they came with (a text read from a file has
+        // those of whatever the font panel held then): keeping theirs gave
+        // the text a size it did not have, and another at the next open.
+        out.SetPoint(m_fontCur.m_nPoint);
     out.m_nStrikeout = p.nStrikeout;
     out.m_nUnderline = p.nUnderline;
     out.m_nEffect = p.effect;

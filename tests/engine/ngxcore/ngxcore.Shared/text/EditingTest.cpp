@@ -247,6 +247,55 @@ TEST_F(Editing, AShrunkTextReportsAndTakesItsChosenSize) {
     EXPECT_EQ(p.fontSize, 180);
 }
 
+// A face chosen with the size kept (a negative size in the record) keeps
+// the text's size, as naming the size it reports does.
+// A text read from a file has the single-byte font of whatever the font
+// panel held when it was read, not its own: the size that font carried
+// came out instead, so the same label gave another size at every open.
+TEST_F(Editing, AFaceChosenWithTheSizeKeptKeepsTheTextsSize) {
+    struct Mode {
+        const char* name;
+        int control, shrink, aspect, autoLF;
+    };
+    const Mode modes[] = {{"free", FREE, 0, 1, 0},
+                          {"fixed", FIXEDFRAME, 0, 1, 0},
+                          {"fixed, fitted", FIXEDFRAME, 1, 1, 0},
+                          {"fixed, stretched", FIXEDFRAME, 1, 0, 0},
+                          {"long text fitted", LONGTEXTFIXED, 1, 1, 1}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        auto typed = Typed(u"Shelf 12 aisle 4 front", CRect(0, 0, 1200, 300));
+        typed->m_nTextControl = m.control;
+        typed->m_bShrink = m.shrink, typed->m_bAspectNormal = m.aspect, typed->m_bAutoLF = m.autoLF;
+        for (CNxString* r : typed->m_listString) r->m_FontInfo.SetPoint(183, 183);
+        typed->m_fontCur.SetPoint(183, 183);
+        typed->m_nOrgPoint = 183;
+        const xmlNodePtr label = Write(*typed);
+        auto chosen = [&](bool keep) {
+            // The panel at another size, as another text left it.
+            CNxFontInfo other = typed->m_fontCur;
+            other.SetPoint(240, 288);
+            CFontObj::GetFontPanel()->SetFontInfo(other);
+            auto t = Read(label);
+            _FontProperty p;
+            t->GetFontProperties(p);
+            p.fontName = u"Noto Serif";
+            if (keep) p.fontSize = -1;
+            t->SetFontProperties(p);
+            EXPECT_EQ(t->m_listString.front()->m_FontInfo.FaceName(), u"Noto Serif");
+            return t;
+        };
+        auto kept = chosen(true), named = chosen(false);
+        EXPECT_EQ(kept->m_fontCur.m_nPoint, named->m_fontCur.m_nPoint);
+        EXPECT_EQ(kept->m_fontCur.m_nOrgPoint, named->m_fontCur.m_nOrgPoint);
+        EXPECT_EQ(kept->m_nOrgPoint, named->m_nOrgPoint);
+        for (auto a = kept->m_listString.begin(), b = named->m_listString.begin();
+             a != kept->m_listString.end() && b != named->m_listString.end(); ++a, ++b)
+            EXPECT_EQ(std::pair((*a)->m_FontInfo.m_nPoint, (*a)->m_FontInfo.m_nOrgPoint),
+                      std::pair((*b)->m_FontInfo.m_nPoint, (*b)->m_FontInfo.m_nOrgPoint));
+    }
+}
+
 TEST_F(Editing, AFontResourceChangeGivesEveryRunAnInstalledFace) {
     auto t = Text(u"ab");
     for (CNxString* r : t->m_listString) r->m_FontInfo.SetFaceName(u"Nuvex Missing Face");
