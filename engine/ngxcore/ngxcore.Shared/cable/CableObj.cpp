@@ -69,23 +69,26 @@ bool CCableObj::GetDefultFontName(std::u16string& name) {
 void CCableObj::DefaultCableSize(const CRect& R) {
     CLayoutSheet* sheet = m_pRoot ? m_pRoot->GetLayoutSheet() : nullptr;
     const bool portrait = sheet && sheet->IsPortrait();
-    const int l = int(R.left), t = int(R.top), r = int(R.right), b = int(R.bottom);
+    // In the rectangle's own 64-bit coordinates: one read from a file may
+    // end past the 32-bit range.
+    const int64_t l = R.left, t = R.top, r = R.right, b = R.bottom;
     for (uint32_t type : {GENERAL, HEATSHRINK, CABLEFLAG, PATCHPANEL, PVCTUBE, DIECUTFLAG})
         *m_Records.SavedRect(type) = R;
-    auto set = [&](uint32_t type, CRect rect) {
+    auto set = [&](uint32_t type, const tagRECT& edges) {
+        CRect rect(edges);
         rect.NormalizeRect();
         *m_Records.SavedRect(type) = rect;
     };
     if (NormalAngle() % 180 != 0) {
-        set(FACEPLATE, CRect(l, t, r, t + 1417));
-        set(CABLEWRAP, CRect(l, t, r, t + 562));
-        set(PUNCHDOWN, CRect(l, t, r, t + 5669));
+        set(FACEPLATE, {l, t, r, t + 1417});
+        set(CABLEWRAP, {l, t, r, t + 562});
+        set(PUNCHDOWN, {l, t, r, t + 5669});
     } else {
-        set(FACEPLATE, CRect(l, t, l + 1417, b));
-        set(CABLEWRAP, CRect(l, t, l + 562, b));
-        set(PUNCHDOWN, CRect(l, t, l + 5669, b));
+        set(FACEPLATE, {l, t, l + 1417, b});
+        set(CABLEWRAP, {l, t, l + 562, b});
+        set(PUNCHDOWN, {l, t, l + 5669, b});
     }
-    set(SELFLAMI, portrait ? CRect(l + (2 * (r - l)) / 3, t, r, b) : CRect(l, t, r, t + (b - t) / 3));
+    set(SELFLAMI, portrait ? tagRECT{l + (2 * (r - l)) / 3, t, r, b} : tagRECT{l, t, r, t + (b - t) / 3});
 }
 
 CSize CCableObj::PuchDownBlockSize() const {

@@ -1,5 +1,8 @@
 #include "table/TableCell.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "objects/NxObj.h"
 #include "objects/NxPanel.h"
 #include "table/TableObj.h"
@@ -114,7 +117,7 @@ void CTableCell::UpdateAlignment() {
     CRect B = m_pObj->m_rect;
     B.NormalizeRect();
     const int W = R.Width(), H = R.Height(), U = B.Width(), V = B.Height();
-    int dx = int(R.left - B.left), dy = int(R.top - B.top);
+    int64_t dx = R.left - B.left, dy = R.top - B.top;
     switch (code) {
         case 1: dx += (W - U) / 2; break;
         case 2: dx += W - U; break;
@@ -126,7 +129,15 @@ void CTableCell::UpdateAlignment() {
         case 8: dx += (W - U) / 2; dy += (H - V) / 2; break;
         default: break;
     }
-    m_pObj->MoveTo(dx, dy);
+    // An object moves by 32-bit distances; one stored further from its cell
+    // than that (a table read past the 32-bit range) gets there in steps.
+    do {
+        const int32_t sx = int32_t(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX));
+        const int32_t sy = int32_t(std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX));
+        m_pObj->MoveTo(sx, sy);
+        dx -= sx;
+        dy -= sy;
+    } while (dx != 0 || dy != 0);
 }
 
 }  // namespace ngxcore

@@ -171,20 +171,22 @@ void CTableObj::AdjustPositionToGrid() {
     const bool straight = angle % 180 == 0;
     const int width = (straight ? gx : gy) + 1 + 2 * HalfPen();
     const int height = (straight ? gy : gx) + 1 + 2 * HalfPen();
+    // The corner kept is a 64-bit coordinate: a rectangle read from a file
+    // may end past the 32-bit range, and must stay where it was.
     const CRect old = Normalised(m_rect);
     CRect r;
     switch (angle) {
         case 90:
-            r = CRect(int(old.right) - width, int(old.top), int(old.right), int(old.top) + height);
+            r = tagRECT{old.right - width, old.top, old.right, old.top + height};
             break;
         case 180:
-            r = CRect(int(old.right) - width, int(old.bottom) - height, int(old.right), int(old.bottom));
+            r = tagRECT{old.right - width, old.bottom - height, old.right, old.bottom};
             break;
         case 270:
-            r = CRect(int(old.left), int(old.bottom) - height, int(old.left) + width, int(old.bottom));
+            r = tagRECT{old.left, old.bottom - height, old.left + width, old.bottom};
             break;
         default:
-            r = CRect(int(old.left), int(old.top), int(old.left) + width, int(old.top) + height);
+            r = tagRECT{old.left, old.top, old.left + width, old.top + height};
             break;
     }
     r.NormalizeRect();
@@ -283,8 +285,10 @@ CRect CTableObj::GetCellPosition(const CTableCell& cell, CellSide side, NxCanvas
         IPtoLP(a);
         IPtoLP(b);
     }
-    CRect r(int(a.x), int(a.y), int(b.x), int(b.y));
-    r.NormalizeRect();
+    // A turned table gives the corners the other way round. They are put in
+    // order here rather than by NormalizeRect, which keeps only the low 32
+    // bits of the edge it moves: a table past that range keeps its cells.
+    CRect r(tagRECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     r.right += 1;
     r.bottom += 1;
     if (side == Outside) return r;

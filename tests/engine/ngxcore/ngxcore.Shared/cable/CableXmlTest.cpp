@@ -5,7 +5,10 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "../table/TableTestSupport.h"
 #include "CableTestSupport.h"
 #include "document/LayoutPage.h"
 #include "document/Ngx.h"
@@ -111,6 +114,43 @@ TEST_P(CableTypeXml, ReadsBackToTheSameElement) {
         EXPECT_NE(c1.find("cable:cableStyle"), std::string::npos);
         EXPECT_EQ(c2, c1) << "the first reload";
         EXPECT_EQ(c3, c2);
+    }
+}
+
+// A stored rectangle whose right or bottom edge lies past the 32-bit range
+// (each of its lengths is read within it) stays where it was stored, its cell
+// objects keep their places in it, and the sizes kept for the other types
+// start at its corner.
+TEST_P(CableTypeXml, RectangleWithAnEdgePastThe32BitRangeReadsBackAsStored) {
+    const uint32_t type = GetParam();
+    for (int angle : {0, 90}) {
+        auto label = Make(type, CRect(720, 720, 3720, 1720));
+        label->Rotate(angle);
+        xmlNodePtr node = Written(*label);
+        xmlNodePtr style = Child(node, "objectStyle");
+        ASSERT_NE(style, nullptr);
+        const auto near = Read(node);
+        for (auto [left, top] : {std::pair{int64_t(2147483600), int64_t(720)},
+                                 std::pair{int64_t(720), int64_t(2147483600)},
+                                 std::pair{int64_t(INT32_MAX), int64_t(INT32_MAX)}}) {
+            SCOPED_TRACE(std::to_string(left) + ", " + std::to_string(top) + " at " + std::to_string(angle));
+            const int64_t dx = left - near->m_rect.left, dy = top - near->m_rect.top;
+            table_test::ShiftObjects(ctrl, node, dx, dy);
+            const auto far = Read(node);
+            const int64_t right = near->m_rect.right + dx, bottom = near->m_rect.bottom + dy;
+            const CRect stored(tagRECT{left, top, right, bottom});
+            EXPECT_EQ(far->m_rect, stored);
+            EXPECT_EQ(table_test::CellObjectPlaces(*far), table_test::CellObjectPlaces(*near));
+            const CRect plate(angle ? tagRECT{left, top, right, top + 1417} : tagRECT{left, top, left + 1417, bottom});
+            const CRect punch(angle ? tagRECT{left, top, right, top + 5669} : tagRECT{left, top, left + 5669, bottom});
+            EXPECT_EQ(far->m_Records.m_FacePlate.m_SavedRect, type == FACEPLATE ? stored : plate);
+            EXPECT_EQ(far->m_Records.m_PunchDown.m_SavedRect, type == PUNCHDOWN ? stored : punch);
+            xmlNodePtr again = Child(Written(*far), "objectStyle");
+            for (const char* name : {"x", "y", "width", "height"})
+                EXPECT_EQ(ctrl.GetAttributeString(name, again, u""), ctrl.GetAttributeString(name, style, u""))
+                    << name;
+            table_test::ShiftObjects(ctrl, node, -dx, -dy);
+        }
     }
 }
 

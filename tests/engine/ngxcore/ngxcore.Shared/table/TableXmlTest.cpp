@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "../text/TextTestSupport.h"
+#include "TableTestSupport.h"
 #include "figures/SymbolObj.h"
+#include "shapes/RectObj.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
@@ -264,6 +266,60 @@ TEST_F(TableXml, BrokenGridListsGiveAConsistentGrid) {
     CTableObj t;
     t.SerializeXML(ctrl, node, false);
     EXPECT_TRUE(t.m_YGrid.IsConsistent(2));
+}
+
+// Each length of a stored rectangle is read within the 32-bit range, so its
+// right or bottom edge may lie past it: the table stays where it was stored,
+// at every angle and with or without autoSize, and its cell objects take
+// their places in it, also from a place further away than that range.
+TEST_F(TableXml, RectangleWithAnEdgePastThe32BitRangeReadsBackAsStored) {
+    // Shapes in the cells: the runs of a text keep 32-bit origins of their own.
+    std::unique_ptr<CTableObj> source(MakeTable(*doc, 2, 2, u"A"));
+    for (auto& cell : source->m_CellList) {
+        cell->RemoveObj();
+        auto* shape = new CRectObj(CRect(0, 0, 300, 100));
+        shape->SetRoot(doc.get());
+        cell->AssignObj(shape);
+    }
+    source->UpdateSize(0);
+    xmlNodePtr node = Written(*source);
+    xmlNodePtr style = Child(node, "objectStyle");
+    ASSERT_NE(style, nullptr);
+    auto read = [&] {
+        auto t = std::make_unique<CTableObj>();
+        t->SetRoot(doc.get());
+        t->SerializeXML(ctrl, node, false);
+        return t;
+    };
+    struct Case {
+        int64_t left, top;
+        const char* angle;
+        bool cellsAlong;  // the cell objects stored in the table rather than where they were
+    };
+    for (const char* autoSize : {"false", "true"})
+        for (const Case& c : {Case{2147483600, 720, "0", true}, Case{720, 2147483600, "0", true},
+                              Case{INT32_MAX, INT32_MAX, "0", true}, Case{INT32_MAX, INT32_MAX, "90", true},
+                              Case{2147483600, 2147483600, "180", true}, Case{2147483600, 720, "270", true},
+                              Case{INT32_MAX, INT32_MAX, "0", false}, Case{INT32_MAX, INT32_MAX, "180", false}}) {
+            SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top) + " at " + c.angle +
+                         (c.cellsAlong ? "" : ", cells left behind") + ", autoSize " + autoSize);
+            xmlSetProp(Child(node, "tableStyle"), BAD_CAST "autoSize", BAD_CAST autoSize);
+            xmlSetProp(style, BAD_CAST "angle", BAD_CAST c.angle);
+            const auto near = read();
+            const int64_t dx = c.left - near->m_rect.left, dy = c.top - near->m_rect.top;
+            table_test::ShiftObjects(ctrl, node, dx, dy, c.cellsAlong);
+            const auto far = read();
+            CRect stored = near->m_rect;
+            stored.left += dx, stored.right += dx, stored.top += dy, stored.bottom += dy;
+            EXPECT_TRUE(far->m_rect == stored) << "read as (" << far->m_rect.left << ", " << far->m_rect.top << ", "
+                                               << far->m_rect.right << ", " << far->m_rect.bottom << ")";
+            EXPECT_EQ(table_test::CellObjectPlaces(*far), table_test::CellObjectPlaces(*near));
+            xmlNodePtr again = Child(Written(*far), "objectStyle");
+            for (const char* name : {"x", "y", "width", "height"})
+                EXPECT_EQ(ctrl.GetAttributeString(name, again, u""), ctrl.GetAttributeString(name, style, u""))
+                    << name;
+            table_test::ShiftObjects(ctrl, node, -dx, -dy, c.cellsAlong);
+        }
 }
 
 }  // namespace
