@@ -209,7 +209,12 @@ void CCableFlagData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) 
     RecordIO io(ctx, parent, "cableflag", store);
     if (!io) return;
     io.Length("diameter", m_Diameter, 170);
-    io.Length("flagLength", m_FlagLength, 864);
+    // The default length stands for 864 wherever it is used; written as it
+    // is, it would read back as the longest length a file holds, and the
+    // label would change at its next save.
+    uint32_t flagLength = io.Storing() && m_FlagLength == kDefaultLength ? 864 : m_FlagLength;
+    io.Length("flagLength", flagLength, 864);
+    if (!io.Storing()) m_FlagLength = flagLength;
     io.Bool("layout", m_bLayout, true);
     io.Bool("orientation", m_bOrientation, false);
     io.Length("fontSize", m_FontSize, 240);

@@ -223,6 +223,22 @@ TEST_F(CableXml, RecordsReadWithTheirChecks) {
     EXPECT_EQ(punch.m_StartValue, 17u);
 }
 
+// A cable flag's record holds "default" for its length until a layout
+// turns it into 864 (a label read from a file without its flag record keeps
+// it): it is written as the length it stands for, and reads back as that.
+TEST_F(CableXml, DefaultFlagLengthIsWrittenAsTheLengthItStandsFor) {
+    xmlNodePtr parent = ctrl.CreateNode("cable:cable", body);
+    CCableFlagData flag;
+    flag.LoadProfile();
+    ASSERT_EQ(flag.m_FlagLength, CCableFlagData::kDefaultLength);
+    flag.SerializeXML(ctrl, parent, true);
+    EXPECT_EQ(Attr(Child(parent, "cableflag"), "flagLength"), "86.4pt");
+    EXPECT_EQ(flag.m_FlagLength, CCableFlagData::kDefaultLength) << "writing leaves the record as it was";
+    CCableFlagData back;
+    back.SerializeXML(ctrl, parent, false);
+    EXPECT_EQ(back.m_FlagLength, 864u);
+}
+
 TEST_F(CableXml, PunchDownReadKeepsItsFileTexts) {
     auto source = Make(PUNCHDOWN, CRect(0, 0, 5669, 600), [](CCableRecords& r) {
         r.m_PunchDown.m_SequenceType = CCablePunchDownData::HORIZONTAL;
