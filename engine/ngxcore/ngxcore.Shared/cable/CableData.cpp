@@ -50,10 +50,13 @@ public:
         else
             value = m_ctx.GetAttributeBOOL(name, m_node, def);
     }
-    // A length or font size as a point string.
+    // A length or font size as a point string. The reader gives a length
+    // within the signed 32-bit range, so a negative one in a file becomes a
+    // value past the top of that range here; it is written as the signed
+    // length it was read as, which reads back as the same value.
     void Length(const char* name, uint32_t& value, uint32_t def) {
         if (m_store)
-            m_ctx.SetAttributeString(name, CNgxCtrl::PtdpiToPt(int64_t(value)), m_node);
+            m_ctx.SetAttributeString(name, CNgxCtrl::PtdpiToPt(int64_t(int32_t(value))), m_node);
         else
             value = uint32_t(m_ctx.GetAttributeLength(name, m_node, CNgxCtrl::PtdpiToPt(def)));
     }
@@ -209,9 +212,8 @@ void CCableFlagData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) 
     RecordIO io(ctx, parent, "cableflag", store);
     if (!io) return;
     io.Length("diameter", m_Diameter, 170);
-    // The default length stands for 864 wherever it is used; written as it
-    // is, it would read back as the longest length a file holds, and the
-    // label would change at its next save.
+    // The default length stands for 864 wherever it is used, and is written
+    // as that rather than as the negative length it would otherwise be.
     uint32_t flagLength = io.Storing() && m_FlagLength == kDefaultLength ? 864 : m_FlagLength;
     io.Length("flagLength", flagLength, 864);
     if (!io.Storing()) m_FlagLength = flagLength;

@@ -239,6 +239,59 @@ TEST_F(CableXml, DefaultFlagLengthIsWrittenAsTheLengthItStandsFor) {
     EXPECT_EQ(back.m_FlagLength, 864u);
 }
 
+// The records hold their lengths unsigned, and a file may hold a negative
+// one: read, it becomes a length past the signed range the reader gives. It
+// is written back as the length that was read, so it reads back unchanged and
+// the next save writes the same text.
+TEST_F(CableXml, LengthsPastTheSignedRangeReadBackAsWritten) {
+    using Member = std::function<uint32_t(CCableRecords&)>;
+    struct Case {
+        const char* element;
+        const char* attribute;
+        const char* value;
+        uint32_t expected;
+        Member member;
+    } cases[] = {
+        {"cableflag", "diameter", "-5pt", uint32_t(-50),
+         [](CCableRecords& r) { return r.m_CableFlag.m_Diameter; }},
+        {"cableflag", "flagLength", "-1pt", uint32_t(-10),
+         [](CCableRecords& r) { return r.m_CableFlag.m_FlagLength; }},
+        {"cableflag", "fontSize", "-0.2pt", uint32_t(-2),
+         [](CCableRecords& r) { return r.m_CableFlag.m_FontSize; }},
+        {"cablewrap", "diameter", "-0.1pt", 0xFFFFFFFFu,
+         [](CCableRecords& r) { return r.m_CableWrap.m_Diameter; }},
+        {"patchpanel", "blocklength", "-214748364.8pt", 0x80000000u,
+         [](CCableRecords& r) { return r.m_Patchpanel.m_BlockLength; }},
+        {"heatshrink", "fontSize", "-3000000000pt", 0x80000000u,
+         [](CCableRecords& r) { return r.m_HeatShrink.m_FontSize; }},
+        {"general", "fontSize", "214748364.7pt", 0x7FFFFFFFu,
+         [](CCableRecords& r) { return r.m_General.m_FontSize; }},
+    };
+    auto write = [&](CCableRecords& records) {
+        xmlNodePtr node = ctrl.CreateNode("cable:cable", body);
+        for (uint32_t type = 0; type < kCableTypeCount; ++type)
+            records.Record(type)->SerializeXML(ctrl, node, true);
+        return node;
+    };
+    auto read = [&](xmlNodePtr node, CCableRecords& records) {
+        for (uint32_t type = 0; type < kCableTypeCount; ++type)
+            records.Record(type)->SerializeXML(ctrl, node, false);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.attribute + " " + c.value);
+        CCableRecords written, first, second;
+        xmlNodePtr file = write(written);
+        xmlSetProp(Child(file, c.element), BAD_CAST c.attribute, BAD_CAST c.value);
+        read(file, first);
+        ASSERT_EQ(c.member(first), c.expected);
+        xmlNodePtr saved = write(first);
+        read(saved, second);
+        EXPECT_EQ(c.member(second), c.expected);
+        EXPECT_EQ(Attr(Child(write(second), c.element), c.attribute),
+                  Attr(Child(saved, c.element), c.attribute));
+    }
+}
+
 TEST_F(CableXml, PunchDownReadKeepsItsFileTexts) {
     auto source = Make(PUNCHDOWN, CRect(0, 0, 5669, 600), [](CCableRecords& r) {
         r.m_PunchDown.m_SequenceType = CCablePunchDownData::HORIZONTAL;
