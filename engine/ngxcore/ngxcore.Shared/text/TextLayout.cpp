@@ -573,6 +573,18 @@ void CTextObj::ResizeAutoLenBlock(int changeFrame, int anchor) {
 }
 
 void CTextObj::ResizeFreeSizeBlock(int changeFrame, int anchor) {
+    // Keeping the aspect drops the runs' character widths: before
+    // itemisation joins the runs, so that runs that differed only in theirs
+    // are one run, as the save writes them. Dropped after, they stayed apart
+    // for this layout, without the character spacing between them, and the
+    // frame took another width on reopening.
+    if (m_bAspectNormal)
+        for (CNxString* r : m_listString) {
+            if (r->m_FontInfo.elfLogFont.lfWidth == 0) continue;
+            CNxFontInfo natural = r->m_FontInfo;
+            natural.elfLogFont.lfWidth = 0;
+            r->SetFontInfo(natural, 2);
+        }
     MeasureBlock(false);
     EndResizeBlock(changeFrame, anchor, false);
 }

@@ -315,6 +315,16 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
         symbol.SerializeXML(ctrl, ctrl.CreateNode("draw:symbol", inner), true);
         xmlAddChild(endsInSymbol, run);
     }
+    // Japanese in two runs of one font that differ only in the second's
+    // character width, which keeping the aspect drops, with character
+    // spacing between the characters.
+    auto spaced = Typed(u"東京倉庫");
+    const xmlNodePtr widths = Write(*spaced);
+    SetRuns(widths, {{"2", "17.3pt", "Noto Sans CJK JP"}, {"2", "17.3pt", "Noto Sans CJK JP"}});
+    xmlSetProp(Child(Child(Child(widths, "text:stringItem", 1), "text:nxFontInfo"), "text:logFont"),
+               BAD_CAST "width", BAD_CAST "8pt");
+    xmlSetProp(Child(widths, "text:textStyle"), BAD_CAST "charSpace", BAD_CAST "-5");
+    xmlSetProp(Child(widths, "text:textStyle"), BAD_CAST "orgPoint", BAD_CAST "28.8pt");
     auto sizes = [](const CTextObj& o) {
         std::vector<int> v;
         for (const CNxString* r : o.m_listString)
@@ -349,7 +359,7 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
         xmlNodePtr element;
         int items;
     };
-    const Model texts[] = {{"", model, 4}, {", ending in a symbol", endsInSymbol, 5}};
+    const Model texts[] = {{"", model, 4}, {", ending in a symbol", endsInSymbol, 5}, {", one font in two widths", widths, -1}};
     for (const Model& text : texts)
     for (const Mode& m : modes) {
         for (const auto& [width, height] : frames)
@@ -376,7 +386,8 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
             const xmlNodePtr saved = Write(*opened);
             int items = 0;
             while (Child(saved, "text:stringItem", items)) ++items;
-            EXPECT_EQ(items, text.items) << "the runs are written as they are, not as they are cut into lines";
+            if (text.items >= 0)
+                EXPECT_EQ(items, text.items) << "the runs are written as they are, not as they are cut into lines";
             auto reopened = Read(saved);
             EXPECT_EQ(sizes(*reopened), sizes(*opened));
             EXPECT_EQ(boxes(*reopened), boxes(*opened));
