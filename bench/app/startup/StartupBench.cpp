@@ -2,7 +2,10 @@
 // first window (the layout chooser) is exposed, against a minimal Qt Widgets
 // program started the same way in the same run, once as Qt leaves it and once
 // with the editor's style, whose tool bar reads no icon file before it draws
-// one. All carry the expose probe, which prints one line and quits.
+// one. All carry the expose probe, which prints one line and quits. A start
+// takes some tens of milliseconds, so a slow spell of the machine swings a
+// run of one program alone: the three take turns, in short repetitions in
+// random order, and compare by their medians.
 #include "PeerComparison.h"
 
 #include "AppInformation.h"
@@ -88,30 +91,33 @@ void BM_EditorStart(benchmark::State& state) {
     timeStart(state, QStringLiteral(NUVEX_EDITOR_PROGRAM),
               QStringLiteral("exposed TVLayoutWindowController"));
 }
-BENCHMARK(BM_EditorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EditorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MinimalWidgetsStart(benchmark::State& state) {
     timeStart(state, QStringLiteral(NUVEX_PEER_PROGRAM), QStringLiteral("exposed QMainWindow"));
 }
-BENCHMARK(BM_MinimalWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MinimalWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LeanWidgetsStart(benchmark::State& state) {
     timeStart(state, QStringLiteral(NUVEX_LEAN_PEER_PROGRAM), QStringLiteral("exposed QMainWindow"));
 }
-BENCHMARK(BM_LeanWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LeanWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    nuvexbench::CommandLine line(argc, argv,
+                                 {"--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
+                                  "--benchmark_display_aggregates_only=true"});
+    QCoreApplication app(line.argc(), line.argv());
     // The settings are written as this version of the editor leaves them, so
     // its first start takes them as they stand.
     QCoreApplication::setApplicationVersion(QStringLiteral(NUVEX_VERSION));
     environment();
     return nuvexbench::RunAgainstPeers(
-        argc, argv,
-        {{"BM_EditorStart/iterations:10/manual_time", "BM_MinimalWidgetsStart/iterations:10/manual_time",
+        line.argc(), line.argv(),
+        {{"BM_EditorStart/iterations:3/manual_time", "BM_MinimalWidgetsStart/iterations:3/manual_time",
           "editor start / minimal Qt Widgets start", true},
-         {"BM_EditorStart/iterations:10/manual_time", "BM_LeanWidgetsStart/iterations:10/manual_time",
+         {"BM_EditorStart/iterations:3/manual_time", "BM_LeanWidgetsStart/iterations:3/manual_time",
           "editor start / minimal Qt Widgets start with deferred icons", true}});
 }
