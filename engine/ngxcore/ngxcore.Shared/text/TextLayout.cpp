@@ -293,6 +293,13 @@ struct SketchedFit {
     SketchedFit& operator=(const SketchedFit&) = delete;
 };
 
+// A run whose embedded object a fit sizes by giving it the target box (a
+// symbol, a picture), as CNxString::ResizeString tells them apart.
+bool HoldsFittedBox(const CNxString& r) {
+    const CNxObj* inner = r.GetInnerObj();
+    return inner && r.IsObjectRun() && !dynamic_cast<const CTextObj*>(inner);
+}
+
 }  // namespace
 
 void CTextObj::ResizeAutoLFFixFrameBlock() {
@@ -524,6 +531,13 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 const int advance = static_cast<int>(r->m_nWidth * along);
                 CSize target(std::max(8, static_cast<int>((r->m_nWidth + r->m_nOverhangR - r->m_nOverhangL) * along)),
                              static_cast<int>(r->m_nHeight * across));
+                // An embedded object's box is its run's advance, and the
+                // run's font width is scaled with every move of the box: the
+                // box goes to the advance at once, where the take-back below
+                // would leave it. Moved past it and back, the width rounded
+                // down a unit at every pass, so the fit never settled and the
+                // width fell again at every open of the saved label.
+                if (HoldsFittedBox(*r) && advance > 8) target.cx = std::min<long>(target.cx, advance);
                 r->ResizeString(nullptr, target, 0);
                 // The fit is by ink; bearings do not scale exactly with the
                 // width, so an advance still past the frame is taken back once.
