@@ -1870,8 +1870,12 @@ int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
     auto* text = dynamic_cast<CTextObj*>(m_pInnerObj);
     if (m_pInnerObj && IsObjectRun() && !text) {
         // Another embedded object takes the target box itself; the run's
-        // font follows it so that the line keeps its proportions.
-        const int a = (m_nRotate + (m_bVertical ? 900 : 0)) % 3600;
+        // font follows it so that the line keeps its proportions. The box is
+        // turned as the object stands, as measuring reads it back: a text
+        // just read turns its objects with itself only when it places its
+        // runs, and until then a box turned with the run came back with its
+        // sides swapped at every pass of a fit.
+        const int a = (m_pInnerObj->m_nAngle * 10 + (m_bVertical ? 900 : 0)) % 3600;
         const bool turned = a % 1800 != 0;
         CRect r = m_pInnerObj->m_rect;
         const double across = std::max<int64_t>(1, turned ? r.Width() : r.Height());

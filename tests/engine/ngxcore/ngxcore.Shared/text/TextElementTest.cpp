@@ -414,6 +414,78 @@ TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
     }
 }
 
+// A text turned a quarter fits as it does standing in the frame turned with
+// it, and reads back as it was written. Its symbol is read standing, as the
+// file stores it inside a text that has not turned it yet (the text turns it
+// when it places its runs), and is wider than tall, so that a box fitted
+// with its sides swapped shows.
+TEST_F(TextTest, AQuarterTurnedTextFitsItsSymbolAsItDoesStanding) {
+    auto t = Typed(u"Shelf 12 aisle 4 front\x7F");
+    const xmlNodePtr model = Write(*t);
+    SetRuns(model, {{"6", "17.3pt", "DejaVu Sans"},
+                    {"6", "12pt", "Noto Serif"},
+                    {"5", "9pt", "DejaVu Sans"},
+                    {"5", "20pt", "Noto Serif"},
+                    {"1", "17.3pt", "DejaVu Sans"}});
+    {
+        InlineSymbol symbol;
+        symbol.m_rect = CRect(0, 0, 154, 120);
+        xmlNodePtr inner = ctrl.CreateNode("text:innerObject", Child(model, "text:stringItem", 4));
+        symbol.SerializeXML(ctrl, ctrl.CreateNode("draw:symbol", inner), true);
+    }
+    xmlSetProp(Child(model, "text:textStyle"), BAD_CAST "orgPoint", BAD_CAST "28.8pt");
+    auto sizes = [](const CTextObj& o) {
+        std::vector<std::pair<int, int>> v;
+        for (const CNxString* r : o.m_listString)
+            v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
+        return v;
+    };
+    // The symbol's extents along and across the lines.
+    auto symbolExtents = [](const CTextObj& o) {
+        for (const CNxString* r : o.m_listString)
+            if (const CNxObj* inner = r->GetInnerObj()) {
+                const bool turned = inner->m_nAngle % 180 != 0;
+                return std::pair<int64_t, int64_t>(turned ? inner->m_rect.Height() : inner->m_rect.Width(),
+                                                   turned ? inner->m_rect.Width() : inner->m_rect.Height());
+            }
+        return std::pair<int64_t, int64_t>(-1, -1);
+    };
+    struct Mode {
+        const char* name;
+        bool aspect;
+    };
+    const Mode modes[] = {{"stretched", false}, {"fitted", true}};
+    // Frames of one line, of room to spare, too short for the text even at
+    // its narrowest, and square.
+    const std::pair<const char*, const char*> frames[] = {
+        {"60pt", "12pt"}, {"60pt", "40pt"}, {"20pt", "8pt"}, {"30pt", "30pt"}};
+    for (const Mode& m : modes)
+    for (const auto& [width, height] : frames)
+    for (const char* angle : {"90", "270"}) {
+        SCOPED_TRACE(std::string(m.name) + " in a frame of " + width + " x " + height + ", turned to " +
+                     angle);
+        auto element = [&](const char* w, const char* h, const char* a) {
+            xmlNodePtr node = xmlCopyNode(model, 1);
+            xmlAddChild(body, node);
+            SetFrameMode(node, "FIXEDFRAME", true, m.aspect, false);
+            xmlNodePtr style = Child(node, "nx:objectStyle");
+            xmlSetProp(style, BAD_CAST "width", BAD_CAST w);
+            xmlSetProp(style, BAD_CAST "height", BAD_CAST h);
+            xmlSetProp(style, BAD_CAST "angle", BAD_CAST a);
+            return node;
+        };
+        auto standing = Read(element(width, height, "0"));
+        auto turned = Read(element(height, width, angle));
+        EXPECT_EQ(sizes(*turned), sizes(*standing));
+        EXPECT_EQ(symbolExtents(*turned), symbolExtents(*standing));
+        const xmlNodePtr saved = Write(*turned);
+        auto reopened = Read(saved);
+        EXPECT_EQ(sizes(*reopened), sizes(*turned));
+        EXPECT_EQ(symbolExtents(*reopened), symbolExtents(*turned));
+        EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+    }
+}
+
 // A run at the smallest size cannot go a tenth lower: a fit that steps all
 // runs down from its coarse result and up again when that overflows must
 // come back to the coarse result itself, not to the run a tenth larger,
