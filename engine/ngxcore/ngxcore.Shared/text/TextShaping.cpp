@@ -1963,21 +1963,25 @@ int CNxString::RecalcRoughSize(NxCanvas* canvas, CSize target, int maxPoint, int
 
 int CNxString::RecalcPreciseSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text) {
     TextShapingFit fit{*this, canvas, maxPoint, text};
-    auto shrink = [&]() {
-        if (sideways && maxPoint == 0) fit.SetWidth(fit.Width() - 1);
-        else fit.SetPoint(m_FontInfo.m_nPoint - 1);
-    };
     for (int step = 0; step < 1000; ++step) {
         RecalcStringSize(canvas, 1);
-        if (m_FontInfo.m_nPoint < 11 || (maxPoint == 0 && fit.Width() < 11)) break;
         const int w = m_nWidth - m_nOverhangL + m_nOverhangR;
-        if (target.cx >= w) {
-            if (target.cy >= m_nHeight) break;
-            shrink();
+        const bool wide = target.cx < w, tall = target.cy < m_nHeight;
+        if (maxPoint == 0) {
+            // The width and the point size each take one extent, so one at
+            // its smallest does not stop the other: a run too long for its
+            // frame at the smallest size was left past it, and the next fit
+            // narrowed it, the one after widened it again.
+            const bool narrow = (sideways ? tall : wide) && fit.Width() >= 11;
+            const bool lower = (sideways ? wide : tall) && m_FontInfo.m_nPoint >= 11;
+            if (!narrow && !lower) break;
+            if (narrow) fit.SetWidth(fit.Width() - 1);
+            if (lower) fit.SetPoint(m_FontInfo.m_nPoint - 1);
         } else {
-            if (maxPoint == 0 && !sideways) fit.SetWidth(fit.Width() - 1);
-            else fit.SetPoint(m_FontInfo.m_nPoint - 1);
-            if (target.cy < m_nHeight) shrink();
+            // Bounded by maxPoint, the point size takes both extents.
+            if (m_FontInfo.m_nPoint < 11 || (!wide && !tall)) break;
+            fit.SetPoint(m_FontInfo.m_nPoint - 1);
+            if (wide && tall) fit.SetPoint(m_FontInfo.m_nPoint - 1);
         }
         fit.Follow();
     }

@@ -531,6 +531,78 @@ TEST_F(TextTest, AStretchedTextSqueezedPastTheSmallestSizeReadsBackAsWritten) {
     }
 }
 
+// A stretched text is fitted again from its own result at every open. A run
+// at the smallest size that was still too long was left past the frame, and
+// the next fit narrowed it, the one after widened it again: the label
+// changed at every save.
+TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
+    // A symbol ends the text; the last run is bold, or bold and italic.
+    enum Shape { kVertical = 1, kSymbol = 2, kBold = 4, kBoldItalic = 8 };
+    struct Case {
+        const char* name;
+        const char* data;
+        std::vector<RunItem> runs;
+        int shape;
+        const char* width;
+        const char* height;
+    };
+    const Case cases[] = {
+        {"a frame thinner than the smallest size",
+         "\xEF\xBC\x88\xE6\xA0\xAA\xEF\xBC\x89",
+         {{"3", "20.4pt", "Arial"}},
+         kBoldItalic,
+         "33.2pt",
+         "0.5pt"},
+    };
+    auto sizes = [](const CTextObj& o) {
+        std::vector<std::pair<int, int32_t>> v;
+        for (const CNxString* r : o.m_listString)
+            v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
+        return v;
+    };
+    auto boxes = [](const CTextObj& o) {
+        std::vector<CRect> v;
+        for (const CNxString* r : o.m_listString)
+            if (const CNxObj* inner = r->GetInnerObj()) v.push_back(inner->m_rect);
+        return v;
+    };
+    auto t = Typed(u"x");
+    const xmlNodePtr model = Write(*t);
+    SetFrameMode(model, "FIXEDFRAME", true, false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xmlNodePtr node = xmlCopyNode(model, 1);
+        xmlAddChild(body, node);
+        xmlNodeSetContent(Child(node, "nx:data"), BAD_CAST c.data);
+        SetRuns(node, c.runs);
+        xmlNodePtr last = Child(
+            Child(Child(node, "text:stringItem", int(c.runs.size()) - 1), "text:nxFontInfo"), "text:logFont");
+        if (c.shape & (kBold | kBoldItalic)) xmlSetProp(last, BAD_CAST "weight", BAD_CAST "700");
+        if (c.shape & kBoldItalic) xmlSetProp(last, BAD_CAST "italic", BAD_CAST "true");
+        if (c.shape & kSymbol) {
+            xmlNodePtr run = xmlCopyNode(Child(node, "text:stringItem"), 1);
+            xmlSetProp(run, BAD_CAST "charLen", BAD_CAST "1");
+            InlineSymbol symbol;
+            symbol.m_rect = CRect(0, 0, 120, 120);
+            symbol.SerializeXML(
+                ctrl, ctrl.CreateNode("draw:symbol", ctrl.CreateNode("text:innerObject", run)), true);
+            xmlAddChild(node, run);
+        }
+        xmlSetProp(Child(node, "text:textStyle"), BAD_CAST "vertical",
+                   BAD_CAST(c.shape & kVertical ? "true" : "false"));
+        xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "width", BAD_CAST c.width);
+        xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "height", BAD_CAST c.height);
+
+        auto opened = Read(node);
+        const xmlNodePtr saved = Write(*opened);
+        auto reopened = Read(saved);
+        EXPECT_EQ(sizes(*reopened), sizes(*opened));
+        EXPECT_EQ(boxes(*reopened), boxes(*opened));
+        EXPECT_EQ(reopened->m_fontCur.m_nPoint, opened->m_fontCur.m_nPoint);
+        EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+    }
+}
+
 // A text whose fit moves its sizes keeps each run's stored reference size
 // as written, read from the run's own element even when an empty element
 // before it is passed over. A mode that only wraps or lays out freely raises

@@ -122,7 +122,7 @@ protected:
         const char* org = nullptr;
     };
     // Replaces the element's runs by copies of its first one, as given.
-    void SetRuns(xmlNodePtr element, std::initializer_list<RunItem> runs) {
+    void SetRuns(xmlNodePtr element, const std::vector<RunItem>& runs) {
         const xmlNodePtr oneRun = Child(element, "text:stringItem");
         xmlUnlinkNode(oneRun);
         while (xmlNodePtr more = Child(element, "text:stringItem")) {
