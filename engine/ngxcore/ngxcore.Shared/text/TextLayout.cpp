@@ -300,6 +300,94 @@ bool HoldsFittedBox(const CNxString& r) {
     return inner && r.IsObjectRun() && !dynamic_cast<const CTextObj*>(inner);
 }
 
+// A run as a pass of the stretched fit finds it: the font and the box of
+// its embedded object to go back to, its extents, and whether it is one of
+// the runs that make the text's extent along (a run of the longest line)
+// and across (the tallest above or below its line's baseline).
+struct StretchedRun {
+    CNxString* run;
+    CSize font;
+    CRect box;
+    int advance, ink, height, ascent;
+    bool makesAlong = true, makesAcross = true;
+
+    explicit StretchedRun(CNxString* r)
+        : run(r),
+          font(r->m_FontInfo.elfLogFont.lfWidth, r->m_FontInfo.m_nPoint),
+          box(r->GetInnerObj() ? r->GetInnerObj()->m_rect : CRect()),
+          advance(r->m_nWidth),
+          ink(r->m_nWidth + r->m_nOverhangR - r->m_nOverhangL),
+          height(r->m_nHeight),
+          ascent(r->m_nAscent) {}
+
+    bool MovedAlong() const {
+        return run->m_nWidth != advance || run->m_nWidth + run->m_nOverhangR - run->m_nOverhangL != ink;
+    }
+    bool MovedAcross() const { return run->m_nHeight != height || run->m_nAscent != ascent; }
+    // A font may move by a unit its extents do not show.
+    bool Changed() const {
+        const CNxObj* inner = run->GetInnerObj();
+        return MovedAlong() || MovedAcross() || run->m_FontInfo.elfLogFont.lfWidth != font.cx ||
+               run->m_FontInfo.m_nPoint != font.cy || (inner && inner->m_rect != box);
+    }
+    void Restore() const {
+        run->SetFontSize(font);
+        if (CNxObj* inner = run->GetInnerObj()) inner->MoveTo(box);
+        run->RecalcStringSize(nullptr, 0);
+    }
+};
+
+std::vector<StretchedRun> StretchedRuns(const CTextObj& t) {
+    // The extent along is the longest line's, ink included, as the lines
+    // were measured; across, each line is as thick as its tallest runs
+    // above and below the baseline.
+    std::vector<int> lineAscent(t.m_vecLine.size(), 0), lineDescent(t.m_vecLine.size(), 0);
+    auto lineOf = [&t](size_t& line, int pos) {
+        while (line + 1 < t.m_vecLine.size() && pos >= t.m_vecLine[line].m_nEnd) ++line;
+        return line;
+    };
+    size_t line = 0;
+    int pos = 0;
+    for (const CNxString* r : t.m_listString) {
+        if (!t.m_vecLine.empty()) {
+            const size_t at = lineOf(line, pos);
+            lineAscent[at] = std::max(lineAscent[at], r->m_nAscent);
+            lineDescent[at] = std::max(lineDescent[at], r->m_nHeight - r->m_nAscent);
+        }
+        pos += static_cast<int>(r->size());
+    }
+    std::vector<bool> longest(t.m_vecLine.size(), false);
+    bool anyLongest = false;
+    for (size_t i = 0; i < t.m_vecLine.size(); ++i) {
+        if (t.m_vecLine[i].m_vecAreas.empty()) continue;
+        const CAreaInfo& area = t.m_vecLine[i].m_vecAreas.front();
+        if (area.m_nInkLeft <= area.m_nAdvance + area.m_nInkRight &&
+            area.m_nAdvance + area.m_nInkRight - area.m_nInkLeft == t.m_sizeText.cx)
+            longest[i] = anyLongest = true;
+    }
+    // An empty last line is as thick as the last run's size makes it.
+    const bool endsEmpty = !t.m_vecLine.empty() && t.m_vecLine.back().m_nEnd == t.m_vecLine.back().m_nStart;
+    std::vector<StretchedRun> runs;
+    runs.reserve(t.m_listString.size());
+    line = 0;
+    pos = 0;
+    for (CNxString* r : t.m_listString) {
+        StretchedRun s(r);
+        const CNxObj* inner = r->GetInnerObj();
+        // A run holding a text fits that text with it, which is not taken back.
+        if (!t.m_vecLine.empty() && !dynamic_cast<const CTextObj*>(inner)) {
+            const size_t at = lineOf(line, pos);
+            s.makesAlong = !anyLongest || longest[at];
+            s.makesAcross = r->m_nAscent == lineAscent[at] ||
+                            r->m_nHeight - r->m_nAscent == lineDescent[at] ||
+                            (endsEmpty && r == t.m_listString.back());
+        }
+        pos += static_cast<int>(r->size());
+        runs.push_back(s);
+    }
+    return runs;
+}
+
 }  // namespace
 
 void CTextObj::ResizeAutoLFFixFrameBlock() {
@@ -526,11 +614,13 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             }
             const auto before = fonts();
             const auto boxesBefore = fittedBoxes();
-            for (CNxString* r : m_listString) {
+            std::vector<StretchedRun> runs = StretchedRuns(*this);
+            auto fit = [](const StretchedRun& s, double alongBy, double acrossBy) {
+                CNxString* r = s.run;
                 r->m_vecKintouSpace.clear();
-                const int advance = static_cast<int>(r->m_nWidth * along);
-                CSize target(std::max(8, static_cast<int>((r->m_nWidth + r->m_nOverhangR - r->m_nOverhangL) * along)),
-                             static_cast<int>(r->m_nHeight * across));
+                const int advance = static_cast<int>(s.advance * alongBy);
+                CSize target(std::max(8, static_cast<int>(s.ink * alongBy)),
+                             static_cast<int>(s.height * acrossBy));
                 // An embedded object's box is its run's advance, and the
                 // run's font width is scaled with every move of the box: the
                 // box goes to the advance at once, where the take-back below
@@ -544,6 +634,32 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 if (r->m_nWidth > advance && target.cx > r->m_nWidth - advance + 8) {
                     target.cx -= r->m_nWidth - advance;
                     r->ResizeString(nullptr, target, 0);
+                }
+            };
+            for (const StretchedRun& s : runs) fit(s, along, across);
+            // What is left of a ratio once the runs that make an extent are as
+            // close to the frame as their sizes come (a sideways column
+            // thickens by a unit per character at each step of its width) is
+            // their rounding, not room. The other runs took it all the same,
+            // and a box or a finely stepping font grew by it at every open of
+            // the saved label, the extent never moving. A layout's first pass,
+            // which finds a saved label as it was fitted, leaves them as they
+            // are where none of the runs that make that extent moved; the
+            // passes after it settle them as they always have, so that a text
+            // fitted from far off lands where it did.
+            if (pass == 0) {
+                bool alongMoved = false, acrossMoved = false;
+                for (const StretchedRun& s : runs) {
+                    alongMoved = alongMoved || (s.makesAlong && s.MovedAlong());
+                    acrossMoved = acrossMoved || (s.makesAcross && s.MovedAcross());
+                }
+                for (const StretchedRun& s : runs) {
+                    const bool holdAlong = !alongMoved && !s.makesAlong,
+                               holdAcross = !acrossMoved && !s.makesAcross;
+                    if ((!holdAlong && !holdAcross) || !s.Changed()) continue;
+                    s.Restore();
+                    if (!(holdAlong && holdAcross))
+                        fit(s, holdAlong ? 1.0 : along, holdAcross ? 1.0 : across);
                 }
             }
             if (pass == 0 && along < 1 && fonts() != before)

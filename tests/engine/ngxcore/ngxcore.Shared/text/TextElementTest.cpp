@@ -531,10 +531,12 @@ TEST_F(TextTest, AStretchedTextSqueezedPastTheSmallestSizeReadsBackAsWritten) {
     }
 }
 
-// A stretched text is fitted again from its own result at every open. A run
-// at the smallest size that was still too long was left past the frame, and
-// the next fit narrowed it, the one after widened it again: the label
-// changed at every save.
+// A stretched text is fitted again from its own result at every open. The
+// runs that make an extent along or across step by their sizes and stop a
+// little short of the frame; a run that makes neither (a symbol or a font
+// thinner than its line, a line shorter than the longest) took what they
+// left at every pass, and a run at the smallest size that is still too long
+// was left past the frame, so that the label changed at every save.
 TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
     // A symbol ends the text; the last run is bold, or bold and italic.
     enum Shape { kVertical = 1, kSymbol = 2, kBold = 4, kBoldItalic = 8 };
@@ -547,6 +549,30 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
         const char* height;
     };
     const Case cases[] = {
+        {"vertical, ending in a symbol thinner than its column",
+         "Box \x7F",
+         {{"4", "11pt"}},
+         kVertical | kSymbol,
+         "30pt",
+         "30pt"},
+        {"vertical, a Japanese run thinner than the sideways one after it",
+         "\xE6\xA0\xAA\xEF\xBC\x89",
+         {{"1", "27.8pt", "Noto Serif CJK JP"}, {"1", "12.6pt", "Arial"}},
+         kVertical | kBold,
+         "100pt",
+         "100pt"},
+        {"vertical, too long at the smallest size",
+         "\xE6\xBC\xA2\xE5\xAD\x97\xE4\xBE\xA1\xE6\xA0\xBC N",
+         {{"4", "27.3pt"}, {"2", "39.1pt", "Noto Sans Mono CJK JP"}},
+         kVertical,
+         "52.2pt",
+         "3.2pt"},
+        {"two lines, the second a symbol shorter than the first",
+         "Box\n\x7F",
+         {{"4", "11pt"}},
+         kSymbol,
+         "60pt",
+         "12pt"},
         {"a frame thinner than the smallest size",
          "\xEF\xBC\x88\xE6\xA0\xAA\xEF\xBC\x89",
          {{"3", "20.4pt", "Arial"}},
