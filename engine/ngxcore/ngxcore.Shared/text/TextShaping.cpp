@@ -1878,13 +1878,19 @@ int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
         const int a = (m_pInnerObj->m_nAngle * 10 + (m_bVertical ? 900 : 0)) % 3600;
         const bool turned = a % 1800 != 0;
         CRect r = m_pInnerObj->m_rect;
-        const double across = std::max<int64_t>(1, turned ? r.Width() : r.Height());
-        const double along = std::max<int64_t>(1, turned ? r.Height() : r.Width());
+        const int64_t across = turned ? r.Width() : r.Height();
+        const int64_t along = turned ? r.Height() : r.Width();
         r.right = r.left + (turned ? target.cy : target.cx);
         r.bottom = r.top + (turned ? target.cx : target.cy);
         m_pInnerObj->MoveTo(r);
-        SetFontSize(CSize(static_cast<int>(m_FontInfo.elfLogFont.lfWidth * (target.cx / along)),
-                          static_cast<int>(m_FontInfo.m_nPoint * (target.cy / across))));
+        // A box without extent gives no scale: the font keeps its width or
+        // size, where a ratio to one unit made it hundreds of times larger,
+        // too large to measure, and the box never settled.
+        const auto follow = [](int32_t v, int64_t to, int64_t from) {
+            return from > 0 ? static_cast<int>(v * (double(to) / double(from))) : static_cast<int>(v);
+        };
+        SetFontSize(CSize(follow(m_FontInfo.elfLogFont.lfWidth, target.cx, along),
+                          follow(m_FontInfo.m_nPoint, target.cy, across)));
         RecalcStringSize(canvas, 0);
         return 1;
     }
