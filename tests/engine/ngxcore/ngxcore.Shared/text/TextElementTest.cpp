@@ -46,6 +46,13 @@ std::string Unpack(const std::string& package, const std::string& folder) {
 class InlineSymbol : public CNxObj {};
 const NxObjKindRegistration<InlineSymbol> kInlineSymbol("CSymbolObj");
 
+// Each run's point size and character width, in order.
+std::vector<std::pair<int, int32_t>> RunFonts(const CTextObj& o) {
+    std::vector<std::pair<int, int32_t>> v;
+    for (const CNxString* r : o.m_listString) v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
+    return v;
+}
+
 }  // namespace
 
 TEST_F(TextTest, NewObjectsAndTheirRegistration) {
@@ -434,12 +441,7 @@ TEST_F(TextTest, AQuarterTurnedTextFitsItsSymbolAsItDoesStanding) {
         symbol.SerializeXML(ctrl, ctrl.CreateNode("draw:symbol", inner), true);
     }
     xmlSetProp(Child(model, "text:textStyle"), BAD_CAST "orgPoint", BAD_CAST "28.8pt");
-    auto sizes = [](const CTextObj& o) {
-        std::vector<std::pair<int, int>> v;
-        for (const CNxString* r : o.m_listString)
-            v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
-        return v;
-    };
+    const auto sizes = RunFonts;
     // The symbol's extents along and across the lines.
     auto symbolExtents = [](const CTextObj& o) {
         for (const CNxString* r : o.m_listString)
@@ -580,12 +582,7 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
          "33.2pt",
          "0.5pt"},
     };
-    auto sizes = [](const CTextObj& o) {
-        std::vector<std::pair<int, int32_t>> v;
-        for (const CNxString* r : o.m_listString)
-            v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
-        return v;
-    };
+    const auto sizes = RunFonts;
     auto boxes = [](const CTextObj& o) {
         std::vector<CRect> v;
         for (const CNxString* r : o.m_listString)
