@@ -642,11 +642,12 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             // thickens by a unit per character at each step of its width) is
             // their rounding, not room. The other runs took it all the same,
             // and a box or a finely stepping font grew by it at every open of
-            // the saved label, the extent never moving. A layout's first pass,
-            // which finds a saved label as it was fitted, leaves them as they
-            // are where none of the runs that make that extent moved; the
-            // passes after it settle them as they always have, so that a text
-            // fitted from far off lands where it did.
+            // the saved label, the extent never moving. The first pass of
+            // every layout (an edit's as well as an open's, which finds a
+            // saved label as it was fitted) leaves them as they are where none
+            // of the runs that make that extent moved; the passes after it
+            // settle them as they always have, so that a text fitted from far
+            // off lands where it did.
             if (pass == 0) {
                 bool alongMoved = false, acrossMoved = false;
                 for (const StretchedRun& s : runs) {
