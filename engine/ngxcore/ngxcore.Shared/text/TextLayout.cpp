@@ -514,8 +514,7 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
     auto fittedBoxes = [this]() {
         std::vector<CRect> v;
         for (const CNxString* r : m_listString)
-            if (const CNxObj* inner = r->GetInnerObj(); inner && !dynamic_cast<const CTextObj*>(inner))
-                v.push_back(inner->m_rect);
+            if (HoldsFittedBox(*r)) v.push_back(r->GetInnerObj()->m_rect);
         return v;
     };
     double across = 1, along = 1;
