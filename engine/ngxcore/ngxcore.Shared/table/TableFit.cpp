@@ -103,6 +103,36 @@ void MoveTextTo(CTableCell& cell, CTextObj& text, const CRect& frame) {
     cell.m_bTextLayoutSettled = cell.m_TextLayoutKey == before;
 }
 
+// Fits a cell's object into the cell's inside rectangle; false when it does
+// not fit there.
+bool FitObjectToCell(CTableCell& cell, const CRect& r, bool autoSize) {
+    CNxObj* object = cell.m_pObj;
+    auto* text = dynamic_cast<CTextObj*>(object);
+    if (text) text->SetTextOption(int(autoSize));
+    bool fits = true;
+    if (object->QueryObject(26, 0, 0) != 0) {
+        const CRect old = object->m_rect;
+        object->MoveTo(r, 1, 0, r);
+        CRect now = object->m_rect;
+        now.NormalizeRect();
+        if (now.Width() == 0 || now.Height() == 0) {
+            object->MoveTo(old);
+            fits = false;
+        }
+    } else if (text) {
+        MoveTextTo(cell, *text, r);
+    } else {
+        object->MoveTo(r);
+    }
+    CRect now = object->m_rect;
+    now.NormalizeRect();
+    return fits && now.Width() <= r.Width() && now.Height() <= r.Height();
+}
+
+CSize SizeOf(const CRect& r) {
+    return CSize(r.Width(), r.Height());
+}
+
 }  // namespace
 
 void CTableObj::SetUnfixedCmbGrid(CTableGrid& grid) {
@@ -207,6 +237,9 @@ void CTableObj::UpdateGrid(UgMode mode) {
 void CTableObj::UpdateSize(int mode) {
     if (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return;
     UgMode fit = UG_FIT;
+    // The cells the objects were fitted into, by cell in list order; none
+    // when the objects keep their own sizes.
+    std::vector<CSize> fittedInto;
     if (mode != 0 || !m_bAutoSize) {
         const bool fits = UpdateCellObjSize(Normal);
         // An object that cannot take its cell's size (a barcode is never
@@ -214,12 +247,28 @@ void CTableObj::UpdateSize(int mode) {
         // and row and the table with them: the empty ones keep their sizes
         // rather than being squeezed to give the room back.
         fit = mode == 1 || (mode == 0 && !fits) ? UG_GROW : UG_GROW_KEEP;
+        fittedInto.reserve(m_CellList.size());
+        for (const auto& cell : m_CellList)
+            fittedInto.push_back(SizeOf(GetCellPosition(*cell, Inside, nullptr)));
     }
     AdjustGridToPosition(CSize(0, 0));
     UpdateXGrid(fit);
     UpdateYGrid(fit);
     AdjustPositionToGrid();
-    UpdateCellObjSize(MoveOnly);
+    // The fitting can resize a cell whose object was fitted into it above: a
+    // merged cell beside a row that grew, a row raised to the minimum cell
+    // size, a cell of a table too small for its rows. Such an object takes
+    // its new cell now; left at the old size it would take it at the next
+    // relayout, and a saved table would change on being opened again.
+    size_t index = 0;
+    for (auto& cell : m_CellList) {
+        const bool resized =
+            index < fittedInto.size() && SizeOf(GetCellPosition(*cell, Inside, nullptr)) != fittedInto[index];
+        ++index;
+        if (!cell->m_pObj) continue;
+        if (resized) FitObjectToCell(*cell, GetCellPosition(*cell, Inside, nullptr), m_bAutoSize);
+        cell->UpdateAlignment();
+    }
 }
 
 bool CTableObj::UpdateCellObjSize(UcpMode mode) {
@@ -229,25 +278,7 @@ bool CTableObj::UpdateCellObjSize(UcpMode mode) {
         if (!object) continue;
         const CRect r = GetCellPosition(*cell, Inside, nullptr);
         if (mode == Normal) {
-            auto* text = dynamic_cast<CTextObj*>(object);
-            if (text) text->SetTextOption(int(m_bAutoSize));
-            if (object->QueryObject(26, 0, 0) != 0) {
-                const CRect old = object->m_rect;
-                object->MoveTo(r, 1, 0, r);
-                CRect now = object->m_rect;
-                now.NormalizeRect();
-                if (now.Width() == 0 || now.Height() == 0) {
-                    object->MoveTo(old);
-                    fits = false;
-                }
-            } else if (text) {
-                MoveTextTo(*cell, *text, r);
-            } else {
-                object->MoveTo(r);
-            }
-            CRect now = object->m_rect;
-            now.NormalizeRect();
-            if (now.Width() > r.Width() || now.Height() > r.Height()) fits = false;
+            if (!FitObjectToCell(*cell, r, m_bAutoSize)) fits = false;
         } else if (mode == Html) {
             CRect now = object->m_rect;
             now.NormalizeRect();

@@ -312,5 +312,58 @@ TEST_F(TableCellText, ARelayoutAfterAnyChangeEqualsOneThatLaysEveryTextOutAgain)
     EXPECT_EQ(LaidOut(*kept), LaidOut(*fresh));
 }
 
+TEST_F(TableCellText, ARelayoutThatResizesACellRefitsItsText) {
+    // Tables whose stored rectangle cannot hold their rows: the fitting
+    // grows cells after their texts were fitted into them. Each table is
+    // relaid out as reading does it, twice, as a label opened, saved and
+    // opened again; the second time must find every text already in place.
+    struct Case {
+        const char* what;
+        int pen;
+        CRect rect;
+        std::vector<int32_t> x, y;
+        bool everyCell;
+    };
+    const std::vector<Case> cases = {
+        {"no size, no lines, the merged cell's text", 0, CRect(100, 50, 100, 50), {0, 1, 2}, {0, 120, 240}, false},
+        {"no size, no lines, every cell", 0, CRect(100, 50, 100, 50), {0, 0, 0}, {0, 0, 0}, true},
+        {"no size, lines, every cell", 5, CRect(100, 50, 100, 50), {0, 0, 0}, {0, 0, 0}, true},
+        {"rows below the minimum cell size", 5, CRect(0, 0, 121, 81), {0, 60, 120}, {0, 40, 80}, true},
+    };
+    auto reread = [](CTableObj& t) {
+        const CRect stored = t.m_rect;
+        t.UpdateSize(0);
+        if (t.m_rect != stored) t.MoveTo(stored);
+    };
+    for (const Case& c : cases) {
+        CTableObj t;
+        t.m_pen.m_width.x = c.pen;
+        t.m_rect = c.rect;
+        t.SetGridSize(CSize(2, 2));
+        t.m_XGrid.assign(c.x.begin(), c.x.end());
+        t.m_YGrid.assign(c.y.begin(), c.y.end());
+        t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(1, 1), CSize(1, 2)));
+        t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(2, 1), CSize(1, 1)));
+        t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(2, 2), CSize(1, 1)));
+        for (auto& cell : t.m_CellList) {
+            if (cell != t.m_CellList.front() && !c.everyCell) continue;
+            CTextObj* text = cell->CreateTextObj(false, true, false);
+            ASSERT_NE(text, nullptr) << c.what;
+            text->SetText(u"cell", true);
+        }
+        reread(t);
+        for (const auto& cell : t.m_CellList) {
+            if (const CTextObj* text = cell->GetTextObj()) {
+                EXPECT_EQ(text->m_rect, t.GetCellPosition(*cell, CTableObj::Inside, nullptr)) << c.what;
+            }
+        }
+        const std::string opened = LaidOut(t);
+        const CRect rect = t.m_rect;
+        reread(t);
+        EXPECT_EQ(LaidOut(t), opened) << c.what;
+        EXPECT_EQ(t.m_rect, rect) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace ngxcore
