@@ -133,6 +133,13 @@ CSize SizeOf(const CRect& r) {
     return CSize(r.Width(), r.Height());
 }
 
+// What a cell holding an object asks of the boundary it ends at: to lie at
+// least need + 1 past the boundary before its first line.
+struct CellNeed {
+    int64_t start;
+    int need;
+};
+
 }  // namespace
 
 void CTableObj::SetUnfixedCmbGrid(CTableGrid& grid) {
@@ -162,6 +169,7 @@ void CTableObj::UpdateAxisGrid(bool columns, UgMode mode) {
     const int margin = w > 0 ? 2 * ((w + 1) / 2 + 10) : 0;
     const bool straight = NormalAngle() % 180 == 0;
     std::vector<int32_t> N(size_t(count) + 1, 0), F(size_t(count) + 1, 0);
+    std::vector<std::vector<CellNeed>> needs(size_t(count) + 1);
     int flexible = 0;
     for (int d = 1; d <= count; ++d) {
         bool anyObject = false, anyCell = false;
@@ -178,6 +186,7 @@ void CTableObj::UpdateAxisGrid(bool columns, UgMode mode) {
             if (c.m_pObj) {
                 anyObject = true;
                 need += (columns == straight) ? c.ObjWidth() : c.ObjHeight();
+                needs[size_t(d)].push_back(CellNeed{start, need});
             }
             const int top = N[size_t(start - 1)];
             const int old = O[size_t(d)] - O[size_t(start - 1)];
@@ -219,6 +228,10 @@ void CTableObj::UpdateAxisGrid(bool columns, UgMode mode) {
                     N[size_t(i)] = N[size_t(i - 1)] + std::max(H[size_t(i)] - (seen == flexible ? last : per), minimum);
                 } else {
                     N[size_t(i)] = N[size_t(i - 1)] + H[size_t(i)];
+                    // A merged cell over a row that gave room back has lost
+                    // it too; it keeps what its object needs.
+                    for (const CellNeed& n : needs[size_t(i)])
+                        N[size_t(i)] = std::max(N[size_t(i)], N[size_t(n.start - 1)] + 1 + n.need);
                 }
             }
         }

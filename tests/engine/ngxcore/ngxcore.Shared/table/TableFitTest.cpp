@@ -57,6 +57,23 @@ TEST(TableFit, RowsPerMode) {
     }
 }
 
+TEST(TableFit, RowsGivingRoomBackLeaveAMergedCellWhatItsObjectNeeds) {
+    // Column 1 is one cell over both rows holding an object of 300; column 2
+    // is two empty cells. Row 1 gives back the 101 the merged cell grew by,
+    // down to the minimum, but the merged cell still ends 301 below the top.
+    CTableObj t(CRect(0, 0, 400, 400));
+    t.m_pen.m_width.x = 0;
+    t.SetGridSize(CSize(2, 2));
+    t.m_XGrid.assign({0, 200, 400});
+    t.m_YGrid.assign({0, 100, 200});
+    t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(1, 1), CSize(1, 2)));
+    t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(2, 1), CSize(1, 1)));
+    t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(2, 2), CSize(1, 1)));
+    t.m_CellList.front()->AssignObj(new CNxObj(CRect(0, 0, 50, 300)));
+    t.UpdateYGrid(CTableObj::UG_GROW_KEEP);
+    EXPECT_EQ(Values(t.m_YGrid), (std::vector<int32_t>{0, 2, 301}));
+}
+
 TEST(TableFit, UnfixedBoundariesAreInterpolated) {
     struct Case {
         std::vector<int32_t> before, after;
