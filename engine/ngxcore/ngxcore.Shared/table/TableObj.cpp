@@ -156,9 +156,12 @@ void CTableObj::AdjustGridToPosition(CSize size) {
     const bool straight = NormalAngle() % 180 == 0;
     const int A = straight ? inner.Width() : inner.Height();
     const int B = straight ? inner.Height() : inner.Width();
+    // A rectangle narrower than its lines has no room for the grid: the grid
+    // shrinks to nothing rather than turning negative, and a grid of no
+    // extent has nothing to scale.
     auto scale = [](CTableGrid& grid, long count, int extent) {
-        if (count < 1 || count >= long(grid.size())) return;
-        for (long i = 1; i <= count; ++i) grid[i] = MulDiv(grid[i], extent - 1, grid[count]);
+        if (count < 1 || count >= long(grid.size()) || grid[count] <= 0) return;
+        for (long i = 1; i <= count; ++i) grid[i] = MulDiv(grid[i], std::max(extent - 1, 0), grid[count]);
     };
     scale(m_XGrid, size.cx, A);
     scale(m_YGrid, size.cy, B);

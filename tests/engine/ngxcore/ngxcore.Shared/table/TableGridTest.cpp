@@ -142,6 +142,36 @@ TEST(TableGrid, RectangleFollowsTheGridAtEveryAngle) {
     EXPECT_EQ(Values(s.m_YGrid), (std::vector<int32_t>{0, 500}));
 }
 
+TEST(TableGrid, ARectangleWithoutRoomForTheGridLeavesItInOrder) {
+    // A table of no size whose lines are wider than it: mapping the grid onto
+    // it leaves no boundary below 0, and a grid of no extent stays as it is.
+    struct Case {
+        std::vector<int32_t> before, after;
+    };
+    for (const Case& c : {Case{{0, 1, 2}, {0, 0, 0}}, Case{{0, 0, 0}, {0, 0, 0}}}) {
+        CTableObj t(CRect(100, 50, 100, 50));
+        t.m_pen.m_width.x = 5;
+        t.m_rect = CRect(100, 50, 100, 50);
+        t.SetGridSize(CSize(2, 1));
+        t.m_XGrid.assign(c.before.begin(), c.before.end());
+        t.m_YGrid.assign({0, 1});
+        t.AdjustGridToPosition(CSize(0, 0));
+        EXPECT_EQ(Values(t.m_XGrid), c.after);
+    }
+    // Fitted to its contents, such a table keeps its empty column at no
+    // width rather than giving it back a negative one.
+    CTableObj t(CRect(100, 50, 100, 50));
+    t.m_pen.m_width.x = 5;
+    t.m_rect = CRect(100, 50, 100, 50);
+    t.m_bAutoSize = true;
+    Shape(t, 2, 1, 5);
+    t.m_XGrid.assign({0, 1, 2});
+    t.m_CellList.front()->AssignObj(new CNxObj(CRect(0, 0, 50, 30)));
+    t.UpdateSize(0);
+    EXPECT_TRUE(t.m_XGrid.IsConsistent(2)) << Values(t.m_XGrid)[1] << " " << Values(t.m_XGrid)[2];
+    EXPECT_EQ(t.m_XGrid[1], t.m_XGrid[2]);
+}
+
 TEST(TableGrid, CellListRepair) {
     CTableObj t(CRect(0, 0, 900, 900));
     Shape(t, 3, 3, 0);
