@@ -269,6 +269,9 @@ public:
     void SetSizeParam(int glyphCount, const TMW& tm);
     void AdjustSizeByEffect();
     void RecalcChildObjSize();
+    // The inner object's box along and across the run, as measuring reads
+    // it: turned by the object's angle and by vertical writing.
+    CSize InnerBoxExtent() const;
     void SetSizeFromChildObj();
     void RecalcFieldSize(NxCanvas* canvas, int, int refresh, NxFont* font);
     // Ties the run to its script item; the cluster map gets one entry a unit.

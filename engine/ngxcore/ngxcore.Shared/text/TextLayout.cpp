@@ -309,6 +309,10 @@ struct StretchedRun {
     CSize font;
     CRect box;
     int advance, ink, height, ascent;
+    // What the run draws around its embedded object's box, along (the
+    // effect's margins) and across (the effect's margins and the
+    // underline's room): none of it is the box's.
+    int aroundAlong = 0, aroundAcross = 0;
     bool makesAlong = true, makesAcross = true;
 
     explicit StretchedRun(CNxString* r)
@@ -318,7 +322,13 @@ struct StretchedRun {
           advance(r->m_nWidth),
           ink(r->m_nWidth + r->m_nOverhangR - r->m_nOverhangL),
           height(r->m_nHeight),
-          ascent(r->m_nAscent) {}
+          ascent(r->m_nAscent) {
+        if (HoldsFittedBox(*r)) {
+            const CRect e = r->GetEffectSize(std::max(r->m_nEffectSize, 6));
+            aroundAlong = static_cast<int>(std::max<int64_t>(0, e.left + e.right));
+            aroundAcross = std::max(0, r->m_nHeight - static_cast<int>(r->InnerBoxExtent().cy));
+        }
+    }
 
     bool MovedAlong() const {
         return run->m_nWidth != advance || run->m_nWidth + run->m_nOverhangR - run->m_nOverhangL != ink;
@@ -620,13 +630,35 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 const int advance = static_cast<int>(s.advance * alongBy);
                 CSize target(std::max(8, static_cast<int>(s.ink * alongBy)),
                              static_cast<int>(s.height * acrossBy));
-                // An embedded object's box is its run's advance, and the
-                // run's font width is scaled with every move of the box: the
-                // box goes to the advance at once, where the take-back below
-                // would leave it. Moved past it and back, the width rounded
-                // down a unit at every pass, so the fit never settled and the
-                // width fell again at every open of the saved label.
-                if (HoldsFittedBox(*r) && advance > 8) target.cx = std::min<long>(target.cx, advance);
+                if (HoldsFittedBox(*r)) {
+                    // An embedded object's box is its run's advance, and the
+                    // run's font width is scaled with every move of the box:
+                    // the box goes to the advance at once, where the take-back
+                    // below would leave it. Moved past it and back, the width
+                    // rounded down a unit at every pass, so the fit never
+                    // settled and the width fell again at every open of the
+                    // saved label.
+                    //
+                    // The run's effect is drawn around the box and is no part
+                    // of it: the box with its margins takes the run's share,
+                    // and the margins come off what the box is given. Given
+                    // the run's whole extent, the box grew by its margins at
+                    // every pass, the text beside it shrank to make room, and
+                    // every open of the saved label moved them further.
+                    const int withMargins = static_cast<int>((s.advance + s.aroundAlong) * alongBy);
+                    if (withMargins > 8) target.cx = std::min<long>(target.cx, withMargins);
+                    // A share smaller than the margins still leaves the box
+                    // a unit a side: a box of no side read back turned lands
+                    // its rounding on the other side at every open. A run
+                    // that draws nothing around its box gives the box its
+                    // share as it is, a side of none included: the box's run
+                    // takes its font from the box's sides, and a side lifted
+                    // from none to a unit scaled it hundreds of times over.
+                    if (s.aroundAlong > 0) target.cx = std::max<long>(1, target.cx - s.aroundAlong);
+                    if (s.aroundAcross > 0) target.cy = std::max<long>(1, target.cy - s.aroundAcross);
+                    r->ResizeString(nullptr, target, 0);
+                    return;
+                }
                 r->ResizeString(nullptr, target, 0);
                 // The fit is by ink; bearings do not scale exactly with the
                 // width, so an advance still past the frame is taken back once.

@@ -1835,14 +1835,20 @@ void CNxString::AdjustSizeByEffect() {
     m_nWidth += spacing;
 }
 
+CSize CNxString::InnerBoxExtent() const {
+    if (!m_pInnerObj) return CSize(0, 0);
+    const CRect& r = m_pInnerObj->m_rect;
+    const int a = (m_pInnerObj->m_nAngle * 10 + (m_bVertical ? 900 : 0)) % 3600;
+    return a % 1800 == 0 ? CSize(r.Width(), r.Height()) : CSize(r.Height(), r.Width());
+}
+
 void CNxString::RecalcChildObjSize() {
     if (!m_pInnerObj) return;
     // A date/time field first sizes its frame to the text it shows now.
     if (dynamic_cast<CFontObj*>(m_pInnerObj) && !dynamic_cast<CTextObj*>(m_pInnerObj)) m_pInnerObj->InitSize();
-    const CRect r = m_pInnerObj->m_rect;
-    const int a = (m_pInnerObj->m_nAngle * 10 + (m_bVertical ? 900 : 0)) % 3600;
-    const int along = static_cast<int>(a % 1800 == 0 ? r.Width() : r.Height());
-    const int across = static_cast<int>(a % 1800 == 0 ? r.Height() : r.Width());
+    const CSize box = InnerBoxExtent();
+    const int along = static_cast<int>(box.cx);
+    const int across = static_cast<int>(box.cy);
     m_nWidth = along;
     if (m_bVertical) {
         m_nHeight = across;

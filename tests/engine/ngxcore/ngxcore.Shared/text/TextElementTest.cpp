@@ -538,7 +538,9 @@ TEST_F(TextTest, AStretchedTextSqueezedPastTheSmallestSizeReadsBackAsWritten) {
 // little short of the frame; a run that makes neither (a symbol or a font
 // thinner than its line, a line shorter than the longest) took what they
 // left at every pass, and a run at the smallest size that is still too long
-// was left past the frame, so that the label changed at every save.
+// was left past the frame, so that the label changed at every save. A
+// symbol's run in a font effect is its box with the effect's margins drawn
+// around it: a box given the margins as well grew at every pass.
 TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
     // A symbol ends the text; the last run is bold, or bold and italic.
     enum Shape { kVertical = 1, kSymbol = 2, kBold = 4, kBoldItalic = 8 };
@@ -549,6 +551,8 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
         int shape;
         const char* width;
         const char* height;
+        // A font effect on every run, drawn around the symbol's box too.
+        const char* effect = nullptr;
     };
     const Case cases[] = {
         {"vertical, ending in a symbol thinner than its column",
@@ -581,6 +585,13 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
          kBoldItalic,
          "33.2pt",
          "0.5pt"},
+        {"Japanese ending in a shadowed symbol",
+         "\xE6\x9D\xB1\xE4\xBA\xAC\x7F",
+         {{"2", "20pt", "Noto Sans CJK JP"}},
+         kSymbol,
+         "60pt",
+         "40pt",
+         "SHADOW"},
     };
     const auto sizes = RunFonts;
     auto boxes = [](const CTextObj& o) {
@@ -602,6 +613,10 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
             Child(Child(node, "text:stringItem", int(c.runs.size()) - 1), "text:nxFontInfo"), "text:logFont");
         if (c.shape & (kBold | kBoldItalic)) xmlSetProp(last, BAD_CAST "weight", BAD_CAST "700");
         if (c.shape & kBoldItalic) xmlSetProp(last, BAD_CAST "italic", BAD_CAST "true");
+        if (c.effect)
+            for (int i = 0; i < int(c.runs.size()); ++i)
+                xmlSetProp(Child(Child(Child(node, "text:stringItem", i), "text:nxFontInfo"), "text:fontExt"),
+                           BAD_CAST "effect", BAD_CAST c.effect);
         if (c.shape & kSymbol) {
             xmlNodePtr run = xmlCopyNode(Child(node, "text:stringItem"), 1);
             xmlSetProp(run, BAD_CAST "charLen", BAD_CAST "1");
@@ -623,6 +638,35 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
         EXPECT_EQ(boxes(*reopened), boxes(*opened));
         EXPECT_EQ(reopened->m_fontCur.m_nPoint, opened->m_fontCur.m_nPoint);
         EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+    }
+}
+
+// A symbol's box of no side in a stretched text without an effect is given
+// its share as it is: its run's font follows the box's sides, and a side
+// lifted from none to a unit scaled it hundreds of times over.
+TEST_F(TextTest, AStretchedSymbolOfNoSideKeepsItsFont) {
+    auto t = Typed(u"x");
+    const xmlNodePtr model = Write(*t);
+    SetFrameMode(model, "FIXEDFRAME", true, false, false);
+    for (const char* angle : {"0", "90"}) {
+        SCOPED_TRACE(angle);
+        xmlNodePtr node = xmlCopyNode(model, 1);
+        xmlAddChild(body, node);
+        xmlNodeSetContent(Child(node, "nx:data"), BAD_CAST "\x7F");
+        SetRuns(node, {{"1", "20pt", "DejaVu Sans"}});
+        xmlNodePtr run = Child(node, "text:stringItem");
+        InlineSymbol symbol;
+        symbol.m_rect = CRect(0, 0, 0, 0);
+        symbol.SerializeXML(ctrl, ctrl.CreateNode("draw:symbol", ctrl.CreateNode("text:innerObject", run)), true);
+        xmlNodePtr style = Child(node, "nx:objectStyle");
+        xmlSetProp(style, BAD_CAST "width", BAD_CAST "200pt");
+        xmlSetProp(style, BAD_CAST "height", BAD_CAST "12pt");
+        xmlSetProp(style, BAD_CAST "angle", BAD_CAST angle);
+        auto opened = Read(node);
+        ASSERT_EQ(opened->m_listString.size(), 1u);
+        EXPECT_LE(opened->m_listString.front()->m_FontInfo.m_nPoint, 200);
+        auto reopened = Read(Write(*opened));
+        EXPECT_EQ(RunFonts(*reopened), RunFonts(*opened));
     }
 }
 
