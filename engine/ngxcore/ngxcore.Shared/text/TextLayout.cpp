@@ -615,8 +615,15 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         // again at every open and save of the label. Nor does the squeeze go
         // below the smallest size: a font element reads a smaller size back
         // as the smallest, so the label changed at its first save.
-        constexpr int kFitPasses = 8;
-        for (int pass = 0; m_nCharCount > 0 && pass < kFitPasses; ++pass) {
+        //
+        // A box the first pass took down hard (its effect's margins leave
+        // it little of a small share) comes back by its own ratio, a unit or
+        // two a pass, while the text beside it is at a size it cannot step
+        // from: eight passes left it on its way, and the next open of the
+        // saved label took it further. A text of runs alone keeps its eight,
+        // and lands where it always did.
+        const int fitPasses = fittedBoxes().empty() ? 8 : 32;
+        for (int pass = 0; m_nCharCount > 0 && pass < fitPasses; ++pass) {
             if (pass > 0) {
                 across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
                 along = double(AlongOf(content)) / std::max<int64_t>(1, m_sizeText.cx);
@@ -677,22 +684,25 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             // every layout (an edit's as well as an open's, which finds a
             // saved label as it was fitted) leaves them as they are where none
             // of the runs that make that extent moved; the passes after it
-            // settle them as they always have, so that a text fitted from far
-            // off lands where it did.
-            if (pass == 0) {
-                bool alongMoved = false, acrossMoved = false;
-                for (const StretchedRun& s : runs) {
-                    alongMoved = alongMoved || (s.makesAlong && s.MovedAlong());
-                    acrossMoved = acrossMoved || (s.makesAcross && s.MovedAcross());
-                }
-                for (const StretchedRun& s : runs) {
-                    const bool holdAlong = !alongMoved && !s.makesAlong,
-                               holdAcross = !acrossMoved && !s.makesAcross;
-                    if ((!holdAlong && !holdAcross) || !s.Changed()) continue;
-                    s.Restore();
-                    if (!(holdAlong && holdAcross))
-                        fit(s, holdAlong ? 1.0 : along, holdAcross ? 1.0 : across);
-                }
+            // settle the text's own runs as they always have, so that a text
+            // fitted from far off lands where it did. An embedded object's
+            // box is held at every pass: held at the first only, a box beside
+            // a text at a size it could not step from went on growing by that
+            // rounding pass after pass, until it made the extent itself or the
+            // passes ran out, and where they ran out depended on the size it
+            // started from.
+            bool alongMoved = false, acrossMoved = false;
+            for (const StretchedRun& s : runs) {
+                alongMoved = alongMoved || (s.makesAlong && s.MovedAlong());
+                acrossMoved = acrossMoved || (s.makesAcross && s.MovedAcross());
+            }
+            for (const StretchedRun& s : runs) {
+                const bool holdAlong = !alongMoved && !s.makesAlong,
+                           holdAcross = !acrossMoved && !s.makesAcross;
+                if ((!holdAlong && !holdAcross) || !s.Changed() || (pass > 0 && !HoldsFittedBox(*s.run)))
+                    continue;
+                s.Restore();
+                if (!(holdAlong && holdAcross)) fit(s, holdAlong ? 1.0 : along, holdAcross ? 1.0 : across);
             }
             if (pass == 0 && along < 1 && fonts() != before)
                 SetCurrentSize(std::max(CNxFontInfo::kMinPoint, static_cast<int>(along * m_fontCur.m_nPoint)));

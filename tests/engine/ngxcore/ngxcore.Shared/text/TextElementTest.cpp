@@ -592,6 +592,13 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
          "60pt",
          "40pt",
          "SHADOW"},
+        {"vertical, a surrounded symbol beside a text at a size it cannot step from",
+         "Box \x7F",
+         {{"4", "20pt"}},
+         kSymbol | kVertical,
+         "200pt",
+         "12pt",
+         "SURROUND"},
     };
     const auto sizes = RunFonts;
     auto boxes = [](const CTextObj& o) {
