@@ -275,11 +275,12 @@ void CTableObj::UpdateSize(int mode) {
     // relayout, and a saved table would change on being opened again.
     size_t index = 0;
     for (auto& cell : m_CellList) {
-        const bool resized =
-            index < fittedInto.size() && SizeOf(GetCellPosition(*cell, Inside, nullptr)) != fittedInto[index];
-        ++index;
+        const size_t i = index++;
         if (!cell->m_pObj) continue;
-        if (resized) FitObjectToCell(*cell, GetCellPosition(*cell, Inside, nullptr), m_bAutoSize);
+        if (i < fittedInto.size()) {
+            const CRect r = GetCellPosition(*cell, Inside, nullptr);
+            if (SizeOf(r) != fittedInto[i]) FitObjectToCell(*cell, r, m_bAutoSize);
+        }
         cell->UpdateAlignment();
     }
 }

@@ -622,7 +622,9 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         // from: eight passes left it on its way, and the next open of the
         // saved label took it further. A text of runs alone keeps its eight,
         // and lands where it always did.
-        const int fitPasses = fittedBoxes().empty() ? 8 : 32;
+        const bool holdsBox = std::any_of(m_listString.begin(), m_listString.end(),
+                                          [](const CNxString* r) { return HoldsFittedBox(*r); });
+        const int fitPasses = holdsBox ? 32 : 8;
         for (int pass = 0; m_nCharCount > 0 && pass < fitPasses; ++pass) {
             if (pass > 0) {
                 across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
