@@ -3,7 +3,9 @@
 // given its settings, added as a new object and then moved to its own place.
 // The times are per object, so the first pair prints how that time grows
 // with the label (near 1 is linear); the second compares making 20,000 objects
-// with opening a label that holds the same 20,000.
+// with opening a label that holds the same 20,000. Both sizes make 20,000
+// objects a pass (40 labels of 500 against one of 20,000), so a slow spell of
+// the machine weighs on each alike, and their passes take turns.
 //
 // Last, the peak resident memory of opening a label of 5,000 such objects,
 // each side in a fresh process of its own: this program run again to open
@@ -11,6 +13,7 @@
 // texts, rectangles and Code 128 barcodes at the same places.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,24 +104,31 @@ void BM_InsertObjects(benchmark::State& state) {
             if (!InsertObject(warm.sheet().objectManager(), i)) return state.SkipWithError("no first objects");
     }
     const int n = static_cast<int>(state.range(0));
+    constexpr int kObjectsAPass = 20000;
+    const int labels = std::max(1, kObjectsAPass / n);
     for (auto _ : state) {
-        NCWNgx doc(NCWPrinter::HV_620W);
-        NCWObjectManager& manager = doc.sheet().objectManager();
-        std::vector<DRect> rects;
-        rects.reserve(n);
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i) {
-            const std::shared_ptr<NCWObject> o = InsertObject(manager, i);
-            if (!o) return state.SkipWithError(("no object " + std::to_string(i)).c_str());
-            rects.push_back(o->objRect());
+        std::chrono::steady_clock::duration spent{};
+        for (int l = 0; l < labels; ++l) {
+            NCWNgx doc(NCWPrinter::HV_620W);
+            NCWObjectManager& manager = doc.sheet().objectManager();
+            std::vector<DRect> rects;
+            rects.reserve(n);
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < n; ++i) {
+                const std::shared_ptr<NCWObject> o = InsertObject(manager, i);
+                if (!o) return state.SkipWithError(("no object " + std::to_string(i)).c_str());
+                rects.push_back(o->objRect());
+            }
+            spent += std::chrono::steady_clock::now() - start;
+            if (!AllPlaced(manager, n, rects)) return state.SkipWithError("objects missing or misplaced");
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n);
-        if (!AllPlaced(manager, n, rects)) return state.SkipWithError("objects missing or misplaced");
+        state.SetIterationTime(std::chrono::duration<double>(spent).count() / (double(n) * labels));
     }
     state.counters["objects"] = n;
+    state.counters["labels"] = labels;
 }
-// One pass of 500 objects takes a few milliseconds, where a scheduler's
-// hiccup shows: each size and the open are taken as the median of five.
+// A scheduler's hiccup shows in a single pass: each size and the open are
+// taken as the median of five.
 void MedianOfFivePasses(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 }
@@ -286,8 +296,9 @@ BENCHMARK(BM_GlabelsOpenPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]).rfind(kOpenChild, 0) == 0)
         return OpenChild(std::string(argv[1]).substr(std::string(kOpenChild).size()));
+    nuvexbench::CommandLine line(argc, argv, {"--benchmark_enable_random_interleaving=true"});
     int rc = nuvexbench::RunAgainstPeers(
-        argc, argv,
+        line.argc(), line.argv(),
         {{"BM_InsertObjects/20000/iterations:1/repeats:5/manual_time", "BM_InsertObjects/500/iterations:1/repeats:5/manual_time",
           "insert, time per object at 20,000 / at 500", true},
          {"BM_InsertObjects/20000/iterations:1/repeats:5/manual_time", "BM_OpenEqualLabel/20000/iterations:1/repeats:5/manual_time",
