@@ -4,8 +4,9 @@
 // The times are per object, so the first pair prints how that time grows
 // with the label (near 1 is linear); the second compares making 20,000 objects
 // with opening a label that holds the same 20,000. Both sizes make 20,000
-// objects a pass (40 labels of 500 against one of 20,000), so a slow spell of
-// the machine weighs on each alike, and their passes take turns.
+// objects a pass (40 labels of 500 against one of 20,000), and the passes of
+// all the benchmarks run in shuffled order, so a slow spell of the machine,
+// which lasts seconds, weighs on each size alike.
 //
 // Last, the peak resident memory of opening a label of 5,000 such objects,
 // each side in a fresh process of its own: this program run again to open
