@@ -77,10 +77,21 @@ nuvex::testing::GreyImage pdfPagePicture(const QString& path, int page, double r
     return out;
 }
 
-// Checks pages of our PDF against the labels they were made from: each page
-// drawn at the label's own resolution is the engine's print image of its
-// record dot for dot, and its code reads as the record's. Empty when all
-// hold, else what went wrong.
+// The codes zbar reads in a grey picture, one a line; empty when it reads none.
+std::string zbarReads(const nuvex::testing::GreyImage& picture) {
+    const QString path = appbench::scratch().filePath(QStringLiteral("page.pgm"));
+    if (!nuvex::testing::WritePgm(picture, path.toStdString())) return {};
+    QProcess p;
+    p.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+// Checks every page of our PDF against the label it was made from: drawn at
+// the label's own resolution it is the engine's print image of its record
+// dot for dot, and its code reads as the record's in zbar, and in zxing on
+// the first, second, middle and last pages. Empty when all hold, else what
+// went wrong.
 std::string pagesHold(const QString& pdf, appbench::MergedLabel& label) {
     NGXDocument& document = *label.document;
     NCWNgx& ngx = document.ngx();
@@ -88,7 +99,7 @@ std::string pagesHold(const QString& pdf, appbench::MergedLabel& label) {
     const double scale = double(kPrintDialogDPI) / double(ngx.getCurrentPrinterDpi());
     nuvex::testing::DecodeOptions code128;
     code128.formats = "Code128";
-    for (const int page : {1, 2, appbench::kMergedRecords / 2, appbench::kMergedRecords}) {
+    for (int page = 1; page <= appbench::kMergedRecords; ++page) {
         const std::string at = "page " + std::to_string(page) + ": ";
         document.setDatabaseCurrentRecord(page - 1, records);
         std::optional<NCWRasterImage> raster = ngx.getPrintingImage(kPrintableArea);
@@ -108,8 +119,11 @@ std::string pagesHold(const QString& pdf, appbench::MergedLabel& label) {
                 differing += qRed(row[x]) != drawn.pixels[size_t(y) * size_t(drawn.width) + size_t(x)];
         }
         if (differing) return at + std::to_string(differing) + " dots differ from the label";
-        const nuvex::testing::Decoded decoded = nuvex::testing::Decode(drawn, code128);
         const std::string code = appbench::mergedRecords()[size_t(page - 1)].code;
+        if (const std::string read = zbarReads(drawn); read != code)
+            return at + "zbar does not read the code as " + code + ": \"" + read + "\"";
+        if (page > 2 && page != appbench::kMergedRecords / 2 && page != appbench::kMergedRecords) continue;
+        const nuvex::testing::Decoded decoded = nuvex::testing::Decode(drawn, code128);
         if (!decoded.ok || decoded.text != code)
             return at + "the code does not read as " + code + ": " + decoded.text + decoded.error;
     }
