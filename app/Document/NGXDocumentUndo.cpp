@@ -67,15 +67,16 @@ void NGXDocument::registerUndoPoint() {
     // gone and no longer held), this change can have no undo step, nor can
     // the steps whose files went with it: the history starts again here.
     // Either way the label stays changed, so that closing it still asks.
+    // Nor is there a step where no snapshot of the state before was ever
+    // written (the label's first could not be): this one starts the history.
     const bool lost = currentStateNgxFile_ && !QFileInfo::exists(*currentStateNgxFile_) &&
                       std::none_of(heldSnapshots_.begin(), heldSnapshots_.end(),
                                    [&](const auto& held) { return held.first == *currentStateNgxFile_; });
+    const bool before = currentStateNgxFile_.has_value();
     const std::optional<QString> path = saveTemp();
-    if (path && !lost) return setCurrentState(*path, false);
-    if (lost) {
-        undoManager_.removeAllActions();
-        currentStateNgxFile_ = path;
-    }
+    if (path && before && !lost) return setCurrentState(*path, false);
+    if (lost) undoManager_.removeAllActions();
+    if (lost || !before) currentStateNgxFile_ = path;
     changedPastHistory_ = true;
     noteEdited();
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace doc_test;
@@ -206,4 +207,31 @@ TEST_F(SnapshotUndoTest, LabelsStayChangedAndUndoableWhenTheirSnapshotsAreTakenW
     edited.undoManager().redo();
     EXPECT_EQ(edited.allObjects(false).size(), 3u);
     EXPECT_TRUE(edited.isDocumentEdited());
+}
+
+TEST_F(SnapshotUndoTest, TheFirstEditIsAskedAboutWhenTheLabelsFirstSnapshotCouldNotBeWritten) {
+    { NGXDocument warm; }
+    // No descriptor to spare while the label is made: its first snapshot
+    // cannot be written, the later ones can.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    rlimit none = limit;
+    none.rlim_cur = open;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    auto doc = std::make_unique<NGXDocument>();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    ASSERT_TRUE(snapshots(*doc).isEmpty());
+    ASSERT_FALSE(doc->isDocumentEdited());
+
+    doc->edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    EXPECT_TRUE(doc->isDocumentEdited());
+    EXPECT_EQ(snapshots(*doc).size(), 1);
+    // The history starts at that change: the next one undoes back to it.
+    doc->edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
+    ASSERT_TRUE(doc->undoManager().canUndo());
+    doc->undoManager().undo();
+    EXPECT_EQ(doc->allObjects(false).size(), 1u);
+    EXPECT_FALSE(doc->undoManager().canUndo());
+    EXPECT_TRUE(doc->isDocumentEdited());
 }
