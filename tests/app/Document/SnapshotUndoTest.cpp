@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace doc_test;
 using ObjectList = NGXDocument::ObjectList;
@@ -213,11 +215,15 @@ TEST_F(SnapshotUndoTest, TheFirstEditIsAskedAboutWhenTheLabelsFirstSnapshotCould
     { NGXDocument warm; }
     // No descriptor to spare while the label is made: its first snapshot
     // cannot be written, the later ones can.
+    // A new descriptor takes the lowest free number, so a limit at that
+    // number refuses every one.
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
     rlimit none = limit;
-    none.rlim_cur = open;
+    none.rlim_cur = rlim_t(lowest);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
     auto doc = std::make_unique<NGXDocument>();
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
