@@ -66,9 +66,10 @@ void NGXDocument::registerUndoPoint() {
     // them while the label is open. Without the state before it (its file
     // gone and no longer held), this change can have no undo step, nor can
     // the steps whose files went with it: the history starts again here.
-    // Either way the label stays changed, so that closing it still asks.
-    // Nor is there a step where no snapshot of the state before was ever
-    // written (the label's first could not be): this one starts the history.
+    // Nor is there a step where there is no snapshot of the state before
+    // (the label's first, or the one of a clear point, could not be
+    // written): this one starts the history. In every case the label stays
+    // changed, so that closing it still asks.
     const bool lost = currentStateNgxFile_ && !QFileInfo::exists(*currentStateNgxFile_) &&
                       std::none_of(heldSnapshots_.begin(), heldSnapshots_.end(),
                                    [&](const auto& held) { return held.first == *currentStateNgxFile_; });
@@ -82,7 +83,9 @@ void NGXDocument::registerUndoPoint() {
 }
 
 void NGXDocument::clearUndoPoint() {
-    if (const std::optional<QString> path = saveTemp()) currentStateNgxFile_ = path;
+    // Without a snapshot of the state now, none of the state before may stay
+    // current: the next change would make a step back past this point.
+    currentStateNgxFile_ = saveTemp();
     // Before its window shows, a restart is the label's set-up (made, opened
     // or chosen in the layout chooser); afterwards it follows a change of the
     // user's (printer, database or address-book link) that is in no undo step

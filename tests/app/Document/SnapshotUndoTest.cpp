@@ -211,22 +211,44 @@ TEST_F(SnapshotUndoTest, LabelsStayChangedAndUndoableWhenTheirSnapshotsAreTakenW
     EXPECT_TRUE(edited.isDocumentEdited());
 }
 
+namespace {
+
+// While it lives no file descriptor can be opened, so no snapshot can be
+// written. A new descriptor takes the lowest free number, so a limit at that
+// number refuses every one.
+class NoFreeDescriptor {
+public:
+    NoFreeDescriptor() {
+        if (::getrlimit(RLIMIT_NOFILE, &limit_) != 0) return;
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowest < 0) return;
+        ::close(lowest);
+        rlimit none = limit_;
+        none.rlim_cur = rlim_t(lowest);
+        held_ = ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+    }
+    ~NoFreeDescriptor() {
+        if (held_) ::setrlimit(RLIMIT_NOFILE, &limit_);
+    }
+    NoFreeDescriptor(const NoFreeDescriptor&) = delete;
+    NoFreeDescriptor& operator=(const NoFreeDescriptor&) = delete;
+    bool held() const { return held_; }
+
+private:
+    rlimit limit_{};
+    bool held_ = false;
+};
+
+}  // namespace
+
 TEST_F(SnapshotUndoTest, TheFirstEditIsAskedAboutWhenTheLabelsFirstSnapshotCouldNotBeWritten) {
     { NGXDocument warm; }
-    // No descriptor to spare while the label is made: its first snapshot
-    // cannot be written, the later ones can.
-    // A new descriptor takes the lowest free number, so a limit at that
-    // number refuses every one.
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(lowest, 0);
-    ::close(lowest);
-    rlimit none = limit;
-    none.rlim_cur = rlim_t(lowest);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    auto doc = std::make_unique<NGXDocument>();
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::unique_ptr<NGXDocument> doc;
+    {
+        const NoFreeDescriptor refused;
+        ASSERT_TRUE(refused.held());
+        doc = std::make_unique<NGXDocument>();
+    }
     ASSERT_TRUE(snapshots(*doc).isEmpty());
     ASSERT_FALSE(doc->isDocumentEdited());
 
@@ -240,4 +262,33 @@ TEST_F(SnapshotUndoTest, TheFirstEditIsAskedAboutWhenTheLabelsFirstSnapshotCould
     EXPECT_EQ(doc->allObjects(false).size(), 1u);
     EXPECT_FALSE(doc->undoManager().canUndo());
     EXPECT_TRUE(doc->isDocumentEdited());
+}
+
+TEST_F(SnapshotUndoTest, AClearPointWhoseSnapshotCouldNotBeWrittenIsNeverUndoneAcross) {
+    NGXDocument doc;
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    const NCWPrinter before = doc.ngx().currentPrinter();
+    const NCWPrinter other = before == NCWPrinter::HV_600 ? NCWPrinter::HV_2100 : NCWPrinter::HV_600;
+    {
+        // The model's description is read once a process: read it now, while
+        // its files can be opened.
+        NGXDocument warm;
+        warm.changePrinter(other);
+        ASSERT_FALSE(NCWPrinter(other).mediaList().empty());
+    }
+    {
+        const NoFreeDescriptor refused;
+        ASSERT_TRUE(refused.held());
+        doc.changePrinter(other);
+    }
+    ASSERT_TRUE(doc.ngx().currentPrinter() == other);
+    EXPECT_FALSE(doc.undoManager().canUndo());
+
+    // The next change starts the history: nothing takes the label back to
+    // the printer it had before the clear point.
+    doc.edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
+    EXPECT_TRUE(doc.isDocumentEdited());
+    if (doc.undoManager().canUndo()) doc.undoManager().undo();
+    EXPECT_TRUE(doc.ngx().currentPrinter() == other);
+    EXPECT_EQ(doc.allObjects(false).size(), 2u);
 }
