@@ -68,8 +68,9 @@ void NGXDocument::registerUndoPoint() {
     // the steps whose files went with it: the history starts again here.
     // Nor is there a step where there is no snapshot of the state before
     // (the label's first, or the one of a clear point, could not be
-    // written): this one starts the history. In every case the label stays
-    // changed, so that closing it still asks.
+    // written): the history starts at the first snapshot written from here.
+    // In every case the label stays changed, so that closing it still asks,
+    // and a label with a file is saved as after any change.
     const bool lost = currentStateNgxFile_ && !QFileInfo::exists(*currentStateNgxFile_) &&
                       std::none_of(heldSnapshots_.begin(), heldSnapshots_.end(),
                                    [&](const auto& held) { return held.first == *currentStateNgxFile_; });
@@ -80,6 +81,7 @@ void NGXDocument::registerUndoPoint() {
     if (lost || !before) currentStateNgxFile_ = path;
     changedPastHistory_ = true;
     noteEdited();
+    if (!fileURL_.isEmpty()) autosaveTimer_.start();
 }
 
 void NGXDocument::clearUndoPoint() {

@@ -267,10 +267,13 @@ TEST_F(SnapshotUndoTest, TheFirstEditIsAskedAboutWhenTheLabelsFirstSnapshotCould
 TEST_F(SnapshotUndoTest, AClearPointWhoseSnapshotCouldNotBeWrittenIsNeverUndoneAcross) {
     NGXDocument doc;
     doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    bool written = false;
+    doc.save(path(QStringLiteral("cleared.ngx")), false, [&](bool ok) { written = ok; });
+    ASSERT_TRUE(written);
     const NCWPrinter before = doc.ngx().currentPrinter();
     const NCWPrinter other = before == NCWPrinter::HV_600 ? NCWPrinter::HV_2100 : NCWPrinter::HV_600;
     {
-        // The model's description is read once a process: read it now, while
+        // The model's description is read once per process: read it now, while
         // its files can be opened.
         NGXDocument warm;
         warm.changePrinter(other);
@@ -283,11 +286,14 @@ TEST_F(SnapshotUndoTest, AClearPointWhoseSnapshotCouldNotBeWrittenIsNeverUndoneA
     }
     ASSERT_TRUE(doc.ngx().currentPrinter() == other);
     EXPECT_FALSE(doc.undoManager().canUndo());
+    doc.autosaveTimer().stop();
 
     // The next change starts the history: nothing takes the label back to
     // the printer it had before the clear point.
     doc.edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
     EXPECT_TRUE(doc.isDocumentEdited());
+    EXPECT_TRUE(doc.autosaveTimer().isActive());
+    EXPECT_FALSE(doc.undoManager().canUndo());
     if (doc.undoManager().canUndo()) doc.undoManager().undo();
     EXPECT_TRUE(doc.ngx().currentPrinter() == other);
     EXPECT_EQ(doc.allObjects(false).size(), 2u);
