@@ -44,6 +44,32 @@ void addThree(NGXDocument& doc) {
         });
 }
 
+// While it lives no file descriptor can be opened, so no snapshot can be
+// written. A new descriptor takes the lowest free number, so a limit at that
+// number refuses every one.
+class NoFreeDescriptor {
+public:
+    NoFreeDescriptor() {
+        if (::getrlimit(RLIMIT_NOFILE, &limit_) != 0) return;
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowest < 0) return;
+        ::close(lowest);
+        rlimit none = limit_;
+        none.rlim_cur = rlim_t(lowest);
+        held_ = ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+    }
+    ~NoFreeDescriptor() {
+        if (held_) ::setrlimit(RLIMIT_NOFILE, &limit_);
+    }
+    NoFreeDescriptor(const NoFreeDescriptor&) = delete;
+    NoFreeDescriptor& operator=(const NoFreeDescriptor&) = delete;
+    bool held() const { return held_; }
+
+private:
+    rlimit limit_{};
+    bool held_ = false;
+};
+
 class Counter : public QObject, public NGXDocumentDelegate {
 public:
     int parameter = 0;
@@ -210,36 +236,6 @@ TEST_F(SnapshotUndoTest, LabelsStayChangedAndUndoableWhenTheirSnapshotsAreTakenW
     EXPECT_EQ(edited.allObjects(false).size(), 3u);
     EXPECT_TRUE(edited.isDocumentEdited());
 }
-
-namespace {
-
-// While it lives no file descriptor can be opened, so no snapshot can be
-// written. A new descriptor takes the lowest free number, so a limit at that
-// number refuses every one.
-class NoFreeDescriptor {
-public:
-    NoFreeDescriptor() {
-        if (::getrlimit(RLIMIT_NOFILE, &limit_) != 0) return;
-        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (lowest < 0) return;
-        ::close(lowest);
-        rlimit none = limit_;
-        none.rlim_cur = rlim_t(lowest);
-        held_ = ::setrlimit(RLIMIT_NOFILE, &none) == 0;
-    }
-    ~NoFreeDescriptor() {
-        if (held_) ::setrlimit(RLIMIT_NOFILE, &limit_);
-    }
-    NoFreeDescriptor(const NoFreeDescriptor&) = delete;
-    NoFreeDescriptor& operator=(const NoFreeDescriptor&) = delete;
-    bool held() const { return held_; }
-
-private:
-    rlimit limit_{};
-    bool held_ = false;
-};
-
-}  // namespace
 
 TEST_F(SnapshotUndoTest, TheFirstEditIsAskedAboutWhenTheLabelsFirstSnapshotCouldNotBeWritten) {
     { NGXDocument warm; }
