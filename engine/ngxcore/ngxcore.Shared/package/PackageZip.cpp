@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -112,6 +113,53 @@ void RemoveStaleSaves(const std::string& folder, const std::string& base) {
     }
 }
 
+// True while the name is the file open as fd.
+bool NameHolds(const std::string& name, int fd) {
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && lstat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+           held.st_dev == named.st_dev;
+}
+
+// Makes a new partial file of the pattern, locked. The lock says "a save is
+// under way" for as long as this process lives, and a sweep takes only files
+// whose writer is gone. So the file gets its name only once it is locked: it
+// is made without one and linked into the folder after. Where the file system
+// cannot make a file without a name, another process's sweep may find a new
+// file in the moment between its making and its lock and remove it; a file
+// that has lost its name by the time it is locked is given up for a new one.
+bool MakeHeldPartial(const std::string& folder, const std::string& pattern, std::string& name, int& fd) {
+    FdCloser unnamed{open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)};
+    if (unnamed.fd >= 0 && flock(unnamed.fd, LOCK_EX) == 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed.fd);
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const size_t at = pattern.size() - std::strlen(kPartialSuffix) - kPartialRandom;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            name = pattern;
+            for (size_t i = 0; i < kPartialRandom; ++i) name[at + i] = kLetters[arc4random_uniform(sizeof kLetters - 1)];
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                fd = unnamed.fd;
+                unnamed.fd = -1;
+                return true;
+            }
+            if (errno != EEXIST) break;
+        }
+    }
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = pattern;
+        FdCloser made{mkostemps(name.data(), int(std::strlen(kPartialSuffix)), O_CLOEXEC)};
+        if (made.fd < 0) return false;
+        if (flock(made.fd, LOCK_EX) != 0) {
+            unlink(name.c_str());
+            return false;
+        }
+        if (!NameHolds(name, made.fd)) continue;
+        fd = made.fd;
+        made.fd = -1;
+        return true;
+    }
+    return false;
+}
+
 void SyncFolder(const std::string& folder) {
     FdCloser d{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd >= 0) fsync(d.fd);
@@ -134,12 +182,10 @@ bool WritePackageZip(const std::string& archivePath, const std::list<std::string
     if (base.empty()) return false;
     RemoveStaleSaves(folder, base);
 
-    std::string tmp = (slash == std::string::npos ? std::string() : folder) + PartialName(base);
-    FdCloser held{mkostemps(tmp.data(), int(std::strlen(kPartialSuffix)), O_CLOEXEC)};
-    if (held.fd < 0) return false;
-    // The lock says "a save is under way" for as long as this process lives;
-    // a later save takes only files whose writer is gone.
-    flock(held.fd, LOCK_EX);
+    const std::string pattern = (slash == std::string::npos ? std::string() : folder) + PartialName(base);
+    std::string tmp;
+    FdCloser held{-1};
+    if (!MakeHeldPartial(folder, pattern, tmp, held.fd)) return false;
     struct stat existing;
     fchmod(held.fd, stat(archivePath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode());
 
@@ -149,7 +195,7 @@ bool WritePackageZip(const std::string& archivePath, const std::list<std::string
     {
         std::unique_ptr<void, ZipCloser> zf(zipOpen(tmp.c_str(), APPEND_STATUS_CREATE));
         if (!zf) {
-            unlink(tmp.c_str());
+            if (NameHolds(tmp, held.fd)) unlink(tmp.c_str());
             return false;
         }
         for (const auto& path : files) {
@@ -175,12 +221,14 @@ bool WritePackageZip(const std::string& archivePath, const std::list<std::string
         if (zipClose(static_cast<zipFile>(zf.release()), nullptr) != ZIP_OK) ok = false;
     }
     // The archive reaches the disk before it takes the document's name, and
-    // the rename reaches it before the save says it is done.
-    if (ok && fsync(held.fd) == 0 && std::rename(tmp.c_str(), archivePath.c_str()) == 0) {
+    // the rename reaches it before the save says it is done. minizip wrote
+    // through the name, so the name must still be the file that is synced.
+    if (ok && NameHolds(tmp, held.fd) && fsync(held.fd) == 0 &&
+        std::rename(tmp.c_str(), archivePath.c_str()) == 0) {
         SyncFolder(folder);
         return true;
     }
-    unlink(tmp.c_str());
+    if (NameHolds(tmp, held.fd)) unlink(tmp.c_str());
     return false;
 }
 

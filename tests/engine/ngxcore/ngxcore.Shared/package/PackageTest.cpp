@@ -11,9 +11,12 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,70 @@
 
 using namespace ngxcore;
 namespace fs = std::filesystem;
+
+// Two processes saving one label: the writer's own calls, seen from inside.
+// A save may be held up between making its temporary file and locking it
+// (another process's sweep then finds it unlocked), and every rename is
+// checked to move the very file that was synced last.
+namespace {
+namespace race {
+std::atomic<bool> armed{false};
+std::atomic<int> lockDelayMicroseconds{0};
+ino_t syncedInode = 0;
+dev_t syncedDevice = 0;
+std::atomic<int> renamedOtherThanSynced{0};
+// A file system that cannot make a file without a name (a FAT stick, a
+// network share).
+std::atomic<bool> noUnnamedFiles{false};
+
+template <class F>
+F* Next(const char* name) {
+    return reinterpret_cast<F*>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace race
+}  // namespace
+
+extern "C" int flock(int fd, int operation) noexcept {
+    static auto* next = race::Next<int(int, int)>("flock");
+    // Only the writer's blocking lock waits; the sweep's tries do not.
+    if (race::armed && operation == LOCK_EX && race::lockDelayMicroseconds > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(race::lockDelayMicroseconds));
+    return next(fd, operation);
+}
+
+extern "C" int open(const char* file, int flags, ...) {
+    static auto* next = race::Next<int(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (race::noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return next(file, flags, mode);
+}
+
+extern "C" int fsync(int fd) {
+    static auto* next = race::Next<int(int)>("fsync");
+    struct stat st;
+    if (race::armed && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        race::syncedInode = st.st_ino;
+        race::syncedDevice = st.st_dev;
+    }
+    return next(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static auto* next = race::Next<int(const char*, const char*)>("rename");
+    struct stat st;
+    if (race::armed && (lstat(from, &st) != 0 || st.st_ino != race::syncedInode || st.st_dev != race::syncedDevice))
+        ++race::renamedOtherThanSynced;
+    return next(from, to);
+}
 
 namespace {
 
@@ -48,9 +115,9 @@ std::string ReadFile(const fs::path& p) {
 
 struct ScratchDir {
     fs::path path;
-    ScratchDir() {
-        char tmpl[] = "/tmp/nuvex-package-test-XXXXXX";
-        path = mkdtemp(tmpl);
+    explicit ScratchDir(const fs::path& under = "/tmp") {
+        std::string tmpl = (under / "nuvex-package-test-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
     }
     ~ScratchDir() { fs::remove_all(path); }
 };
@@ -277,6 +344,86 @@ TEST(Package, KilledSaveLeavesNoTemporaryAfterTheNextSave) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(PackageFolderNames(dir.path), expected);
     EXPECT_EQ(Shell("unzip -Z1 '" + path + "'"), "label.xml\n");
+}
+
+// Two editors, or one editor's autosave beside another, save the same label
+// over and over while a third process keeps opening it. One writer is held up
+// between making its temporary file and locking it, so the other's sweep of
+// abandoned saves would find that file unlocked at almost every save. Both
+// ways of making the file are run: without a name first where the file system
+// allows it, and named at once where it does not. The folder is in memory
+// where there is one, so that 10,000 saves do not wait on the disk.
+TEST(Package, TwoProcessesSavingOneLabelNeverFailAndRenameTheFileTheySynced) {
+    const fs::path memory = "/dev/shm";
+    for (const bool noUnnamedFiles : {false, true}) {
+        SCOPED_TRACE(noUnnamedFiles ? "files named as they are made" : "files named once locked");
+        ScratchDir dir(fs::is_directory(memory) ? memory : fs::temp_directory_path());
+        ScratchDir sources;
+        const fs::path xml = sources.path / "label.xml";
+        const fs::path object = sources.path / "Object0";
+        {
+            std::ofstream out(xml);
+            out << "<?xml version=\"1.0\"?><nx:document xmlns:nx=\"" << CNgxCtrl::kURIs[0] << "\"><nx:body>";
+            for (int i = 0; i < 200; ++i) out << "<text:string>record " << i * 7919 % 10007 << "</text:string>";
+            out << "</nx:body></nx:document>";
+            std::ifstream random("/dev/urandom", std::ios::binary);
+            std::vector<char> bytes(4 << 10);
+            random.read(bytes.data(), std::streamsize(bytes.size()));
+            std::ofstream(object, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        const std::string path = (dir.path / "doc.ngx").string();
+        ASSERT_TRUE(WritePackageZip(path, {xml.string(), object.string()}));
+
+        constexpr int kSavesEach = 5000;
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        pid_t writers[2];
+        for (int w = 0; w < 2; ++w) {
+            writers[w] = fork();
+            ASSERT_GE(writers[w], 0);
+            if (writers[w] == 0) {
+                close(report[0]);
+                race::armed = true;
+                race::noUnnamedFiles = noUnnamedFiles;
+                race::lockDelayMicroseconds = w == 0 ? 300 : 0;
+                int failed = 0;
+                for (int i = 0; i < kSavesEach; ++i)
+                    if (!WritePackageZip(path, {xml.string(), object.string()})) ++failed;
+                const int counts[2] = {failed, race::renamedOtherThanSynced.load()};
+                _exit(write(report[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
+            }
+        }
+        close(report[1]);
+
+        ScratchDir unpacked;
+        const std::string into = unpacked.path.string() + "/";
+        const auto expectedXml = fs::file_size(xml);
+        const auto expectedObject = fs::file_size(object);
+        int reads = 0, whole = 0;
+        for (int running = 2; running > 0;) {
+            std::list<std::string> names;
+            ++reads;
+            if (ExtractPackageZip(path, names, into) && names == std::list<std::string>{"label.xml", "Object0"} &&
+                fs::file_size(into + "label.xml") == expectedXml && fs::file_size(into + "Object0") == expectedObject)
+                ++whole;
+            running = 0;
+            for (pid_t w : writers)
+                if (waitpid(w, nullptr, WNOHANG) == 0) ++running;
+        }
+        int failed = 0, renamedOther = 0;
+        for (int w = 0; w < 2; ++w) {
+            int counts[2] = {-1, -1};
+            ASSERT_EQ(read(report[0], counts, sizeof counts), ssize_t(sizeof counts));
+            failed += counts[0];
+            renamedOther += counts[1];
+        }
+        close(report[0]);
+        EXPECT_EQ(failed, 0) << "saves that failed of " << 2 * kSavesEach;
+        EXPECT_EQ(renamedOther, 0) << "renames of a file other than the one synced";
+        EXPECT_EQ(whole, reads) << "reads that did not open a whole label";
+        EXPECT_GT(reads, 10);
+        EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{"doc.ngx"}) << "no temporary left";
+    }
 }
 
 TEST(Package, MissingPropertiesAreTolerated) {
