@@ -74,6 +74,21 @@ protected:
                                  return std::shared_ptr<NCWObject>(stamp);
                              },
                              vertical});
+        // As the editor makes one on a portrait label, turned before its
+        // date and format are sent; the format is chosen again after each
+        // turn too.
+        kinds.push_back({"date, its format chosen after each turn",
+                         [](NCWNgx& doc, const DRect& r) {
+                             auto stamp = std::dynamic_pointer_cast<NCWDatetime>(
+                                 Placed(doc, NCWObjectType::DATETIME, r));
+                             return std::shared_ptr<NCWObject>(stamp);
+                         },
+                         [](NCWObject& o, bool on) {
+                             auto& stamp = dynamic_cast<NCWDatetime&>(o);
+                             stamp.setVertical(on);
+                             FixStamp(stamp, true);
+                             stamp.setDateFormat(NCWDateFormat::Y4M2D2_Slash);
+                         }});
         auto arranged = [](NCWNgx& doc, const DRect& r) {
             auto a = std::dynamic_pointer_cast<NCWArrangeText>(Placed(doc, NCWObjectType::ARRANGE, r));
             if (a) a->setText("Arranged 7");
