@@ -208,13 +208,16 @@ class DatabaseSpreadsheet:
             self.process.wait(5)
 
 
-def database_print_from_sheet(j, s, emu):
+def database_print_from_sheet(j, s, emu, collect=True):
     """Print, right of the open print sheet's Cancel (s its screen): once
-    the print has ended, the pictures of the pages the emulator took in."""
+    the print has ended, the pictures of the pages the emulator took in
+    (with collect False, nothing: the emulator stays open)."""
     cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
     j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
     j.step("the print ends and the sheet is gone",
            lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
+    if not collect:
+        return None
     time.sleep(1.5)
     return emu.pages()
 

@@ -138,11 +138,58 @@ def documents_table_widths(objects):
     return layout.layout_table_of(objects)[3]
 
 
-def documents_print(j, emu):
-    """Ctrl+P, Print: what the barcodes of the printed pages read."""
+def documents_print(j, emu, collect=True):
+    """Ctrl+P, Print: what the barcodes of the printed pages read; with
+    collect False the emulator is left open for more prints."""
     j.key("ctrl+p")
     s = j.step("the print settings open", lambda s: s.has("Print Preview") and s.has("Cancel"), timeout=30)
-    return [database.database_decode(p) for p in database.database_print_from_sheet(j, s, emu)]
+    pages = database.database_print_from_sheet(j, s, emu, collect)
+    return [database.database_decode(p) for p in pages] if collect else None
+
+
+def documents_page_date(j, picture, date):
+    """Whether the printed page reads `date` as one word, however the label
+    lies on it (the page turned a quarter at a time, and mirrored). The
+    page is kept with the screenshots."""
+    for flip in ([], ["-flop"]):
+        for turn in (0, 90, 180, 270):
+            target = f"{picture[:-4]}-{turn}{'-flop' if flip else ''}.png"
+            subprocess.run(["convert", picture, *flip, "-rotate", str(turn), target], check=True)
+            page = journey.Screen(target, j.env)
+            if not flip and not turn:
+                j.keep(page, "the printed page")
+            if any(w[0] == date for w in page.words()):
+                return True
+    return False
+
+
+def documents_turned_stamp(j, first):
+    """A date on a new portrait label is written top to bottom; Horizontal
+    in its Text panel turns it and the saved label says so; then it is
+    printed. The date it shows is returned."""
+    j.key("ctrl+n")
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    window = j.xdo("getactivewindow").strip()
+    j.move_over(window, first)
+    label = layout.LayoutLabel(j, os.path.join(j.documents, "stamp.ngx"))
+    label.main = window
+    j.click_text("Portrait", region=(0, 300, 300, 500))
+    time.sleep(0.5)
+    documents_timestamp(j)
+    layout.layout_save_as(j, label)
+    objects = label.objects()
+    stamp = documents_datetime(objects)
+    # The stamp shows its stored date in the pop-up's format, year/month/day.
+    element = next(e for kind, e in objects if kind == "datetime")
+    date = layout.layout_find(element, "dateAndTime").get("date").replace("-", "/")
+    if stamp["vertical"] != "true":
+        raise journey.JourneyFailed(f"a new date on a portrait label is not written top to bottom: {stamp}")
+    documents_text_tab(j)
+    j.click_text("Horizontal", region=(920, 520, 300, 120))
+    j.wait("the saved date is horizontal", lambda: documents_datetime(label.objects())["vertical"] == "false", 15)
+    documents_print(j, None, collect=False)
+    return date
 
 
 def documents_barcodes_in_cells(j, label, emu):
@@ -432,7 +479,8 @@ def templates_and_current_medium(j):
     """With 62 x 29 mm labels in the printer: New makes its label on them;
     a template opened with Use Current Media Size takes the medium of the
     label in front; the shipped Return template on its own 62 x 29 mm
-    shows its words whole, and its printed page's barcode reads back."""
+    shows its words whole, and its printed page's barcode reads back. Last,
+    a date on a new portrait label turned to Horizontal prints on one line."""
     pages = os.path.join(j.home, "pages")
     with contextlib.closing(database.DatabasePagesEmulator(j.build, pages, status=LOADED_62x29)) as emu:
         journeys.open_label_on(j, emu)
@@ -451,10 +499,18 @@ def templates_and_current_medium(j):
         j.step("the Return template shows its words whole on its 62 x 29 mm labels",
                lambda s: s.has(MEDIUM_62x29, region=PANE_MEDIUM) and s.has("Return To Sender", region=journey.CANVAS_VIEW)
                and s.has("Parcel service", region=journey.CANVAS_VIEW))
-        read = documents_print(j, emu)
+        documents_print(j, emu, collect=False)
+        date = documents_turned_stamp(j, first)
+        pages = emu.pages()
+        read = [database.database_decode(p) for p in pages[:-1]]
         if read != [["60477"]]:
             raise journey.JourneyFailed(f"the printed Return label's barcode reads {read}, not 60477")
         j.step(f"the printed Return label's barcode reads {read[0]}")
+        if not documents_page_date(j, pages[-1], date):
+            raise journey.JourneyFailed(f"the printed page of the turned date does not read {date} on one line")
+        j.step(f"the printed page of the turned date reads {date}")
+        j.step("the canvas shows the turned date on one line",
+               lambda s: any(w[0] == date and journey.inside(w, journey.CANVAS_VIEW) for w in s.words()))
 
 
 JOURNEYS = [cells_and_documents, templates_and_current_medium]

@@ -158,7 +158,11 @@ void CDateTimeObj::SetProperties(_DateTimeProperty p) {
     d.m_nForwardPeriod = p.nForwardPeriod;
     d.m_bPrintCurrentDateTime = p.bPrintCurrentDateTime;
     ChangeMBFont(m_fontCur);
-    m_fontCur.m_nOrgPoint = m_fontCur.m_nPoint;
+    // A fixed frame of normal aspect fits the text from the size the user
+    // chose and leaves the font at the size that fitted: taken for the
+    // chosen one, a stamp shrunk to stand in a column would stay that small
+    // once turned back.
+    if (!(d.m_bFixedFrame && d.m_bAspectNormal)) m_fontCur.m_nOrgPoint = m_fontCur.m_nPoint;
     ClearDecoration();
     if (!m_pRoot) UpdatePanel(kAll, 0, nullptr);
     ResizeIfFree();

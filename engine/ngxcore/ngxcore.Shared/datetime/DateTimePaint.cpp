@@ -100,8 +100,14 @@ void CDateTimeDraw::TextOutDateTime(NxCanvas* canvas, CNxFontInfo& font, CSize s
     if (m_bAspectNormal) font.elfLogFont.lfWidth = 0;
     CNxFontInfo fi = font;
 
+    // The run is kept from paint to paint, so what an earlier paint set on
+    // it goes with its characters: a stamp turned back from vertical
+    // writing, or turned on the page, lays out as a new one would.
     CNxString& run = m_strText;
     run.DeleteString(0, static_cast<int>(run.size()));
+    run.SetFontOrient(0);
+    run.SetFontRotate(0);
+    run.SetCharSpaceInt(0);
     run.SetFontInfo(fi, -1);
     run.m_BkColor = canvas->GetBkColor();
     run.m_nTextAlign = 6;
@@ -116,7 +122,7 @@ void CDateTimeDraw::TextOutDateTime(NxCanvas* canvas, CNxFontInfo& font, CSize s
         point.y = rect.top + (H - s.Height()) / 2 + run.m_nAscent;
     } else {
         run.SetCharSpaceInt(m_nCharSpace);
-        if (m_bVertical) run.SetFontOrient(1);
+        run.SetFontOrient(m_bVertical);
         {
             NxClientCanvas measuring;
             run.RecalcStringSize(&measuring, 1);

@@ -204,12 +204,14 @@ void CTextObj::SetProperties(_TextProperty p) {
         // A fixed frame that does not fit its text to itself clips it.
         if (m_nTextControl == FIXEDFRAME) m_bClipFrame = p.bShrink ? 0 : 1;
     }
+    const bool turned = (p.bVertical ? 1 : 0) != m_bVertical;
     m_bVertical = p.bVertical ? 1 : 0;
     for (CNxString* r : m_listString) {
         r->SetFontOrient(m_bVertical);
         r->SetCharSpaceInt(m_nCharSpace);
         r->SetFontRotate(m_nAngle * 10);
     }
+    if (turned && wasShrinkKeep) UnshrinkForTurn();
     if (m_pRoot) ResizeBlock(true, true, 0);
     // The size a shrinking mode returns to is the one the text shows when
     // it enters the mode; outside those modes there is none.
@@ -321,6 +323,19 @@ void CTextObj::SetTextLineSpace(int32_t space) {
     s.m_nLineSpace = ClampLineSpace(space);
     SetTextStatus(0x8, s);
 }
+void CTextObj::UnshrinkForTurn() {
+    // Wrapped and fitted, a text is fitted from the size it has, and the
+    // size it was shrunk to for the other direction would leave it smaller
+    // than a new text turned so. It starts again from its unshrunk size, the
+    // largest run at it and the others in proportion (the fitting modes keep
+    // the aspect, so no width).
+    if (!m_bAutoLF || !FittingMode() || m_nOrgPoint <= 0 || m_listString.empty()) return;
+    const double f = double(m_nOrgPoint) / std::max(1, LargestRunPoint());
+    for (CNxString* r : m_listString)
+        r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * f + 0.5)));
+    SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
+}
+
 void CTextObj::SetTextVertical(int32_t on) {
     CTextStatus s;
     s.m_bVertical = on ? 1 : 0;

@@ -360,6 +360,7 @@ bool CTextObj::UpdateAttributesByPanel(int64_t& sub, CTextPanel* panel) {
         } else if ((panel->m_bVertical != 0) != (m_bVertical != 0)) {
             m_bOrientChanged = 1;
             m_bVertical = panel->m_bVertical ? 1 : 0;
+            UnshrinkForTurn();
             if (m_nCharCount > 0 || m_bFormTemplate) {
                 if (m_pRoot) m_rect = CRect(m_rect.left, m_rect.top, m_rect.left + m_rect.Height(),
                                             m_rect.top + m_rect.Width());
@@ -398,6 +399,7 @@ bool CTextObj::UpdateAttributesByStatus(int64_t sub, CTextStatus* status) {
     if ((sub & 0x10) && (status->m_bVertical != 0) != (m_bVertical != 0)) {
         m_bOrientChanged = 1;
         m_bVertical = status->m_bVertical ? 1 : 0;
+        UnshrinkForTurn();
         if (m_pRoot)
             m_rect = CRect(m_rect.left, m_rect.top, m_rect.left + m_rect.Height(), m_rect.top + m_rect.Width());
         if (m_nCharCount > 0 || m_bFormTemplate) {

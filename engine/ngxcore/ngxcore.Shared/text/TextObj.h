@@ -743,6 +743,8 @@ private:
     void EmptyLineCaret(int angle, CSize* size, CPoint* pos, int h);
     void FreeRuns();
     int CurrentSize() const { return m_fontCur.m_nPoint; }
+    // Before a change of writing direction is laid out.
+    void UnshrinkForTurn();
     // The object font's size, with the height the runs are measured by; a
     // run that takes the object font would otherwise keep the old height.
     void SetCurrentSize(int32_t point) {
