@@ -4,6 +4,8 @@
 #include "NotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSettings>
 
@@ -89,6 +91,7 @@ const QString PrinterName = QStringLiteral("Printer_Name");
 const QString DriverName = QStringLiteral("Printer_SelectedPrinterDriverName");
 const QString DisplayName = QStringLiteral("Printer_SelectedPrinterDisplayName");
 const QString NeverConnected = QStringLiteral("Printer_NeverConnected");
+const QString ManuallyConnected = QStringLiteral("Printer_ManuallyConnectedPrinters");
 
 const QString Copies = QStringLiteral("PrintSettings_Copies");
 const QString Collate = QStringLiteral("PrintSettings_Collate");
@@ -323,6 +326,32 @@ bool AppPreferences::Printer::DoneFirstConnect() {
 }
 void AppPreferences::Printer::setDoneFirstConnect(bool done) {
     appprefs::setBool(key::NeverConnected, done);
+}
+std::vector<AppPreferences::Printer::ManualPrinter> AppPreferences::Printer::manuallyConnectedPrinters() {
+    std::vector<ManualPrinter> out;
+    // An element that is no such record (written by hand, or cut short) is
+    // passed over; the others still serve.
+    for (const QString& text : textList(key::ManuallyConnected).value_or(QStringList{})) {
+        const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+        ManualPrinter p{o.value(QLatin1String("driver")).toString(), o.value(QLatin1String("display")).toString(),
+                        o.value(QLatin1String("model")).toString()};
+        if (!p.driverName.isEmpty() && !p.displayName.isEmpty()) out.push_back(std::move(p));
+    }
+    return out;
+}
+void AppPreferences::Printer::addManuallyConnectedPrinter(const ManualPrinter& printer) {
+    if (printer.driverName.isEmpty() || printer.displayName.isEmpty()) return;
+    auto text = [](const ManualPrinter& p) {
+        const QJsonObject o{{QLatin1String("driver"), p.driverName},
+                            {QLatin1String("display"), p.displayName},
+                            {QLatin1String("model"), p.modelName}};
+        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    };
+    QStringList texts;
+    for (const ManualPrinter& p : manuallyConnectedPrinters())
+        if (p.driverName != printer.driverName && p.displayName != printer.displayName) texts << text(p);
+    texts << text(printer);
+    appprefs::setObject(key::ManuallyConnected, texts);
 }
 
 // PrintSettings

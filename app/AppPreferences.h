@@ -55,6 +55,19 @@ public:
         // True once a printer has been chosen (the key's wording is reversed).
         static bool DoneFirstConnect();
         static void setDoneFirstConnect(bool done);
+        // The printers connected by their address: no search finds them
+        // again, so they are kept here and stay in the printer menus after
+        // another printer has been chosen. One entry a driver name and a
+        // display name (the later connection replaces the earlier one),
+        // under "Printer_ManuallyConnectedPrinters".
+        struct ManualPrinter {
+            QString driverName;
+            QString displayName;
+            QString modelName;
+            bool operator==(const ManualPrinter&) const = default;
+        };
+        static std::vector<ManualPrinter> manuallyConnectedPrinters();
+        static void addManuallyConnectedPrinter(const ManualPrinter& printer);
     };
 
     struct PrintSettings {

@@ -147,8 +147,10 @@ void ConnectManuallyViewController::updateMessageTextField(bool connecting) {
 void ConnectManuallyViewController::updateAppPreferences(const Printer& printer, const QString& typed) {
     AppPreferences::Printer::setPrinter(NCWPrinter::init(printer.modelName().toStdString()));
     AppPreferences::Printer::setDriverName(printer.identifyName());
-    AppPreferences::Printer::setDisplayName(printer.modelName() + QStringLiteral("(") + typed + QStringLiteral(")"));
+    const QString displayName = printer.modelName() + QStringLiteral("(") + typed + QStringLiteral(")");
+    AppPreferences::Printer::setDisplayName(displayName);
     AppPreferences::Printer::setDoneFirstConnect(true);
+    AppPreferences::Printer::addManuallyConnectedPrinter({printer.identifyName(), displayName, printer.modelName()});
 }
 
 void ConnectManuallyViewController::showEvent(QShowEvent* event) {

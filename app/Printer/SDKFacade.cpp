@@ -107,8 +107,7 @@ void SDKFacade::checkMedia(const QString& deviceName, CheckMediaCompletion compl
 bool SDKFacade::isSDKPrinterName(const QString& name) { return name.startsWith(QLatin1Char('{')); }
 
 void SDKFacade::print(const QString& deviceName, const PrintJobParam& param,
-                      std::function<void(PrinterManagerError)> completion,
-                      std::function<void(bool printerNotAnswering)> printerWait) {
+                      std::function<void(PrinterManagerError)> completion, PrintObservers observers) {
     // Written by the interruptions and read by the completion of the same job,
     // which the SDK calls one after the other.
     auto kept = std::make_shared<PrinterManagerError>(PrinterManagerError::notSet());
@@ -117,16 +116,16 @@ void SDKFacade::print(const QString& deviceName, const PrintJobParam& param,
         [kept, completion = std::move(completion)](PrinterManagerError outcome) {
             if (completion) completion(*kept == PrinterManagerError::notSet() ? outcome : *kept);
         },
-        std::move(printerWait));
+        std::move(observers));
 }
 
 void SDKFacade::print(const QString& deviceName, const PrintJobParam& param,
                       std::function<void(PrinterManagerError)> interruption,
-                      std::function<void(PrinterManagerError)> completion,
-                      std::function<void(bool printerNotAnswering)> printerWait) {
+                      std::function<void(PrinterManagerError)> completion, PrintObservers observers) {
     auto operation =
         std::make_shared<SDKPrintOperation>(deviceName, param, std::move(interruption), std::move(completion));
-    operation->setPrinterWaitHandler(std::move(printerWait));
+    operation->setPrinterWaitHandler(std::move(observers.printerWait));
+    operation->setProgressHandler(std::move(observers.progress));
     sdkOperationQueue().add(std::move(operation));
 }
 

@@ -29,12 +29,18 @@ public:
     // a system print queue.
     static bool isSDKPrinterName(const QString& name);
 
+    // What a running job tells besides its end, on the SDK's thread.
+    struct PrintObservers {
+        // The printer stops answering (true), that wait is over (false).
+        std::function<void(bool printerNotAnswering)> printerWait;
+        // Before each page: the pages printed so far and the job's page
+        // count (every copy and every piece of a split label a page); once
+        // more when all are printed.
+        std::function<void(int64_t printedPages, int64_t pageCount)> progress;
+    };
     // Once interrupted, the job reports its last interruption, not its end.
-    // `printerWait` hears on the SDK's thread when the printer stops
-    // answering (true) and when that wait is over (false).
     static void print(const QString& deviceName, const PrintJobParam& param,
-                      std::function<void(PrinterManagerError)> completion,
-                      std::function<void(bool printerNotAnswering)> printerWait = {});
+                      std::function<void(PrinterManagerError)> completion, PrintObservers observers = {});
     // Ends the running job, also while it waits for a printer that does not
     // answer, and drops the waiting ones.
     static void cancelOperation();
@@ -42,6 +48,5 @@ public:
 private:
     static void print(const QString& deviceName, const PrintJobParam& param,
                       std::function<void(PrinterManagerError)> interruption,
-                      std::function<void(PrinterManagerError)> completion,
-                      std::function<void(bool printerNotAnswering)> printerWait);
+                      std::function<void(PrinterManagerError)> completion, PrintObservers observers);
 };

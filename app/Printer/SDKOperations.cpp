@@ -36,6 +36,7 @@ void SDKPrintOperation::start() {
 void SDKPrintOperation::mainBody(std::function<void(bool)> mainBodyCompletion) {
     if (!printJob_) return;
     if (printerWait_) printJob_->setWaitHandler(printerWait_);
+    if (progress_) printJob_->setProgressHandler(progress_);
     std::weak_ptr<AbstractOperation> weak = weak_from_this();
     // The pages are the job's from here: it lets each go once printed, and
     // its image file goes with it, rather than every file of the job staying

@@ -26,6 +26,11 @@ public:
     void setPrinterWaitHandler(std::function<void(bool printerNotAnswering)> handler) {
         printerWait_ = std::move(handler);
     }
+    // Before the operation is queued: told before each page of the job with
+    // the pages printed so far and the job's page count.
+    void setProgressHandler(std::function<void(int64_t printedPages, int64_t pageCount)> handler) {
+        progress_ = std::move(handler);
+    }
 
 protected:
     void mainBody(std::function<void(bool)> mainBodyCompletion) override;
@@ -38,6 +43,7 @@ private:
     Handler interruption_;
     Handler completion_;
     std::function<void(bool)> printerWait_;
+    std::function<void(int64_t, int64_t)> progress_;
     std::vector<std::shared_ptr<QSILayoutPage>> pages_;
     std::shared_ptr<QSIPrintJob> printJob_;
 };

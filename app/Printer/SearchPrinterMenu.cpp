@@ -40,6 +40,10 @@ QString localized(const char* key) { return QCoreApplication::translate("Localiz
 
 int tagOf(const QAction* action) { return action->data().isValid() ? action->data().toInt() : -1; }
 
+// The entry of a kept printer connected by its address names it itself: the
+// tags of the entries move with every printer the search finds.
+constexpr char kManualDriverName[] = "manualDriverName";
+
 // Runs on the GUI thread after what is already queued there.
 template <class F>
 void onGUIThread(QObject* context, F f) {
@@ -184,6 +188,18 @@ void SearchPrinterMenu::build() {
     for (int i = 0; i < sdkCount; ++i) {
         QAction* item = createMenuItem(sdkPrinters[size_t(i)]->connectionName(), true);
         item->setData(sdkPrinterTag(sdkPrinters[size_t(i)]->identifyName()));
+        menu_->addAction(item);
+    }
+    // The other printers connected by their address: no search finds them,
+    // and choosing another printer must not lose them.
+    int kept = 0;
+    for (const AppPreferences::Printer::ManualPrinter& manual : AppPreferences::Printer::manuallyConnectedPrinters()) {
+        const bool listed = manual.driverName == driverName || manual.displayName == displayName ||
+                            sdkPrinterTag(manual.driverName) >= 0;
+        if (listed) continue;
+        QAction* item = createMenuItem(manual.displayName, true);
+        item->setData(sdkCount + 2 + kept++);
+        item->setProperty(kManualDriverName, manual.driverName);
         menu_->addAction(item);
     }
     if (isPrinterManuallyConnected() && displayName) {
@@ -333,7 +349,17 @@ std::optional<NCWPrinter> SearchPrinterMenu::updateAppPreferences(QAction* selec
     const auto& printers = sdkPrintPrinters();
     std::optional<NCWPrinter> model;
     std::optional<QString> driverName;
-    if (tag < 0) {
+    const QString manualDriverName = selectedMenuItem->property(kManualDriverName).toString();
+    std::optional<AppPreferences::Printer::ManualPrinter> manual;
+    if (!manualDriverName.isEmpty())
+        for (const auto& p : AppPreferences::Printer::manuallyConnectedPrinters())
+            if (p.driverName == manualDriverName) manual = p;
+    if (manual) {
+        driverName = manual->driverName;
+        model = NCWPrinter::init(manual->modelName.toStdString());
+    } else if (!manualDriverName.isEmpty()) {
+        return AppPreferences::Printer::printer();
+    } else if (tag < 0) {
         AirPrintService::setSelectedPrinterName(selectedMenuItem->text());
         if (auto code = AirPrintService::modelCode()) {
             driverName = selectedMenuItem->text();

@@ -78,6 +78,10 @@ void QSIPrintJob::setWaitHandler(QSIPrintJobWaitHandler handler) {
     if (printJob_) printJob_->setWaitHandler(std::move(handler));
 }
 
+void QSIPrintJob::setProgressHandler(QSIPrintJobProgressHandler handler) {
+    if (printJob_) printJob_->setProgressHandler(std::move(handler));
+}
+
 std::shared_ptr<QSIPrintJobGenerator> QSIPrintJobGenerator::create() {
     auto r = std::shared_ptr<QSIPrintJobGenerator>(new QSIPrintJobGenerator);
     r->generator_ = qsi::PrintJobGenerator::create();

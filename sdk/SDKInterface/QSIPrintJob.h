@@ -35,6 +35,10 @@ using QSIPrintJobInterruptionHandler = std::function<void(QSIPrintJobInterruptio
 // request unanswered (switched off, out of reach) and with false once that
 // wait has ended; the print goes on waiting within its time-outs meanwhile.
 using QSIPrintJobWaitHandler = std::function<void(bool printerNotAnswering)>;
+// Called on the print's worker thread before each page with the pages printed
+// so far and the print's page count (each copy a page of its own), and once
+// more when all are printed: what went out when a print ends early.
+using QSIPrintJobProgressHandler = std::function<void(std::int64_t printedPages, std::int64_t pageCount)>;
 
 class QSIPrintJob {
 public:
@@ -48,6 +52,8 @@ public:
     void cancel();
     // For the prints started after it.
     void setWaitHandler(QSIPrintJobWaitHandler handler);
+    // For the prints started after it.
+    void setProgressHandler(QSIPrintJobProgressHandler handler);
     std::shared_ptr<qsi::PrintJob> printJob() const { return printJob_; }
     void setPrintJob(std::shared_ptr<qsi::PrintJob> job) { printJob_ = std::move(job); }
     // The job's device and a settings object sharing the job's store.

@@ -30,6 +30,10 @@ public:
     // Told on the print's worker thread while the printer leaves a request
     // unanswered (true) and once that wait has ended (false).
     using WaitHandler = std::function<void(bool printerNotAnswering)>;
+    // Told on the print's worker thread before each page with the pages
+    // printed so far and the print's page count (every copy a page), and
+    // once more when all are printed.
+    using ProgressHandler = std::function<void(std::int64_t printedPages, std::int64_t pageCount)>;
 
     virtual ~PrintJob() = default;
     virtual std::string pagePropertyRequest() const { return std::string(); }
@@ -45,6 +49,7 @@ public:
     virtual void cancel() {}
     // For the prints started after it.
     virtual void setWaitHandler(WaitHandler) {}
+    virtual void setProgressHandler(ProgressHandler) {}
     virtual std::shared_ptr<Device> printDevice() const { return nullptr; }
     virtual PrintSettings printSettings() const {
         static const PrintSettings s = PrintSettings::generateDefault(zd::element::ModelName::_Undefined);

@@ -44,6 +44,7 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
     for (int i = 0; i < count; ++i)
         if (images_[i]) lastPage[images_[i]->source()] = i;
     for (int i = 0; i < count; ++i) {
+        if (progress_) progress_(i, count);
         auto [raw, ok, detail] = images_[i] ? images_[i]->getRawData() : zd::RawDataResult{};
         if (!raw || !ok) {
             std::string text = detail && detail->message ? *detail->message : std::string();
@@ -90,6 +91,7 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         raw.reset();
         images_[i].reset();
     }
+    if (progress_) progress_(count, count);
     return {std::string(), Success};
 }
 

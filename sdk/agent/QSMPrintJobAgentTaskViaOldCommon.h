@@ -2,6 +2,7 @@
 // The body of one print: on the agent's worker thread it drives the common
 // library's raster printer page by page over the agent's performer, and reports
 // what stopped it as one interruption message before it returns Error.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,8 +32,13 @@ public:
     zd::element::ModelName::Number targetModel() const override { return targetModel_; }
     std::pair<std::string, TaskResult> perform(Performer& performer, const MessageHandler& message) override;
     void cancel() override;
+    // Told on the worker thread before each page with the pages printed so
+    // far and the job's page count, and once more when all are printed.
+    using ProgressHandler = std::function<void(int printedPages, int pageCount)>;
+    void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
 
 private:
+    ProgressHandler progress_;
     zd::element::ModelName::Number targetModel_;
     Model model_;
     std::shared_ptr<RasterPrint> rasterPrint_;

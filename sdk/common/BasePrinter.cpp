@@ -265,7 +265,11 @@ void BasePrinter::receivePrintStatus(RasterPrintOption) {
     S status;
     PrintStatusManager manager(connect_.get(), spec_, port_, status);
     const int reads = port_ == PORT_NET ? 3 : 1;
-    for (int i = 0; i < reads; ++i) manager.receiveStatus();
+    // The further reads catch a reply that lags behind the printer's state;
+    // after one that went unanswered for its whole budget they would only
+    // keep a printer that is gone waiting two budgets more.
+    for (int i = 0; i < reads; ++i)
+        if (!manager.receiveStatus() && (S::error_code_ == ERROR_COMMUNICATION || cancel_flag)) break;
 }
 
 int BasePrinter::updatePrintPage(int pageIndex, RasterPrintOption option, CheckStatus check, int pageCount) {

@@ -22,6 +22,9 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 QString localized(const char* key) {
@@ -46,6 +49,7 @@ PrintProgressViewController::PrintProgressViewController(QWidget* parent)
     : QDialog(parent),
       statusLabel_(new QLabel(this)),
       progressLabel_(new QLabel(this)),
+      labelCountLabel_(new QLabel(this)),
       cancelImageView_(new MouseTrackingImageView(this)),
       progressIndicator_(new QProgressBar(this)),
       printImageProvider_(PrintImageProvider::create()) {
@@ -59,6 +63,7 @@ PrintProgressViewController::PrintProgressViewController(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(statusLabel_);
+    layout->addWidget(labelCountLabel_);
     auto* row = new QHBoxLayout;
     row->addWidget(progressIndicator_, 1);
     row->addWidget(cancelImageView_);
@@ -77,7 +82,11 @@ void PrintProgressViewController::viewDidLoad() {
 void PrintProgressViewController::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     NotificationCenter::defaultCenter().post(QStringLiteral("disableMiniaturizeButtonNotification"));
-    progressIndicator_->setRange(0, 0);  // indeterminate: it animates while shown
+    // Indeterminate (it animates while shown) until the job tells its count.
+    if (labelCount_)
+        progressIndicator_->setRange(0, int(std::min<int64_t>(*labelCount_, INT_MAX)));
+    else
+        progressIndicator_->setRange(0, 0);
 }
 
 void PrintProgressViewController::hideEvent(QHideEvent* event) {
@@ -111,6 +120,7 @@ void PrintProgressViewController::print() {
         return;
     }
     const size_t imageCount = param->createImageHandlers.size();
+    pagesPerLabel_ = std::max<int64_t>(1, param->settings.media.splitCount());
     const QPointer<PrintProgressViewController> self(this);
     QThreadPool& pool = *QThreadPool::globalInstance();
     CrossThread::start(pool, [name = *deviceName, job = std::move(*param), self, imageCount] {
@@ -121,11 +131,16 @@ void PrintProgressViewController::print() {
                     if (self) self->finish(error, imageCount);
                 });
             },
-            [self](bool notAnswering) {
-                runOnGUIThread([self, notAnswering] {
-                    if (self) self->showPrinterWait(notAnswering);
-                });
-            });
+            {[self](bool notAnswering) {
+                 runOnGUIThread([self, notAnswering] {
+                     if (self) self->showPrinterWait(notAnswering);
+                 });
+             },
+             [self](int64_t printed, int64_t count) {
+                 runOnGUIThread([self, printed, count] {
+                     if (self) self->showProgress(printed, count);
+                 });
+             }});
     });
 }
 
@@ -133,6 +148,23 @@ void PrintProgressViewController::showPrinterWait(bool notAnswering) {
     // The print goes on waiting within its time-outs: the user learns why it
     // stands still and that Cancel ends it.
     statusLabel_->setText(localized(notAnswering ? "The printer does not answer..." : "Printing..."));
+}
+
+void PrintProgressViewController::showProgress(int64_t printedPages, int64_t pageCount) {
+    if (pageCount <= 0) return;
+    const int64_t labels = std::max<int64_t>(1, pageCount / pagesPerLabel_);
+    printedLabels_ = std::min(printedPages / pagesPerLabel_, labels);
+    labelCount_ = labels;
+    const int64_t current = std::min(printedLabels_ + 1, labels);
+    labelCountLabel_->setText(localized("Label %1 of %2").arg(current).arg(labels));
+    const int most = int(std::min<int64_t>(labels, INT_MAX));
+    progressIndicator_->setRange(0, most);
+    progressIndicator_->setValue(int(std::min<int64_t>(printedLabels_, most)));
+}
+
+std::optional<QString> PrintProgressViewController::sentLabelsText() const {
+    if (!labelCount_ || printedLabels_ <= 0 || printedLabels_ >= *labelCount_) return std::nullopt;
+    return localized("%1 of %2 labels were sent to the printer.").arg(printedLabels_).arg(*labelCount_);
 }
 
 void PrintProgressViewController::finish(const PrinterManagerError& error, size_t imageCount) {
@@ -151,6 +183,8 @@ void PrintProgressViewController::finish(const PrinterManagerError& error, size_
         }
         TVLogManager::sendOveloLog(doc.data());
     }
+    // After a cancel the sheet has told what went out and closes itself.
+    if (cancelled_) return;
     const QPointer<PrintProgressViewController> self(this);
     catchPrintProcessError(error);
     if (self) close();
@@ -162,6 +196,10 @@ void PrintProgressViewController::catchPrintProcessError(const PrinterManagerErr
     // model is stored; it still must not fail in silence.
     if (!message && error.kind() == PrinterManagerError::Case::internalError)
         message = localized("Error of unknown cause occurred.");
+    // A job that stopped part way says how far it came, so the user knows
+    // which labels to print again.
+    if (message)
+        if (const std::optional<QString> sent = sentLabelsText()) *message += QLatin1Char('\n') + *sent;
     if (message) showAlert(*message);
 }
 
@@ -184,6 +222,11 @@ void PrintProgressViewController::mouseTrackingImageViewDidLostMouse(MouseTracki
 }
 
 void PrintProgressViewController::mouseTrackingImageViewDidClick(MouseTrackingImageView*) {
+    if (cancelled_) return;
     SDKFacade::cancelOperation();
-    close();
+    cancelled_ = true;
+    const QPointer<PrintProgressViewController> self(this);
+    if (const std::optional<QString> sent = sentLabelsText())
+        showAlert(localized("Printing was cancelled.") + QLatin1Char('\n') + *sent);
+    if (self) close();
 }

@@ -40,6 +40,8 @@ public:
 
     QLabel* statusLabel() const { return statusLabel_; }
     QLabel* progressLabel() const { return progressLabel_; }
+    // "Label 7 of 50": the label being printed, once the job has begun.
+    QLabel* labelCountLabel() const { return labelCountLabel_; }
     MouseTrackingImageView* cancelImageView() const { return cancelImageView_; }
     QProgressBar* progressIndicator() const { return progressIndicator_; }
 
@@ -62,6 +64,11 @@ private:
     // The status line while the printer leaves the job waiting, and
     // "Printing..." again once it answers.
     void showPrinterWait(bool notAnswering);
+    // The job's pages printed so far and its page count, as labels.
+    void showProgress(int64_t printedPages, int64_t pageCount);
+    // "6 of 50 labels were sent to the printer." for a job that ended with
+    // some of its labels printed, none otherwise.
+    std::optional<QString> sentLabelsText() const;
     // The end of a job, on the GUI thread: the numbering advance, the alert
     // (answered before the sheet goes), then the close.
     void finish(const PrinterManagerError& error, size_t imageCount);
@@ -71,9 +78,17 @@ private:
 
     QLabel* statusLabel_;
     QLabel* progressLabel_;
+    QLabel* labelCountLabel_;
     MouseTrackingImageView* cancelImageView_;
     QProgressBar* progressIndicator_;
     std::shared_ptr<PrintImageProvider> printImageProvider_;
     WeakDelegate<PrintProgressViewControllerDelegate> delegate_;
     QPointer<NGXDocument> document_;
+    // Every label a page, or as many as the medium splits it in.
+    int64_t pagesPerLabel_ = 1;
+    // As the job last told: none before its first page.
+    int64_t printedLabels_ = 0;
+    std::optional<int64_t> labelCount_;
+    // Cancel was clicked: the sheet has said what went out and closes itself.
+    bool cancelled_ = false;
 };

@@ -121,8 +121,16 @@ std::shared_ptr<qsm::PrintJobAgentTaskViaOldCommon> PrintJobViaOldCommon::makeTa
 void PrintJobViaOldCommon::print(const std::vector<std::shared_ptr<Printable>>& printables,
                                  CompletionHandler& completion, InterruptionHandler& interruption) {
     std::shared_ptr<qsm::DeviceAgent> agent;
+    std::weak_ptr<PrintJob> weak = weak_from_this();
     try {
         auto task = makeTask(printables);
+        {
+            std::lock_guard<std::mutex> l(waitLock);
+            if (progress)
+                task->setProgressHandler([handler = progress, weak](int printed, int count) {
+                    if (weak.lock()) handler(printed, count);
+                });
+        }
         auto [made, result] = qsm::DeviceAgentGenerator::generate(device, task);
         if (result == qsm::DeviceAgentGenerator::Success) agent = made;
     } catch (...) {
@@ -131,7 +139,6 @@ void PrintJobViaOldCommon::print(const std::vector<std::shared_ptr<Printable>>& 
         if (completion) completion(Error, generic());
         return;
     }
-    std::weak_ptr<PrintJob> weak = weak_from_this();
     std::weak_ptr<qsm::DeviceAgent> weakAgent = agent;
     auto onEnd = [completion, weak, weakAgent](const std::string&, qsm::DeviceAgent::Result r) {
         auto job = std::static_pointer_cast<PrintJobViaOldCommon>(weak.lock());

@@ -38,6 +38,10 @@ public:
         std::lock_guard<std::mutex> l(waitLock);
         wait = std::move(handler);
     }
+    void setProgressHandler(ProgressHandler handler) override {
+        std::lock_guard<std::mutex> l(waitLock);
+        progress = std::move(handler);
+    }
     std::shared_ptr<Device> printDevice() const override { return device; }
     PrintSettings printSettings() const override { return settings; }
     std::shared_ptr<qsm::PrintJobAgentTaskViaOldCommon> makeTask(
@@ -48,8 +52,9 @@ private:
     std::shared_ptr<Device> device;
     PrintSettings settings;
     qsm::DeviceAgentStorage storage;
-    std::mutex waitLock;  // guards wait
+    std::mutex waitLock;  // guards wait and progress
     WaitHandler wait;
+    ProgressHandler progress;
 };
 
 }  // namespace qsi

@@ -266,3 +266,61 @@ TEST_F(ConnectSheet, NothingAtTheAddressSaysSoAndStaysOpen) {
     EXPECT_FALSE(sheet.ipaddressTextField()->isReadOnly());
     EXPECT_FALSE(AppPreferences::Printer::DriverName());
 }
+
+// A printer connected by its address is found by no search: once a system
+// queue has been chosen it is still offered, in every menu made later too,
+// and choosing it again makes it the printer without typing its address.
+TEST_F(ConnectSheet, APrinterConnectedByItsAddressStaysListedAfterAQueueIsChosen) {
+    SearchPrinterMenu::sdkPrintPrinters().clear();
+    SearchPrinterMenu::airPrintPrinters() = {QStringLiteral("alpha")};
+    {
+        ConnectManuallyViewController sheet;
+        sheet.show();
+        type(sheet, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(sheet.connectButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !sheet.isVisible(); }));
+    }
+    const std::optional<QString> identity = AppPreferences::Printer::DriverName();
+    ASSERT_TRUE(identity);
+    const QString manual = QStringLiteral("HV-2120NWB(127.0.0.1)");
+    auto entry = [](QPushButton& button, const QString& title) -> QAction* {
+        for (QAction* a : button.menu()->actions())
+            if (a->isVisible() && a->text() == title) return a;
+        return nullptr;
+    };
+    // Chosen as the open list closes; opened here it would search beyond the loopback printer.
+    auto choose = [&](QPushButton& button, const QString& title) {
+        QAction* a = entry(button, title);
+        ASSERT_TRUE(a) << describe(button.menu());
+        emit button.menu()->aboutToHide();
+        a->trigger();
+        settleSearchPrinterMenu();
+    };
+    QPushButton button;
+    button.setMenu(new QMenu(&button));
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    settleSearchPrinterMenu();
+    choose(button, QStringLiteral("alpha"));
+    EXPECT_EQ(AppPreferences::Printer::DisplayName(), QStringLiteral("alpha"));
+    EXPECT_TRUE(entry(button, manual)) << describe(button.menu());
+
+    // A window opened later (or the editor started again) lists it too.
+    QPushButton later;
+    later.setMenu(new QMenu(&later));
+    SearchPrinterMenu laterMenu;
+    laterMenu.setMenu(&later);
+    settleSearchPrinterMenu();
+    ASSERT_TRUE(entry(later, manual)) << describe(later.menu());
+    EXPECT_EQ(later.text(), QStringLiteral("alpha"));
+    choose(later, manual);
+    EXPECT_EQ(AppPreferences::Printer::DriverName(), identity);
+    EXPECT_EQ(AppPreferences::Printer::DisplayName(), manual);
+    EXPECT_EQ(AppPreferences::Printer::printer(), NCWPrinter(NCWPrinter::HV_2120NWB));
+    EXPECT_EQ(later.text(), manual);
+    // Chosen, it is listed once: as the chosen printer.
+    int entries = 0;
+    for (QAction* a : later.menu()->actions()) entries += a->isVisible() && a->text() == manual;
+    EXPECT_EQ(entries, 1) << describe(later.menu());
+    SearchPrinterMenu::airPrintPrinters().clear();
+}

@@ -72,10 +72,11 @@ def another_label(j, first=None):
     return window
 
 
-def open_label_on(j, emu):
-    """The editor started on the printer emulator, its licence agreed, the
-    emulator's printer chosen in the chooser and a new label open."""
-    j.start_editor(env=emu.env())
+def open_label_on(j, emu, env=None):
+    """The editor started on the printer emulator (with `env` besides), its
+    licence agreed, the emulator's printer chosen in the chooser and a new
+    label open."""
+    j.start_editor(env={**emu.env(), **(env or {})})
     accept_licence(j)
     connect_emulator_in_chooser(j)
     new_label(j)

@@ -8,6 +8,7 @@ printer emulator on 127.0.0.1.
 import glob
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -30,6 +31,11 @@ def emulator_received(emu):
     raise journey.JourneyFailed(f"the emulator said nothing of what it received: {out!r}")
 
 
+# The budget of one status read of the printer, shortened from its minute:
+# a print on a printer that is gone ends when it runs out.
+PULLED_BUDGET = 12
+
+
 def print_to_emulator(j):
     """A label on the emulator's printer: New takes the roll the printer
     holds and the pane names its rows; printing a medium other than the
@@ -38,11 +44,16 @@ def print_to_emulator(j):
     sheet show in its preview, then Print sends them to the printer and the
     sheet and its progress go away; pictures whose files are deleted go
     from a redrawn preview, and a window maximised by Window > Zoom stays
-    so through the print. Help > About then names the version."""
+    so through the print. Fifty copies count their labels on the progress
+    sheet; the printer pulled away in the middle, the print ends with the
+    error once a status read's budget has run out, and Cancel ends it at
+    once, both saying how many labels went out. Help > About then names the
+    version."""
     emu = journey.PrinterEmulator(j.build)
     try:
         # The journey's own temporary folder holds the preview's pictures.
-        journeys.open_label_on(j, emu)
+        journeys.open_label_on(j, emu, env={"NUVEX_SDK_MIB_TIMEOUT": str(PULLED_BUDGET),
+                                            "NUVEX_SDK_SNMP_RECEIVE_WAIT": "1"})
         s = j.step("the label settings pane names its rows",
                    lambda s: s.has("Printer") and s.has("Margin") and s.has("Direction") and s.has("Landscape") and
                    s.has("Portrait"))
@@ -65,7 +76,7 @@ def print_to_emulator(j):
         j.key("ctrl+minus")
         j.step("the text is typed on the label", lambda s: "BANANA" in s.text() and s.has("42"))
 
-        def start_print(what, copies=None, by_return=False):
+        def start_print(what, copies=None, by_return=False, preview=True):
             # The toolbar's Print item, then the sheet's Print button right of Cancel.
             x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
             j.click_text("Print", region=(x, y + 10, w, 120))
@@ -76,6 +87,7 @@ def print_to_emulator(j):
                 # The copies field has the focus; the preview counts what it holds.
                 j.key("ctrl+a")
                 j.type(str(copies))
+            if copies and preview:
                 j.click_text("Print Preview")
 
                 def preview_shows(s):
@@ -160,6 +172,7 @@ def print_to_emulator(j):
         time.sleep(1)
         if j.editor.poll() is not None:
             raise journey.JourneyFailed(f"the editor ended after printing (exit {j.editor.returncode})")
+        printing_pulled_mid_print(j, emu, start_print)
         received = emulator_received(emu)
         # Two copies of a 62 x 100 mm label, each over a thousand raster lines.
         if received < 2000:
@@ -191,6 +204,75 @@ def print_to_emulator(j):
                lambda s: not s.has("Add Printer") and s.has("HV-2120NWB(127.0.0.1)"))
     finally:
         emu.close()
+
+
+def printing_pulled_mid_print(j, emu, start_print):
+    """Fifty copies on the emulator, pulled away (stopped: it answers
+    nothing and takes nothing in) once the sheet counts a few labels: the
+    print ends with the error within the status read's budget and says how
+    many labels were sent; the same print cancelled while the printer does
+    not answer says so too."""
+    counted = re.compile(r"Label (\d+) of 50")
+
+    def label_shown(s):
+        m = counted.search(s.text())
+        return int(m.group(1)) if m else 0
+
+    def pull(what):
+        start_print(what, copies=50, preview=False)
+        j.step(f"the progress sheet counts the labels ({what})", lambda s: label_shown(s) >= 3, timeout=60)
+        emu.process.send_signal(signal.SIGSTOP)
+        s = j.step(f"the sheet says that the printer does not answer ({what})",
+                   lambda s: s.has("does not answer") and label_shown(s) > 0, timeout=30)
+        told = time.monotonic()
+        shown = label_shown(s)
+        print(f"  pulled away at label {shown} of 50", flush=True)
+        return s, shown, told
+
+    def plug_in():
+        emu.process.send_signal(signal.SIGCONT)
+
+    try:
+        _, shown, told = pull("pulled")
+        sent = f"{shown - 1} of 50 labels were sent to the printer"
+        # One budget and the attempt under way; the three budgets of
+        # before are past the step's time.
+        s = j.step("the print ends with the error and the labels sent",
+                   lambda s: s.has("Cannot communicate with the device") and s.has(sent), timeout=2 * PULLED_BUDGET)
+        print(f"  the error came {time.monotonic() - told:.0f} s after the printer stopped answering", flush=True)
+        j.click_text("OK", region=s.find(sent)[:2] + (600, 200))
+        j.step("the alert and the sheets close", lambda s: not s.has("Cannot communicate") and
+               not s.has("Print Preview") and s.has("Insert"), timeout=30)
+        plug_in()
+
+        s, shown, _ = pull("cancelled")
+        # The cancel image stands right of the bar, under the count: the
+        # first dark grey disc on the bar's row (the bar fills in blue).
+        count = s.find(f"Label {shown} of 50")
+        row = count[1] + count[3] / 2 + 27
+        left = count[0] + 150
+        dark = [left + i for i, p in enumerate(s.pixels((left, row, 250, 1))[0])
+                if sum(p) < 3 * 150 and max(p) - min(p) < 30]
+        if not dark:
+            raise journey.JourneyFailed("the progress sheet shows no cancel image right of its bar")
+        # The first run of dark points, the gaps of its white cross within it.
+        last = 0
+        while last + 1 < len(dark) and dark[last + 1] - dark[last] <= 10:
+            last += 1
+        image = ((dark[0] + dark[last]) / 2, row)
+        j.move(*image)
+        # It says Cancel under the bar while the pointer is over it.
+        j.step("the cancel image says Cancel under the pointer",
+               lambda s: s.has("Cancel", region=(count[0] - 10, row + 10, 300, 50)), timeout=PULLED_BUDGET / 2)
+        j.click(*image)
+        sent = f"{shown - 1} of 50 labels were sent to the printer"
+        s = j.step("Cancel says the print was cancelled and the labels sent",
+                   lambda s: s.has("Printing was cancelled") and s.has(sent), timeout=10)
+        j.click_text("OK", region=s.find(sent)[:2] + (600, 200))
+        j.step("the alert and the sheets close", lambda s: not s.has("cancelled") and
+               not s.has("Print Preview") and s.has("Insert"), timeout=30)
+    finally:
+        plug_in()
 
 
 def printing_pdf_facts(j, pdf, name):
@@ -364,6 +446,9 @@ def system_print_on_every_queue(j):
         time.sleep(1)
         if cups.pdfs(narrow):
             raise journey.JourneyFailed(f"something was printed on {narrow}")
+        # The printer connected by its address in the chooser is still
+        # offered after three queues: chosen again without typing its address.
+        printing_choose_queue(j, "HV-2120NWB(127.0.0.1)", narrow)
     finally:
         if emu:
             emu.close()

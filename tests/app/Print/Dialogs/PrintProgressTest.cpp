@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -70,6 +71,7 @@ TEST_F(ProgressTest, ASuccessSendsOnePagePerImageAndMovesTheNumberingOnInOneUndo
     ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
     EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->labelCountLabel()->text(), QStringLiteral("Label 3 of 3"));
 
     const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
 
@@ -162,6 +164,88 @@ TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
     EXPECT_EQ(rasterdecode::decode(printer.received()).pages.size(), 3u);
 }
 
+// A printer pulled away in the middle of a 50-label print: the sheet counts
+// the labels as they go, ends with the error once one status read has gone
+// unanswered for its whole budget (not after three of them), or at once on
+// Cancel, and says how many labels went out either way.
+class PulledPrinter : public ProgressTest {
+protected:
+    static constexpr double kBudget = 5.0;
+    void SetUp() override {
+        ProgressTest::SetUp();
+        QSIClock::install(nullptr);
+        QSISettings::update([this](QSISettings& s) {
+            s = QSISettings();
+            s.snmpPort = printer.snmpPort();
+            s.tcpPort = printer.printPort();
+            s.mibTimeout = kBudget;
+            s.snmpReceiveWait = 1.0;
+            s.networkWriteTimeout = kBudget;
+            s.networkReadTimeout = kBudget;
+        });
+        AppPreferences::PrintSettings::setNumberingCount(50);
+        AppPreferences::Printer::setDriverName(identity());
+    }
+    // Prints until the sheet shows the 7th label or a later one, then pulls
+    // the printer away (it stops answering and taking data in). The label
+    // number shown once nothing moves any more.
+    int printUntilPulled(Closed& closed, std::unique_ptr<PrintProgressViewController>& sheet) {
+        sheet = start(closed);
+        const QRegularExpression counted(QStringLiteral("^Label (\\d+) of 50$"));
+        auto shown = [&] {
+            const QRegularExpressionMatch m = counted.match(sheet->labelCountLabel()->text());
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        };
+        EXPECT_TRUE(printer_test::waitUntil([&] { return shown() >= 7 || closed.count > 0; }))
+            << sheet->labelCountLabel()->text().toStdString();
+        printer.setSilent(true);
+        printer.setStall(true);
+        EXPECT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }))
+            << sheet->statusLabel()->text().toStdString();
+        return shown();
+    }
+    void TearDown() override {
+        printer.setStall(false);
+        printer.setSilent(false);
+        ProgressTest::TearDown();
+    }
+    const QString waiting = QStringLiteral("The printer does not answer...");
+};
+
+TEST_F(PulledPrinter, ThePrintEndsWithTheErrorWhenTheBudgetRunsOutAndSaysHowManyLabelsWentOut) {
+    Closed closed;
+    std::unique_ptr<PrintProgressViewController> sheet;
+    QElapsedTimer sinceTold;
+    const int shown = printUntilPulled(closed, sheet);
+    sinceTold.start();
+    ASSERT_GE(shown, 7);
+    ASSERT_LT(shown, 50);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, 60000));
+    // One budget, the attempt under way and the unanswered write; three
+    // budgets would be 15 s.
+    EXPECT_LT(sinceTold.elapsed(), 2 * kBudget * 1000) << "the print waited past the status read's budget";
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Communication error\nCannot communicate with the device.\n%1 of 50 "
+                                                 "labels were sent to the printer.")
+                                      .arg(shown - 1)});
+    EXPECT_EQ(number->text(), "1");
+}
+
+TEST_F(PulledPrinter, CancelWhileThePrinterDoesNotAnswerSaysHowManyLabelsWentOut) {
+    Closed closed;
+    std::unique_ptr<PrintProgressViewController> sheet;
+    const int shown = printUntilPulled(closed, sheet);
+    ASSERT_GE(shown, 7);
+    QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Printing was cancelled.\n%1 of 50 labels were sent to the printer.")
+                                      .arg(shown - 1)});
+    // The job's own end says nothing more.
+    QTest::qWait(300);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(closed.count, 1);
+}
+
 TEST_F(ProgressTest, AJobThatCannotStartSaysSoAndCloses) {
     // No printer stored: no job starts, no byte is sent.
     AppPreferences::Printer::setDriverName(std::nullopt);
@@ -186,3 +270,4 @@ TEST_F(ProgressTest, AJobThatCannotStartSaysSoAndCloses) {
 }
 
 }  // namespace
+
