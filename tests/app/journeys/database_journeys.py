@@ -637,9 +637,7 @@ def database_browse_folder_and_text_numbering(j):
     j.key("Escape")
     j.step("the sheet closes again", lambda s: not s.has("Select Database File"))
 
-    j.key("alt+i")
-    j.step("Alt+I opens the Insert menu", lambda s: s.has("Timestamp") and s.has("Clip Art"))
-    j.key("t")
+    journeys.insert_text_by_keys(j)
     j.type("No 7")
     j.key("shift+Left")
     # The numbering switch and its count lie at the sidebar's foot: the
