@@ -91,12 +91,11 @@ void assign(QMenu* menu) {
 
 void setTitle(QAction& item, const QString& title) {
     const QChar before = keyOf(item.text());
-    const QString& plain = title;
-    if (plainTitle(item) == plain && !before.isNull()) return;
-    QSet<QChar> used = keysBeside(item);
-    qsizetype at = before.isNull() ? -1 : markAt(plain, used, before);
-    if (at < 0) at = markAt(plain, used);
-    item.setText(at < 0 ? QString(plain).replace(QLatin1Char('&'), QStringLiteral("&&")) : marked(plain, at));
+    if (plainTitle(item) == title && !before.isNull()) return;
+    const QSet<QChar> used = keysBeside(item);
+    qsizetype at = before.isNull() ? -1 : markAt(title, used, before);
+    if (at < 0) at = markAt(title, used);
+    item.setText(at < 0 ? QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")) : marked(title, at));
 }
 
 }  // namespace MenuAccessKeys

@@ -208,6 +208,8 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     buttons->addWidget(cancelButton_);
     buttons->addWidget(doneButton_);
     layout->addLayout(buttons);
+    // Tab walks the two buttons as they stand, Cancel then OK.
+    setTabOrder(cancelButton_, doneButton_);
 
     connect(doneButton_, &QPushButton::clicked, this, &EditBarcodeDataViewController::didSelectDone);
     connect(cancelButton_, &QPushButton::clicked, this, &EditBarcodeDataViewController::didSelectCancel);
