@@ -71,6 +71,9 @@ public:
     // The localised title of a barcode insert item, from its design title.
     static QString barcodeItemText(const char* design);
     void setLanguage();
+    // Alt+letter keys for the bar's menus and every item in them, once
+    // their titles are in the user's language.
+    void assignAccessKeys();
     // The menus of a window's bar, in bar order.
     void installMenus(QMenuBar* bar) const;
     QMenu* contextMenu();

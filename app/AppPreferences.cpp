@@ -126,6 +126,7 @@ const QString ShowObjectFrame = QStringLiteral("ShowObjectFrame");
 const QString LaunchWithOpenDialog = QStringLiteral("General_LaunchWithNGXOpenDialog");
 const QString InsertImageWithFavorite = QStringLiteral("General_InsertImageWithFavorite");
 const QString FavoriteImageNameList = QStringLiteral("General_FavoriteImageNameList");
+const QString LastDialogFolder = QStringLiteral("General_LastDialogFolder");
 
 const QString LastLaunchVersion = QStringLiteral("Version_LastLaunchVersion");
 const QString EulaLastRevised = QStringLiteral("EULA_LastRevised");
@@ -484,6 +485,12 @@ void AppPreferences::General::setFavoriteImageNameList(const std::optional<QStri
         appprefs::setObject(key::FavoriteImageNameList, *names);
     else
         appprefs::remove(key::FavoriteImageNameList);
+}
+std::optional<QString> AppPreferences::General::lastDialogFolder() {
+    return appprefs::stringForKey(key::LastDialogFolder);
+}
+void AppPreferences::General::setLastDialogFolder(const std::optional<QString>& folder) {
+    setOptionalText(key::LastDialogFolder, folder);
 }
 
 // Version, EULA

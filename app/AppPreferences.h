@@ -172,6 +172,10 @@ public:
         static void setInsertImageWithFavorite(bool on);
         static std::optional<QStringList> FavoriteImageNameList();
         static void setFavoriteImageNameList(const std::optional<QStringList>& names);
+        // The folder the user last chose a file in, in any of the editor's
+        // file dialogs: they start there again after a restart.
+        static std::optional<QString> lastDialogFolder();
+        static void setLastDialogFolder(const std::optional<QString>& folder);
     };
 
     struct Version {

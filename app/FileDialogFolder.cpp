@@ -1,23 +1,20 @@
 #include "FileDialogFolder.h"
 
+#include "AppPreferences.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
-
-QString& lastFolder() {
-    static QString folder;
-    return folder;
-}
-
-}  // namespace
-
 namespace FileDialogFolder {
 
 QString start() {
-    if (const QString& last = lastFolder(); !last.isEmpty() && QFileInfo(last).isDir()) return last;
+    // Kept in the settings, so that a restart does not send the user back to
+    // the documents folder to find the files of yesterday's work again.
+    if (const std::optional<QString> last = AppPreferences::General::lastDialogFolder();
+        last && !last->isEmpty() && QFileInfo(*last).isDir())
+        return *last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
@@ -26,7 +23,9 @@ QString start() {
 void remember(const QString& chosen) {
     if (chosen.isEmpty()) return;
     const QFileInfo info(chosen);
-    lastFolder() = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    AppPreferences::General::setLastDialogFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    // Written at once: an editor ended by its session or a crash keeps it too.
+    AppPreferences::synchronize();
 }
 
 void follow(QFileDialog& dialog) {

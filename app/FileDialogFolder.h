@@ -1,7 +1,8 @@
 #pragma once
 // Where the editor's file dialogs start: the folder the user last chose a
-// file in, else the user's documents folder (XDG_DOCUMENTS_DIR), never the
-// folder the program happened to be started from.
+// file in (kept in the settings), else the user's documents folder
+// (XDG_DOCUMENTS_DIR), never the folder the program happened to be started
+// from.
 #include <QString>
 
 class QFileDialog;

@@ -160,8 +160,8 @@ public:
     void ngxDocumentDidChangeSelectedObjects(NGXDocument&, const ObjectList& selected, const ObjectList& added,
                                              const ObjectList& removed) override;
     void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override { update(); }
-    void ngxDocumentWillEditClosingTextEditing(NGXDocument&) override;
-    void ngxDocumentDidEditClosingTextEditing(NGXDocument&) override;
+    void ngxDocumentWillEditWithinTextEditing(NGXDocument&) override;
+    void ngxDocumentDidEditWithinTextEditing(NGXDocument&) override;
     void ngxDocumentDidChangeHighlightField(NGXDocument&, const std::optional<std::string>& field,
                                             const std::optional<std::string>& oldField) override;
 

@@ -83,6 +83,24 @@ public:
             return QProxyStyle::standardIcon(which, option, widget);
         return QIcon(new DeferredStandardIcon(baseStyle(), which, option, widget));
     }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // A dialog's buttons are reached by Tab: the one that has the
+        // keyboard is framed plainly in the focus colour, as the desktop
+        // frames a focused field, not only by the faint outline some
+        // styles give it after a Tab.
+        if (element != CE_PushButton || !option || !(option->state & State_HasFocus) ||
+            !(option->state & State_Enabled))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 3, 3);
+        painter->restore();
+    }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // selected barcode: the panel sits below the sheet's library, so it makes the
 // sheet through the layout registry ("EditBarcodeData") and reaches it here.
 #include <QDialog>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,8 +20,9 @@ public:
     virtual void setSelectedBarcode(NGXDocument& document, const std::shared_ptr<NCWBarcode>& selectedBarcode) = 0;
 };
 
-// `sheet` in a window-modal dialog over `window`, opened at its size hint;
-// the dialog owns the sheet and goes when it closes.
+// `sheet` in a window-modal dialog over `window`, opened at its size hint
+// with the keyboard on the sheet's data field (its focus proxy); the dialog
+// owns the sheet and goes when it closes.
 inline QDialog* openBarcodeSheet(QWidget* window, QWidget* sheet) {
     auto* dialog = new QDialog(window);
     // Titled as the sheet is, with the symbology's name.
@@ -30,7 +32,15 @@ inline QDialog* openBarcodeSheet(QWidget* window, QWidget* sheet) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sheet);
+    // A default button made before the dialog was is the dialog's default
+    // only once made so again inside it.
+    for (QPushButton* button : sheet->findChildren<QPushButton*>())
+        if (button->isDefault()) {
+            button->setDefault(false);
+            button->setDefault(true);
+        }
     dialog->resize(sheet->sizeHint());
+    if (sheet->focusProxy()) sheet->focusProxy()->setFocus(Qt::OtherFocusReason);
     dialog->open();
     return dialog;
 }

@@ -177,6 +177,10 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     doneButton_ = new QPushButton(localizedBarcodeText("OK"), this);
     doneButton_->setObjectName(QStringLiteral("doneButton"));
     doneButton_->setEnabled(false);
+    // Return is OK, never the first button in the focus chain (Control
+    // Codes…); the dialog opens on the data, where typing goes.
+    doneButton_->setDefault(true);
+    setFocusProxy(inputField_);
     cancelButton_ = new QPushButton(localizedBarcodeText("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
 
@@ -204,6 +208,8 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     buttons->addWidget(cancelButton_);
     buttons->addWidget(doneButton_);
     layout->addLayout(buttons);
+    // Tab walks the two buttons as they stand, Cancel then OK.
+    setTabOrder(cancelButton_, doneButton_);
 
     connect(doneButton_, &QPushButton::clicked, this, &EditBarcodeDataViewController::didSelectDone);
     connect(cancelButton_, &QPushButton::clicked, this, &EditBarcodeDataViewController::didSelectCancel);
@@ -529,10 +535,7 @@ void EditBarcodeDataViewController::changedStartStopCode() {
 }
 
 QDialog* EditBarcodeDataViewController::open(QWidget* window, EditBarcodeDataViewController* sheet) {
-    QDialog* dialog = openBarcodeSheet(window, sheet);
-    // Typing goes to the data at once.
-    if (sheet) sheet->inputField_->setFocus();
-    return dialog;
+    return openBarcodeSheet(window, sheet);
 }
 
 void EditBarcodeDataViewController::registerLayout() {
@@ -565,7 +568,10 @@ bool EditBarcodeDataViewController::eventFilter(QObject* watched, QEvent* event)
                 if (input_.returnInsertsLineFeed()) {
                     inputField_->insertPlainText(QStringLiteral("\n"));
                 } else {
+                    // A one-line data ends as a text field's does: Return
+                    // takes the dialog's default button.
                     inputField_->clearFocus();
+                    if (doneButton_->isEnabled()) doneButton_->click();
                 }
                 return true;
             }

@@ -178,9 +178,11 @@ public:
     void edit(const std::function<bool(NGXDocument&)>& process);
     // edit(), for a change that needs the text being edited in place (its
     // selected characters) but must be undoable on its own: the typing so far
-    // is committed as one step, the change is the next, and the in-place
-    // editing ends, so that Undo is available and takes back only the change.
-    void editClosingTextEditing(const std::function<bool(NGXDocument&)>& process);
+    // is committed as one step and the change is the next. The editing goes
+    // on with its selection, so that what depends on the selected characters
+    // (the numbering switch and its count) stays usable; once the editing
+    // ends, Undo takes back only the change.
+    void editWithinTextEditing(const std::function<bool(NGXDocument&)>& process);
     void registerUndoPoint();
     void clearUndoPoint();
     void updateTableCellSizeIfNeeded();

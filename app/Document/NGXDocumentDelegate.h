@@ -23,10 +23,10 @@ public:
     virtual void ngxDocumentDidChangeHighlightField(NGXDocument&, const std::optional<std::string>& /*field*/,
                                                     const std::optional<std::string>& /*oldField*/) {}
     virtual void ngxDocumentDidChangeSelectedTableCell(NGXDocument&, NCWTable&) {}
-    // Around an edit that must close a text's in-place editing (see
-    // NGXDocument::editClosingTextEditing): before it, the typing so far
-    // becomes an undo step of its own; after it, the editing ends without
-    // another step.
-    virtual void ngxDocumentWillEditClosingTextEditing(NGXDocument&) {}
-    virtual void ngxDocumentDidEditClosingTextEditing(NGXDocument&) {}
+    // Around an edit made inside a text's in-place editing (see
+    // NGXDocument::editWithinTextEditing): before it, the typing so far
+    // becomes an undo step of its own; after it, the editing goes on and its
+    // end adds no step for the edit.
+    virtual void ngxDocumentWillEditWithinTextEditing(NGXDocument&) {}
+    virtual void ngxDocumentDidEditWithinTextEditing(NGXDocument&) {}
 };

@@ -47,10 +47,10 @@ void NGXDocument::edit(const std::function<bool(NGXDocument&)>& process) {
     markNeedsDisplay();
 }
 
-void NGXDocument::editClosingTextEditing(const std::function<bool(NGXDocument&)>& process) {
-    forEachDelegate([this](NGXDocumentDelegate& d) { d.ngxDocumentWillEditClosingTextEditing(*this); });
+void NGXDocument::editWithinTextEditing(const std::function<bool(NGXDocument&)>& process) {
+    forEachDelegate([this](NGXDocumentDelegate& d) { d.ngxDocumentWillEditWithinTextEditing(*this); });
     edit(process);
-    forEachDelegate([this](NGXDocumentDelegate& d) { d.ngxDocumentDidEditClosingTextEditing(*this); });
+    forEachDelegate([this](NGXDocumentDelegate& d) { d.ngxDocumentDidEditWithinTextEditing(*this); });
 }
 
 void NGXDocument::updateTableCellSizeIfNeeded() {

@@ -1150,10 +1150,10 @@ void TVFontSettingViewController::numberingPropertyViewController(NumberingPrope
     NGXDocument* doc = document();
     if (!doc) return;
     // The numbered part is the characters selected in the text being edited,
-    // so the switch acts inside the editing and then closes it: while a text
-    // is edited Undo is off, and the numbering must be one step of its own.
+    // so the switch acts inside the editing, as one step of its own; the
+    // editing and its selection stay, so the switch and the count do too.
     QPointer<TVFontSettingViewController> self(this);
-    doc->editClosingTextEditing([self, enableNumbering](NGXDocument&) {
+    doc->editWithinTextEditing([self, enableNumbering](NGXDocument&) {
         if (!self) return false;
         bool changed = false;
         for (const auto& o : self->targetObjects()) {

@@ -25,6 +25,8 @@ NumberingPropertyViewController::NumberingPropertyViewController(QWidget* parent
     disclosure = new QPushButton(this);
     disclosure->setFlat(true);
     disclosure->setCheckable(true);
+    // Nothing reads it: Tab passes it by rather than stopping on a blank.
+    disclosure->setFocusPolicy(Qt::NoFocus);
     header->addWidget(disclosure);
     numberingLabel = new QLabel(this);
     header->addWidget(numberingLabel, 1);

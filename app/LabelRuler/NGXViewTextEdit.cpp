@@ -81,7 +81,7 @@ void NGXView::textEditEndProcess(const std::shared_ptr<NCWText>& text, const NCW
     discardMarkedText();
 }
 
-void NGXView::ngxDocumentWillEditClosingTextEditing(NGXDocument& document) {
+void NGXView::ngxDocumentWillEditWithinTextEditing(NGXDocument& document) {
     auto* e = std::get_if<EditText>(&editMode_);
     if (!e || !e->textObject || !e->textPropertyHolder || &document != document_) return;
     if (NCWTextPropertyHolder(*e->textObject).hasChanged(*e->textPropertyHolder)) {
@@ -90,12 +90,14 @@ void NGXView::ngxDocumentWillEditClosingTextEditing(NGXDocument& document) {
     }
 }
 
-void NGXView::ngxDocumentDidEditClosingTextEditing(NGXDocument& document) {
+void NGXView::ngxDocumentDidEditWithinTextEditing(NGXDocument& document) {
     auto* e = std::get_if<EditText>(&editMode_);
     if (!e || !e->textObject || &document != document_) return;
     // The edit just made is its own step already: ending the editing adds none.
+    // The editing itself goes on with the same characters selected: ending
+    // it here would clear the selection the edit was about.
     e->textPropertyHolder = std::make_shared<NCWTextPropertyHolder>(*e->textObject);
-    stopTextEdit();
+    update();
 }
 
 void NGXView::startBlinkCaret() {

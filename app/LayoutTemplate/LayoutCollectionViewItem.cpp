@@ -103,6 +103,23 @@ void LayoutCollectionViewItem::showEvent(QShowEvent* event) {
     initViewSettings();
 }
 
+void LayoutCollectionViewItem::setCurrent(bool on) {
+    if (current_ == on) return;
+    current_ = on;
+    update();
+}
+
+void LayoutCollectionViewItem::paintEvent(QPaintEvent*) {
+    if (!current_) return;
+    // The desktop's focus colour around the whole tile, clear of the thumbnail.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(palette().color(QPalette::Highlight), 3);
+    p.setPen(pen);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), LayoutCollectionItemRadius,
+                      LayoutCollectionItemRadius);
+}
+
 void LayoutCollectionViewItem::updateHighLight(const QPointF& point) {
     if (!window() || !window()->isVisible()) return;
     highlightView_->setVisible(frameContains(highlightView_->geometry(), point));

@@ -43,10 +43,15 @@ public:
 
     std::function<void()> action;
 
+    // Framed as the tile the keyboard stands on.
+    void setCurrent(bool on);
+    bool isCurrent() const { return current_; }
+
     void initViewSettings();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -59,4 +64,5 @@ private:
     QLabel* textField_;
     QLabel* sizeTextField_;
     QWidget* highlightView_;
+    bool current_ = false;
 };

@@ -21,6 +21,7 @@ void LayoutGridView::setTiles(std::vector<LayoutCollectionViewItem*> tiles) {
         old->deleteLater();
     }
     tiles_ = std::move(tiles);
+    current_ = -1;
     for (LayoutCollectionViewItem* tile : tiles_) {
         tile->setParent(this);
         tile->show();
@@ -28,11 +29,26 @@ void LayoutGridView::setTiles(std::vector<LayoutCollectionViewItem*> tiles) {
     relayout();
 }
 
-void LayoutGridView::relayout() {
-    constexpr int spacing = 16;
-    const QSize tile = LayoutCollectionViewItem::tileSize();
+namespace {
+constexpr int kTileSpacing = 16;
+}  // namespace
+
+int LayoutGridView::columns() const {
     const int available = parentWidget() ? parentWidget()->width() : width();
-    const int columns = std::max(1, (available - spacing) / (tile.width() + spacing));
+    return std::max(1, (available - kTileSpacing) / (LayoutCollectionViewItem::tileSize().width() + kTileSpacing));
+}
+
+void LayoutGridView::setCurrent(int index) {
+    if (index < -1 || index >= static_cast<int>(tiles_.size())) return;
+    if (current_ >= 0) tiles_[static_cast<size_t>(current_)]->setCurrent(false);
+    current_ = index;
+    if (current_ >= 0) tiles_[static_cast<size_t>(current_)]->setCurrent(true);
+}
+
+void LayoutGridView::relayout() {
+    constexpr int spacing = kTileSpacing;
+    const QSize tile = LayoutCollectionViewItem::tileSize();
+    const int columns = this->columns();
     for (size_t i = 0; i < tiles_.size(); ++i) {
         const int row = static_cast<int>(i) / columns, column = static_cast<int>(i) % columns;
         tiles_[i]->move(spacing + column * (tile.width() + spacing), spacing + row * (tile.height() + spacing));
@@ -201,7 +217,36 @@ void LayoutViewController::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    // The tiles are a grid, walked as a collection view is: the arrows move
+    // the frame (the first press frames the first tile), Return or Enter
+    // opens the framed tile as a click does.
+    const int count = static_cast<int>(layoutView_->tiles().size());
+    const int current = layoutView_->current();
+    int next = current;
+    switch (event->key()) {
+    case Qt::Key_Left: next = current < 0 ? 0 : std::max(0, current - 1); break;
+    case Qt::Key_Right: next = current < 0 ? 0 : std::min(count - 1, current + 1); break;
+    case Qt::Key_Up: next = current < 0 ? 0 : (current >= layoutView_->columns() ? current - layoutView_->columns() : current); break;
+    case Qt::Key_Down:
+        next = current < 0 ? 0 : (current + layoutView_->columns() < count ? current + layoutView_->columns() : current);
+        break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = count - 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (current >= 0 && current < count) {
+            // The action may close the chooser, and with it this gallery.
+            const std::function<void()> run = layoutView_->tiles()[static_cast<size_t>(current)]->action;
+            if (run) run();
+        }
+        return;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (count == 0) return;
+    layoutView_->setCurrent(next);
+    scrollArea_->ensureWidgetVisible(layoutView_->tiles()[static_cast<size_t>(next)], 0, 16);
 }
 
 void LayoutViewController::initializeNavigatorBar() {

@@ -44,12 +44,19 @@ public:
     void setTiles(std::vector<LayoutCollectionViewItem*> tiles);
     const std::vector<LayoutCollectionViewItem*>& tiles() const { return tiles_; }
     void relayout();
+    // The tiles in a row, as they are laid out now.
+    int columns() const;
+    // The tile the keyboard stands on (framed), -1 for none; a new set of
+    // tiles starts with none.
+    int current() const { return current_; }
+    void setCurrent(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::vector<LayoutCollectionViewItem*> tiles_;
+    int current_ = -1;
 };
 
 class LayoutViewController : public QWidget, public TVKwCloudConnectionDelegate {
@@ -120,6 +127,8 @@ public:
     void clickMediaItem(int64_t index);
     void btnBackClicked();
     void deleteBackward();
+    // File > New with the chooser in front: what the New tile does.
+    void createNewLabel();
 
     // ---- online results, on the GUI thread
     void onCategoryListResult(const TVKwConnectionResult& result,
@@ -164,7 +173,6 @@ private:
     void initLayoutRecentCollectionViewItems();
 
     // Opening
-    void createNewLabel();
     void openSelectedFile(bool isTemplate);
 
     // Online

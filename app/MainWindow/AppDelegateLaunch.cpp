@@ -142,6 +142,7 @@ void AppDelegate::applicationWillFinishLaunching() {
     }
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();
+    assignAccessKeys();
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -274,6 +275,12 @@ MainWindowController* AppDelegate::activeController() const {
 }
 
 void AppDelegate::newDocumentAsWindow() {
+    // A new label always starts in the chooser: with the chooser in front,
+    // New is its New tile.
+    if (auto* chooser = qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow())) {
+        chooser->contentViewController()->createNewLabel();
+        return;
+    }
     if (!TVLayoutWindowController::raiseOpenWindow()) TVLayoutWindowController::showChoseLayoutWindow();
 }
 

@@ -7,6 +7,7 @@
 #include "Database/Grid/DatabasePane.h"
 #include "LayoutTemplate/TVLayoutWindowController.h"
 #include "MainWindow/MainWindowController.h"
+#include "MenuAccessKeys.h"
 #include "MainWindow/TagNumber.h"
 #include "NCWDateFormat.h"
 #include "NCWNgx.h"
@@ -35,7 +36,7 @@ struct MenuCommand {
 QAction* firstItem(QMenu* menu, const QString& title) {
     if (!menu) return nullptr;
     for (QAction* a : menu->actions())
-        if (!a->isSeparator() && a->text() == title) return a;
+        if (!a->isSeparator() && MenuAccessKeys::plainTitle(*a) == title) return a;
     return nullptr;
 }
 
@@ -75,12 +76,13 @@ void AppDelegate::buildMenus() {
     auto named = [&](QMenu* m, std::initializer_list<MenuCommand> commands) {
         for (const MenuCommand& c : commands) item(m, QString::fromUtf8(c.title), c.selector);
     };
-    // The desktop's bindings; a platform without one for Quit or Help gets
-    // the common key, so the command stays on the keyboard.
+    // The desktop's bindings; a platform without one for Quit, Save As or
+    // Help gets the common key, so the command stays on the keyboard.
     auto keys = [](QAction* a, QKeySequence::StandardKey key) {
         a->setShortcuts(key);
         if (!a->shortcuts().isEmpty()) return;
         if (key == QKeySequence::Quit) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        if (key == QKeySequence::SaveAs) a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
         if (key == QKeySequence::HelpContents) a->setShortcut(QKeySequence(Qt::Key_F1));
     };
 
@@ -275,7 +277,7 @@ void AppDelegate::installMenus(QMenuBar* bar) const {
 }
 
 void AppDelegate::retitle(QMenu* menu, const QString& lookup, const QString& title) {
-    if (QAction* a = firstItem(menu, lookup)) a->setText(title);
+    if (QAction* a = firstItem(menu, lookup)) MenuAccessKeys::setTitle(*a, title);
 }
 
 void AppDelegate::localizeMenuItem(QMenu* menu) {
@@ -298,6 +300,8 @@ void AppDelegate::refillClipArt() {
         item(clipArtMenu, QString::fromStdString(name), "addClipArt:");
         item(tableCellClipArtMenu, QString::fromStdString(name), "insertClipArtInCell:");
     }
+    MenuAccessKeys::assign(clipArtMenu);
+    MenuAccessKeys::assign(tableCellClipArtMenu);
 }
 
 QString AppDelegate::barcodeItemText(const char* design) {
@@ -396,6 +400,13 @@ void AppDelegate::setLanguage() {
     same(helpMenu, {"Nuvex Support"});
 }
 
+void AppDelegate::assignAccessKeys() {
+    QList<QAction*> titles;
+    for (QMenu* m : barMenus_) titles << m->menuAction();
+    MenuAccessKeys::assign(titles);
+    for (QMenu* m : barMenus_) MenuAccessKeys::assign(m);
+}
+
 QAction* AppDelegate::duplicate(QAction* item, QMenu* into) {
     QAction* copy = item->isSeparator() ? into->addSeparator() : into->addAction(item->text());
     if (item->isSeparator()) return copy;
@@ -430,6 +441,16 @@ QMenu* AppDelegate::contextMenu() {
         }
         built->addSeparator();
     }
+    // Its items come from several menus: their keys are given anew, so
+    // that no two of them share one.
+    std::function<void(QMenu*)> plain = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (!a->isSeparator()) a->setText(QString(MenuAccessKeys::plainTitle(*a)).replace(u'&', QStringLiteral("&&")));
+            if (a->menu()) plain(a->menu());
+        }
+    };
+    plain(built.get());
+    MenuAccessKeys::assign(built.get());
     contextMenu_ = std::move(built);
     return contextMenu_.get();
 }
@@ -438,10 +459,10 @@ bool AppDelegate::validateMenuItem(QAction* item) const {
     const QString selector = item ? item->property("selector").toString() : QString();
     if (selector.isEmpty()) return false;
     QWidget* key = QApplication::activeWindow();
-    // File > New waits while the layout chooser or the licence agreement is
-    // the key window.
-    if (selector == QLatin1String("newDocumentAsWindow:") && key &&
-        (qobject_cast<TVLayoutWindowController*>(key) || key->objectName() == QLatin1String("EULA")))
+    // File > New waits while the licence agreement is the key window. In the
+    // layout chooser it starts the new label there, so that a label can be
+    // begun from the keyboard alone.
+    if (selector == QLatin1String("newDocumentAsWindow:") && key && key->objectName() == QLatin1String("EULA"))
         return false;
     // With the layout chooser in front, a label window's commands would act
     // on a window the user does not see.
@@ -462,9 +483,11 @@ void AppDelegate::menuWillOpen(QMenu* menu) {
         if (!a->property("selector").toString().isEmpty()) a->setEnabled(validateMenuItem(a));
         const int tag = a->data().toInt();
         if (tag == kDateTag)
-            a->setText(now.toString(QString::fromStdString(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatValue())));
+            MenuAccessKeys::setTitle(
+                *a, now.toString(QString::fromStdString(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatValue())));
         else if (tag == kTimeTag)
-            a->setText(now.toString(QString::fromStdString(NCWTimeFormat(NCWTimeFormat::HH_mm).formatValue())));
+            MenuAccessKeys::setTitle(
+                *a, now.toString(QString::fromStdString(NCWTimeFormat(NCWTimeFormat::HH_mm).formatValue())));
     }
 }
 
@@ -478,9 +501,12 @@ void AppDelegate::reloadDataBaseSortMenuItem(const CSVDatabase* database) {
     if (!database) return;
     const QStringList names = database->fieldName();
     for (qsizetype i = 1; i < names.size(); ++i) {
-        item(sortAscendingMenu, names[i], "database_Sort:")->setCheckable(true);
-        item(sortDescendingMenu, names[i], "database_Sort:")->setCheckable(true);
+        const QString title = QString(names[i]).replace(u'&', QStringLiteral("&&"));
+        item(sortAscendingMenu, title, "database_Sort:")->setCheckable(true);
+        item(sortDescendingMenu, title, "database_Sort:")->setCheckable(true);
     }
+    MenuAccessKeys::assign(sortAscendingMenu);
+    MenuAccessKeys::assign(sortDescendingMenu);
 }
 
 void AppDelegate::updateDataBaseSortItemState(const QString& field, bool ascending) {

@@ -1,6 +1,7 @@
 #include "MainWindow/MainWindowController.h"
 
 #include "FileDialogFolder.h"
+#include "MenuAccessKeys.h"
 #include "MainWindow/MainWindowSidebar.h"
 
 #include "AlertTitle.h"
@@ -402,8 +403,9 @@ void MainWindowController::animatePane(QWidget* pane, double& target, double to)
 
 void MainWindowController::changeLabelSettingLanguage() {
     if (!showLabelSettingMenuItem) return;
-    showLabelSettingMenuItem->setText(printViewHidden ? getString(QStringLiteral("Show Label Settings"))
-                                                      : getString(QStringLiteral("Hide Label Settings")));
+    MenuAccessKeys::setTitle(*showLabelSettingMenuItem, printViewHidden
+                                                             ? getString(QStringLiteral("Show Label Settings"))
+                                                             : getString(QStringLiteral("Hide Label Settings")));
 }
 
 void MainWindowController::toggleSettings(QObject*) {
@@ -468,7 +470,7 @@ void MainWindowController::customizeToolbar(QObject*) {
     }
 }
 
-void MainWindowController::toggleToolbarShown(QObject*) { toolbar->setVisible(!toolbar->isVisible()); }
+void MainWindowController::toggleToolbarShown(QObject*) { toolbar->setHidden(!toolbar->isHidden()); }
 
 void MainWindowController::performMiniaturize(QObject*) { showMinimized(); }
 

@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/MainWindowController.h"
+#include "MenuAccessKeys.h"
 #include "NGXView.h"
 
 #include <QAction>
@@ -114,7 +115,8 @@ void MainWindowController::setContentNeedsDisplay() {
 
 void MainWindowController::changeUnitLanguage() {
     if (!changeUnitMenuItem) return;
-    changeUnitMenuItem->setText(getString(AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch
-                                              ? QStringLiteral("Unit to mm")
-                                              : QStringLiteral("Unit to inch")));
+    MenuAccessKeys::setTitle(*changeUnitMenuItem,
+                             getString(AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch
+                                           ? QStringLiteral("Unit to mm")
+                                           : QStringLiteral("Unit to inch")));
 }

@@ -5,6 +5,7 @@
 #include "Database/CSVDatabase.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/NCWTable+Menu.h"
+#include "MenuAccessKeys.h"
 #include "NCWFontProperty.h"
 #include "NCWNgx.h"
 #include "NCWTextProperty.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolBar>
 
 #include <functional>
 #include <unordered_map>
@@ -139,9 +141,9 @@ const std::vector<Rule>& rules() {
          [](const W&) {
              return AppPreferences::Printer::printer().has_value() && !W::isPrintDialogShown();
          }},
-        {{"cut:"}, cutCopyEnabled, [L](const W&, QAction& a) { a.setText(L("Cut")); }},
-        {{"copy:"}, cutCopyEnabled, [L](const W&, QAction& a) { a.setText(L("Copy")); }},
-        {{"paste:"}, pasteEnabled, [L](const W&, QAction& a) { a.setText(L("Paste")); }},
+        {{"cut:"}, cutCopyEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Cut")); }},
+        {{"copy:"}, cutCopyEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Copy")); }},
+        {{"paste:"}, pasteEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Paste")); }},
         {{"delete:"},
          [](const W& w) {
              if (const auto text = editedText(w)) return textSelectionNotEmpty(*text);
@@ -190,16 +192,21 @@ const std::vector<Rule>& rules() {
          [checked](const W&, QAction& a) { checked(a, AppPreferences::Label::isAllowShowGuideLine()); }},
         {{"showOrHideRulers:"}, [](const W&) { return true; },
          [L](const W&, QAction& a) {
-             a.setText(L(AppPreferences::Label::isNeedShowRulers() ? "Hide Rulers" : "Show Rulers"));
+             MenuAccessKeys::setTitle(a, L(AppPreferences::Label::isNeedShowRulers() ? "Hide Rulers" : "Show Rulers"));
          }},
         {{"showLabelSetting:"}, [](const W&) { return true; },
          [checked](const W& w, QAction& a) { checked(a, !w.printViewHidden); }},
         {{"showObjectSetting:"}, [](const W&) { return true; },
          [checked](const W& w, QAction& a) { checked(a, !w.sidebarHidden); }},
         {{"toggleSettings:"}, [](const W&) { return true; }},
+        // Titled for what it does now, as the toolkit's own toolbar item is.
+        {{"toggleToolbarShown:"}, [](const W&) { return true; },
+         [L](const W& w, QAction& a) {
+             MenuAccessKeys::setTitle(a, L(w.toolbar && !w.toolbar->isHidden() ? "Hide Toolbar" : "Show Toolbar"));
+         }},
         {{"toggleUnit:"}, [](const W&) { return true; },
          [L](const W&, QAction& a) {
-             a.setText(L(AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch ? "Unit to mm" : "Unit to inch"));
+             MenuAccessKeys::setTitle(a, L(AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch ? "Unit to mm" : "Unit to inch"));
          }},
         {{"database_Disconnect:", "database_Search:", "database_ConnectField:"}, hasDatabase},
         {{"database_FirstRecord:"}, [](const W& w) { return w.isMenuDatabaseFirstRecordEnable(); }},
@@ -213,7 +220,7 @@ const std::vector<Rule>& rules() {
              NGXDocument* doc = w.currentNgxDocument();
              return doc && !doc->allObjects(NCWObjectType::TEXT).empty();
          },
-         [L](const W& w, QAction& a) { a.setText(L(w.hasAddressView() ? "Close" : "Open")); }},
+         [L](const W& w, QAction& a) { MenuAccessKeys::setTitle(a, L(w.hasAddressView() ? "Close" : "Open")); }},
         {{"addressBook_MergeField:"},
          [](const W& w) {
              NGXDocument* doc = w.currentNgxDocument();

@@ -1,5 +1,6 @@
 // Where the file dialogs start: the user's documents folder, then the folder
-// last chosen in, never the program's working directory.
+// last chosen in (after a restart too), never the program's working directory.
+#include "AppTestSupport.h"
 #include "FileDialogFolder.h"
 
 #include <QDir>
@@ -9,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FileDialogFolder, StartsInDocumentsThenInTheLastFolderChosen) {
+TEST_F(PrefsTest, FileDialogsStartInDocumentsThenInTheLastFolderChosenAfterARestartToo) {
     QTemporaryDir home;
     const QString documents = home.filePath(QStringLiteral("Papers"));
     ASSERT_TRUE(QDir().mkpath(documents));
@@ -27,6 +28,11 @@ TEST(FileDialogFolder, StartsInDocumentsThenInTheLastFolderChosen) {
     const QString labels = home.filePath(QStringLiteral("labels"));
     ASSERT_TRUE(QDir().mkpath(labels));
     FileDialogFolder::remember(labels + QStringLiteral("/fruit.csv"));
+    EXPECT_EQ(FileDialogFolder::start(), labels);
+    // A restart reads the settings file anew: the folder is still there.
+    AppPreferences::setStoreFile(dir.filePath(QStringLiteral("another.ini")));
+    EXPECT_EQ(FileDialogFolder::start(), documents) << "another user's settings";
+    AppPreferences::setStoreFile(iniPath());
     EXPECT_EQ(FileDialogFolder::start(), labels);
     FileDialogFolder::remember(documents);
     EXPECT_EQ(FileDialogFolder::start(), documents);

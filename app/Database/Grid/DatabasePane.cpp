@@ -1,6 +1,7 @@
 #include "Database/Grid/DatabasePane.h"
 
 #include "Database/Grid/DatabaseDragAndDropViewController.h"
+#include "MenuAccessKeys.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ void focusOnSearchString(const QSplitter* split) {
 }
 
 void sort(const QSplitter* split, const QAction& item, const QMenu* ascendingMenu) {
-    if (auto* g = grid(split)) g->sortTableColumn(item.text(), ascendingMenu && item.parent() == ascendingMenu);
+    if (auto* g = grid(split)) g->sortTableColumn(MenuAccessKeys::plainTitle(item), ascendingMenu && item.parent() == ascendingMenu);
 }
 
 }  // namespace DatabasePane

@@ -99,11 +99,11 @@ TEST_F(SheetTest, InsertTypesPicksAndHandsTheBarcodeOver) {
     field(*sheet)->setFocus();
     QTest::keyClicks(field(*sheet), QStringLiteral("C"));
     EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("AB\u2409C"));
-    QTest::keyClick(field(*sheet), Qt::Key_Return);  // CODE128 checks its characters: Return ends editing
-    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("AB\u2409C"));
     ASSERT_TRUE(button(*sheet, "doneButton")->isEnabled());
     keepScreenshot(sheet->grab().toImage(), QStringLiteral("barcode-sheet-code128"));
-    QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
+    // One line of data ends as a text field's does: Return is the dialog's OK.
+    QTest::keyClick(field(*sheet), Qt::Key_Return);
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("AB\u2409C"));
     ASSERT_EQ(delegate.barcodes.size(), 1u);
     EXPECT_EQ(delegate.barcodes[0]->data(), "AB\u00b9C");
     EXPECT_EQ(delegate.barcodes[0]->length(), 4);
@@ -576,4 +576,35 @@ TEST_F(SheetTest, DataFieldHintAndFocusFollowTheSymbologyAndModel) {
         EXPECT_EQ(field(*maxi)->placeholderText(), index < 2 ? structured : QStringLiteral("Enter data")) << index;
     }
     maxi->window()->close();
+}
+
+// Every symbology's dialog opens with the keyboard on its data, Return from
+// anywhere in it is OK (never the first button of the focus chain, Control
+// Codes…), and a data field that takes lines keeps its Return.
+TEST_F(SheetTest, TheDialogOpensOnTheDataAndReturnIsItsOK) {
+    struct Row {
+        int64_t protocol;
+        const char* data;
+        bool lines;
+    };
+    const Row rows[] = {{P::CODE39, "AB12", false},       {P::CODE128, "AB12", false},
+                        {NCWBarcode::QRCODE, "AB12", true}, {NCWBarcode::DATAMATRIX, "AB12", true},
+                        {NCWBarcode::PDF417_PROTOCOL, "AB12", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.protocol);
+        Inserted delegate;
+        EditBarcodeDataViewController* sheet = openInsert(r.protocol, &delegate);
+        auto* dialog = qobject_cast<QDialog*>(sheet->parentWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->focusWidget(), field(*sheet));
+        EXPECT_TRUE(button(*sheet, "doneButton")->isDefault());
+        EXPECT_FALSE(button(*sheet, "controlCodeButton")->isDefault());
+        QTest::keyClicks(field(*sheet), QString::fromLatin1(r.data));
+        QTest::keyClick(field(*sheet), Qt::Key_Return);
+        EXPECT_EQ(delegate.barcodes.size(), r.lines ? 0u : 1u);
+        if (!r.lines) continue;
+        EXPECT_EQ(field(*sheet)->toPlainText(), QString::fromLatin1(r.data) + QLatin1Char('\n'));
+        QTest::keyClick(dialog, Qt::Key_Return);
+        EXPECT_EQ(delegate.barcodes.size(), 1u) << "Return outside the data field";
+    }
 }

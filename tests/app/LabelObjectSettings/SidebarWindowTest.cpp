@@ -167,7 +167,7 @@ protected:
     }
 };
 
-TEST_F(SidebarWindowFontPanel, NumberingTheDigitBeingTypedIsOneUndoStepApartFromTheTyping) {
+TEST_F(SidebarWindowFontPanel, NumberingTheDigitBeingTypedKeepsItChosenAndIsOneUndoStepApartFromTheTyping) {
     std::shared_ptr<NCWText> t;
     document->edit([&](NGXDocument& d) {
         t = d.createTextObject();
@@ -190,8 +190,27 @@ TEST_F(SidebarWindowFontPanel, NumberingTheDigitBeingTypedIsOneUndoStepApartFrom
     box->click();
     drainEvents();
     EXPECT_EQ(numberedAreas(QStringLiteral("numbered.ngx")), QStringLiteral("1"));
-    EXPECT_FALSE(view->isEditingText());
-    ASSERT_TRUE(document->undoManager().canUndo()) << "Undo is available right after the numbering";
+    // The digit stays chosen in the text still edited: the switch shows it
+    // numbered and the count can be set without choosing it again.
+    EXPECT_TRUE(view->isEditingText());
+    EXPECT_EQ(std::min(t->selectionStart(), t->selectionEnd()), 3);
+    EXPECT_EQ(std::max(t->selectionStart(), t->selectionEnd()), 4);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_TRUE(panel->numberingViewController->countTextField->isEnabled());
+    EXPECT_TRUE(panel->numberingViewController->countStepper->isEnabled());
+    // Switched off and on again in the same editing, as often as the user likes.
+    box->click();
+    drainEvents();
+    EXPECT_EQ(numberedAreas(QStringLiteral("off.ngx")), QStringLiteral("0"));
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    box->click();
+    drainEvents();
+    EXPECT_EQ(numberedAreas(QStringLiteral("on.ngx")), QStringLiteral("1"));
+    view->stopTextEdit();
+    drainEvents();
+    ASSERT_TRUE(document->undoManager().canUndo()) << "Undo is available once the editing ends";
 
     auto shownText = [this]() -> std::string {
         for (const auto& o : document->ngx().sheet().objectManager().allObjectList())
@@ -201,13 +220,18 @@ TEST_F(SidebarWindowFontPanel, NumberingTheDigitBeingTypedIsOneUndoStepApartFrom
     window->undo(nullptr);
     drainEvents();
     EXPECT_EQ(numberedAreas(QStringLiteral("undone.ngx")), QStringLiteral("0"));
+    window->undo(nullptr);
+    drainEvents();
+    EXPECT_EQ(numberedAreas(QStringLiteral("undone-twice.ngx")), QStringLiteral("1"));
+    window->undo(nullptr);
+    drainEvents();
+    EXPECT_EQ(numberedAreas(QStringLiteral("undone-thrice.ngx")), QStringLiteral("0"));
     // The typing stays: it is a step of its own, before the numbering.
     EXPECT_EQ(shownText(), "No 7");
     window->undo(nullptr);
     drainEvents();
     EXPECT_EQ(shownText(), "No ");
-    window->redo(nullptr);
-    window->redo(nullptr);
+    for (int i = 0; i < 4; ++i) window->redo(nullptr);
     drainEvents();
     EXPECT_EQ(shownText(), "No 7");
     EXPECT_EQ(numberedAreas(QStringLiteral("redone.ngx")), QStringLiteral("1"));

@@ -2,10 +2,13 @@
 
 #include "LabelRuler/LabelViewParameter.h"
 #include "LayoutTemplate/CommonLayoutWrapper.h"
+#include "LayoutTemplate/LayoutCollectionViewItem.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -300,3 +303,50 @@ TEST_F(ChooserTest, NewTileMakesABlankLabelAndClosesTheChooser) {
 }
 
 }  // namespace
+
+// The tiles walked from the keyboard as a collection view's: the first arrow
+// frames the first tile, the arrows move the frame within the grid and stop
+// at its edges, Return opens the framed tile, and a new page starts unframed.
+TEST_F(ChooserTest, TheArrowsWalkTheTilesAndReturnOpensTheFramedOne) {
+    recent = {office + QStringLiteral("/Cable Tag.ngx")};
+    LayoutViewController g;
+    g.resize(3 * 180 + 16, 600);  // three tiles a row
+    g.setPrinter(NCWPrinter::NX_S140W);
+    g.reloadCollectionItems();
+    g.show();
+    QApplication::processEvents();
+    LayoutGridView* grid = g.layoutView();
+    ASSERT_EQ(grid->columns(), 3);
+    const int count = static_cast<int>(grid->tiles().size());
+    ASSERT_EQ(count, 4) << "New, Recent and the two folders of the printer's templates";
+    EXPECT_EQ(grid->current(), -1);
+    QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(g.layoutMode(), LayoutMode::kind) << "Return with no tile framed opens none";
+
+    struct Move {
+        Qt::Key key;
+        int expected;
+    };
+    // Three a row: 0 1 2 over 3.
+    const Move moves[] = {{Qt::Key_Down, 0}, {Qt::Key_Left, 0}, {Qt::Key_Up, 0},    {Qt::Key_Right, 1},
+                          {Qt::Key_Down, 1}, {Qt::Key_Left, 0}, {Qt::Key_Down, 3},  {Qt::Key_Up, 0},
+                          {Qt::Key_End, 3},  {Qt::Key_Right, 3}, {Qt::Key_Home, 0}, {Qt::Key_Right, 1}};
+    for (const Move& m : moves) {
+        QTest::keyClick(&g, m.key);
+        EXPECT_EQ(grid->current(), m.expected) << "after key " << m.key;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(grid->tiles()[static_cast<size_t>(i)]->isCurrent(), i == m.expected) << i;
+    }
+    ASSERT_EQ(g.layoutKindArray()[1].title, QStringLiteral("Recent"));
+    QTest::keyClick(&g, Qt::Key_Return);
+    ASSERT_EQ(g.layoutMode(), LayoutMode::media);
+    EXPECT_EQ(grid->current(), -1);
+    QTest::keyClick(&g, Qt::Key_Right);
+    QTest::keyClick(&g, Qt::Key_Enter);
+    EXPECT_EQ(opened, QStringList{recent});
+    QTest::keyClick(&g, Qt::Key_Backspace);
+    ASSERT_EQ(g.layoutMode(), LayoutMode::kind);
+    QTest::keyClick(&g, Qt::Key_Down);
+    QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(newDocuments, 1) << "the New tile";
+}

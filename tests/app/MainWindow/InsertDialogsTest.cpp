@@ -7,6 +7,7 @@
 #include "Document/DocumentAlerts.h"
 #include "MainWindow/MainWindowController.h"
 #include "ArrangeText/EditArrangeTextDataViewController.h"
+#include "Barcode/EditBarcodeDataViewController.h"
 #include "LabelObjectTool/InsertTableObjectManuallyViewController.h"
 #include "LabelObjectTool/ObjectContentsData.h"
 #include "Print/Stepper/TVStepper.h"
@@ -23,11 +24,15 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTest>
+
+#include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +144,55 @@ TEST_F(InsertDialogsTest, ArrangedTextComesFromItsEditorAndCancelMakesNothing) {
         ASSERT_TRUE(inCell);
         EXPECT_EQ(inCell->text(), "Cell");
         EXPECT_EQ(inCell->category(), NCWArrangeCategory::Line);
+    }
+}
+
+// Each insert dialog with a field to type in opens with the keyboard there,
+// and its OK is the default button, taken by Return.
+TEST_F(InsertDialogsTest, EveryInsertDialogOpensOnItsDataFieldWithOKAsItsDefault) {
+    struct Row {
+        const char* what;
+        std::function<void()> open;
+        // The dialog, the field that must have the keyboard and its OK.
+        std::function<std::tuple<QDialog*, QWidget*, QPushButton*>()> find;
+    };
+    auto barcode = [this]() -> std::tuple<QDialog*, QWidget*, QPushButton*> {
+        QApplication::processEvents();
+        for (auto* sheet : window->findChildren<EditBarcodeDataViewController*>())
+            if (auto* dialog = qobject_cast<QDialog*>(sheet->parentWidget()); dialog && dialog->isVisible())
+                return {dialog, sheet->findChild<QPlainTextEdit*>(QStringLiteral("inputField")),
+                        sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))};
+        return {nullptr, nullptr, nullptr};
+    };
+    const Row rows[] = {
+        {"arranged text", [this] { window->addArrangeText(tagged(102)); },
+         [this]() -> std::tuple<QDialog*, QWidget*, QPushButton*> {
+             auto* d = opened<EditArrangeTextDataViewController>(QStringLiteral("EditArrangeTextData"));
+             return {d, d ? d->inputField : nullptr, d ? d->doneButton : nullptr};
+         }},
+        {"table of typed size", [this] { window->openManuallSettingView(nullptr); },
+         [this]() -> std::tuple<QDialog*, QWidget*, QPushButton*> {
+             auto* d = opened<InsertTableObjectManuallyViewController>(
+                 QStringLiteral("InsertTableObjectManuallyViewController"));
+             return {d, d ? d->rowTextBox : nullptr, d ? d->insertButton : nullptr};
+         }},
+        {"QR code", [this] { window->addBarcode(tagged(216)); }, barcode},
+        {"CODE128", [this] { window->addBarcode(tagged(201)); }, barcode},
+        {"PDF417", [this] { window->addBarcode(tagged(215)); }, barcode},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.open();
+        auto [dialog, field, ok] = r.find();
+        ASSERT_TRUE(dialog && field && ok);
+        QApplication::setActiveWindow(dialog);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_TRUE(ok->isDefault());
+        for (QPushButton* other : dialog->findChildren<QPushButton*>())
+            if (other != ok) EXPECT_FALSE(other->isDefault()) << other->text().toStdString();
+        dialog->reject();
+        QApplication::processEvents();
     }
 }
 

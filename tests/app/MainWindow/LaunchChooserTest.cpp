@@ -74,8 +74,9 @@ TEST_F(LaunchChooser, NewRaisesTheOpenChooserAndANewLabelClosesIt) {
     EXPECT_EQ(choosers(), 0u);
 }
 
-// File > New waits while the chooser or the licence agreement is the key window.
-TEST_F(LaunchChooser, NewIsDisabledWhileTheChooserOrTheAgreementIsKey) {
+// File > New waits while the licence agreement is the key window; in the
+// chooser it is the New tile, so a label starts from the keyboard alone.
+TEST_F(LaunchChooser, NewWaitsForTheAgreementAndInTheChooserStartsTheNewLabel) {
     QAction item;
     item.setProperty("selector", QStringLiteral("newDocumentAsWindow:"));
     QApplication::setActiveWindow(nullptr);
@@ -85,8 +86,10 @@ TEST_F(LaunchChooser, NewIsDisabledWhileTheChooserOrTheAgreementIsKey) {
     TVLayoutWindowController* chooser = TVLayoutWindowController::openWindows().front();
     QApplication::setActiveWindow(chooser);
     ASSERT_EQ(QApplication::activeWindow(), chooser);
-    EXPECT_FALSE(delegate->validateMenuItem(&item));
-    TVLayoutWindowController::closeAll();
+    EXPECT_TRUE(delegate->validateMenuItem(&item));
+    delegate->perform(&item);
+    EXPECT_EQ(delegate->windows().size(), 1u) << "a blank label in a window of its own";
+    EXPECT_EQ(choosers(), 0u);
 
     EULAViewController agreement;
     agreement.show();

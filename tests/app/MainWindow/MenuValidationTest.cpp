@@ -2,6 +2,7 @@
 // real window and document; then titles, checks, Paste and the menus.
 #include "../AppTestSupport.h"
 #include "AppDelegate.h"
+#include "MenuAccessKeys.h"
 #include "AppPreferences.h"
 #include "Document/DocumentController.h"
 #include "LabelRuler/LabelViewController.h"
@@ -18,6 +19,7 @@
 #include "Printer/AirPrintService.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -152,14 +154,22 @@ TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
     EXPECT_TRUE(enabled("paste:"));
     QApplication::clipboard()->setText(QStringLiteral("x"));
     EXPECT_TRUE(enabled("paste:"));
-    EXPECT_EQ(validated("paste:")->text(), QStringLiteral("Paste"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("paste:")), QStringLiteral("Paste"));
 }
 
 TEST_F(MenuValidation, TitlesChecksAndPrinterRules) {
     AppPreferences::Label::setIsNeedShowRulers(true);
-    EXPECT_EQ(validated("showOrHideRulers:")->text(), QStringLiteral("Hide Rulers"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("showOrHideRulers:")), QStringLiteral("Hide Rulers"));
     AppPreferences::Label::setIsNeedShowRulers(false);
-    EXPECT_EQ(validated("showOrHideRulers:")->text(), QStringLiteral("Show Rulers"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("showOrHideRulers:")), QStringLiteral("Show Rulers"));
+    // The toolbar item says what it will do.
+    window->toolbar->show();
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("toggleToolbarShown:")), QStringLiteral("Hide Toolbar"));
+    window->toggleToolbarShown(nullptr);
+    EXPECT_TRUE(window->toolbar->isHidden());
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("toggleToolbarShown:")), QStringLiteral("Show Toolbar"));
+    window->toggleToolbarShown(nullptr);
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("toggleToolbarShown:")), QStringLiteral("Hide Toolbar"));
     window->printViewHidden = true;
     EXPECT_FALSE(validated("showLabelSetting:")->isChecked());
     EXPECT_TRUE(validated("showObjectSetting:")->isChecked());
@@ -252,7 +262,7 @@ TEST(MenuValidationScreenshot, OpenFontMenuShowsTheValidatedItems) {
     QTest::qWait(200);
     auto state = [font](const char* title) {
         for (QAction* a : font->actions())
-            if (a->text() == QLatin1String(title)) return a->isEnabled();
+            if (MenuAccessKeys::plainTitle(*a) == QLatin1String(title)) return a->isEnabled();
         ADD_FAILURE() << title;
         return false;
     };

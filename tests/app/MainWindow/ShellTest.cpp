@@ -3,6 +3,7 @@
 // menu, the shortcuts and the pictures.
 #include "../AppTestSupport.h"
 #include "AppDelegate.h"
+#include "MenuAccessKeys.h"
 #include "About/EULAViewController.h"
 #include "AppPreferences.h"
 #include "Database/DatabaseControllerDelegate.h"
@@ -53,7 +54,7 @@ int shellPaneWidthAfterSlide(QWidget* pane, int width) {
 
 QAction* itemTitled(QMenu* menu, const QString& title) {
     for (QAction* a : menu->actions())
-        if (a->text() == title) return a;
+        if (MenuAccessKeys::plainTitle(*a) == title) return a;
     return nullptr;
 }
 
@@ -166,12 +167,12 @@ TEST_F(ShellTest, SettingsToggleCollapsesAndRestoresThePaneWithItsTitle) {
     w->showLabelSettingMenuItem = item;
     w->toggleSettings(nullptr);
     EXPECT_EQ(w->printViewConstraint(), 0);
-    EXPECT_EQ(item->text(), QStringLiteral("Show Label Settings"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*item), QStringLiteral("Show Label Settings"));
     EXPECT_EQ(shellPaneWidthAfterSlide(w->printViewController, 0), 0);
     w->toggleSettings(nullptr);
-    EXPECT_EQ(item->text(), QStringLiteral("Hide Label Settings"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*item), QStringLiteral("Hide Label Settings"));
     EXPECT_EQ(shellPaneWidthAfterSlide(w->printViewController, 220), 220);
-    item->setText(QStringLiteral("Label Inspector"));
+    MenuAccessKeys::setTitle(*item, QStringLiteral("Label Inspector"));
 
     QAction sidebar;
     w->showObjectSetting(&sidebar);
@@ -283,8 +284,8 @@ TEST_F(ShellTest, WithoutAStringTableTitlesFollowTheRetitlingTable) {
                           Case{delegate->helpMenu, "Troubleshooting"}, Case{delegate->formatMenu, "Numbering..."}})
         EXPECT_FALSE(itemTitled(c.menu, QString::fromUtf8(c.title))) << c.title;
     // The sort submenus keep their own titles: the sort command reads them.
-    EXPECT_EQ(delegate->sortAscendingMenu->title(), QStringLiteral("Sort Ascending"));
-    EXPECT_EQ(delegate->insertMenu->title(), QStringLiteral("Insert"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(delegate->sortAscendingMenu->title()), QStringLiteral("Sort Ascending"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(delegate->insertMenu->title()), QStringLiteral("Insert"));
     EXPECT_FALSE(delegate->sortAscendingMenu->menuAction()->isEnabled());
     // Every window's bar shows the delegate's menus.
     EXPECT_EQ(window()->menuBar()->actions().size(), 10);
@@ -299,7 +300,7 @@ TEST_F(ShellTest, ContextMenuHasTenItemsAndSixSeparatorsCopiedFromTheBar) {
         if (a->isSeparator())
             ++separators;
         else
-            titles << a->text();
+            titles << MenuAccessKeys::plainTitle(*a);
     }
     EXPECT_EQ(titles, QStringList({"Cut", "Copy", "Paste", "Group", "Ungroup", "Bring to Front", "Send to Back",
                                    "Align", "Table", "Numbering…"}));
@@ -311,10 +312,46 @@ TEST_F(ShellTest, ContextMenuHasTenItemsAndSixSeparatorsCopiedFromTheBar) {
     EXPECT_TRUE(itemTitled(menu, QStringLiteral("Cut"))->shortcut().isEmpty());
     // A later change to the bar does not reach the copy.
     QAction* cut = itemTitled(delegate->editMenu, QStringLiteral("Cut"));
-    cut->setText(QStringLiteral("Snip"));
+    MenuAccessKeys::setTitle(*cut, QStringLiteral("Snip"));
     EXPECT_TRUE(itemTitled(menu, QStringLiteral("Cut")));
-    cut->setText(QStringLiteral("Cut"));
+    MenuAccessKeys::setTitle(*cut, QStringLiteral("Cut"));
     EXPECT_EQ(NGXView::contextMenuProvider(), menu);
+}
+
+// Every menu of the bar and every item in it is reached by Alt and a letter
+// of its own within its menu; a title retitled by its state keeps its letter.
+TEST_F(ShellTest, EveryMenuAndItemHasAnAccessKeyOfItsOwnWithinItsMenu) {
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& items,
+                                                                         const QString& where) {
+        QSet<QChar> keys;
+        for (QAction* a : items) {
+            if (a->isSeparator()) continue;
+            const QChar key = MenuAccessKeys::keyOf(a->text());
+            EXPECT_FALSE(key.isNull()) << (where + MenuAccessKeys::plainTitle(*a)).toStdString();
+            EXPECT_FALSE(keys.contains(key)) << (where + MenuAccessKeys::plainTitle(*a)).toStdString() << " shares "
+                                             << QString(key).toStdString();
+            keys.insert(key);
+            if (a->menu()) check(a->menu()->actions(), where + MenuAccessKeys::plainTitle(*a) + QStringLiteral(" > "));
+        }
+    };
+    check(window()->menuBar()->actions(), QString());
+    EXPECT_EQ(MenuAccessKeys::keyOf(delegate->fileMenu->title()), u'F');
+    EXPECT_EQ(MenuAccessKeys::keyOf(delegate->editMenu->title()), u'E');
+
+    QAction* rulers = delegate->actionFor(QStringLiteral("showOrHideRulers:"));
+    ASSERT_TRUE(rulers);
+    const QChar before = MenuAccessKeys::keyOf(rulers->text());
+    MenuAccessKeys::setTitle(*rulers, QStringLiteral("Hide Rulers"));
+    MenuAccessKeys::setTitle(*rulers, QStringLiteral("Show Rulers"));
+    EXPECT_EQ(MenuAccessKeys::keyOf(rulers->text()), before);
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*rulers), QStringLiteral("Show Rulers"));
+    check(delegate->viewMenu->actions(), QStringLiteral("View > "));
+    // An ampersand of a title is shown as it stands, never taken for a mark.
+    QMenu menu;
+    QAction* a = menu.addAction(QString());
+    MenuAccessKeys::setTitle(*a, QStringLiteral("Salt & Pepper"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(*a), QStringLiteral("Salt & Pepper"));
+    EXPECT_EQ(MenuAccessKeys::keyOf(a->text()), u'S');
 }
 
 TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
@@ -325,7 +362,8 @@ TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
             EXPECT_FALSE(seen.contains(text)) << text.toStdString() << " twice";
             seen.insert(text);
         }
-    for (const char* key : {"Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+0", "F1", "Ctrl+S", "Ctrl+Q"})
+    // Save As has a key where the desktop gives none (the X11 scheme).
+    for (const char* key : {"Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+0", "F1", "Ctrl+S", "Ctrl+Q", "Ctrl+Shift+S"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(key))) << key;
 
     MainWindowController* w = window();
@@ -460,7 +498,7 @@ TEST_F(ShellTest, InsertItemsCarryTheirCommandsTags) {
     }
     // The titles name what the tags make.
     for (QAction* a : delegate->barcodeMenu->actions()) {
-        if (a->text() == QStringLiteral("Intelligent Mail Barcode")) {
+        if (MenuAccessKeys::plainTitle(*a) == QStringLiteral("Intelligent Mail Barcode")) {
             EXPECT_EQ(a->data().toInt(), 212);
         }
     }

@@ -2,6 +2,7 @@
 // notifications, alerts, timestamp titles and the database sort submenus.
 #include "../PrefsFolder.h"
 #include "AppDelegate.h"
+#include "MenuAccessKeys.h"
 #include "Database/CSVDatabase.h"
 #include "Database/Grid/DatabasePane.h"
 #include "Document/DocumentController.h"
@@ -165,13 +166,13 @@ TEST_F(WindowCommandsTest, AlertsOfferTheirButtonsInOrderAndAnswerTheFirst) {
 TEST_F(WindowCommandsTest, TimestampItemsShowTheDateWhenTheirMenuOpens) {
     QMenu* timestamp = nullptr;
     for (QAction* a : delegate.insertMenu->actions())
-        if (a->text() == QStringLiteral("Timestamp")) timestamp = a->menu();
+        if (MenuAccessKeys::plainTitle(*a) == QStringLiteral("Timestamp")) timestamp = a->menu();
     ASSERT_TRUE(timestamp);
     delegate.menuWillOpen(timestamp);
     const QString year = QString::number(QDate::currentDate().year());
     ASSERT_EQ(timestamp->actions().size(), 2);
-    EXPECT_TRUE(timestamp->actions()[0]->text().startsWith(year)) << timestamp->actions()[0]->text().toStdString();
-    EXPECT_TRUE(timestamp->actions()[1]->text().contains(u':'));
+    EXPECT_TRUE(MenuAccessKeys::plainTitle(*timestamp->actions()[0]).startsWith(year)) << timestamp->actions()[0]->text().toStdString();
+    EXPECT_TRUE(MenuAccessKeys::plainTitle(*timestamp->actions()[1]).contains(u':'));
 }
 
 TEST_F(WindowCommandsTest, SortSubmenusFollowTheDatabaseFieldsAndTickOneItem) {
@@ -190,7 +191,7 @@ TEST_F(WindowCommandsTest, SortSubmenusFollowTheDatabaseFieldsAndTickOneItem) {
     delegate.reloadDataBaseSortMenuItem(&database);
     EXPECT_TRUE(delegate.sortAscendingMenu->menuAction()->isEnabled());
     QStringList titles;
-    for (QAction* a : delegate.sortDescendingMenu->actions()) titles << a->text();
+    for (QAction* a : delegate.sortDescendingMenu->actions()) titles << MenuAccessKeys::plainTitle(*a);
     EXPECT_EQ(titles, QStringList({"Name", "City", "Name-1"}));  // the database renames a repeated field
 
     delegate.updateDataBaseSortItemState(QStringLiteral("Name"), false);
@@ -228,7 +229,7 @@ TEST_F(WindowCommandsTest, AWindowBecomingMainTicksTheSortOfItsGrid) {
         QStringList out;
         for (QMenu* m : {delegate.sortAscendingMenu, delegate.sortDescendingMenu})
             for (QAction* a : m->actions())
-                if (a->isChecked()) out << m->title() + QStringLiteral(":") + a->text();
+                if (a->isChecked()) out << MenuAccessKeys::plainTitle(m->title()) + QStringLiteral(":") + MenuAccessKeys::plainTitle(*a);
         return out;
     };
     ASSERT_EQ(delegate.sortDescendingMenu->actions().size(), 2);

@@ -2,6 +2,7 @@
 // commands, over real windows.
 #include "AppDelegate.h"
 #include "AppPreferences.h"
+#include "MenuAccessKeys.h"
 #include "CommonOperateWrapper.h"
 #include "LabelRuler/LabelView.h"
 #include "LabelRuler/LabelViewController.h"
@@ -106,11 +107,11 @@ TEST_F(ZoomCommands, RulersAndUnitChangeForEveryWindow) {
     AppPreferences::Label::setLabelUnit(LabelDisplayUnit::millimeter);
     window->toggleUnit(nullptr);
     EXPECT_EQ(AppPreferences::Label::labelUnit(), LabelDisplayUnit::inch);
-    EXPECT_EQ(unitItem.text(), QStringLiteral("Unit to mm"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(unitItem), QStringLiteral("Unit to mm"));
     second.toggleUnit(nullptr);
     EXPECT_EQ(AppPreferences::Label::labelUnit(), LabelDisplayUnit::millimeter);
     window->changeUnitLanguage();
-    EXPECT_EQ(unitItem.text(), QStringLiteral("Unit to inch"));
+    EXPECT_EQ(MenuAccessKeys::plainTitle(unitItem), QStringLiteral("Unit to inch"));
     window->changeUnitMenuItem = nullptr;
 }
 

@@ -592,7 +592,73 @@ def database_numbering_and_import_copy(j):
         emu.close()
 
 
-JOURNEYS = [database_records, database_numbering_and_import_copy]
+def database_dark(s, box):
+    """The darkest grey of a word's box: a caption in the standard text
+    colour is near black, a greyed one light."""
+    return min(min(c) for row in s.pixels(box) for c in row)
+
+
+def database_browse_folder_and_text_numbering(j):
+    """Browse in the connect sheet starts where the user last chose a file,
+    after the editor was quit and started again. Then To Number on a digit
+    of a text being edited: the digit stays chosen and To Number and Count
+    stay usable."""
+    lists = os.path.join(j.documents, "lists")
+    os.makedirs(lists)
+    csv = os.path.join(lists, "fruitlist.csv")
+    with open(csv, "w", encoding="utf-8") as f:
+        f.write(database_csv(DATABASE_WESTERN))
+
+    def browse(what, check):
+        database_open_sheet(j, reset_links=False)
+        s = j.peek()
+        sheet = s.find("Select Database File")
+        j.click_text("Browse", region=(0, sheet[1], 1280, 300))
+        return j.step(what, check)
+
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    browse("Browse opens in the Documents folder",
+           lambda s: s.has("Look in") and s.has("lists") and not s.has("fruitlist.csv"))
+    j.type(csv)
+    j.key("Return")
+    j.step("the chosen file is in the sheet", lambda s: not s.has("Look in") and s.has("Select Database File"))
+    j.key("Escape")
+    j.step("the sheet closes", lambda s: not s.has("Select Database File"))
+    j.key("ctrl+q")
+    j.wait("the editor ends", lambda: j.editor.poll() is not None, 20)
+
+    j.start_editor(log_name="editor-again.log")
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    browse("after a restart Browse opens in the folder last chosen",
+           lambda s: s.has("Look in") and s.has("fruitlist.csv"))
+    j.key("Escape")
+    j.step("the file dialog closes", lambda s: not s.has("Look in") and s.has("Select Database File"))
+    j.key("Escape")
+    j.step("the sheet closes again", lambda s: not s.has("Select Database File"))
+
+    journeys.insert_text_by_keys(j)
+    j.type("No 7")
+    j.key("shift+Left")
+    # The numbering switch and its count lie at the sidebar's foot: the
+    # wheel over its scroll bar brings them up, touching no control.
+    j.step("the text tab shows its numbering switch", lambda s: s.has("To Number"))
+    j.move(1231, 600)
+    for _ in range(10):
+        j.xdo("click", 5)
+    s = j.step("the typed digit is chosen and can be numbered",
+               lambda s: s.has("To Number") and s.has("Count") and database_dark(s, s.find("Count")) < 90)
+    j.click_text("To Number")
+    time.sleep(1)
+    j.step("To Number and Count stay usable with the digit still chosen",
+           lambda s: s.has("To Number") and s.has("Count") and database_dark(s, s.find("Count")) < 90 and
+           database_dark(s, s.find("To Number")) < 90, timeout=8)
+
+
+JOURNEYS = [database_records, database_numbering_and_import_copy, database_browse_folder_and_text_numbering]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -500,10 +500,12 @@ class Journey:
     def no_window(self, name, timeout=20.0):
         self.wait(f"no window '{name}'", lambda: not self.windows(name), timeout)
 
-    def save_new(self, path, timeout=20.0):
-        """Ctrl+S on a label not saved yet: the path typed in the save dialog."""
-        self.key("ctrl+s")
-        self.step("Save opens the save dialog", lambda s: s.has("Look in"))
+    def save_new(self, path, timeout=20.0, keys="ctrl+s"):
+        """Ctrl+S (or keys) on a label not saved yet: the path typed in the
+        save dialog."""
+        self.key(keys)
+        self.step("Save opens the save dialog" if keys == "ctrl+s" else f"{keys} opens the save dialog",
+                  lambda s: s.has("Look in"))
         self.key("ctrl+a")
         self.type(path)
         self.key("Return")

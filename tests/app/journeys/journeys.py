@@ -72,6 +72,15 @@ def another_label(j, first=None):
     return window
 
 
+def insert_text_by_keys(j):
+    """Insert > Text by Alt+I and the item's access key T: a new text being
+    edited, its tab in the sidebar."""
+    j.key("alt+i")
+    j.step("Alt+I opens the Insert menu", lambda s: s.has("Timestamp") and s.has("Clip Art"))
+    j.key("t")
+    j.step("its access key T inserts a text being edited", lambda s: s.has("Numbering") and not s.has("Calender"))
+
+
 def open_label_on(j, emu, env=None):
     """The editor started on the printer emulator (with `env` besides), its
     licence agreed, the emulator's printer chosen in the chooser and a new

@@ -3,6 +3,8 @@
 from the screen's pixels. At every scale the horizontal ruler's first whole
 tick stands over the label's left edge on the canvas and its white band is
 as long as the label is wide, so the ruler measures what the canvas shows.
+Then the View menu's toolbar item, and a label made and saved from the
+keyboard alone.
 
     view_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -163,6 +165,51 @@ def zoom_in_two_windows(j):
     j.key("Escape")
     j.activate(first)
     check_view(j, "the open window follows the preferences' inches", "inch")
+    toolbar_item_says_what_it_does(j)
+    new_label_by_keys(j)
+
+
+def toolbar_item_says_what_it_does(j):
+    """View > Hide Toolbar while the toolbar shows, Show Toolbar once hidden."""
+    def toolbar(s):
+        return s.has("Arrange Text")
+
+    menu_bar_item(j, "View")
+    j.step("with the toolbar shown the View menu offers Hide Toolbar",
+           lambda s: s.has("Hide Toolbar") and not s.has("Show Toolbar"))
+    j.click_text("Hide Toolbar")
+    j.step("the toolbar is hidden", lambda s: not toolbar(s) and not s.has("Hide Toolbar"))
+    menu_bar_item(j, "View")
+    j.step("with the toolbar hidden the View menu offers Show Toolbar",
+           lambda s: s.has("Show Toolbar") and not s.has("Hide Toolbar"))
+    j.click_text("Show Toolbar")
+    j.step("the toolbar shows again", toolbar)
+
+
+def new_label_by_keys(j):
+    """A whole label without the mouse: File > New by its key, the chooser's
+    New tile by the arrows and Return, Insert > Text by Alt and the menus'
+    access keys, the text typed, Save As by Ctrl+Shift+S."""
+    j.move(*journey.EMPTY_SPOT)
+    before = set(j.windows("Untitled"))
+    j.key("ctrl+n")
+    j.window("Choose a Layout")
+    j.step("File > New opens the chooser", lambda s: s.has("Choose a Layout"))
+    j.key("Right", "Left", "Return")
+    j.wait("the chooser closes on its New tile", lambda: not j.windows("Choose a Layout"))
+    j.wait("a new label window", lambda: set(j.windows("Untitled")) - before)
+    j.step("the new label's window opens", lambda s: s.has("Insert") and s.has("Format"))
+    journeys.insert_text_by_keys(j)
+    j.type("Keys only")
+    # At 200 % the label shows only the text's first word whole.
+    j.step("the typed text is on the label", lambda s: s.has("Keys"))
+    j.key("Escape")
+    target = os.path.join(j.documents, "keys-only.ngx")
+    j.save_new(target, keys="ctrl+shift+s")
+    j.step("the dialog closes on the saved label", lambda s: not s.has("Look in") and s.has("Keys"))
+    xml = subprocess.run(["unzip", "-p", target, "label.xml"], capture_output=True).stdout.decode("utf-8", "replace")
+    if "Keys only" not in xml:
+        raise journey.JourneyFailed("the label saved by Ctrl+Shift+S holds no text 'Keys only'")
 
 
 JOURNEYS = [zoom_in_two_windows]
