@@ -176,6 +176,15 @@ TEST_F(FileVersionsTest, ALabelIsWrittenOnlyWhenItChanged) {
         // the history on the label as it was.
         {"a restart of the history", [](NGXDocument& d) { d.clearUndoPoint(); }},
         {"an edit that changed nothing", [](NGXDocument& d) { d.edit([](NGXDocument&) { return true; }); }},
+        {"a database linked and unlinked",
+         [this](NGXDocument& d) {
+             const QString csv = writeFile(path(QStringLiteral("fruit.csv")), "Name,Price\r\nBanana,1\r\nApple,2\r\nPear,3\r\n");
+             ASSERT_TRUE(d.createDatabase(csv, true));
+             d.clearUndoPoint();
+             d.ngx().sheet().databaseManager().disConnect();
+             d.database.reset();
+             d.clearUndoPoint();
+         }},
         {"a change undone by hand",
          [](NGXDocument& d) {
              d.edit([](NGXDocument& x) {
