@@ -187,20 +187,8 @@ TEST_F(FileVersionsTest, ALabelIsWrittenOnlyWhenItChanged) {
          }},
         {"a change undone by hand",
          [](NGXDocument& d) {
-             d.edit([](NGXDocument& x) {
-                 const auto objects = x.allObjects(false);
-                 DRect r = objects.front()->objRect();
-                 r.origin.x += 40;
-                 objects.front()->setObjRect(r);
-                 return true;
-             });
-             d.edit([](NGXDocument& x) {
-                 const auto objects = x.allObjects(false);
-                 DRect r = objects.front()->objRect();
-                 r.origin.x -= 40;
-                 objects.front()->setObjRect(r);
-                 return true;
-             });
+             moveFirstObject(d, 40);
+             moveFirstObject(d, -40);
          }},
     };
     for (const Case& c : cases) {

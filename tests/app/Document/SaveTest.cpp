@@ -187,15 +187,7 @@ TEST_F(SaveTest, EveryChangeOfAShownLabelMarksItEditedAndASaveClearsIt) {
     };
     const Change changes[] = {
         {"an object added", [&] { doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; }); }},
-        {"an object moved", [&] {
-             doc.edit([](NGXDocument& d) {
-                 const auto objects = d.allObjects(false);
-                 DRect r = objects.front()->objRect();
-                 r.origin.x += 50;
-                 objects.front()->setObjRect(r);
-                 return true;
-             });
-         }},
+        {"an object moved", [&] { moveFirstObject(doc, 50); }},
         {"the medium changed", [&] {
              doc.edit([](NGXDocument& d) {
                  NCWPaper& paper = d.ngx().sheet().paper();
