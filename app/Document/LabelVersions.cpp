@@ -50,7 +50,8 @@ quint16 le16(const QByteArray& b, qsizetype at) {
 // Moves `from` to `to`, replacing it; with no `from`, `to` goes.
 void moveBack(const QDir& dir, const char* from, const char* to) {
     QFile::remove(dir.filePath(QLatin1String(to)));
-    if (dir.exists(QLatin1String(from))) QFile::rename(dir.filePath(QLatin1String(from)), dir.filePath(QLatin1String(to)));
+    if (dir.exists(QLatin1String(from)))
+        QFile::rename(dir.filePath(QLatin1String(from)), dir.filePath(QLatin1String(to)));
 }
 
 }  // namespace
@@ -62,8 +63,10 @@ QString folder(const QString& labelPath) {
     QFileInfo info(labelPath);
     const QString canonical = info.canonicalFilePath();
     const QString key = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return root + QLatin1Char('/') + AppDelegate::appID() + QStringLiteral("/Versions/") + QString::fromLatin1(name);
+    const QByteArray name =
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return root + QLatin1Char('/') + AppDelegate::appID() + QStringLiteral("/Versions/") +
+           QString::fromLatin1(name);
 }
 
 void noteOpened(const QString& labelPath) {

@@ -78,12 +78,15 @@ NGXDocument::ExternalChangeAnswer askExternalChange(QWidget* parent, const QStri
     QMessageBox box(parent);
     box.setWindowTitle(alertTitle(parent));
     box.setIcon(QMessageBox::Warning);
-    box.setText(QCoreApplication::translate("NGXDocument", "The file of the label “%1” has been changed by another program.")
+    box.setText(QCoreApplication::translate("NGXDocument",
+                                            "The file of the label “%1” has been changed by another program.")
                     .arg(QFileInfo(path).completeBaseName()));
     box.setInformativeText(QCoreApplication::translate(
         "NGXDocument", "Save your changes over it anyway, or revert to the label as the file holds it now?"));
-    QPushButton* anyway = box.addButton(QCoreApplication::translate("NGXDocument", "Save Anyway"), QMessageBox::AcceptRole);
-    QPushButton* revert = box.addButton(QCoreApplication::translate("NGXDocument", "Revert"), QMessageBox::DestructiveRole);
+    QPushButton* anyway =
+        box.addButton(QCoreApplication::translate("NGXDocument", "Save Anyway"), QMessageBox::AcceptRole);
+    QPushButton* revert =
+        box.addButton(QCoreApplication::translate("NGXDocument", "Revert"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     // Nothing is lost by the default: neither version is written over.
     box.setDefaultButton(cancel);
@@ -98,12 +101,15 @@ bool askRevert(QWidget* parent, LabelVersions::Kind kind) {
     QMessageBox box(parent);
     box.setWindowTitle(alertTitle(parent));
     box.setIcon(QMessageBox::Warning);
-    box.setText(kind == LabelVersions::Kind::Opened
-                    ? QCoreApplication::translate("NGXDocument", "Revert to the label as it was last opened?")
-                    : QCoreApplication::translate("NGXDocument", "Revert to the label as it was last saved?"));
-    box.setInformativeText(QCoreApplication::translate(
-        "NGXDocument", "The label's file is replaced by that version. The changes since then are lost and cannot be undone."));
-    QPushButton* revert = box.addButton(QCoreApplication::translate("NGXDocument", "Revert"), QMessageBox::DestructiveRole);
+    box.setText(
+        kind == LabelVersions::Kind::Opened
+            ? QCoreApplication::translate("NGXDocument", "Revert to the label as it was last opened?")
+            : QCoreApplication::translate("NGXDocument", "Revert to the label as it was last saved?"));
+    box.setInformativeText(QCoreApplication::translate("NGXDocument",
+                                                       "The label's file is replaced by that version. The "
+                                                       "changes since then are lost and cannot be undone."));
+    QPushButton* revert =
+        box.addButton(QCoreApplication::translate("NGXDocument", "Revert"), QMessageBox::DestructiveRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));
     box.exec();
     return box.clickedButton() == revert;
@@ -290,8 +296,9 @@ bool NGXDocument::revertTo(LabelVersions::Kind kind) {
     const std::optional<QString> copy = revertCopy(kind);
     if (!copy || !askRevert(window_, kind)) return false;
     if (!LabelVersions::replaceWith(fileURL_, *copy)) {
-        DocumentAlerts::show(window_, QCoreApplication::translate("NGXDocument", "The label could not be reverted.") +
-                                          QStringLiteral("\n") + fileURL_);
+        DocumentAlerts::show(window_,
+                             QCoreApplication::translate("NGXDocument", "The label could not be reverted.") +
+                                 QStringLiteral("\n") + fileURL_);
         return false;
     }
     return reloadFromFile();
@@ -300,8 +307,9 @@ bool NGXDocument::revertTo(LabelVersions::Kind kind) {
 bool NGXDocument::reloadFromFile() {
     autosaveTimer_.stop();
     if (!openNgxFile(fileURL_, true)) {
-        DocumentAlerts::show(window_, QCoreApplication::translate("NGXDocument", "The label could not be opened.") +
-                                          QStringLiteral("\n") + fileURL_);
+        DocumentAlerts::show(window_,
+                             QCoreApplication::translate("NGXDocument", "The label could not be opened.") +
+                                 QStringLiteral("\n") + fileURL_);
         return false;
     }
     diskStamp_ = FileStamp::of(fileURL_);
@@ -319,7 +327,8 @@ void NGXDocument::takeCleanState() {
 }
 
 QByteArray NGXDocument::contentHash() {
-    if (!historyFolder_.isEmpty() && !QFileInfo(historyFolder_).isDir()) historyFolder_ = SnapshotHistory::makeFolder();
+    if (!historyFolder_.isEmpty() && !QFileInfo(historyFolder_).isDir())
+        historyFolder_ = SnapshotHistory::makeFolder();
     if (historyFolder_.isEmpty()) return QByteArray();
     const QString scratch = QDir(historyFolder_).filePath(QStringLiteral("content.ngx"));
     const QByteArray hash = saveNGX(scratch) ? LabelVersions::contentHash(scratch) : QByteArray();

@@ -504,8 +504,12 @@ void MainWindowController::saveDocumentAs(QObject*) {
     dialog->open();
 }
 
-void MainWindowController::revertDocumentToSaved(QObject*) { revertDocument(LabelVersions::Kind::Saved); }
-void MainWindowController::revertDocumentToOpened(QObject*) { revertDocument(LabelVersions::Kind::Opened); }
+void MainWindowController::revertDocumentToSaved(QObject*) {
+    revertDocument(LabelVersions::Kind::Saved);
+}
+void MainWindowController::revertDocumentToOpened(QObject*) {
+    revertDocument(LabelVersions::Kind::Opened);
+}
 
 void MainWindowController::revertDocument(LabelVersions::Kind kind) {
     if (!document_) return;
@@ -564,7 +568,8 @@ bool MainWindowController::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         // Back in front, a label without changes of its own shows what
         // another program has written to its file meanwhile.
-        if (NGXView* view = ngxView(); document_ && !(view && view->isEditingText()) && document_->reloadIfChangedOnDisk())
+        if (NGXView* view = ngxView();
+            document_ && !(view && view->isEditingText()) && document_->reloadIfChangedOnDisk())
             updateTitle();
         if (AppDelegate* app = AppDelegate::shared()) app->windowDidBecomeMain(this);
     }

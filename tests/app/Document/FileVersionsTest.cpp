@@ -17,7 +17,7 @@ namespace {
 // written shows however quickly the writes follow each other.
 constexpr time_t kLongAgo = 1000000000;
 void dateBack(const QString& path) {
-    const struct utimbuf old {kLongAgo, kLongAgo};
+    const struct utimbuf old { kLongAgo, kLongAgo };
     EXPECT_EQ(::utime(QFile::encodeName(path).constData(), &old), 0);
 }
 bool writtenSinceDatedBack(const QString& path) {
@@ -25,8 +25,12 @@ bool writtenSinceDatedBack(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_mtime != kLongAgo;
 }
 
-bool addRect(NGXDocument& d) { return d.createRectObject() != nullptr; }
-bool addEllipse(NGXDocument& d) { return d.createEllipseObject() != nullptr; }
+bool addRect(NGXDocument& d) {
+    return d.createRectObject() != nullptr;
+}
+bool addEllipse(NGXDocument& d) {
+    return d.createEllipseObject() != nullptr;
+}
 
 class FileVersionsTest : public DocumentTest {
 protected:
@@ -40,8 +44,10 @@ protected:
     void TearDown() override {
         NGXDocument::externalChangeQuestion = {};
         NGXDocument::revertQuestion = {};
-        if (oldData_.isEmpty()) qunsetenv("XDG_DATA_HOME");
-        else qputenv("XDG_DATA_HOME", oldData_);
+        if (oldData_.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldData_);
     }
 
     // A label saved with `objects` rectangles, as a file of the user's.
@@ -110,8 +116,10 @@ TEST_F(FileVersionsTest, AnotherProgramsWriteIsAskedAboutBeforeAnySaveGoesOverIt
         a->edit(addRect);
         EXPECT_TRUE(a->fileChangedOnDisk());
         bool done = !c.done;
-        if (c.autosave) done = close(*a);
-        else a->saveDocument([&](bool ok) { done = ok; });
+        if (c.autosave)
+            done = close(*a);
+        else
+            a->saveDocument([&](bool ok) { done = ok; });
         EXPECT_EQ(asked, QStringList{label});
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(a->isDocumentEdited(), c.editedAfter);
@@ -178,7 +186,8 @@ TEST_F(FileVersionsTest, ALabelIsWrittenOnlyWhenItChanged) {
         {"an edit that changed nothing", [](NGXDocument& d) { d.edit([](NGXDocument&) { return true; }); }},
         {"a database linked and unlinked",
          [this](NGXDocument& d) {
-             const QString csv = writeFile(path(QStringLiteral("fruit.csv")), "Name,Price\r\nBanana,1\r\nApple,2\r\nPear,3\r\n");
+             const QString csv = writeFile(path(QStringLiteral("fruit.csv")),
+                                           "Name,Price\r\nBanana,1\r\nApple,2\r\nPear,3\r\n");
              ASSERT_TRUE(d.createDatabase(csv, true));
              d.clearUndoPoint();
              d.ngx().sheet().databaseManager().disConnect();
