@@ -107,7 +107,7 @@ public:
 
     QString sortAscendingTitle, sortDescendingTitle;
 
-    // The 29 menus; the delegate owns them, every window's bar shows them.
+    // The 30 menus; the delegate owns them, every window's bar shows them.
     QMenu *nuvexEditorMenu = nullptr, *fileMenu = nullptr, *editMenu = nullptr, *viewMenu = nullptr,
           *zoomMenu = nullptr, *insertMenu = nullptr, *frameMenu = nullptr, *symbolMenu = nullptr,
           *clipArtMenu = nullptr, *formatMenu = nullptr, *fontMenu = nullptr, *kernMenu = nullptr,
@@ -115,7 +115,7 @@ public:
           *changeSizeMenu = nullptr, *windowMenu = nullptr, *helpMenu = nullptr, *addressBookMenu = nullptr,
           *barcodeMenu = nullptr, *arrangeTextMenu = nullptr, *shapeMenu = nullptr, *calendarMenu = nullptr,
           *sortAscendingMenu = nullptr, *sortDescendingMenu = nullptr, *tableCellClipArtMenu = nullptr,
-          *tableFormatMenu = nullptr, *tableManualMenu = nullptr;
+          *tableFormatMenu = nullptr, *tableManualMenu = nullptr, *revertToMenu = nullptr;
 
 private:
     void buildMenus();

@@ -37,7 +37,7 @@ NGXDocument* DocumentController::openDocument(const QString& path) {
             if (!d->fileURL().isEmpty() && QFileInfo(d->fileURL()).canonicalFilePath() == wanted) return d.get();
     auto document = std::make_unique<NGXDocument>();
     if (!document->read(path)) return nullptr;
-    document->setFileURL(path);
+    document->openedFile(path);
     noteNewRecentDocumentURL(path);
     documents_.push_back(std::move(document));
     return added();

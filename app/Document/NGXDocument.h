@@ -8,6 +8,7 @@
 #include "Database/CSVDatabase.h"
 #include "Database/DatabaseJoinField.h"
 #include "Document/EngineLock.h"
+#include "Document/LabelVersions.h"
 #include "Document/NGXDocumentDelegate.h"
 #include "Document/PrintResolution.h"
 
@@ -135,11 +136,35 @@ public:
     // The write hook of a save: false when the label could not be written.
     bool write(const QString& path) { return saveNGX(path); }
     // Save: rescues a temporary database first; `done` gets whether the label
-    // was written.
+    // and its file agree afterwards (written, found unchanged, or the file's
+    // version taken). A file is written only when the label changed, and
+    // never over another program's write without asking.
     void save(const QString& path, bool autosave, std::function<void(bool)> done = {});
     // The Save command on a label that has a file: a temporary database is
     // given a home first, and nothing is saved when the user refuses.
     void saveDocument(std::function<void(bool)> done = {});
+    // The label was opened from this file, which is now its own: what the file
+    // holds is remembered, to notice another program's write and to revert to.
+    void openedFile(const QString& path);
+    // Whether another program changed the label's file since it was read or
+    // last written here.
+    bool fileChangedOnDisk();
+    // Before a save writes over a file another program changed: write over it
+    // anyway, take the file as it is now (the label's changes go), or neither.
+    enum class ExternalChangeAnswer { SaveAnyway, Revert, Cancel };
+    using ExternalChangeQuestion = std::function<ExternalChangeAnswer(QWidget*, const QString& path)>;
+    static ExternalChangeQuestion externalChangeQuestion;
+    // A label with no changes of its own follows its file when another program
+    // changed it: true when it was reloaded.
+    bool reloadIfChangedOnDisk();
+    // File > Revert To: the copy of that kind (as opened, as last saved), or none.
+    std::optional<QString> revertCopy(LabelVersions::Kind kind) const;
+    // Asks, then puts the copy back as the label's file and shows it, with a
+    // fresh history (a revert cannot be undone); false when nothing changed.
+    bool revertTo(LabelVersions::Kind kind);
+    // The question before a revert: true to go on. Tests put their own in.
+    using RevertQuestion = std::function<bool(QWidget*, LabelVersions::Kind)>;
+    static RevertQuestion revertQuestion;
     // Whether a database path is one of the editor's own temporary copies.
     static bool isTemporaryDatabasePath(const QString& path);
     // Whether the window may close; `answer` may come later (after a sheet).
@@ -333,6 +358,13 @@ private:
     void saveTempDatabaseFile(std::function<void(bool)> completion);
     void linkSavedDatabase(const QString& path);
     void writeFile(const QString& path, bool autosave, const std::function<void(bool)>& done);
+    void saveOver(const QString& path, bool autosave, const std::function<void(bool)>& done);
+    // The label as the engine writes it now, by its hash; empty when it cannot
+    // be written.
+    QByteArray contentHash();
+    // The label and its file agree from here: not edited.
+    void takeCleanState();
+    bool reloadFromFile();
     void noteEdited();
     std::shared_ptr<NCWText> newText();
 
@@ -357,4 +389,8 @@ private:
     // the file does not have yet.
     bool changedPastHistory_ = false;
     bool editedShown_ = false;
+    // The label as it was last read from or written to its file (contentHash),
+    // and the file as it was then.
+    QByteArray cleanContent_;
+    std::optional<FileStamp> diskStamp_;
 };

@@ -5,6 +5,7 @@
 #include "AlertTitle.h"
 #include "AppDelegate.h"
 #include "Document/DocumentAlerts.h"
+#include "Document/SnapshotHistory.h"
 #include "FileDialogFolder.h"
 
 #include "Object/NCWObject.h"
@@ -19,6 +20,8 @@
 
 NGXDocument::DatabaseSavePanel NGXDocument::databaseSavePanel;
 NGXDocument::UntitledCloseQuestion NGXDocument::untitledCloseQuestion;
+NGXDocument::ExternalChangeQuestion NGXDocument::externalChangeQuestion;
+NGXDocument::RevertQuestion NGXDocument::revertQuestion;
 
 namespace {
 
@@ -70,6 +73,48 @@ std::optional<QString> askUntitled(QWidget* parent) {
     return path;
 }
 
+NGXDocument::ExternalChangeAnswer askExternalChange(QWidget* parent, const QString& path) {
+    if (NGXDocument::externalChangeQuestion) return NGXDocument::externalChangeQuestion(parent, path);
+    QMessageBox box(parent);
+    box.setWindowTitle(alertTitle(parent));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QCoreApplication::translate("NGXDocument",
+                                            "The file of the label “%1” has been changed by another program.")
+                    .arg(QFileInfo(path).completeBaseName()));
+    box.setInformativeText(QCoreApplication::translate(
+        "NGXDocument", "Save your changes over it anyway, or revert to the label as the file holds it now?"));
+    QPushButton* anyway =
+        box.addButton(QCoreApplication::translate("NGXDocument", "Save Anyway"), QMessageBox::AcceptRole);
+    QPushButton* revert =
+        box.addButton(QCoreApplication::translate("NGXDocument", "Revert"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // Nothing is lost by the default: neither version is written over.
+    box.setDefaultButton(cancel);
+    box.exec();
+    if (box.clickedButton() == anyway) return NGXDocument::ExternalChangeAnswer::SaveAnyway;
+    if (box.clickedButton() == revert) return NGXDocument::ExternalChangeAnswer::Revert;
+    return NGXDocument::ExternalChangeAnswer::Cancel;
+}
+
+bool askRevert(QWidget* parent, LabelVersions::Kind kind) {
+    if (NGXDocument::revertQuestion) return NGXDocument::revertQuestion(parent, kind);
+    QMessageBox box(parent);
+    box.setWindowTitle(alertTitle(parent));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(
+        kind == LabelVersions::Kind::Opened
+            ? QCoreApplication::translate("NGXDocument", "Revert to the label as it was last opened?")
+            : QCoreApplication::translate("NGXDocument", "Revert to the label as it was last saved?"));
+    box.setInformativeText(QCoreApplication::translate("NGXDocument",
+                                                       "The label's file is replaced by that version. The "
+                                                       "changes since then are lost and cannot be undone."));
+    QPushButton* revert =
+        box.addButton(QCoreApplication::translate("NGXDocument", "Revert"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == revert;
+}
+
 }  // namespace
 
 bool NGXDocument::isTemporaryDatabase() {
@@ -98,25 +143,62 @@ void NGXDocument::saveDocument(std::function<void(bool)> done) {
 }
 
 void NGXDocument::save(const QString& path, bool autosave, std::function<void(bool)> done) {
-    if (autosave || !isTemporaryDatabase()) return writeFile(path, autosave, done);
+    if (autosave || !isTemporaryDatabase()) return saveOver(path, autosave, done);
     // A label whose database is only a temporary copy is written once the
     // copy has a home, so that the file names it; refused, nothing is written
     // (no label is left pointing into the temporary folder).
     QPointer<NGXDocument> self(this);
     saveTempDatabaseFile([self, path, done](bool rescued) {
-        if (self && rescued) return self->writeFile(path, false, done);
+        if (self && rescued) return self->saveOver(path, false, done);
         if (done) done(false);
     });
+}
+
+void NGXDocument::saveOver(const QString& path, bool autosave, const std::function<void(bool)>& done) {
+    if (fileURL_.isEmpty() || path != fileURL_) return writeFile(path, autosave, done);
+    // A change that came to nothing (a link made and unmade, a dialog that
+    // only looked) leaves the file as it is.
+    const QByteArray content = contentHash();
+    const bool changed = content.isEmpty() || content != cleanContent_;
+    const bool theirs = fileChangedOnDisk();
+    if (!changed && (!theirs || autosave)) {
+        takeCleanState();
+        if (!autosave) LabelVersions::noteSaved(path);
+        if (done) done(true);
+        return;
+    }
+    if (theirs) {
+        autosaveTimer_.stop();
+        switch (askExternalChange(window_, path)) {
+            case ExternalChangeAnswer::Cancel:
+                if (done) done(false);
+                return;
+            case ExternalChangeAnswer::Revert: {
+                const bool reloaded = reloadFromFile();
+                if (done) done(reloaded);
+                return;
+            }
+            case ExternalChangeAnswer::SaveAnyway:
+                break;
+        }
+    }
+    writeFile(path, autosave, done);
 }
 
 void NGXDocument::writeFile(const QString& path, bool autosave, const std::function<void(bool)>& done) {
     const bool ok = write(path);
     if (ok) {
+        // A file saved to for the first time has no versions of its own yet;
+        // what another label of that name left behind is not its.
+        if (path != fileURL_) LabelVersions::forget(path);
         fileURL_ = path;
-        changedPastHistory_ = false;
-        undoManager_.stack.setClean();
-        noteEdited();
-        if (!autosave) emit savedAs(path);
+        diskStamp_ = FileStamp::of(path);
+        cleanContent_ = LabelVersions::contentHash(path);
+        takeCleanState();
+        if (!autosave) {
+            LabelVersions::noteSaved(path);
+            emit savedAs(path);
+        }
     } else {
         DocumentAlerts::show(window_, QCoreApplication::translate("NGXDocument", "The label could not be saved.") +
                                           QStringLiteral("\n") + path);
@@ -180,4 +262,76 @@ void NGXDocument::linkSavedDatabase(const QString& path) {
     setDatabaseField(joins);
     for (const auto& o : allObjects(false))
         if (const std::string field = o->mergeField(); !field.empty()) db.link(*o, field);
+}
+
+// ---- the file on disk and the versions of the label
+
+void NGXDocument::openedFile(const QString& path) {
+    fileURL_ = path;
+    diskStamp_ = FileStamp::of(path);
+    LabelVersions::noteOpened(path);
+}
+
+bool NGXDocument::fileChangedOnDisk() {
+    if (fileURL_.isEmpty() || !diskStamp_) return false;
+    const std::optional<FileStamp> now = FileStamp::of(fileURL_);
+    // A file that is gone holds nothing a save would write over.
+    if (!now) return false;
+    if (!now->sameContent(*diskStamp_)) return true;
+    diskStamp_ = now;  // touched only
+    return false;
+}
+
+bool NGXDocument::reloadIfChangedOnDisk() {
+    if (isDocumentEdited() || !fileChangedOnDisk()) return false;
+    return reloadFromFile();
+}
+
+std::optional<QString> NGXDocument::revertCopy(LabelVersions::Kind kind) const {
+    if (fileURL_.isEmpty()) return std::nullopt;
+    return LabelVersions::copy(fileURL_, kind);
+}
+
+bool NGXDocument::revertTo(LabelVersions::Kind kind) {
+    const std::optional<QString> copy = revertCopy(kind);
+    if (!copy || !askRevert(window_, kind)) return false;
+    if (!LabelVersions::replaceWith(fileURL_, *copy)) {
+        DocumentAlerts::show(window_,
+                             QCoreApplication::translate("NGXDocument", "The label could not be reverted.") +
+                                 QStringLiteral("\n") + fileURL_);
+        return false;
+    }
+    return reloadFromFile();
+}
+
+bool NGXDocument::reloadFromFile() {
+    autosaveTimer_.stop();
+    if (!openNgxFile(fileURL_, true)) {
+        DocumentAlerts::show(window_,
+                             QCoreApplication::translate("NGXDocument", "The label could not be opened.") +
+                                 QStringLiteral("\n") + fileURL_);
+        return false;
+    }
+    diskStamp_ = FileStamp::of(fileURL_);
+    cleanContent_ = contentHash();  // as the label shows it, brought into line
+    takeCleanState();
+    notifyObjectsParameterModification();
+    markNeedsDisplay();
+    return true;
+}
+
+void NGXDocument::takeCleanState() {
+    changedPastHistory_ = false;
+    undoManager_.stack.setClean();
+    noteEdited();
+}
+
+QByteArray NGXDocument::contentHash() {
+    if (!historyFolder_.isEmpty() && !QFileInfo(historyFolder_).isDir())
+        historyFolder_ = SnapshotHistory::makeFolder();
+    if (historyFolder_.isEmpty()) return QByteArray();
+    const QString scratch = QDir(historyFolder_).filePath(QStringLiteral("content.ngx"));
+    const QByteArray hash = saveNGX(scratch) ? LabelVersions::contentHash(scratch) : QByteArray();
+    QFile::remove(scratch);
+    return hash;
 }

@@ -89,10 +89,14 @@ void NGXDocument::clearUndoPoint() {
     // current: the next change would make a step back past this point.
     currentStateNgxFile_ = saveTemp();
     // Before its window shows, a restart is the label's set-up (made, opened
-    // or chosen in the layout chooser); afterwards it follows a change of the
-    // user's (printer, database or address-book link) that is in no undo step
-    // now but not in the file either.
-    if (window_) changedPastHistory_ = true;
+    // or chosen in the layout chooser): the label as it is now is the one its
+    // file holds. Afterwards it follows a change of the user's (printer,
+    // database or address-book link) that is in no undo step now but not in
+    // the file either, unless it brought the label back to the file's.
+    const QByteArray content =
+        currentStateNgxFile_ ? LabelVersions::contentHash(*currentStateNgxFile_) : contentHash();
+    if (!window_) cleanContent_ = content;
+    else changedPastHistory_ = content.isEmpty() || content != cleanContent_;
     undoManager_.removeAllActions();
     noteEdited();
 }

@@ -100,6 +100,9 @@ void AppDelegate::buildMenus() {
     keys(item(fileMenu, QStringLiteral("Close"), "performClose:"), QKeySequence::Close);
     keys(item(fileMenu, QStringLiteral("Save"), "saveDocument:"), QKeySequence::Save);
     keys(item(fileMenu, QStringLiteral("Save As…"), "saveDocumentAs:"), QKeySequence::SaveAs);
+    revertToMenu = sub(fileMenu, QStringLiteral("Revert To"));
+    item(revertToMenu, QStringLiteral("Last Saved Version"), "revertDocumentToSaved:");
+    item(revertToMenu, QStringLiteral("Last Opened Version"), "revertDocumentToOpened:");
     fileMenu->addSeparator();
     item(fileMenu, QStringLiteral("Print Preview"), "printPreview:");
     keys(item(fileMenu, QStringLiteral("Print…"), "printLabel:"), QKeySequence::Print);

@@ -506,6 +506,21 @@ void MainWindowController::saveDocumentAs(QObject*) {
     dialog->open();
 }
 
+void MainWindowController::revertDocumentToSaved(QObject*) {
+    revertDocument(LabelVersions::Kind::Saved);
+}
+void MainWindowController::revertDocumentToOpened(QObject*) {
+    revertDocument(LabelVersions::Kind::Opened);
+}
+
+void MainWindowController::revertDocument(LabelVersions::Kind kind) {
+    if (!document_) return;
+    // The text being typed is part of what the revert throws away, and its
+    // engine object goes with the reload.
+    if (NGXView* view = ngxView(); view && view->isEditingText()) view->stopTextEdit();
+    if (document_->revertTo(kind)) updateTitle();
+}
+
 void MainWindowController::performClose(QObject*) { close(); }
 
 void MainWindowController::undo(QObject*) {
@@ -552,8 +567,14 @@ void MainWindowController::closeAsking(std::function<void(bool closed)> done) {
 }
 
 bool MainWindowController::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
+        // Back in front, a label without changes of its own shows what
+        // another program has written to its file meanwhile.
+        if (NGXView* view = ngxView();
+            document_ && !(view && view->isEditingText()) && document_->reloadIfChangedOnDisk())
+            updateTitle();
         if (AppDelegate* app = AppDelegate::shared()) app->windowDidBecomeMain(this);
+    }
     return QMainWindow::event(e);
 }
 

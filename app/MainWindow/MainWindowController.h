@@ -180,6 +180,9 @@ public slots:
     void toggleToolbarShown(QObject* sender);
     void saveDocument(QObject* sender);
     void saveDocumentAs(QObject* sender);
+    // File > Revert To: the label as last saved, as last opened.
+    void revertDocumentToSaved(QObject* sender);
+    void revertDocumentToOpened(QObject* sender);
     void performClose(QObject* sender);
     void undo(QObject* sender);
     void redo(QObject* sender);
@@ -301,6 +304,7 @@ private:
     void animatePane(QWidget* pane, double& target, double to);
     void showAlertLater(const QString& message);
     void updateTitle();
+    void revertDocument(LabelVersions::Kind kind);
 
     // ---- insert commands (MainWindowInsert.cpp)
 public:

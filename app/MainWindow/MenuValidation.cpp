@@ -141,6 +141,16 @@ const std::vector<Rule>& rules() {
          [](const W&) {
              return AppPreferences::Printer::printer().has_value() && !W::isPrintDialogShown();
          }},
+        {{"revertDocumentToSaved:"},
+         [](const W& w) {
+             const NGXDocument* doc = w.currentNgxDocument();
+             return doc && doc->revertCopy(LabelVersions::Kind::Saved).has_value();
+         }},
+        {{"revertDocumentToOpened:"},
+         [](const W& w) {
+             const NGXDocument* doc = w.currentNgxDocument();
+             return doc && doc->revertCopy(LabelVersions::Kind::Opened).has_value();
+         }},
         {{"cut:"}, cutCopyEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Cut")); }},
         {{"copy:"}, cutCopyEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Copy")); }},
         {{"paste:"}, pasteEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Paste")); }},

@@ -45,6 +45,12 @@ inline QString writeFile(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class PrefsTest : public testing::Test {
 protected:
     void SetUp() override {

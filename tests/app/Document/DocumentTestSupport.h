@@ -6,6 +6,8 @@
 #include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
 
+#include "Object/NCWObject.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,17 @@ public:
     }
     QStringList texts;
 };
+
+// An edit that moves the label's first object across by dx.
+inline void moveFirstObject(NGXDocument& doc, double dx) {
+    doc.edit([dx](NGXDocument& d) {
+        const auto objects = d.allObjects(false);
+        DRect r = objects.front()->objRect();
+        r.origin.x += dx;
+        objects.front()->setObjRect(r);
+        return true;
+    });
+}
 
 class DocumentTest : public ::testing::Test {
 protected:

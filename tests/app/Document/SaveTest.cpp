@@ -37,11 +37,6 @@ private:
     bool mounted_ = false, ok_ = false;
 };
 
-QByteArray bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class SaveTest : public DocumentTest {};
@@ -57,7 +52,7 @@ TEST_F(SaveTest, AFailedSaveIsShownAndKeepsTheOldFileWhole) {
     doc.save(label, false, [&](bool ok) { saved = ok; });
     ASSERT_TRUE(saved);
     EXPECT_FALSE(doc.isDocumentEdited());
-    const QByteArray before = bytes(label);
+    const QByteArray before = readFile(label);
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     doc.edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
@@ -72,7 +67,7 @@ TEST_F(SaveTest, AFailedSaveIsShownAndKeepsTheOldFileWhole) {
         EXPECT_TRUE(alerts.texts[0].contains(label));
         EXPECT_TRUE(doc.isDocumentEdited());  // still unsaved
     }
-    EXPECT_EQ(bytes(label), before);
+    EXPECT_EQ(readFile(label), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
 }
 
@@ -153,14 +148,14 @@ TEST_F(SaveTest, ARefusedRescueOfATemporaryDatabaseSavesNothing) {
     ASSERT_TRUE(doc.createDatabase(*copy, true));
     ASSERT_TRUE(NGXDocument::isTemporaryDatabasePath(*copy));
     doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
-    const QByteArray before = bytes(label);
+    const QByteArray before = readFile(label);
     Alerts alerts;
     // Without a window no save panel can be shown: the rescue is refused.
     saved = true;
     doc.saveDocument([&](bool ok) { saved = ok; });
     EXPECT_FALSE(saved);
     EXPECT_EQ(alerts.texts.size(), 1);
-    EXPECT_EQ(bytes(label), before);
+    EXPECT_EQ(readFile(label), before);
     EXPECT_TRUE(doc.isDocumentEdited());
 
     // Save As of an untitled label asks before it writes: refused, no file.
@@ -192,15 +187,7 @@ TEST_F(SaveTest, EveryChangeOfAShownLabelMarksItEditedAndASaveClearsIt) {
     };
     const Change changes[] = {
         {"an object added", [&] { doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; }); }},
-        {"an object moved", [&] {
-             doc.edit([](NGXDocument& d) {
-                 const auto objects = d.allObjects(false);
-                 DRect r = objects.front()->objRect();
-                 r.origin.x += 50;
-                 objects.front()->setObjRect(r);
-                 return true;
-             });
-         }},
+        {"an object moved", [&] { moveFirstObject(doc, 50); }},
         {"the medium changed", [&] {
              doc.edit([](NGXDocument& d) {
                  NCWPaper& paper = d.ngx().sheet().paper();
