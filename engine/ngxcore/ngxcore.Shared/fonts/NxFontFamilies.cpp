@@ -98,6 +98,7 @@ int NxFontFamilies::GetSystemFontFamilies(std::list<NxFontFamily*>* families) co
 NxFontFamilies::ListStamp NxFontFamilies::CurrentStamp() const {
     ListStamp s;
     s.generation = m_generation;
+    s.localNameChanges = NxFontFamily::LocalNameChanges();
     s.resourceCount = m_listResource.size();
     s.systemCount = m_listSystem.size();
     if (!m_listResource.empty()) {

@@ -84,6 +84,7 @@ public:
     // cleared or swapped in between, so answers drawn from them still hold.
     struct ListStamp {
         uint64_t generation = ~uint64_t(0);
+        uint64_t localNameChanges = 0;
         size_t resourceCount = 0, systemCount = 0;
         const void* ends[4] = {};
         bool operator==(const ListStamp&) const = default;

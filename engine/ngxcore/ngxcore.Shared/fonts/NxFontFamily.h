@@ -74,7 +74,13 @@ public:
     uint16_t GetStyleSection(const std::string& style) const;
     uint16_t GetStyleWeight(const std::string& style) const;
     uint16_t GetPitch(const std::string& style) const;
-    void setLocalName(const std::u16string& name) { m_strLocalName = name; }
+    // Every rename is counted, so that the catalogue's indexes by local name
+    // can tell that a family listed in them now answers to another name.
+    void setLocalName(const std::u16string& name) {
+        m_strLocalName = name;
+        ++s_localNameChanges;
+    }
+    static uint64_t LocalNameChanges() { return s_localNameChanges; }
     std::u16string getLocalName() const { return m_strLocalName; }
     std::u16string LocalName(int languageId) const;
 
@@ -96,6 +102,8 @@ public:
     StyleTable<uint64_t> m_mapCodePageRange1{this}, m_mapCodePageRange2{this};
 
 private:
+    static inline uint64_t s_localNameChanges = 0;
+
     // What setData was given, waiting for the tables to be read.
     struct StyleData {
         std::string style, path;

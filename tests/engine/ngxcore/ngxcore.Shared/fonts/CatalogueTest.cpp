@@ -211,7 +211,10 @@ TEST(CatalogueLookups, FollowTheListsAsTheyChange) {
     replacement.push_back(Listed("Beta System", u"Beta", 1));
     cat.SetSystemFontFamilies(replacement);
     EXPECT_EQ(cat.GetFamilyName(u"Beta"), "Beta System");
+    // Renamed in place, with no change to the lists themselves.
     cat.m_listResource.front()->setLocalName(u"Gamma");
+    EXPECT_EQ(cat.GetFamilyName(u"Gamma"), "Alpha Bundle");
+    EXPECT_EQ(cat.GetFamilyName(u"Alpha"), "");
     cat.Clear();
     EXPECT_EQ(cat.GetFamilyName(u"Gamma"), "");
     EXPECT_EQ(cat.GetFamilyName(u"Beta"), "");
