@@ -99,8 +99,9 @@ function(nuvex_deliverable target owner)
   target_link_libraries(${target} PUBLIC nuvex_${owner_lc}_includes)
   # Loading the library is part of every start of the editor: calls inside it
   # (its vtables among them) are bound when it is linked instead of looked up
-  # by name at each load, and libraries nothing of it uses are not loaded.
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,--as-needed)
+  # by name at each load, libraries nothing of it uses are not loaded, and
+  # the linker's optimisations of the dynamic tables are on.
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,--as-needed -Wl,-O1)
   # A symbol that one area declares and none defines must fail here, not in
   # the application that loads the library. (The sanitizer runtimes live in
   # the executables, so that build leaves the check out.)

@@ -2,7 +2,11 @@
 """Keeps the suite's layering honest: the engine and the SDK link no Qt and never
 each other, and only the engine's platform back end includes the drawing, font and
 image libraries, and the editor reaches the engine only through its API and the SDK
-only through its interface. Usage: check_layout.py <source dir> <library dir>"""
+only through its interface. Each deliverable links the outside libraries it calls,
+so the loader, ldd and the packaging tools see them; only the SDK's optional
+transports are opened when first used, through its one loader (what the SDK
+links is checked by tests/sdk/deliverable).
+Usage: check_layout.py <source dir> <library dir>"""
 import pathlib
 import re
 import subprocess
@@ -26,6 +30,34 @@ for lib, other in (("libTVNGXWrapperMac.so", "libVandrel"), ("libVandrel.so", "l
     for n in needed(path):
         if n.startswith("libQt") or n.startswith(other):
             problems.append(f"{lib} links {n}")
+
+# The outside libraries each deliverable calls, by the start of their file names.
+linked = {
+    "libTVNGXWrapperMac.so": ("libxml2", "libminizip", "libtiff", "libjpeg", "libgif", "libcairo"),
+    "libVandrel.so": ("libxml2", "libtiff", "libjpeg", "libgif"),
+    "NuvexEditor": ("libTVNGXWrapperMac", "libVandrel", "libcurl", "libcups", "libcairo", "libpoppler-cpp"),
+}
+for lib, wanted in linked.items():
+    path = libs / lib
+    if not path.exists():
+        if lib != "NuvexEditor" or (src / "app").is_dir():
+            problems.append(f"{lib} was not built")
+        continue
+    names = needed(path)
+    for w in wanted:
+        if not any(n.startswith(w + ".") or n.startswith(w + "-") for n in names):
+            problems.append(f"{lib} does not link {w}")
+
+# A library opened by hand hides a dependency from all of them.
+dlopen = re.compile(r"\bdl(open|sym)\s*\(")
+shared_loader = "sdk/Utility/QSMOnDemandLibrary.cpp"
+for root in ("engine", "sdk", "app"):
+    for f in (src / root).rglob("*"):
+        if f.suffix not in (".h", ".hpp", ".cpp", ".c", ".cc"):
+            continue
+        rel = f.relative_to(src).as_posix()
+        if rel != shared_loader and dlopen.search(f.read_text(errors="replace")):
+            problems.append(f"{rel} opens a library itself; link it, or for a transport use {shared_loader}")
 
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 platform_only = re.compile(r"^(cairo|fontconfig|png|pngconf|jpeglib|jerror|tiffio|tiff|gif_lib)[./]")

@@ -5,7 +5,10 @@
 // one. All carry the expose probe, which prints one line and quits. A start
 // takes some tens of milliseconds, so a slow spell of the machine swings a
 // run of one program alone: the three take turns, in short repetitions in
-// random order, and compare by their medians.
+// random order, and compare by their medians. NUVEX_STARTUP_BASELINE names
+// another build's NuvexEditor (its libraries beside it, as a build leaves
+// them): it then takes its turns too and the editor is compared with it,
+// which shows what a change did to the start in one run.
 #include "PeerComparison.h"
 
 #include "AppInformation.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -53,9 +57,11 @@ QProcessEnvironment environment() {
 
 // Seconds from the start of the process to its probe's line; the line read
 // goes to `shown`. Negative when the program failed to show a window.
-double secondsToExpose(const QString& program, QString& shown) {
+double secondsToExpose(const QString& program, QString& shown, const QString& libraries = {}) {
     QProcess p;
-    p.setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    if (!libraries.isEmpty()) env.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
@@ -75,10 +81,11 @@ double secondsToExpose(const QString& program, QString& shown) {
     return seconds;
 }
 
-void timeStart(benchmark::State& state, const QString& program, const QString& expected) {
+void timeStart(benchmark::State& state, const QString& program, const QString& expected,
+               const QString& libraries = {}) {
     for (auto _ : state) {
         QString shown;
-        const double seconds = secondsToExpose(program, shown);
+        const double seconds = secondsToExpose(program, shown, libraries);
         if (seconds < 0 || shown != expected) {
             state.SkipWithError(("no window exposed: " + shown).toStdString().c_str());
             return;
@@ -103,6 +110,11 @@ void BM_LeanWidgetsStart(benchmark::State& state) {
 }
 BENCHMARK(BM_LeanWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_BaselineEditorStart(benchmark::State& state, const QString& program) {
+    // Its libraries come from its own folder, not from this build's.
+    timeStart(state, program, QStringLiteral("exposed TVLayoutWindowController"), QFileInfo(program).absolutePath());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,10 +126,20 @@ int main(int argc, char** argv) {
     // its first start takes them as they stand.
     QCoreApplication::setApplicationVersion(QStringLiteral(NUVEX_VERSION));
     environment();
+    const QString baseline = qEnvironmentVariable("NUVEX_STARTUP_BASELINE");
+    if (!baseline.isEmpty())
+        benchmark::RegisterBenchmark("BM_BaselineEditorStart", BM_BaselineEditorStart, baseline)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     return nuvexbench::RunAgainstPeers(
         line.argc(), line.argv(),
         {{"BM_EditorStart/iterations:3/manual_time", "BM_MinimalWidgetsStart/iterations:3/manual_time",
           "editor start / minimal Qt Widgets start", true},
          {"BM_EditorStart/iterations:3/manual_time", "BM_LeanWidgetsStart/iterations:3/manual_time",
-          "editor start / minimal Qt Widgets start with deferred icons", true}});
+          "editor start / minimal Qt Widgets start with deferred icons", true},
+         {"BM_BaselineEditorStart/iterations:3/manual_time", "BM_MinimalWidgetsStart/iterations:3/manual_time",
+          "baseline editor start / minimal Qt Widgets start", true},
+         {"BM_EditorStart/iterations:3/manual_time", "BM_BaselineEditorStart/iterations:3/manual_time",
+          "editor start / baseline editor start", true}});
 }

@@ -1,12 +1,12 @@
-// The SDK library links D-Bus and no Qt; the USB, Bluetooth and discovery
-// libraries, the XML library and the picture codecs are opened when first
-// needed, so loading the SDK loads none of them.
+// The SDK library links D-Bus and no Qt; the libraries of its optional
+// transports (USB, Bluetooth, network service discovery) are opened when
+// first needed, so a machine without them still loads the SDK.
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
-TEST(VandrelLinks, DBusAndNeitherQtNorTheLibrariesOpenedOnFirstUse) {
+TEST(VandrelLinks, DBusAndNeitherQtNorTheTransportLibraries) {
     std::string out;
     std::string command = std::string("ldd '") + VANDREL_LIBRARY + "' 2>&1";
     if (FILE* p = popen(command.c_str(), "r")) {
@@ -15,8 +15,7 @@ TEST(VandrelLinks, DBusAndNeitherQtNorTheLibrariesOpenedOnFirstUse) {
         pclose(p);
     }
     EXPECT_NE(out.find("libdbus-1"), std::string::npos) << out;
-    for (const char* lib : {"libusb-1.0", "libudev", "libavahi-client", "libavahi-common", "libbluetooth", "libxml2",
-                            "libtiff", "libjpeg", "libgif"})
+    for (const char* lib : {"libusb-1.0", "libudev", "libavahi-client", "libavahi-common", "libbluetooth"})
         EXPECT_EQ(out.find(lib), std::string::npos) << lib << "\n" << out;
     EXPECT_EQ(out.find("libQt"), std::string::npos) << out;
 }

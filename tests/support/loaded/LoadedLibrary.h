@@ -1,10 +1,7 @@
 #pragma once
-// What is mapped into this process (a library of that file name,
-// "libjpeg.so.62", or those under a folder), read from the loader's list
-// without loading anything.
+// What is mapped into this process (the libraries under a folder), read
+// from the loader's list without loading anything.
 #include <link.h>
-
-#include <cstring>
 
 namespace loaded_library {
 
@@ -24,13 +21,6 @@ int countMapped(const Test& test) {
         },
         &search);
     return search.count;
-}
-
-inline bool mapped(const char* soname) {
-    return countMapped([soname](const char* path) {
-               const char* slash = std::strrchr(path, '/');
-               return slash && std::strcmp(slash + 1, soname) == 0;
-           }) > 0;
 }
 
 }  // namespace loaded_library
