@@ -27,6 +27,7 @@ namespace ngxcore {
 std::u16string NxFreeType::m_strDefFontE;
 std::u16string NxFreeType::m_strDefFontJ;
 std::unordered_map<std::u16string, _FALLBACK_FONT> NxFreeType::m_mapFontLink;
+NxKeptBytes NxFreeType::m_fontLinkBytes{size_t(1) << 20};
 NxFreeType g_FreeType;
 
 namespace {
@@ -34,8 +35,11 @@ namespace {
 // Room for the faces and sizes one screen draws: the symbol gallery alone
 // cycles through eleven faces, each measured at one size and drawn at others,
 // and a face dropped from the cache is parsed and analysed again when it returns.
+// A fit of a text in five scripts steps through some thirty sizes of each
+// face, back and forth: a size dropped and made again runs the face's
+// hinting set-up once more.
 constexpr FT_UInt kMaxFaces = 32;
-constexpr FT_UInt kMaxSizes = 128;
+constexpr FT_UInt kMaxSizes = 384;
 constexpr FT_ULong kMaxBytes = 8000000;
 
 bool HasSlash(const std::string& path) {
