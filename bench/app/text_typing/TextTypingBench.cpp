@@ -16,6 +16,7 @@
 #include "LargeBlockMemory.h"
 #include "MainWindow/MainWindowController.h"
 #include "Object/NCWText.h"
+#include "ProcessMemory.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -47,17 +48,6 @@ std::string typedText() {
     return s;
 }
 
-// A line of /proc/self/status in KiB, such as "VmHWM" (the peak) or "VmRSS".
-double statusKiB(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stod(line.substr(key.size() + 1));
-    return 0;
-}
-
-// Starts the peak over from the present resident size.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 struct Typing {
     double growthMB = 0;
     double keyUsAt100 = 0, keyUsAt5000 = 0;
@@ -69,8 +59,8 @@ struct Typing {
 std::optional<Typing> typeInto(QWidget& target, QWidget& drawn, const std::function<void()>& settle,
                                const std::function<bool()>& check) {
     QCoreApplication::processEvents();
-    resetPeak();
-    const double before = statusKiB("VmRSS");
+    nuvexbench::ResetPeak();
+    const double before = nuvexbench::StatusKiB("VmRSS");
     double at100 = 0, at5000 = 0;
     for (int i = 0; i < kCharacters; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -88,7 +78,7 @@ std::optional<Typing> typeInto(QWidget& target, QWidget& drawn, const std::funct
     // What the editor does a moment after the last key counts too.
     QTest::qWait(2500);
     if (!check()) return std::nullopt;
-    return Typing{(statusKiB("VmHWM") - before) / 1024, at100, at5000};
+    return Typing{(nuvexbench::StatusKiB("VmHWM") - before) / 1024, at100, at5000};
 }
 
 // One window of the editor over a new label, shown and drawn.
