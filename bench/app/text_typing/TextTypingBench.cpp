@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -149,7 +150,9 @@ int runChild(const std::string& which) {
         second = typeIntoEditor(b, height);
     }
     if (!first || !second) return 1;
-    std::printf("%.1f %.1f %.1f %.1f\n", first->growthMB, second->growthMB, first->keyUsAt100, first->keyUsAt5000);
+    // The engine reports refusals on the same output: the figures have a line of their own.
+    std::printf("\ntyping %.1f %.1f %.1f %.1f\n", first->growthMB, second->growthMB, first->keyUsAt100,
+                first->keyUsAt5000);
     return 0;
 }
 
@@ -168,7 +171,11 @@ std::optional<CaseResult> runCase(const std::string& which) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return std::nullopt;
     CaseResult r;
-    const int read = std::fscanf(pipe, "%lf %lf %lf %lf", &r.growth1, &r.growth2, &r.us100, &r.us5000);
+    int read = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe))
+        if (std::strncmp(line, "typing ", 7) == 0)
+            read = std::sscanf(line + 7, "%lf %lf %lf %lf", &r.growth1, &r.growth2, &r.us100, &r.us5000);
     if (pclose(pipe) != 0 || read != 4) return std::nullopt;
     return r;
 }
