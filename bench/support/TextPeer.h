@@ -13,7 +13,10 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,32 @@ inline const std::vector<TextMixture>& TextMixtures() {
 inline std::u16string MixtureText(const TextMixture& m, size_t units) {
     std::u16string s;
     while (s.size() < units) s += m.cycle;
+    size_t n = units;
+    if (s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
+    return s.substr(0, n);
+}
+
+// Another text of the mixture for each seed, as texts differ from object to
+// object: the words of the cycle (each with the space after it; Japanese,
+// written without spaces, a character a word) shuffled anew for every
+// cycle, so that every whole cycle holds the mixture's scripts in its
+// proportions, cut to units code units as MixtureText cuts.
+inline std::u16string SeededMixtureText(const TextMixture& m, size_t units, uint32_t seed) {
+    std::vector<std::u16string> words;
+    const auto japanese = [](char16_t c) { return c >= 0x3000 && c <= 0x9FFF; };
+    for (size_t i = 0; i < m.cycle.size();) {
+        size_t end = i + 1;
+        if (!japanese(m.cycle[i]))
+            while (end < m.cycle.size() && m.cycle[end - 1] != u' ' && !japanese(m.cycle[end])) ++end;
+        words.push_back(m.cycle.substr(i, end - i));
+        i = end;
+    }
+    std::mt19937 random(seed);
+    std::u16string s;
+    while (s.size() < units) {
+        std::shuffle(words.begin(), words.end(), random);
+        for (const std::u16string& w : words) s += w;
+    }
     size_t n = units;
     if (s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
     return s.substr(0, n);

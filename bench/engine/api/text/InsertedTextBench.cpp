@@ -4,16 +4,21 @@
 // prints the label, all inside the timed loop; the peer shapes each text
 // once with HarfBuzz in the faces the engine picks, searches the largest
 // size at which ICU's line opportunities give lines that fill the same
-// frame, and shows them with Cairo into an image of the same size. The
-// keystroke pair types one character into a fitted 200-character Japanese
-// text, which is fitted again and printed; the peer shapes, fits and draws
-// the longer text. Both sides of every pair run the same repetitions and
+// frame, and shows them with Cairo into an image of the same size. Every
+// object gets a text of its own and every repetition new ones (of the same
+// mixture and length), as a label's texts differ. The re-set pairs set a
+// new text on each object of a label whose texts were inserted and fitted
+// (what an edit or each merged record does), and print. The keystroke pair
+// types one character into a fitted 200-character Japanese text, which is
+// fitted again and printed; the peer shapes, fits and draws the longer
+// text. Both sides of every pair run the same repetitions and
 // compare by their medians: one run each moves by more than a change of a
 // few per cent on a shared machine.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,10 +59,20 @@ std::string Utf8(const std::u16string& s) {
     return out;
 }
 
-// The texts of a total: one of 100 units, or 50 of 200.
+// The texts of a total: one of 100 units, or 50 of 200, each its own.
 std::vector<std::u16string> TextsOf(const nuvexbench::TextMixture& m, size_t total) {
+    // Every set of texts asked for is new, on both sides of a pair alike.
+    static uint32_t seed = 0;
     const size_t per = std::min(total, kUnitsPerObject);
-    return std::vector<std::u16string>(total / per, nuvexbench::MixtureText(m, per));
+    std::vector<std::u16string> texts;
+    for (size_t i = 0; i < total / per; ++i) texts.push_back(nuvexbench::SeededMixtureText(m, per, ++seed));
+    return texts;
+}
+
+std::vector<std::string> Utf8Texts(const std::vector<std::u16string>& texts) {
+    std::vector<std::string> utf8;
+    for (const auto& t : texts) utf8.push_back(Utf8(t));
+    return utf8;
 }
 
 ngxcore::CTextObj* CoreOf(const NCWText& t) { return dynamic_cast<ngxcore::CTextObj*>(t.coreObject()); }
@@ -188,20 +203,28 @@ void PeerPage(benchmark::State& state, const PeerLabel& label, long& ink, Draw&&
     cairo_surface_destroy(image);
 }
 
-void BM_InsertFitPrint(benchmark::State& state) {
+// Inserts a new text per text (reset false), or inserts other texts of the
+// mixture and sets the texts on them once fitted (reset true); prints.
+void InsertOrReset(benchmark::State& state, bool reset) {
     const nuvexbench::TextMixture& m = nuvexbench::TextMixtures()[size_t(state.range(0))];
-    const std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
-    std::vector<std::string> utf8;
-    for (const auto& t : texts) utf8.push_back(Utf8(t));
     long ink = 0;
     size_t lines = 0;
     int point = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
+        const std::vector<std::string> utf8 = Utf8Texts(texts);
         std::unique_ptr<NCWNgx> doc = NewLabel();
         std::vector<std::shared_ptr<NCWText>> made;
+        if (reset)
+            for (const std::string& t : Utf8Texts(TextsOf(m, size_t(state.range(1))))) made.push_back(Insert(*doc, t));
         state.ResumeTiming();
-        for (const std::string& t : utf8) made.push_back(Insert(*doc, t));
+        if (reset)
+            for (size_t i = 0; i < made.size(); ++i) {
+                if (made[i]) made[i]->setText(utf8[i]);
+            }
+        else
+            for (const std::string& t : utf8) made.push_back(Insert(*doc, t));
         const auto image = doc->getPrintingImage(0);
         state.PauseTiming();
         if (!image) return state.SkipWithError("no print image");
@@ -223,9 +246,12 @@ void BM_InsertFitPrint(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
 
+void BM_InsertFitPrint(benchmark::State& state) { InsertOrReset(state, false); }
+void BM_ResetFitPrint(benchmark::State& state) { InsertOrReset(state, true); }
+
 void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     const nuvexbench::TextMixture& m = nuvexbench::TextMixtures()[size_t(state.range(0))];
-    const std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
+    std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
     std::unique_ptr<NCWNgx> doc = NewLabel();
     std::vector<std::shared_ptr<NCWText>> made;
     for (const auto& t : texts) made.push_back(Insert(*doc, Utf8(t)));
@@ -236,13 +262,17 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     long ink = 0;
     size_t lines = 0;
     int point = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        texts = TextsOf(m, size_t(state.range(1)));
+        state.ResumeTiming();
         PeerPage(state, label, ink, [&](cairo_t* cr) {
             for (size_t i = 0; i < texts.size(); ++i) {
                 const size_t n = PeerFitDraw(cr, peer, texts[i], label.frames[i], label.dpi, i == 0 ? &point : nullptr);
                 if (i == 0) lines = n;
             }
         });
+    }
     if (ink < 100) state.SkipWithError("the peer's image has no text");
     state.SetLabel(m.name);
     state.counters["lines"] = double(lines);
@@ -306,6 +336,7 @@ void Repeated(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_InsertFitPrint)->Apply(Cases)->Apply(Repeated);
+BENCHMARK(BM_ResetFitPrint)->Apply(Cases)->Apply(Repeated);
 BENCHMARK(BM_HarfBuzzIcuCairoFit)->Apply(Cases)->Apply(Repeated);
 BENCHMARK(BM_TypeIntoFitted)->Apply(Repeated);
 BENCHMARK(BM_HarfBuzzIcuCairoType)->Apply(Repeated);
@@ -320,6 +351,10 @@ int main(int argc, char** argv) {
             pairs.push_back({"BM_InsertFitPrint" + args, "BM_HarfBuzzIcuCairoFit" + args,
                              std::to_string(total) + " characters, " + nuvexbench::TextMixtures()[size_t(m)].name +
                                  ": inserted wrap-and-fit texts + print / hb_shape + ICU lines fitted + "
+                                 "cairo_show_glyphs"});
+            pairs.push_back({"BM_ResetFitPrint" + args, "BM_HarfBuzzIcuCairoFit" + args,
+                             std::to_string(total) + " characters, " + nuvexbench::TextMixtures()[size_t(m)].name +
+                                 ": new texts set on fitted texts + print / hb_shape + ICU lines fitted + "
                                  "cairo_show_glyphs"});
         }
     pairs.push_back({"BM_TypeIntoFitted" + kRepeated, "BM_HarfBuzzIcuCairoType" + kRepeated,

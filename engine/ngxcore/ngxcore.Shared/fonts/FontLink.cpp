@@ -10,6 +10,7 @@
 #include "document/Ngx.h"
 #include "fonts/NxFontCascade.h"
 #include "fonts/NxFontFamilies.h"
+#include "fonts/KeptBytes.h"
 #include "fonts/NxFreeType.h"
 
 namespace ngxcore {
@@ -141,9 +142,17 @@ bool NxFreeType::GetFontLink(const tagLOGFONT* src, tagLOGFONT* dst, unsigned lo
     // Looking the family up may ask again and reuse the buffer.
     const std::u16string asked = key;
 
+    // Keyed by character: every character a user types that the face lacks
+    // adds an answer.
+    auto keep = [&](std::u16string name) {
+        if (m_fontLinkBytes.Add(kKeptNodeBytes + sizeof asked + sizeof(_FALLBACK_FONT) +
+                                (asked.size() + name.size()) * sizeof(char16_t)))
+            m_mapFontLink.clear();
+        m_mapFontLink[asked].faceName = std::move(name);
+    };
     auto remember = [&](const std::u16string& name) {
         strcpy_u16(dst->lfFaceName, 32, name.c_str());
-        m_mapFontLink[asked].faceName = FaceNameOf(*dst);
+        keep(FaceNameOf(*dst));
         return true;
     };
 
@@ -164,7 +173,7 @@ bool NxFreeType::GetFontLink(const tagLOGFONT* src, tagLOGFONT* dst, unsigned lo
         if (!font) font = symbols(u"Zapf Dingbats");
         if (font) return remember(FallbackName(*cascade, *font, false));
     }
-    m_mapFontLink[asked].faceName.clear();
+    keep(std::u16string());
     return false;
 }
 

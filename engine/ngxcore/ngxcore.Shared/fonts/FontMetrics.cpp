@@ -9,6 +9,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -92,7 +93,12 @@ struct PlatformAdvances {
     };
     std::unordered_map<std::string, Answer> answers;
     unsigned generation = 0;
+    NxKeptBytes bytes{size_t(512) << 10};
 };
+
+// What each thread's table keeps, for KeptAnswerBytes: the engine measures
+// from one thread at a time.
+std::atomic<size_t> g_platformAdvanceBytes{0};
 
 bool LoadUnit(FT_Face face, char16_t unit) {
     return FT_Load_Glyph(face, NxFreeType::GlyphIndex(face, unit), NxFreeType::GetFreetypeFlags(face)) == 0;
@@ -335,8 +341,10 @@ CSize NxFreeType::GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, i
     const size_t end = std::char_traits<char16_t>::length(copy.lfFaceName);
     std::fill(copy.lfFaceName + std::min<size_t>(end, 32), std::end(copy.lfFaceName), u'\0');
     thread_local PlatformAdvances kept;
-    if (kept.generation != g_FreeType.CacheGeneration() || kept.answers.size() >= 4096) {
+    if (kept.generation != g_FreeType.CacheGeneration()) {
         kept.answers.clear();
+        g_platformAdvanceBytes -= kept.bytes.Bytes();
+        kept.bytes.Reset();
         kept.generation = g_FreeType.CacheGeneration();
     }
     thread_local std::string key;
@@ -367,6 +375,9 @@ CSize NxFreeType::GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, i
         measured.descent = static_cast<int>(std::ceil(d));
         measured.extent = CSize(static_cast<long>(std::ceil(width)), static_cast<long>(std::ceil(a + d)));
     }
+    const size_t before = kept.bytes.Bytes();
+    if (kept.bytes.Add(kKeptNodeBytes + sizeof key + key.size() + sizeof measured)) kept.answers.clear();
+    g_platformAdvanceBytes += kept.bytes.Bytes() - before;
     return answer(kept.answers.emplace(key, measured).first->second);
 }
 
@@ -381,6 +392,10 @@ bool NxFreeType::GetGlyphData(tagLOGFONT* lf, _GLYPHMETRICS& gm, std::u16string 
     gm.gmCellIncY = static_cast<int16_t>(ascent);
     gm.gmptGlyphOrigin = tagPOINT{0, 0};
     return true;
+}
+
+size_t NxFreeType::KeptAnswerBytes() {
+    return m_fontLinkBytes.Bytes() + g_platformAdvanceBytes.load();
 }
 
 void NxFreeType::clearCache() {

@@ -27,6 +27,7 @@ namespace ngxcore {
 std::u16string NxFreeType::m_strDefFontE;
 std::u16string NxFreeType::m_strDefFontJ;
 std::unordered_map<std::u16string, _FALLBACK_FONT> NxFreeType::m_mapFontLink;
+NxKeptBytes NxFreeType::m_fontLinkBytes{size_t(1) << 20};
 NxFreeType g_FreeType;
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "base/CSize.h"
 #include "fonts/FontMetricRecords.h"
+#include "fonts/KeptBytes.h"
 #include "gdi/GdiRecords.h"
 
 typedef struct hb_font_t hb_font_t;
@@ -121,6 +122,10 @@ public:
     static std::u16string m_strDefFontE;  // default face for single-byte text
     static std::u16string m_strDefFontJ;  // default face for Chinese, Japanese and Korean text
     static std::unordered_map<std::u16string, _FALLBACK_FONT> m_mapFontLink;
+    static NxKeptBytes m_fontLinkBytes;
+    // The bytes the back end's tables of answers keep (fallback families,
+    // advances measured by the platform).
+    static size_t KeptAnswerBytes();
 
     FT_Library Library() const { return m_library; }
 

@@ -4,8 +4,10 @@
 #include <hb.h>
 
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
+#include "fonts/KeptBytes.h"
 #include "fonts/NxFreeType.h"
 
 namespace ngxcore {
@@ -14,7 +16,10 @@ namespace {
 
 // The glyphs loaded at one size. A hinted load runs the face's hinting
 // program (or the auto-hinter), which costs far more than what it tells is
-// worth keeping; they hang on the size, so they go when the face cache drops it.
+// worth keeping. They hang on the size while the face cache keeps it; when
+// it drops the size (it keeps a few dozen, and a fit of texts in several
+// faces tries more), they are kept aside under the face and scale, for the
+// size made again at that scale: a fit comes back to the sizes it tried.
 struct SizeGlyphs {
     struct Entry {
         NxGlyphBox glyph;
@@ -24,15 +29,100 @@ struct SizeGlyphs {
     std::unordered_map<uint64_t, Entry> glyphs;
     std::unordered_map<uint32_t, int32_t> advances;  // HarfBuzz's, by glyph
     NxSizeTextMetrics text;
+    size_t bytes = 0;
+    SizeGlyphs *older = nullptr, *newer = nullptr;  // every store, the least recently sized first
+    std::string aside;                              // its key while set aside, else empty
 };
 
+constexpr size_t kGlyphBytes = kKeptNodeBytes + sizeof(uint64_t) + sizeof(SizeGlyphs::Entry);
+constexpr size_t kAdvanceBytes = kKeptNodeBytes + sizeof(uint32_t) + sizeof(int32_t);
+// A store set aside costs its record and key besides its glyphs.
+constexpr size_t kAsideBytes = kKeptNodeBytes + sizeof(SizeGlyphs) + 2 * sizeof(std::string) + 128;
+
+// The stores of every size and what they keep together. The face cache is
+// process-wide and used from one thread at a time, as these are.
+SizeGlyphs* g_oldest = nullptr;
+SizeGlyphs* g_newest = nullptr;
+size_t g_storeBytes = 0;
 unsigned g_sizeStoreDrops = 0;
+std::unordered_map<std::string, SizeGlyphs*>& StoresAside() {
+    static auto* aside = new std::unordered_map<std::string, SizeGlyphs*>;  // outlives the face cache
+    return *aside;
+}
+
+void Unlink(SizeGlyphs& store) {
+    (store.older ? store.older->newer : g_oldest) = store.newer;
+    (store.newer ? store.newer->older : g_newest) = store.older;
+    store.older = store.newer = nullptr;
+}
+
+void LinkNewest(SizeGlyphs& store) {
+    store.older = g_newest;
+    (g_newest ? g_newest->newer : g_oldest) = &store;
+    g_newest = &store;
+}
+
+// Lets go of a store's glyphs; one set aside goes whole.
+void EmptyStore(SizeGlyphs& store) {
+    store.glyphs.clear();
+    store.advances.clear();
+    g_storeBytes -= store.bytes;
+    store.bytes = 0;
+    if (!store.aside.empty()) {
+        StoresAside().erase(store.aside);
+        Unlink(store);
+        delete &store;
+    }
+}
+
+// Makes room for bytes more in store within the budget: the other sizes
+// give up their glyphs first, the least recently sized first, then the
+// store itself starts over. What a caller holds of a store stays valid
+// until its next load, and a load that makes room holds nothing else.
+void Charge(SizeGlyphs& store, size_t bytes) {
+    for (SizeGlyphs* s = g_oldest; s && g_storeBytes + bytes > kSizeStoreBudget;) {
+        SizeGlyphs* next = s->newer;
+        if (s != &store) EmptyStore(*s);
+        s = next;
+    }
+    if (g_storeBytes + bytes > kSizeStoreBudget) EmptyStore(store);
+    store.bytes += bytes;
+    g_storeBytes += bytes;
+}
+
+// What a sized face's glyphs are kept aside under: the face (as the
+// shaping's glyphs tell faces apart) and the scale.
+std::string AsideKey(FT_Size size) {
+    const FT_Face f = size->face;
+    const FT_Size_Metrics& m = size->metrics;
+    const long fields[] = {f->num_glyphs, f->face_index, f->units_per_EM, m.x_ppem, m.y_ppem, m.x_scale, m.y_scale};
+    std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
+    key += f->family_name ? f->family_name : "";
+    key += '\0';
+    key += f->style_name ? f->style_name : "";
+    return key;
+}
 
 void DropSizeGlyphs(void* object) {
     ++g_sizeStoreDrops;
     auto* size = static_cast<FT_Size>(object);
-    delete static_cast<SizeGlyphs*>(size->generic.data);
+    auto* store = static_cast<SizeGlyphs*>(size->generic.data);
     size->generic.data = nullptr;
+    if (!store) return;
+    // The face is still whole while its sizes go.
+    if (store->bytes == 0 || !size->face || g_storeBytes + kAsideBytes > kSizeStoreBudget) {
+        EmptyStore(*store);
+        Unlink(*store);
+        delete store;
+        return;
+    }
+    std::string key = AsideKey(size);
+    auto& aside = StoresAside();
+    if (const auto it = aside.find(key); it != aside.end()) EmptyStore(*it->second);
+    store->bytes += kAsideBytes;
+    g_storeBytes += kAsideBytes;
+    store->aside = key;
+    aside.emplace(std::move(key), store);
 }
 
 bool SameScale(const FT_Size_Metrics& a, const FT_Size_Metrics& b) {
@@ -44,7 +134,21 @@ bool SameScale(const FT_Size_Metrics& a, const FT_Size_Metrics& b) {
 inline SizeGlyphs* AttachStore(FT_Size size) {
     if (!size || (size->generic.data != nullptr && size->generic.finalizer != DropSizeGlyphs)) return nullptr;
     if (!size->generic.data) {
-        size->generic.data = new SizeGlyphs;
+        SizeGlyphs* store = nullptr;
+        auto& aside = StoresAside();
+        if (!aside.empty())
+            if (const auto it = aside.find(AsideKey(size)); it != aside.end()) {
+                // The glyphs of this face at this scale, from a size dropped before.
+                store = it->second;
+                aside.erase(it);
+                store->aside.clear();
+                store->bytes -= kAsideBytes;
+                g_storeBytes -= kAsideBytes;
+                Unlink(*store);
+            }
+        if (!store) store = new SizeGlyphs;
+        LinkNewest(*store);
+        size->generic.data = store;
         size->generic.finalizer = DropSizeGlyphs;
     }
     return static_cast<SizeGlyphs*>(size->generic.data);
@@ -56,8 +160,7 @@ inline SizeGlyphs* StoreOf(FT_Face face) {
     SizeGlyphs* store = AttachStore(face->size);
     if (!store) return nullptr;
     if (!SameScale(store->size, face->size->metrics)) {
-        store->glyphs.clear();
-        store->advances.clear();
+        EmptyStore(*store);
         store->text = NxSizeTextMetrics{};
         store->size = face->size->metrics;
     }
@@ -93,7 +196,15 @@ bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out) 
     FT_Outline_Get_CBox(&slot->outline, &out.box);
     out.advance = slot->advance;
     out.ink = slot->outline.n_contours > 0 || slot->outline.n_points > 0;
-    if (store) store->glyphs[key] = SizeGlyphs::Entry{out, true};
+    if (store) {
+        // A glyph measured by GlyphMetrics alone is boxed in its place.
+        auto it = store->glyphs.find(key);
+        if (it == store->glyphs.end()) {
+            Charge(*store, kGlyphBytes);
+            it = store->glyphs.emplace(key, SizeGlyphs::Entry{}).first;
+        }
+        it->second = SizeGlyphs::Entry{out, true};
+    }
     return true;
 }
 
@@ -127,6 +238,7 @@ bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Gl
     if (store) {
         SizeGlyphs::Entry entry;
         entry.glyph.metrics = out;
+        Charge(*store, kGlyphBytes);
         store->glyphs.emplace(key, entry);
     }
     return true;
@@ -146,8 +258,11 @@ void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint
     for (unsigned i = 0; i < count; ++i, from += glyphStride, to += advanceStride) {
         uint32_t glyph = 0;
         std::memcpy(&glyph, from, sizeof glyph);
-        const auto [it, fresh] = store->advances.try_emplace(glyph, 0);
-        if (fresh) it->second = hb_font_get_glyph_h_advance(font, glyph);
+        auto it = store->advances.find(glyph);
+        if (it == store->advances.end()) {
+            Charge(*store, kAdvanceBytes);
+            it = store->advances.emplace(glyph, hb_font_get_glyph_h_advance(font, glyph)).first;
+        }
         std::memcpy(to, &it->second, sizeof(int32_t));
     }
 }
@@ -155,6 +270,10 @@ void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint
 NxSizeTextMetrics* SizeTextMetrics(FT_Face face) {
     SizeGlyphs* store = face ? StoreOf(face) : nullptr;
     return store ? &store->text : nullptr;
+}
+
+size_t SizeStoreBytes() {
+    return g_storeBytes;
 }
 
 unsigned SizeStoreDrops() {

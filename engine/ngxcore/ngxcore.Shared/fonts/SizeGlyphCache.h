@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstddef>
 #include <cstdint>
 
 typedef struct hb_font_t hb_font_t;
@@ -65,6 +66,14 @@ struct NxSizeTextMetrics {
 
 // The record of the face's active size, or null when the size keeps none.
 NxSizeTextMetrics* SizeTextMetrics(FT_Face face);
+
+// What the stores of every size keep is bounded in bytes: a text in many
+// faces and sizes (each a fit tries) keeps a glyph per face, size and glyph.
+// A fit of a text in five scripts keeps a few thousand; a page of Japanese
+// a few thousand per size.
+constexpr size_t kSizeStoreBudget = size_t(8) << 20;
+// The bytes the stores keep together.
+size_t SizeStoreBytes();
 
 // Counts the sizes dropped that keep a store: a size remembered while the
 // count stays the same is still alive (the face cache drops a face's sizes

@@ -230,6 +230,9 @@ public:
         };
         mutable Extent extent;
     };
+    // The bytes the process keeps of answers about runs' fonts (whether a
+    // face shows a run, the face that replaces one, faces not found).
+    static size_t KeptAnswerBytes();
     // Measures the run: shapes it and sets its extent.
     void RecalcStringSize(NxCanvas* canvas, int flag);
     // Measures the run as the units [from, from + size()) of whole, a run

@@ -3,8 +3,10 @@
 // lays the same runs out at a size again (the step back after the text
 // overflowed, the layout that follows a move, every keystroke), and a run
 // of the same units in the same font shapes to the same glyphs.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,18 +20,37 @@ namespace ngxcore {
 
 class CRunShapeCache {
 public:
+    // What one object's cache keeps is bounded in bytes, and so is what all
+    // of them keep together: a text typed long keys every keystroke's
+    // layout by a run that holds the whole paragraph, and a fit keeps one
+    // shaping per size it tries. The most a fit comes back to is the few
+    // sizes before the last; one object keeps a dozen shapings of a
+    // 5,000-character paragraph, or every size of a fit of shorter texts.
+    static constexpr size_t kBudget = size_t(4) << 20;
+    // Of which the glyphs taken again at another size, and the runs met.
+    static constexpr size_t kGlyphsBudget = kBudget / 4;
+    // Every object's cache together: a label's other objects give up what
+    // they kept, those laid out longest ago first.
+    static constexpr size_t kTotalBudget = size_t(16) << 20;
+
+    CRunShapeCache();
+    ~CRunShapeCache();
+    CRunShapeCache(const CRunShapeCache&) = delete;
+    CRunShapeCache& operator=(const CRunShapeCache&) = delete;
+
+    // The bytes the cache keeps (its shapings, glyphs and runs met; the
+    // items of its one text are the size of the text).
+    size_t Bytes() const { return m_nEntryBytes + m_nGlyphBytes; }
+    // The same of every object's cache.
+    static size_t TotalBytes();
+
     // The shaping of a run measured without a canvas, or null. A key is
     // long (the font and the run's units), so its hash is taken once by the
     // caller for the look-up and the store after it.
     static size_t KeyHash(std::string_view key);
     const CNxString::ShapeOutputs* Find(std::string_view key, size_t hash) const;
     void Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs);
-    void Clear() {
-        m_entries.clear();
-        m_glyphs.clear();
-        m_met.clear();
-        m_items = Items{};
-    }
+    void Clear();
 
     // The scale HarfBuzz placed a run's glyphs at, and the size of the face
     // it read their advances from.
@@ -107,6 +128,7 @@ public:
 
     private:
         CRunShapeCache* m_pPrevious;
+        CRunShapeCache* m_pCache;
     };
     static CRunShapeCache* Active();
 
@@ -114,6 +136,16 @@ private:
     // Empties the glyphs and the runs met when the fonts changed since they
     // were kept, or when `full`.
     void ForgetStaleGlyphs(bool full);
+    // Empties the shapings, glyphs and runs met.
+    void Forget();
+    void ForgetEntries();
+    // Gives up the oldest shapings until bytes more fit the budget.
+    void MakeRoom(size_t bytes);
+    // Moves the count of every cache by the change of this one's bytes,
+    // and lets the others give up theirs while the total is over its budget.
+    void Account(size_t before);
+    // Every object's cache, and the bytes they keep together.
+    struct Registry;
 
     struct EntryKey {
         std::string bytes;
@@ -136,9 +168,20 @@ private:
         }
     };
     std::unordered_map<EntryKey, CNxString::ShapeOutputs, EntryHash, EntrySame> m_entries;
+    // The keys of the shapings in the order they were kept, oldest first,
+    // each with the bytes its shaping holds.
+    struct Kept {
+        size_t hash, bytes;
+        std::string_view key;  // the entry's own key
+    };
+    std::deque<Kept> m_order;
     std::unordered_map<std::string, Glyphs> m_glyphs;
     std::unordered_set<size_t> m_met;
     Items m_items;
+    size_t m_nEntryBytes = 0, m_nGlyphBytes = 0;
+    // Scopes open on the cache: a cache in use gives nothing up to others.
+    std::atomic<int> m_nScopes{0};
+    CRunShapeCache *m_pOlder = nullptr, *m_pNewer = nullptr;  // by the time they last kept a shaping
     unsigned m_nGeneration = 0;       // of the font back end's cache, when the entries were made
     unsigned m_nGlyphGeneration = 0;  // the same, for the glyphs
     bool m_bSizesAhead = false;

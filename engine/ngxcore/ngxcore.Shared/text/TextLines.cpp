@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "document/LayoutPage.h"
@@ -506,8 +507,8 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         if (brk == sectionFirst)
             while (brk + 1 < m_nCharCount && Continues(m_strText[brk + 1])) ++brk;
         brk = std::max(brk, -1);
-        if (lastSection) SetAutoLF(brk, 1);
-        else SetSectionEnd(brk);
+        if (lastSection) SetAutoLF(brk, 1, RunCursor{lineRun, lineRunStart});
+        else SetSectionEnd(brk, RunCursor{lineRun, lineRunStart});
         a = brk + 1;
         // Cutting left the runs before the break where they were.
         if (cursor) *cursor = a >= runStart ? RunCursor{it, runStart} : RunCursor{lineRun, lineRunStart};
@@ -1009,6 +1010,11 @@ void CTextObj::SetStringPos() {
     int y = 0;
     auto run = m_listViewString.begin();
     int pos = 0;
+    // Each run's place in logical order, found once for every line: a long
+    // paragraph has hundreds of lines and runs.
+    std::unordered_map<const CNxString*, size_t> logicalPlace;
+    logicalPlace.reserve(m_listString.size());
+    for (const CNxString* r : m_listString) logicalPlace.emplace(r, logicalPlace.size());
     for (size_t li = 0; li < m_vecLine.size(); ++li) {
         CLineInfo& line = m_vecLine[li];
         const int avail = AlongOf(m_rcInner);
@@ -1025,9 +1031,15 @@ void CTextObj::SetStringPos() {
         int hang = 0, lead = 0;
         const bool wrapping = m_nTextControl == LONGTEXT || m_bAutoLF;
         if (!runs.empty() && !line.m_vecAreas.empty()) {
+            // The line's run that comes last in logical order.
             CNxString* logicalLast = nullptr;
-            for (CNxString* r : m_listString)
-                if (std::find(runs.begin(), runs.end(), r) != runs.end()) logicalLast = r;
+            size_t lastPlace = 0;
+            for (CNxString* r : runs)
+                if (const auto at = logicalPlace.find(r);
+                    at != logicalPlace.end() && (!logicalLast || at->second > lastPlace)) {
+                    logicalLast = r;
+                    lastPlace = at->second;
+                }
             const CAreaInfo& area = line.m_vecAreas.front();
             if (logicalLast && area.m_nHangCount > 0) {
                 hang = area.m_nHangWidth;

@@ -639,9 +639,12 @@ public:
     };
     // Ends a line (SetAutoLF) or a section after character last, splitting
     // the run holding it; a run already ending there gets an empty run
-    // after it carrying the marks.
-    void SetAutoLF(int last, int mode);
-    void SetSectionEnd(int last);
+    // after it carrying the marks. The runs are searched from the cursor
+    // where it starts at or before last.
+    void SetAutoLF(int last, int mode) { SetAutoLF(last, mode, RunCursor{}); }
+    void SetSectionEnd(int last) { SetSectionEnd(last, RunCursor{}); }
+    void SetAutoLF(int last, int mode, const RunCursor& from);
+    void SetSectionEnd(int last, const RunCursor& from);
     // Measures one section from its runs in visual order; logicalLast is
     // the section's last run in logical order, endsText whether the text
     // ends with it. A sketch measures only the extent: the ink and the

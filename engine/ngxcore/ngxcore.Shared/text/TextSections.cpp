@@ -20,11 +20,16 @@ double Spacing(const CNxString& r) {
     return double(r.m_nCharSpace) * (r.IsSidewaysVertical() ? r.m_otm.tmHeight : r.m_otm.tmAveCharWidth) / 100.0;
 }
 
-// Marks a line end (line) or a section end after character last.
-void MarkBreak(CNxStringList& runs, int last, int mode, bool line) {
+// Marks a line end (line) or a section end after character last, searched
+// from the run at from (starting at character fromStart) when that starts
+// at or before it: a long paragraph breaks hundreds of lines, each walked
+// to from the first run.
+void MarkBreak(CNxStringList& runs, int last, int mode, bool line, CNxStringList::iterator from, int fromStart) {
     if (last < 0) return;
     int pos = 0;
-    for (auto it = runs.begin(); it != runs.end(); ++it) {
+    auto it = runs.begin();
+    if (fromStart >= 0 && fromStart <= last) it = from, pos = fromStart;
+    for (; it != runs.end(); ++it) {
         CNxString* run = *it;
         const int len = static_cast<int>(run->size());
         if (last >= pos + len) {
@@ -149,9 +154,13 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
     return static_cast<int>(pen);
 }
 
-void CTextObj::SetAutoLF(int last, int mode) { MarkBreak(m_listString, last, mode, true); }
+void CTextObj::SetAutoLF(int last, int mode, const RunCursor& from) {
+    MarkBreak(m_listString, last, mode, true, from.run, from.start);
+}
 
-void CTextObj::SetSectionEnd(int last) { MarkBreak(m_listString, last, 1, false); }
+void CTextObj::SetSectionEnd(int last, const RunCursor& from) {
+    MarkBreak(m_listString, last, 1, false, from.run, from.start);
+}
 
 CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
                                    const NXSTRAREA& section, bool endsText, bool sketch) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fonts/KeptBytes.h"
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
 #include FT_TRUETYPE_TABLES_H
@@ -182,11 +184,15 @@ struct TextShapingFaceKey {
     }
 };
 
+// Keyed by size too: a fit asks at every size it tries.
+NxKeptBytes g_missingFaceBytes{size_t(64) << 10};
+
 std::set<TextShapingFaceKey>& TextShapingMissingFaces() {
     static std::set<TextShapingFaceKey> missing;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         missing.clear();
+        g_missingFaceBytes.Reset();
         generation = g_FreeType.CacheGeneration();
     }
     return missing;
@@ -208,6 +214,8 @@ FT_Face RunFace(const tagLOGFONT& lf, int script, bool allowReplace) {
             if (g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, static_cast<unsigned short>(sc),
                                           false) == 0)
                 return face;
+            if (g_missingFaceBytes.Add(kKeptNodeBytes + sizeof key + key.face.size() * sizeof(char16_t)))
+                missing.clear();
             missing.insert(key);
             return nullptr;
         };
@@ -474,11 +482,16 @@ struct TextShapingKeyHash {
 using TextShapingEnableMap =
     std::unordered_map<std::u16string, TextShapingEnableAnswer, TextShapingKeyHash, TextShapingSameKey>;
 
+// Keyed by a run's units: a paragraph typed long adds its whole text at
+// every keystroke.
+NxKeptBytes g_enableAnswerBytes{size_t(1) << 20};
+
 TextShapingEnableMap& TextShapingEnableAnswers() {
     static TextShapingEnableMap answers;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         answers.clear();
+        g_enableAnswerBytes.Reset();
         generation = g_FreeType.CacheGeneration();
     }
     return answers;
@@ -563,7 +576,10 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
         return m_bEnableResult = hit->second.ok;
     }
     FT_Face ft = RunFace(lf, script, false);
-    if (answers.size() > 20000) answers.clear();
+    // The answer's room for a replacement face kept with it later counts now.
+    if (g_enableAnswerBytes.Add(kKeptNodeBytes + sizeof(std::u16string) + sizeof(TextShapingEnableAnswer) +
+                                sizeof(TextShapingReplaced) + (whole.size() + 2 * 32) * sizeof(char16_t)))
+        answers.clear();
     auto remember = [&](bool ok) {
         const auto kept = answers.insert_or_assign(
             std::u16string(whole),
@@ -1173,12 +1189,15 @@ struct TextShapingReplaceHash {
     }
 };
 
+NxKeptBytes g_replacementBytes{size_t(64) << 10};
+
 // The answer stays in the table until the next question, which may clear it.
 const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
     static std::unordered_map<TextShapingReplaceKey, std::u16string, TextShapingReplaceHash> known;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
+        g_replacementBytes.Reset();
         generation = g_FreeType.CacheGeneration();
     }
     // Asked for every run measured anew, and mostly answered from the
@@ -1198,6 +1217,9 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
         plain.lfPitchAndFamily = 0;
         NxFreeType::GetReplaceFont(&plain, name, script, true);
     }
+    if (g_replacementBytes.Add(kKeptNodeBytes + sizeof key + sizeof name +
+                               (key.face.size() + name.size()) * sizeof(char16_t)))
+        known.clear();
     return known.emplace(std::move(key), name).first->second;
 }
 
@@ -1506,6 +1528,14 @@ void TakeTable(const std::byte*& at, std::vector<T>& table, uint32_t count) {
     at += TableBytes<T>(count);
 }
 
+// The bytes of a kept shaping's tables.
+size_t KeptTableBytes(const CNxString::ShapeOutputs& k) {
+    return TableBytes<float>(k.advances) + TableBytes<tagGOFFSET>(k.offsets) + TableBytes<uint16_t>(k.logClusts) +
+           TableBytes<int32_t>(k.glyphs) + TableBytes<tagGlyphData>(k.glyphData) +
+           TableBytes<_GLYPHMETRICS>(k.glyphMetrics) + TableBytes<int32_t>(k.glyphClusters) +
+           TableBytes<uint8_t>(k.glyphSafe);
+}
+
 }  // namespace
 
 void CNxString::KeepShapeTables(ShapeOutputs& out) const {
@@ -1567,6 +1597,115 @@ size_t CRunShapeCache::KeyHash(std::string_view key) {
     return static_cast<size_t>(h);
 }
 
+namespace {
+
+size_t EntryBytes(const std::string& key, const CNxString::ShapeOutputs& outputs) {
+    return kKeptNodeBytes + sizeof(std::string) + sizeof(size_t) + sizeof outputs + key.capacity() +
+           KeptTableBytes(outputs);
+}
+
+size_t GlyphsBytes(const std::string& key, const CRunShapeCache::Glyphs& g) {
+    return kKeptNodeBytes + sizeof key + sizeof g + key.capacity() +
+           (g.id.capacity() + g.cluster.capacity() + g.flags.capacity()) * sizeof(uint32_t) + g.family.capacity() +
+           g.style.capacity();
+}
+
+constexpr size_t kMetBytes = kKeptNodeBytes + sizeof(size_t);
+
+}  // namespace
+
+// Every object's cache, in the order they last kept a shaping, and the
+// bytes they keep together. The engine lays text out from one thread at a
+// time, but the objects' caches live wherever their objects do.
+struct CRunShapeCache::Registry {
+    std::mutex lock;
+    CRunShapeCache* oldest = nullptr;
+    CRunShapeCache* newest = nullptr;
+    size_t bytes = 0;
+
+    static Registry& Get() {
+        static Registry* registry = new Registry;  // outlives every object
+        return *registry;
+    }
+    void Unlink(CRunShapeCache* c) {
+        (c->m_pOlder ? c->m_pOlder->m_pNewer : oldest) = c->m_pNewer;
+        (c->m_pNewer ? c->m_pNewer->m_pOlder : newest) = c->m_pOlder;
+        c->m_pOlder = c->m_pNewer = nullptr;
+    }
+    void LinkNewest(CRunShapeCache* c) {
+        c->m_pOlder = newest;
+        c->m_pNewer = nullptr;
+        (newest ? newest->m_pNewer : oldest) = c;
+        newest = c;
+    }
+};
+
+CRunShapeCache::CRunShapeCache() {
+    Registry& r = Registry::Get();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    r.LinkNewest(this);
+}
+
+CRunShapeCache::~CRunShapeCache() {
+    Registry& r = Registry::Get();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    r.bytes -= Bytes();
+    r.Unlink(this);
+}
+
+size_t CRunShapeCache::TotalBytes() {
+    Registry& r = Registry::Get();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    return r.bytes;
+}
+
+void CRunShapeCache::Account(size_t before) {
+    Registry& r = Registry::Get();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    r.bytes = r.bytes - before + Bytes();
+    r.Unlink(this);
+    r.LinkNewest(this);
+    for (CRunShapeCache* c = r.oldest; c && c != this && r.bytes > kTotalBudget;) {
+        CRunShapeCache* next = c->m_pNewer;
+        if (c->m_nScopes.load() == 0 && c->Bytes() > 0) {
+            r.bytes -= c->Bytes();
+            c->Forget();
+        }
+        c = next;
+    }
+}
+
+void CRunShapeCache::Clear() {
+    const size_t before = Bytes();
+    Forget();
+    m_items = Items{};
+    Registry& r = Registry::Get();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    r.bytes -= before;
+}
+
+void CRunShapeCache::ForgetEntries() {
+    m_entries.clear();
+    m_order.clear();
+    m_nEntryBytes = 0;
+}
+
+void CRunShapeCache::Forget() {
+    ForgetEntries();
+    m_glyphs.clear();
+    m_met.clear();
+    m_nGlyphBytes = 0;
+}
+
+void CRunShapeCache::MakeRoom(size_t bytes) {
+    while (!m_order.empty() && m_nEntryBytes + bytes > kBudget - kGlyphsBudget) {
+        const Kept oldest = m_order.front();
+        m_order.pop_front();
+        m_nEntryBytes -= oldest.bytes;
+        m_entries.erase(m_entries.find(EntryProbe{oldest.key, oldest.hash}));
+    }
+}
+
 const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view key, size_t hash) const {
     if (m_nGeneration != g_FreeType.CacheGeneration()) return nullptr;
     const auto it = m_entries.find(EntryProbe{key, hash});
@@ -1574,12 +1713,21 @@ const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view key, size_t
 }
 
 void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs) {
-    // A long-lived object edited at many sizes starts over rather than grow.
-    if (m_nGeneration != g_FreeType.CacheGeneration() || m_entries.size() >= 4096) {
-        m_entries.clear();
+    const size_t before = Bytes();
+    if (m_nGeneration != g_FreeType.CacheGeneration()) {
+        ForgetEntries();
         m_nGeneration = g_FreeType.CacheGeneration();
     }
-    m_entries.insert_or_assign(EntryKey{std::move(key), hash}, std::move(outputs));
+    // Stored after a miss, so the key is new. A shaping larger than the
+    // budget is not kept at all.
+    const size_t bytes = EntryBytes(key, outputs);
+    if (bytes <= kBudget - kGlyphsBudget) {
+        MakeRoom(bytes);
+        const auto kept = m_entries.emplace(EntryKey{std::move(key), hash}, std::move(outputs)).first;
+        m_order.push_back(Kept{hash, bytes, kept->first.bytes});
+        m_nEntryBytes += bytes;
+    }
+    Account(before);
 }
 
 const CRunShapeCache::Glyphs* CRunShapeCache::FindGlyphs(const std::string& key) const {
@@ -1592,17 +1740,29 @@ void CRunShapeCache::ForgetStaleGlyphs(bool full) {
     if (m_nGlyphGeneration == g_FreeType.CacheGeneration() && !full) return;
     m_glyphs.clear();
     m_met.clear();
+    m_nGlyphBytes = 0;
     m_nGlyphGeneration = g_FreeType.CacheGeneration();
 }
 
 void CRunShapeCache::StoreGlyphs(std::string key, Glyphs glyphs) {
-    ForgetStaleGlyphs(m_glyphs.size() >= 4096);
-    m_glyphs.insert_or_assign(std::move(key), std::move(glyphs));
+    const size_t before = Bytes();
+    const size_t bytes = GlyphsBytes(key, glyphs);
+    // Past its share of the budget, what was kept starts over.
+    ForgetStaleGlyphs(m_nGlyphBytes + bytes > kGlyphsBudget);
+    if (bytes <= kGlyphsBudget && m_glyphs.insert_or_assign(std::move(key), std::move(glyphs)).second)
+        m_nGlyphBytes += bytes;
+    Account(before);
 }
 
 bool CRunShapeCache::MetBefore(size_t hash) {
-    ForgetStaleGlyphs(m_met.size() >= 16384);
-    return !m_met.insert(hash).second;
+    const size_t before = Bytes();
+    ForgetStaleGlyphs(m_nGlyphBytes + kMetBytes > kGlyphsBudget);
+    const bool met = !m_met.insert(hash).second;
+    if (!met) {
+        m_nGlyphBytes += kMetBytes;
+        Account(before);
+    }
+    return met;
 }
 
 namespace {
@@ -1611,11 +1771,21 @@ thread_local CRunShapeCache* g_activeShapeCache = nullptr;
 
 }  // namespace
 
-CRunShapeCache::Scope::Scope(CRunShapeCache* cache) : m_pPrevious(g_activeShapeCache) { g_activeShapeCache = cache; }
+CRunShapeCache::Scope::Scope(CRunShapeCache* cache) : m_pPrevious(g_activeShapeCache), m_pCache(cache) {
+    g_activeShapeCache = cache;
+    if (cache) ++cache->m_nScopes;
+}
 
-CRunShapeCache::Scope::~Scope() { g_activeShapeCache = m_pPrevious; }
+CRunShapeCache::Scope::~Scope() {
+    if (m_pCache) --m_pCache->m_nScopes;
+    g_activeShapeCache = m_pPrevious;
+}
 
 CRunShapeCache* CRunShapeCache::Active() { return g_activeShapeCache; }
+
+size_t CNxString::KeptAnswerBytes() {
+    return g_enableAnswerBytes.Bytes() + g_replacementBytes.Bytes() + g_missingFaceBytes.Bytes();
+}
 
 void CNxString::FinishStringSize(bool scalable, bool fixedUpright) {
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);

@@ -1,0 +1,127 @@
+// What the text caches keep while a text is typed long: every keystroke
+// lays out the whole paragraph again, keyed by its whole text, and the
+// caches must stay within their byte budgets whatever is typed, with the
+// layout the same as a text laid out afresh.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "fonts/NxFreeType.h"
+#include "fonts/SizeGlyphCache.h"
+#include "text/RunShapeCache.h"
+
+using namespace ngxcore;
+using text_test::TextTest;
+
+namespace {
+
+// The budgets of the process-wide answer tables of the font back end and
+// of the runs (fallback families, platform advances; availability,
+// replacement and missing faces).
+constexpr size_t kBackEndAnswers = (size_t(1) << 20) + (size_t(512) << 10);
+constexpr size_t kRunAnswers = (size_t(1) << 20) + 2 * (size_t(64) << 10);
+
+// The phrase of 38 characters a user repeats.
+const std::u16string kPhrase = u"Label 12 office shelf 0042, tape 9 mm ";
+// A phrase with Japanese and Arabic words, in runs of their own faces.
+const std::u16string kMixed = u"The quick brown fox \u65E5\u672C\u8A9E \u0645\u0631\u062D\u0628\u0627 jumps 12. ";
+
+struct Peaks {
+    size_t object = 0, shaping = 0, sizes = 0, runAnswers = 0, backEnd = 0;
+    void Take(CRunShapeCache& own) {
+        object = std::max(object, own.Bytes());
+        shaping = std::max(shaping, CRunShapeCache::TotalBytes());
+        sizes = std::max(sizes, SizeStoreBytes());
+        runAnswers = std::max(runAnswers, CNxString::KeptAnswerBytes());
+        backEnd = std::max(backEnd, NxFreeType::KeptAnswerBytes());
+    }
+};
+
+}  // namespace
+
+class TextCaches : public TextTest {
+protected:
+    // The lines and every run's glyphs and advances of two laid-out texts.
+    static void ExpectSameLayout(CTextObj& a, CTextObj& b) {
+        ASSERT_EQ(a.m_vecLine.size(), b.m_vecLine.size());
+        EXPECT_EQ(a.m_rect.Width(), b.m_rect.Width());
+        EXPECT_EQ(a.m_rect.Height(), b.m_rect.Height());
+        EXPECT_EQ(a.LargestRunPoint(), b.LargestRunPoint());
+        ASSERT_EQ(a.m_listString.size(), b.m_listString.size());
+        auto r = a.m_listString.begin();
+        for (const CNxString* s : b.m_listString) {
+            const CNxString& o = **r++;
+            EXPECT_EQ(o.m_vecGlyph, s->m_vecGlyph);
+            EXPECT_EQ(o.m_vecAdvance, s->m_vecAdvance);
+            EXPECT_EQ(o.m_nPosX, s->m_nPosX);
+            EXPECT_EQ(o.m_nPosY, s->m_nPosY);
+        }
+    }
+
+    // A phrase grown to `steps` characters one at a time, typed as the editor types it (the character, then the
+    // layout) or set whole at every length; the caches stay within their
+    // budgets all the way, and the text lays out as one laid out afresh.
+    // fills: whether the object's own shapings reach its budget on the way
+    // (typing keeps a shaping of the paragraph's last line at every key).
+    void Grow(const std::u16string& phrase, int mode, bool typed, int steps, bool fills) {
+        std::u16string whole;
+        while (whole.size() < size_t(steps)) whole += phrase;
+        whole.resize(size_t(steps));
+        auto t = Styled(u"", u"DejaVu Sans", mode, CRect(0, 0, 4000, 6000));
+        t->SetCaret(0);
+        Peaks peak;
+        for (int n = 1; n <= steps; ++n) {
+            if (typed) {
+                t->AddText(whole.substr(size_t(n - 1), 1), true);
+                t->ResizeBlock(true, true, 0);
+            } else {
+                t->SetText(whole.substr(0, size_t(n)), false);
+            }
+            peak.Take(*t->ShapeCache());
+        }
+        ASSERT_EQ(t->m_strText, whole);
+        EXPECT_LE(peak.object, CRunShapeCache::kBudget);
+        EXPECT_LE(peak.shaping, CRunShapeCache::kTotalBudget);
+        EXPECT_LE(peak.sizes, kSizeStoreBudget);
+        EXPECT_LE(peak.runAnswers, kRunAnswers);
+        EXPECT_LE(peak.backEnd, kBackEndAnswers);
+        // What is counted is what was kept, and the budget is what held it.
+        if (fills) EXPECT_GT(peak.object, CRunShapeCache::kBudget / 2);
+        auto fresh = Styled(whole, u"DejaVu Sans", mode, CRect(0, 0, 4000, 6000));
+        ExpectSameLayout(*t, *fresh);
+    }
+};
+
+TEST_F(TextCaches, ParagraphTypedLongInAWrappedFrameStaysWithinTheBudgets) { Grow(kPhrase, LONGTEXT, true, 5000, true); }
+
+TEST_F(TextCaches, ParagraphSetLongerAtEveryStepStaysWithinTheBudgets) { Grow(kPhrase, LONGTEXT, false, 5000, false); }
+
+TEST_F(TextCaches, MixedParagraphTypedInAFittedFrameStaysWithinTheBudgets) { Grow(kMixed, LONGTEXTFIXED, true, 5000, false); }
+
+// Many objects together give up what they kept, the longest unused first,
+// and an object that gave its shaping up lays out as before.
+TEST_F(TextCaches, ObjectsTogetherStayWithinTheTotalBudget) {
+    std::u16string long_text;
+    while (long_text.size() < 3000) long_text += u"Label 12 office shelf 0042, tape 9 mm black on white. ";
+    std::vector<std::unique_ptr<CTextObj>> texts;
+    for (int i = 0; i < 12; ++i) {
+        texts.push_back(Styled(u"", u"DejaVu Sans", LONGTEXT, CRect(0, 0, 4000, 6000)));
+        texts.back()->SetCaret(0);
+        // Each types its own text, so that no two share a key.
+        for (int n = 0; n < 40; ++n)
+        {
+            texts.back()->AddText(std::u16string(1, char16_t(u'a' + (i + n) % 26)) + long_text.substr(0, 60), true);
+            texts.back()->ResizeBlock(true, true, 0);
+        }
+        EXPECT_LE(CRunShapeCache::TotalBytes(), CRunShapeCache::kTotalBudget);
+    }
+    size_t sum = 0;
+    for (auto& t : texts) sum += t->ShapeCache()->Bytes();
+    EXPECT_EQ(sum, CRunShapeCache::TotalBytes());
+    auto fresh = Styled(texts.front()->m_strText, u"DejaVu Sans", LONGTEXT, CRect(0, 0, 4000, 6000));
+    texts.front()->ResizeBlock(true, true, 0);
+    ExpectSameLayout(*texts.front(), *fresh);
+}
