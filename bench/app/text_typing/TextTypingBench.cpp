@@ -107,6 +107,10 @@ std::optional<Typing> typeIntoEditor(EditorWindow& w, bool heightFollows) {
         if (auto* panel = w.window.findChild<TVFontSettingViewController*>())
             if (!panel->adjustHeightCheck->isChecked()) panel->adjustHeightCheck->click();
         QCoreApplication::processEvents();
+        // The box ends the editing; the user clicks back behind the last
+        // character (a key typed into a text that is only selected would
+        // replace it).
+        if (text) view->startTextEdit(text, text->charCount());
     };
     w.window.addTextObject(nullptr);
     view->repaint();

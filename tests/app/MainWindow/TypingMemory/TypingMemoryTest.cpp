@@ -78,6 +78,12 @@ double typeLongText(Window& w, bool heightFollows, std::string& typed) {
             EXPECT_TRUE(panel);
             if (panel && !panel->adjustHeightCheck->isChecked()) panel->adjustHeightCheck->click();
             QCoreApplication::processEvents();
+            // The box ends the editing; the user clicks back behind the last
+            // character (a key typed into a text that is only selected
+            // replaces it).
+            if (!w.document->selectedObjects().empty())
+                if (auto text = std::dynamic_pointer_cast<NCWText>(w.document->selectedObjects().front()))
+                    view->startTextEdit(text, text->charCount());
         }
     }
     auto text = w.document->selectedObjects().empty()
