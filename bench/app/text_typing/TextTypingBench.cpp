@@ -117,7 +117,8 @@ std::optional<Typing> typeIntoEditor(EditorWindow& w, bool heightFollows) {
     const std::string expected = typedText();
     return typeInto(*view, *view, settle, [&] {
         if (!text || text->text() != expected) return false;
-        return !heightFollows || text->control() == NCWTextControl::LONGTEXT;
+        return !heightFollows || text->control() == NCWTextControl::FREE ||
+               text->control() == NCWTextControl::LONGTEXT;
     });
 }
 

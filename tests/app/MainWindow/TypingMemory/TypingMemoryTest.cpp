@@ -96,8 +96,10 @@ double typeLongText(Window& w, bool heightFollows, std::string& typed) {
     EXPECT_TRUE(text);
     if (text) {
         typed = text->text();
+        // The height follows: with the width ticked too the frame is free,
+        // without it the text wraps.
         if (heightFollows) {
-            EXPECT_EQ(text->control(), NCWTextControl::LONGTEXT);
+            EXPECT_TRUE(text->control() == NCWTextControl::FREE || text->control() == NCWTextControl::LONGTEXT);
         }
     }
     return statusMiB("VmHWM") - before;
