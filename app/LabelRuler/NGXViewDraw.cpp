@@ -27,14 +27,18 @@
 // painter phases and the engine take turns on the same pixels.
 class NGXView::PaintPass {
 public:
-    explicit PaintPass(QImage& image)
+    // The bitmap holds the part of the view from origin on; both Cairo and
+    // the painters draw in the view's own points.
+    PaintPass(QImage& image, QPoint origin)
         : image_(image),
+          origin_(origin),
           surface_(cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
                                                        image.height(), static_cast<int>(image.bytesPerLine())),
                    &cairo_surface_destroy),
           context_(cairo_create(surface_.get()), &cairo_destroy) {
         const double dpr = image.devicePixelRatio();
         if (dpr != 1) cairo_scale(context_.get(), dpr, dpr);
+        cairo_translate(context_.get(), -origin.x(), -origin.y());
     }
     bool valid() const { return cairo_status(context_.get()) == CAIRO_STATUS_SUCCESS; }
     cairo_t* context() const { return context_.get(); }
@@ -46,6 +50,7 @@ public:
         cairo_surface_flush(surface_.get());
         {
             QPainter painter(&image_);
+            painter.translate(-origin_);
             f(painter);
         }
         cairo_surface_mark_dirty(surface_.get());
@@ -54,6 +59,7 @@ public:
 
 private:
     QImage& image_;
+    QPoint origin_;
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context_;
 };
@@ -119,19 +125,24 @@ QPointF NGXView::toDevice(const DPoint& p) {
 }
 
 void NGXView::paintEvent(QPaintEvent* event) {
+    // The view is as large as the label and every object on it, so a text
+    // typed long makes it metres wide: the pass's bitmap covers only the part
+    // being drawn, which is never more than the window shows.
+    const QRect dirty = event->rect() & rect();
+    if (dirty.isEmpty()) return;
     const double dpr = devicePixelRatioF();
-    QImage image((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(dirty.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return;
     image.setDevicePixelRatio(dpr);
-    const QRect dirty = event->rect();
     {
         QPainter painter(&image);
-        painter.fillRect(QRectF(image.rect()) , labelBackgroundColor());
+        painter.translate(-dirty.topLeft());
+        painter.fillRect(QRectF(dirty), labelBackgroundColor());
         painter.setClipRect(dirty);
         drawLabelHeaderImage(painter);
     }
     if (document_) {
-        PaintPass pass(image);
+        PaintPass pass(image, dirty.topLeft());
         if (pass.valid()) {
             NGXDocument& doc = *document_;
             NCWNgx& ngx = doc.ngx();
@@ -146,7 +157,7 @@ void NGXView::paintEvent(QPaintEvent* event) {
                                            NCWDrawFlag::HalfTone,           NCWDrawFlag::Merge,
                                            NCWDrawFlag::MergeIcon,          NCWDrawFlag::Icon};
             if (AppPreferences::Label::showObjectFrame()) flags.push_back(NCWDrawFlag::Frame);
-            ngx.draw(canvas, convertToNGX(QRectF(visibleRegion().boundingRect()), this), flags);
+            ngx.draw(canvas, convertToNGX(QRectF(dirty), this), flags);
 
             pass.paint([&](QPainter& p) { drawLabelPlaceholder(p); });
 
@@ -193,7 +204,7 @@ void NGXView::paintEvent(QPaintEvent* event) {
         }
     }
     QPainter widgetPainter(this);
-    widgetPainter.drawImage(QPointF(0, 0), image);
+    widgetPainter.drawImage(QPointF(dirty.topLeft()), image);
 }
 
 void NGXView::drawLabelPlaceholder(QPainter& painter) {

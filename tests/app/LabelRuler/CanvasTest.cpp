@@ -169,6 +169,32 @@ TEST_F(CanvasTest, EngineDrawsTextBarcodeAndRectangleUnderTheOverlays) {
     }
 }
 
+// A pass draws only the part of the view it is asked for (a long text makes
+// the view far larger than the window): each part, header, label, objects,
+// overlays and handles, lands where the whole view's drawing puts it.
+TEST_F(CanvasTest, APartOfTheViewDrawnAloneIsThatPartOfTheWholeDrawing) {
+    setScale(1.5);
+    auto text = add(document.createTextObject(), DRect{60, 40, 700, 250});
+    text->setText("Nuvex");
+    auto rect = add(document.createRectObject(), DRect{900, 60, 500, 250});
+    document.setSelectedObjects({rect});
+    const QImage whole = grab();
+    NGXView& view = *controller.ngxView;
+    const QRect r = device(rect->objRect());
+    for (const QRect part : {QRect(0, 0, 173, 91), QRect(r.left() - 7, r.top() - 9, 131, 77),
+                             device(text->objRect()).adjusted(3, 5, 40, 20)}) {
+        QImage drawn(part.size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::magenta);
+        view.render(&drawn, QPoint(), QRegion(part));
+        const QImage expected = whole.copy(part);
+        int differing = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                differing += !near(drawn.pixel(x, y), QColor(expected.pixel(x, y)), 8);
+        EXPECT_EQ(differing, 0) << part.x() << "," << part.y();
+    }
+}
+
 TEST(CanvasConstants, CaretRubberBandAndTheTypesADropMayCarry) {
     EXPECT_EQ(textCaretBlinkInterval, std::chrono::milliseconds(400));
     const auto grey = RubberBandColor.rgbIntValue();

@@ -18,22 +18,15 @@
 #include "Object/NCWText.h"
 #include "PeerComparison.h"
 #include "PrinterTestState.h"
+#include "ProcessMemory.h"
 #include "fonts/NxSystemFontsFC.h"
 #include "printer/sheet/LaySheet.h"
 #include "shapes/RectObj.h"
 
 namespace {
 
-// A line of /proc/self/status in KiB, such as "VmHWM" (the peak) or "VmRSS".
-double StatusKiB(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stod(line.substr(key.size() + 1));
-    return 0;
-}
-
-// Starts the peak over from the present resident size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using nuvexbench::ResetPeak;
+using nuvexbench::StatusKiB;
 
 void BM_ObjectManagerAdd(benchmark::State& state) {
     apibench::StartEngine();

@@ -131,6 +131,7 @@ bool Ngx::loadNgx(const std::u16string& path, SerializeOperation op) {
 bool Ngx::saveNgx(const std::string& path) {
     if (!m_pPageList) return false;
     CNgxCtrl ctx(this, CNgxCtrl::kFlagsSave);
+    ctx.FlattenWrittenObjects();
     if (!ctx.InitXMLPaser(0)) return false;
     if (!ctx.CreateXML("document")) return false;
     ctx.SetSummInfo(m_summInfo);

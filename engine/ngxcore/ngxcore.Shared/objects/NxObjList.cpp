@@ -28,13 +28,21 @@ void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {
             // Every object the list holds is written, an empty one too: a line
             // is a rectangle of no height and a text may be sized to nothing,
             // and what the user made must come back when the file is opened.
+            const bool flatten = ctx.FlattensWrittenObjects();
+            std::string written;
             for (CNxObj* obj : *this) {
                 if (!obj) continue;
                 const std::string name = obj->GetTagName();
                 if (name.empty()) continue;
-                if (xmlNodePtr element = ctx.CreateNode(name.c_str(), objects))
-                    obj->SerializeXML(ctx, element, true);
+                xmlNodePtr element = ctx.CreateNode(name.c_str(), objects);
+                if (!element) continue;
+                obj->SerializeXML(ctx, element, true);
+                if (!flatten) continue;
+                if (!CNgxCtrl::AppendWrittenElement(element, written)) ctx.RecordWriteFailure();
+                xmlUnlinkNode(element);
+                xmlFreeNode(element);
             }
+            if (!written.empty() && !CNgxCtrl::AddWrittenText(objects, written)) ctx.RecordWriteFailure();
             return;
         }
         xmlNodePtr objects = owner ? ctx.GetNode("objects", owner, 0) : nullptr;

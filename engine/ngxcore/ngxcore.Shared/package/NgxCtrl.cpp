@@ -8,6 +8,7 @@
 #include "package/PackageZip.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpathInternals.h>
 
@@ -207,6 +208,31 @@ xmlNodePtr CNgxCtrl::GetBodyNode() {
 xmlNodePtr CNgxCtrl::CreateBodyNode() {
     xmlNodePtr root = GetDocNode();
     return root ? CreateNode("body", root, nullptr) : nullptr;
+}
+
+bool CNgxCtrl::AppendWrittenElement(xmlNodePtr element, std::string& text) {
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (!buffer) return false;
+    bool ok = false;
+    // The options and the encoding of WriteTree, so the text is what the
+    // whole tree's save would have written for the element.
+    if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", kSaveOptions)) {
+        const bool written = xmlSaveTree(save, element) >= 0;
+        ok = xmlSaveClose(save) >= 0 && written;
+    }
+    if (ok) text.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), size_t(xmlBufferLength(buffer)));
+    xmlBufferFree(buffer);
+    return ok;
+}
+
+bool CNgxCtrl::AddWrittenText(xmlNodePtr parent, const std::string& text) {
+    xmlNodePtr node = xmlNewTextLen(reinterpret_cast<const xmlChar*>(text.data()), int(text.size()));
+    if (!node) return false;
+    // libxml2 copies a text node of this name to its output unescaped.
+    node->name = xmlStringTextNoenc;
+    if (xmlAddChild(parent, node)) return true;
+    xmlFreeNode(node);
+    return false;
 }
 
 bool CNgxCtrl::WriteTree(const std::string& path) {

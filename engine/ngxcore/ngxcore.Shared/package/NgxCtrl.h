@@ -79,6 +79,17 @@ public:
     // An object whose data file could not be written marks the context, so
     // the save fails instead of leaving a package without the data.
     void RecordWriteFailure() { m_bWriteFailed = true; }
+    // A label being written keeps each finished object element as its text
+    // instead of its tree: a tree costs some 200 bytes an attribute, so the
+    // tree of a large label, whole, was several times the label's objects.
+    // Only a context that writes the tree out and reads nothing back from
+    // it (the label's save) asks for this.
+    void FlattenWrittenObjects() { m_bFlattenObjects = true; }
+    bool FlattensWrittenObjects() const { return m_bFlattenObjects; }
+    // Appends the element as the save writes it; false when it could not.
+    static bool AppendWrittenElement(xmlNodePtr element, std::string& text);
+    // Gives parent the written text as a child the save copies as it stands.
+    static bool AddWrittenText(xmlNodePtr parent, const std::string& text);
     bool HasWriteFailure() const { return m_bWriteFailed; }
     // The tree as UTF-8 XML in a block from malloc (the caller frees it).
     char* SaveBuffer(uint32_t* length) const;
@@ -158,6 +169,7 @@ public:
     std::string m_strTempFolder;
     std::list<std::string> m_lstObjectFile;
     bool m_bWriteFailed = false;
+    bool m_bFlattenObjects = false;
     _SUMMINFO m_summ;  // only the seventeen texts are kept here
     xmlXPathContextPtr m_pXPathCtx = nullptr;
     xmlDocPtr m_pDoc = nullptr;

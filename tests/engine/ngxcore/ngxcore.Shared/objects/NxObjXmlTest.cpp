@@ -394,6 +394,41 @@ TEST_F(ObjectXml, ListsWriteEveryRegisteredObject) {
     for (CNxObj* o : back) delete o;
 }
 
+// A save keeps each written object as its text, not its tree: the label's
+// bytes are those of the whole tree, marks that need escaping and characters
+// beyond ASCII included, and they read back as the tree would.
+TEST_F(ObjectXml, AFlattenedListWritesTheBytesOfItsTree) {
+    FixtureRect a(CRect(0, 0, 10, 10)), b(CRect(3, 4, 30, 40));
+    a.m_strObjectName = u"Name & <Co> \"quoted\" 'single' \u00e9\u65e5\u672c";
+    FixtureGroup g;
+    g.m_rect = CRect(5, 5, 50, 50);
+    CNxObjList list;
+    for (CNxObj* o : std::initializer_list<CNxObj*>{&a, &g, &b}) list.push_back(o);
+    auto written = [&](CNgxCtrl& c) {
+        EXPECT_TRUE(c.InitXMLPaser(0));
+        c.CreateXML("document");
+        xmlNodePtr owner = c.CreateNode("nx:page", c.CreateBodyNode());
+        list.SerializeXML(c, owner, true);
+        EXPECT_FALSE(c.HasWriteFailure());
+        std::string text;
+        EXPECT_TRUE(CNgxCtrl::AppendWrittenElement(owner, text));
+        return text;
+    };
+    CNgxCtrl tree(nullptr, CNgxCtrl::kFlagsSave), flat(nullptr, CNgxCtrl::kFlagsSave);
+    flat.FlattenWrittenObjects();
+    const std::string whole = written(tree);
+    EXPECT_EQ(written(flat), whole);
+    EXPECT_NE(whole.find("&amp; &lt;Co&gt;"), std::string::npos) << whole;
+
+    xmlNodePtr parsed = Parse(whole);
+    CNxObjList back;
+    back.SerializeXML(ctx, Child(parsed, "page"), false);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back.front()->m_strObjectName, a.m_strObjectName);
+    EXPECT_EQ(back.back()->m_rect, b.m_rect);
+    for (CNxObj* o : back) o->Remove();
+}
+
 TEST_F(ObjectXml, ListsReadKnownObjectsInOrderAndSkipTheRest) {
     xmlNodePtr parsed = Parse(
         "<nx:page><nx:objects>\n  <draw:rect><objectStyle x=\"1pt\"/></draw:rect>\n  <!-- note -->"
