@@ -266,10 +266,10 @@ def narrow_tape_barcode_and_paste(j, copied):
     if len(objects) != copied + 1:
         raise journey.JourneyFailed(f"the tape holds {len(objects)} objects, not the barcode and {copied} pasted")
     ax, ay, aw, ah = area
-    for kind, (ox, oy, ow, oh) in objects:
-        if ox < ax - 0.5 or ox + ow > ax + aw + 0.5 or oy < ay - 0.5:
-            raise journey.JourneyFailed(f"the {kind} ({ox}, {oy}, {ow} x {oh} pt) lies off the tape's print "
-                                        f"area {area}")
+    off = [f"the {kind} ({ox}, {oy}, {ow} x {oh} pt)" for kind, (ox, oy, ow, oh) in objects
+           if ox < ax - 0.5 or ox + ow > ax + aw + 0.5 or oy < ay - 0.5]
+    if off:
+        raise journey.JourneyFailed(f"off the tape's print area {area}: " + "; ".join(off))
     j.step("the barcode and every pasted object lie across the tape inside its print area")
 
 
