@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -167,17 +169,16 @@ TEST_F(PlacementTest, EveryKindInsertedLiesInsideThePrintAreaAndInFreeSpaceWhere
             const DRect box = made->objRect();
             // A text's frame follows the tape's own width (its font fills
             // it), so only its start is held to the print area.
-            if (std::string(kind) == "text")
-                EXPECT_TRUE(area.holds(DRect(box.origin.x, box.origin.y, 0, 0))) << mm(box);
-            else
-                EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
+            const DRect held = std::string(kind) == "text" ? DRect(box.origin.x, box.origin.y, 0, 0) : box;
+            EXPECT_TRUE(area.holds(held)) << mm(box) << " in " << mm(area.r);
             if (std::dynamic_pointer_cast<NCWFrame>(made)) continue;
             for (const DRect& e : earlier) {
-                if (covers(box, e))
+                if (covers(box, e)) {
                     EXPECT_FALSE(hadRoom(area, box.size, earlier))
                         << mm(box) << " covers " << mm(e) << " though there was room";
+                }
             }
-            if (auto picture = std::dynamic_pointer_cast<NCWImage>(made)) {
+            if (std::dynamic_pointer_cast<NCWImage>(made)) {
                 // 120 x 80 pixels without a resolution: 120 x 80 points.
                 EXPECT_LE(box.size.width, 1200 + 1) << mm(box);
                 EXPECT_LE(box.size.height, 800 + 1) << mm(box);
@@ -245,6 +246,29 @@ TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnother
     }
     second.setDocument(nullptr);
     DocumentController::shared().removeDocument(*other);
+}
+
+// A wide picture dropped from another program, file or picture data.
+TEST_F(PlacementTest, ADroppedPictureLiesInsideThePrintAreaInItsProportions) {
+    QImage wide(2400, 300, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(wide.save(path));
+    for (const Label& label : kLabels) {
+        SCOPED_TRACE(label.name);
+        useLabel(*document, label);
+        const Area area(document->ngx().sheet().paper());
+        QMimeData asFile, asPicture;
+        asFile.setUrls({QUrl::fromLocalFile(path)});
+        asPicture.setImageData(wide);
+        for (QMimeData* data : {&asFile, &asPicture}) {
+            ASSERT_TRUE(window->editingView()->performDrop(data));
+            ASSERT_EQ(document->selectedObjects().size(), 1u);
+            const DRect box = document->selectedObjects().front()->objRect();
+            EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
+            EXPECT_NEAR(box.size.width / box.size.height, 8.0, 0.25) << mm(box);
+        }
+    }
 }
 
 TEST_F(PlacementTest, AFileThatIsNoPictureInsertsNothingAndNamesTheFile) {
