@@ -298,10 +298,9 @@ public:
     // than it. A label that grows with its contents bounds only its fixed
     // side (and the start of the other).
     void placeInPrintArea(const ObjectList& objects);
-    // A new object on the label: inside the print area, no larger than the
-    // first box the label gives plain shapes where the kind has no size of
-    // its own, and where it covers what is already there, moved (or made
-    // smaller) into free space when there is some.
+    // A new object on the label: inside the print area, and where it covers
+    // what is already there, moved (or made smaller, down to half) into
+    // free space when there is some.
     void placeNewObject(const std::shared_ptr<NCWObject>& object);
     // The size a picture has of its own: its pixels at its own resolution,
     // or at 72 to the inch when it gives none; in label units.

@@ -6,11 +6,8 @@
 #include "NCWPaper.h"
 #include "NCWSheet.h"
 #include "Object/NCWBarcode.h"
-#include "Object/NCWCalendar.h"
-#include "Object/NCWDatetime.h"
 #include "Object/NCWFrame.h"
 #include "Object/NCWSymbol.h"
-#include "Object/NCWTable.h"
 #include "Object/NCWText.h"
 
 #include <QImage>
@@ -174,19 +171,6 @@ void NGXDocument::placeInPrintArea(const ObjectList& objects) {
 void NGXDocument::placeNewObject(const std::shared_ptr<NCWObject>& object) {
     if (!object || isFrame(*object)) return;
     const Room room = roomOf(ngx_->sheet().paper());
-    // A table, a date or time stamp and a calendar are made as large as the
-    // label; they start no larger than the box a plain shape gets (a square
-    // of the print area's short side, at most 3 inches), but with at least
-    // half of the label's length on a narrow tape.
-    if (dynamic_cast<NCWTable*>(object.get()) || dynamic_cast<NCWDatetime*>(object.get()) ||
-        dynamic_cast<NCWCalendar*>(object.get())) {
-        const double shortSide = std::min(room.area.size.width, room.area.size.height);
-        const double longSide = std::max(room.area.size.width, room.area.size.height);
-        const double cap = std::min(3.0 * NCWPaper::CORE_DPI, std::max(shortSide, longSide / 2));
-        const DRect r = object->objRect();
-        if (r.size.width > cap || r.size.height > cap)
-            setBox(*object, DRect(r.origin.x, r.origin.y, std::min(r.size.width, cap), std::min(r.size.height, cap)));
-    }
     placeInPrintArea({object});
     std::vector<DRect> taken;
     for (const auto& other : allObjects(false))

@@ -235,9 +235,9 @@ TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnother
             EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
             // Shrunk where larger, in its proportions; a text keeps its
             // font and so its own frame, a barcode its modules, and a
-            // table no thinner than its rows can be.
+            // table grows no thinner than its rows can be.
             const std::string kind = c.kind;
-            if (kind != "text" && kind != "barcode" && kind != "label-long table") {
+            if (kind != "text" && kind != "barcode" && kind.find("table") == std::string::npos) {
                 EXPECT_NEAR(box.size.width / box.size.height, was.size.width / was.size.height,
                             0.03 * was.size.width / was.size.height)
                     << mm(was) << " became " << mm(box);
