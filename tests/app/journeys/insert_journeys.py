@@ -255,12 +255,7 @@ def narrow_tape_barcode_and_paste(j, copied):
     time.sleep(1)
     j.step("the copied objects are pasted on the tape")
     narrow = os.path.join(j.documents, "narrow.ngx")
-    j.key("ctrl+s")
-    j.step("a save dialog opens for the tape", lambda s: s.has("Look in"))
-    j.key("ctrl+a")
-    j.type(narrow)
-    j.key("Return")
-    j.wait("the tape is saved", lambda: os.path.isfile(narrow), 20)
+    j.save_new(narrow)
     j.step("the save dialog closes", lambda s: not s.has("Look in"))
     area, objects = placed_objects(saved_xml(j, narrow).get("label.xml") or b"")
     if len(objects) != copied + 1:
