@@ -319,6 +319,20 @@ public:
     // does not.
     static bool fitBarcodeToCell(NCWBarcode& barcode, const DRect& room);
 
+    // ---- placement of pasted, dropped and inserted objects
+    // Moves the objects together, as they lie to one another, inside the
+    // print area, shrunk with their proportions kept where they are larger
+    // than it. A label that grows with its contents bounds only its fixed
+    // side (and the start of the other).
+    void placeInPrintArea(const ObjectList& objects);
+    // A new object on the label: inside the print area, and where it covers
+    // what is already there, moved (or made smaller, down to half) into
+    // free space when there is some.
+    void placeNewObject(const std::shared_ptr<NCWObject>& object);
+    // The size a picture has of its own: its pixels at its own resolution,
+    // or at 72 to the inch when it gives none; in label units.
+    static DSize naturalSize(const QImage& image);
+
     static constexpr DSize DefaultHandleSize{48.0, 48.0};
     // The selection handles' outline and fill, and the frame drawn round
     // objects when the object border is on.

@@ -288,6 +288,17 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, co
         }
     }
     if (ByteBuffer data = encoded(stored)) object->setBitmapData(data);
+    // On the label a picture is no larger than its own size: the engine
+    // would stretch a small one over the whole label.
+    const ObjectList onLabel = allObjects(false);
+    if (!stored.isNull() &&
+        std::any_of(onLabel.begin(), onLabel.end(), [&](const auto& o) { return o && *o == *object; })) {
+        const DSize own = naturalSize(stored);
+        const DRect given = object->objRect();
+        const double s = std::min({given.size.width / own.width, given.size.height / own.height, 1.0});
+        if (own.width > 0 && own.height > 0 && s > 0)
+            object->setObjRect(DRect(given.origin.x, given.origin.y, own.width * s, own.height * s));
+    }
     object->setEffect(NCWEffectForShowMode(ngx_->showMode()));
     object->setBinarizationMethod(NCWBinarizationMethod::ErrorDiffusion);
     return object;

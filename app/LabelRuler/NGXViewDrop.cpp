@@ -194,6 +194,9 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
             }
     }
     if (count() == before || !document) return handled;
+    // What a drop makes lies inside the print area, each object on its own.
+    for (const auto& object : created)
+        if (object && !dynamic_cast<NCWText*>(object.get())) document->placeInPrintArea({object});
     document->updateTableCellSizeIfNeeded();
     document->registerUndoPoint();
     document->notifyObjectsParameterModification();

@@ -196,7 +196,11 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         if (decoded.toUtf8() != bytes) return false;
         const std::string s = bytes.toStdString();
         if (!cellFlag) {
-            document.setSelectedObjects(manager.importObjects(s, true));
+            // Objects copied from a larger label keep their place on it:
+            // they are brought inside this label's print area.
+            const NGXDocument::ObjectList imported = manager.importObjects(s, true);
+            document.placeInPrintArea(imported);
+            document.setSelectedObjects(imported);
             return true;
         }
         const auto& selected = document.selectedObjects();
@@ -246,6 +250,7 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
             path.isEmpty() ? document.createImageObject(image) : document.createImageObject(path);
         if (!created) return;
         if (!name.empty()) created->setImageName(name);
+        document.placeInPrintArea({created});
         pasted_.push_back(created);
     };
     auto textStep = [&](const QString& string) {

@@ -63,6 +63,8 @@ void MainWindowController::addObject(NCWObjectType type, const std::function<std
     document->edit([&](NGXDocument& d) {
         std::shared_ptr<NCWObject> object = process();
         if (!object || type == NCWObjectType::BACKGROUND) return false;
+        // A new text takes the frame the label gives it as it is made.
+        if (type != NCWObjectType::TEXT) d.placeNewObject(object);
         d.setSelectedObjects({object});
         return true;
     });

@@ -5,6 +5,7 @@
 #include "MainWindowController.h"
 
 #include "Alert+EncryptedPDF.h"
+#include "Document/DocumentAlerts.h"
 #include "AppPreferences.h"
 #include "Barcode/EditBarcodeDataViewController.h"
 #include "ArrangeText/EditArrangeTextDataViewController.h"
@@ -24,6 +25,7 @@
 #include "Object/NCWTableCell.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -227,14 +229,24 @@ void MainWindowController::addImage(const QString& path, InsertTargetMode mode) 
     if (!document) return;
     const QUrl url = QUrl::fromLocalFile(path);
     if (alertIfEncryptedPDF(url)) return;
+    bool unreadable = false;
     if (mode == InsertTargetMode::Label)
         addObject(NCWObjectType::IMAGE, [&] {
-            return std::shared_ptr<NCWObject>(createImageObject(*document, url, NGXDocument::addObject));
+            std::shared_ptr<NCWObject> made = createImageObject(*document, url, NGXDocument::addObject);
+            unreadable = !made;
+            return made;
         });
     else
         insertObjectInTable([&](const std::shared_ptr<NCWTableCell>& cell) -> std::shared_ptr<NCWObject> {
-            return createImageObject(*document, url, intoCell(cell));
+            std::shared_ptr<NCWObject> made = createImageObject(*document, url, intoCell(cell));
+            if (!made) unreadable = true;
+            return made;
         });
+    // A file that is no picture (whatever its name says) inserts nothing:
+    // the user is told which one, once the open panel has gone.
+    if (unreadable)
+        DocumentAlerts::queue(QPointer<QWidget>(this), QCoreApplication::translate("Localizable", "Failed to open.") +
+                                                          u'\n' + QFileInfo(path).fileName());
 }
 
 void MainWindowController::showImageOpenPanel(InsertTargetMode mode) {

@@ -107,7 +107,8 @@ protected:
 };
 
 // A table through the engine API alone, as the window's edit leaves it.
-void engineTable(NCWNgx& ngx, int64_t rows, int64_t columns) {
+// `box`: where the window put its table on the label.
+void engineTable(NCWNgx& ngx, int64_t rows, int64_t columns, const std::optional<DRect>& box = std::nullopt) {
     auto o = std::dynamic_pointer_cast<NCWTable>(ngx.sheet().objectManager().newObject(NCWObjectType::TABLE));
     ASSERT_TRUE(o);
     o->setRowNumber(rows);
@@ -115,6 +116,7 @@ void engineTable(NCWNgx& ngx, int64_t rows, int64_t columns) {
     o->setAutoSize(false);
     o->setKeepSize(false);
     ngx.sheet().objectManager().add(o, NCWAddMode::New);
+    if (box) o->setObjRect(*box);
     // What every edit of a label does to its tables.
     o->updateSize();
     o->updateCellObjectSize(NCWUcpMode::Normal);
@@ -156,6 +158,8 @@ TEST_F(WindowPopovers, TheTimestampPopoverInsertsOneDateInTheDefaultLayoutAndClo
             o->setMinute(stamp->minute());
             o->setDateFormat(NCWDateFormat::Y4M2D2_Slash);
             ngx.sheet().objectManager().add(o, NCWAddMode::New);
+            // The window keeps a new stamp to a part of the label.
+            o->setObjRect(stamp->objRect());
         },
         {{attr("dateTimeStyle", "mode"), QStringLiteral("DATE")},
          {QStringLiteral("count(//*[local-name()='dateTimeStyle'])"), QStringLiteral("1")}});
@@ -199,6 +203,8 @@ TEST_F(WindowPopovers, TheCalendarPopoverInsertsTheChosenLayoutAndCloses) {
             o->setPublicHolidaysColor(NCWColor::named(NCWColor::BLACK));
             o->setWeeklyHolidaysColor(NCWColor::named(NCWColor::BLACK));
             ngx.sheet().objectManager().add(o, NCWAddMode::New);
+            // The window keeps a new calendar to a part of the label.
+            if (auto made = selected<NCWCalendar>()) o->setObjRect(made->objRect());
         },
         {{attr("calendarStyle", "year"), QString::number(QDate::currentDate().year())},
          {attr("calendarStyle", "month"), QString::number(QDate::currentDate().month())},
@@ -226,7 +232,7 @@ TEST_F(WindowPopovers, EveryShippedTablePresetInsertsItsSize) {
             QTest::mouseClick(chooser->findChild<ImageButton*>(QStringLiteral("TVInsertTable34Image")),
                               Qt::LeftButton);
         },
-        [&](NCWNgx& ngx) { engineTable(ngx, 3, 4); },
+        [&](NCWNgx& ngx) { engineTable(ngx, 3, 4, selected<NCWTable>()->objRect()); },
         {{attr("tableStyle", "row"), QStringLiteral("3")},
          {attr("tableStyle", "column"), QStringLiteral("4")}});
     EXPECT_FALSE(Popover::current());
@@ -278,7 +284,7 @@ TEST_F(WindowPopovers, TheManualButtonClosesTheChooserBeforeTheSheetWhoseSizeIsI
             QTest::keyClicks(sheet->columnTextBox, QStringLiteral("3"));
             QTest::mouseClick(sheet->insertButton, Qt::LeftButton);
         },
-        [&](NCWNgx& ngx) { engineTable(ngx, 100, 3); },
+        [&](NCWNgx& ngx) { engineTable(ngx, 100, 3, selected<NCWTable>()->objRect()); },
         {{attr("tableStyle", "row"), QStringLiteral("100")},
          {attr("tableStyle", "column"), QStringLiteral("3")}});
     drain();

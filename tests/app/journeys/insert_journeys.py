@@ -2,7 +2,9 @@
 """Journeys of the Insert commands: objects put on the label one after the
 other by the toolbar and the Insert menu land inside the print area and
 beside or below what is already there, read back from the saved label's
-XML, and the canvas then shows the engine's own picture of the saved file.
+XML, and the canvas then shows the engine's own picture of the saved file;
+on a second label, the 29 mm tape, a barcode and the first label's
+objects pasted stay inside its print area.
 
     insert_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -70,9 +72,11 @@ BARCODE_FAMILIES = [
 ]
 
 
-def insert_barcode(j, title, data, by_menu):
+def insert_barcode(j, title, data, by_menu, panel=True):
     """A barcode from the toolbar's Bar Code pull-down or from the Insert
-    menu's Bar Code submenu, its data typed into the barcode dialog, OK."""
+    menu's Bar Code submenu, its data typed into the barcode dialog, OK;
+    panel: its panel then shows (a second window's sidebar may open on
+    another tab)."""
     x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
     if by_menu:
         # The menu bar stands above the toolbar's captions.
@@ -99,8 +103,8 @@ def insert_barcode(j, title, data, by_menu):
     cancel = s.find("Cancel", region=(x, numbering[1], w, h))
     # OK stands right of Cancel.
     j.click(cancel[0] + cancel[2] + 70, cancel[1] + cancel[3] / 2)
-    j.step(f"the {title} barcode is on the label and its panel shows",
-           lambda s: s.has("Protocol") and not s.has("Cancel"))
+    j.step(f"the {title} barcode is on the label" + (" and its panel shows" if panel else ""),
+           lambda s: (s.has("Protocol") or not panel) and not s.has("Cancel"))
 
 
 def covers(a, b, slack=0.5):
@@ -209,6 +213,59 @@ def inserted_side_by_side(j, emu):
     time.sleep(0.5)
     said = journey.render_matches(j, target, "inserted")
     j.step(f"with nothing selected the canvas is the engine's picture of the saved label ({said})")
+    narrow_tape_barcode_and_paste(j, len(objects))
+
+
+def alone_in_row(s, word, region):
+    """The box of a list entry that is `word` alone on its row, or None."""
+    inside = [w for w in s.words() if journey.inside(w, region)]
+    for w in inside:
+        if w[0] == word and not any(o is not w and abs(o[2] - w[2]) < 6 for o in inside):
+            return w[1:]
+    return None
+
+
+def narrow_tape_barcode_and_paste(j, copied):
+    """Everything on the 62 x 100 mm label copied; a second label on the
+    29 mm tape standing upright: a barcode inserted there and the copied
+    objects pasted there lie across the tape inside its print area (a
+    barcode once stood 8 mm past the tape's edge, and pasted objects kept
+    their place on the wider label)."""
+    first = j.xdo("getactivewindow").strip()
+    j.key("ctrl+a")
+    j.key("ctrl+c")
+    j.step("everything on the first label is selected and copied")
+    journeys.another_label(j, first)
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    pane = (x, y + 150, 260, 450)
+    # The media pop-up shows the loaded 62 x 100 mm labels; the tape's
+    # entry is its width alone.
+    j.step("the second label's pane shows its medium", lambda s: s.has('2.4" x 3.9"', region=pane))
+    j.click_text('2.4" x 3.9"', region=pane)
+    listing = (0, 0, 300, 1024)
+    s = j.step("the media list offers the 29 mm tape", lambda s: alone_in_row(s, '1.1"', listing))
+    tape = alone_in_row(s, '1.1"', listing)
+    j.click(tape[0] + tape[2] / 2, tape[1] + tape[3] / 2)
+    j.step("the 29 mm tape is chosen", lambda s: alone_in_row(s, '1.1"', pane))
+    j.click_text("Portrait", region=pane)
+    time.sleep(0.5)
+    j.step("the tape stands upright")
+    insert_barcode(j, "CODE128", "NARROW29", False, panel=False)
+    j.key("ctrl+v")
+    time.sleep(1)
+    j.step("the copied objects are pasted on the tape")
+    narrow = os.path.join(j.documents, "narrow.ngx")
+    j.save_new(narrow)
+    j.step("the save dialog closes", lambda s: not s.has("Look in"))
+    area, objects = placed_objects(saved_xml(j, narrow).get("label.xml") or b"")
+    if len(objects) != copied + 1:
+        raise journey.JourneyFailed(f"the tape holds {len(objects)} objects, not the barcode and {copied} pasted")
+    ax, ay, aw, ah = area
+    off = [f"the {kind} ({ox}, {oy}, {ow} x {oh} pt)" for kind, (ox, oy, ow, oh) in objects
+           if ox < ax - 0.5 or ox + ow > ax + aw + 0.5 or oy < ay - 0.5]
+    if off:
+        raise journey.JourneyFailed(f"off the tape's print area {area}: " + "; ".join(off))
+    j.step("the barcode and every pasted object lie across the tape inside its print area")
 
 
 JOURNEYS = [shapes_and_text_side_by_side]

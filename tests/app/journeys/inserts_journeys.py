@@ -73,7 +73,8 @@ def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
     a date from the timestamp popover, a frame, a symbol and a clip art
     from their galleries, an arranged text typed into its editor, an image
-    from disk kept as a favourite and inserted again from the favourites,
+    from disk kept as a favourite and inserted again from the favourites
+    (a text file named .png before it: an alert names it, nothing goes in),
     and a card's name from the address book:
     each one new object, all in the saved label."""
     # The user's address book holds one card, without the optional UID.
@@ -133,6 +134,21 @@ def insert_dialogs(j):
     prompt = s.find("Enter text")
     j.click_text("OK", region=(prompt[0] - 50, prompt[1], 600, 300))
     j.step("the editor closes", lambda s: not s.has("Enter text"))
+
+    # A text file named as a picture inserts nothing, and an alert names
+    # the file.
+    fake = os.path.join(j.documents, "notes.png")
+    with open(fake, "w") as f:
+        f.write("these are words, not a picture\n")
+    inserts_toolbar_button(j, "Image")
+    j.step("the image open panel opens", lambda s: s.has("Look in"))
+    j.key("ctrl+a")
+    j.type(fake)
+    j.key("Return")
+    j.step("an alert names the file that is no picture",
+           lambda s: s.has("Failed to open") and s.has("notes.png") and not s.has("Look in"))
+    j.key("Return")
+    j.step("the alert closes", lambda s: not s.has("Failed to open"))
 
     # Image from disk, then kept as a favourite: the store writes its file
     # under the plain name and the marker.

@@ -1,0 +1,194 @@
+// Where pasted, dropped and inserted objects go on the label: inside its
+// print area, and a new object where it covers nothing that is already there
+// when the label has the room.
+#include "Document/NGXDocument.h"
+
+#include "NCWPaper.h"
+#include "NCWSheet.h"
+#include "Object/NCWBarcode.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWSymbol.h"
+#include "Object/NCWText.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The print area objects must keep to. Along a label that grows with its
+// contents only the start counts: the label grows to take what lies
+// beyond.
+struct Room {
+    DRect area;
+    bool growsAcross = false;
+    bool growsDown = false;
+    double right() const { return growsAcross ? std::numeric_limits<double>::infinity() : area.origin.x + area.size.width; }
+    double bottom() const { return growsDown ? std::numeric_limits<double>::infinity() : area.origin.y + area.size.height; }
+    double width() const { return right() - area.origin.x; }
+    double height() const { return bottom() - area.origin.y; }
+    bool holds(const DRect& box) const {
+        constexpr double slack = 0.5;
+        return box.origin.x >= area.origin.x - slack && box.origin.y >= area.origin.y - slack &&
+               box.origin.x + box.size.width <= right() + slack && box.origin.y + box.size.height <= bottom() + slack;
+    }
+};
+
+Room roomOf(NCWPaper& paper) {
+    Room room;
+    room.area = paper.printRect();
+    if (paper.autoLength()) {
+        room.growsAcross = paper.orientation().value() == NCWPaperOrientation::Landscape;
+        room.growsDown = !room.growsAcross;
+    }
+    return room;
+}
+
+bool covers(const DRect& a, const DRect& b) {
+    constexpr double slack = 0.5;
+    return a.origin.x < b.origin.x + b.size.width - slack && b.origin.x < a.origin.x + a.size.width - slack &&
+           a.origin.y < b.origin.y + b.size.height - slack && b.origin.y < a.origin.y + a.size.height - slack;
+}
+
+// A frame is drawn around what is on the label and behind it: it takes the
+// print area by design and leaves the room inside it free.
+bool isFrame(const NCWObject& object) { return dynamic_cast<const NCWFrame*>(&object); }
+
+DRect scaled(const DRect& box, const DPoint& about, double s) {
+    return DRect(about.x + (box.origin.x - about.x) * s, about.y + (box.origin.y - about.y) * s, box.size.width * s,
+                 box.size.height * s);
+}
+
+void setBox(NCWObject& object, const DRect& box) {
+    // A long text takes its width from its characters; it is given the box
+    // in the fixed mode, as the layout commands do.
+    auto* text = dynamic_cast<NCWText*>(&object);
+    if (text && text->control() == NCWTextControl::LONGTEXT) {
+        text->setControl(NCWTextControl::LONGTEXTFIXED);
+        object.setObjRect(box);
+        text->setControl(NCWTextControl::LONGTEXT);
+    } else {
+        object.setObjRect(box);
+    }
+}
+
+// Where a box of `size` covers none of `taken` inside the room: tried at the
+// area's corner and at the right and bottom edges of each taken box, top
+// rows first.
+std::optional<DPoint> freeSpot(const Room& room, const DSize& size, const std::vector<DRect>& taken) {
+    std::vector<double> xs{room.area.origin.x}, ys{room.area.origin.y};
+    for (const DRect& t : taken) {
+        xs.push_back(t.origin.x + t.size.width);
+        ys.push_back(t.origin.y + t.size.height);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (double y : ys)
+        for (double x : xs) {
+            const DRect box(x, y, size.width, size.height);
+            if (room.holds(box) &&
+                std::none_of(taken.begin(), taken.end(), [&](const DRect& t) { return covers(box, t); }))
+                return DPoint{x, y};
+        }
+    return std::nullopt;
+}
+
+// A linear barcode is as wide as its modules make it: a narrower module
+// first, then, on a tape too narrow for it across, turned to run along the
+// tape; it is never squeezed.
+void fitBarcode(NCWBarcode& barcode, const Room& room) {
+    auto fits = [&] {
+        const DSize size = barcode.objRect().size;
+        return room.holds(DRect(room.area.origin.x, room.area.origin.y, size.width, size.height));
+    };
+    if (fits()) return;
+    NGXDocument::fitBarcodeToCell(barcode, DRect(room.area.origin.x, room.area.origin.y, room.width(), room.height()));
+    if (fits() || barcode.angle() != NCWAngle::Angle_0) return;
+    barcode.setAngle(NCWAngle::Angle_90);
+    // Turned, its bars run across the tape: they may be made shorter to fit.
+    const DRect turned = barcode.objRect();
+    if (turned.size.height <= room.height() && turned.size.width > room.width())
+        barcode.setObjRect(DRect(turned.origin.x, turned.origin.y, room.width(), turned.size.height));
+    if (!fits()) barcode.setAngle(NCWAngle::Angle_0);
+}
+
+}  // namespace
+
+DSize NGXDocument::naturalSize(const QImage& image) {
+    // Qt gives a picture without a resolution of its own the screen's; the
+    // label then counts its pixels as points.
+    const QImage plain(1, 1, QImage::Format_RGB32);
+    auto perInch = [&](int dotsPerMeter, int plainDotsPerMeter) {
+        return dotsPerMeter <= 0 || dotsPerMeter == plainDotsPerMeter ? 72.0 : dotsPerMeter * 0.0254;
+    };
+    const double dpiX = perInch(image.dotsPerMeterX(), plain.dotsPerMeterX());
+    const double dpiY = perInch(image.dotsPerMeterY(), plain.dotsPerMeterY());
+    return DSize{image.width() / dpiX * NCWPaper::CORE_DPI, image.height() / dpiY * NCWPaper::CORE_DPI};
+}
+
+void NGXDocument::placeInPrintArea(const ObjectList& objects) {
+    std::vector<std::shared_ptr<NCWObject>> placed;
+    for (const auto& o : objects)
+        if (o) placed.push_back(o);
+    if (placed.empty()) return;
+    const Room room = roomOf(ngx_->sheet().paper());
+    for (const auto& o : placed)
+        if (auto* barcode = dynamic_cast<NCWBarcode*>(o.get())) fitBarcode(*barcode, room);
+    auto unionBox = [&] {
+        DRect u = placed.front()->objRect();
+        double right = u.origin.x + u.size.width, bottom = u.origin.y + u.size.height;
+        for (const auto& o : placed) {
+            const DRect r = o->objRect();
+            u.origin.x = std::min(u.origin.x, r.origin.x);
+            u.origin.y = std::min(u.origin.y, r.origin.y);
+            right = std::max(right, r.origin.x + r.size.width);
+            bottom = std::max(bottom, r.origin.y + r.size.height);
+        }
+        u.size.width = right - u.origin.x;
+        u.size.height = bottom - u.origin.y;
+        return u;
+    };
+    DRect u = unionBox();
+    if (u.size.width <= 0 || u.size.height <= 0) return;
+    const double s = std::min({1.0, room.width() / u.size.width, room.height() / u.size.height});
+    if (s < 1.0) {
+        for (const auto& o : placed) setBox(*o, scaled(o->objRect(), u.origin, s));
+        u = unionBox();
+    }
+    auto shift = [](double start, double length, double from, double to) {
+        if (start < from) return from - start;
+        if (start + length > to) return std::max(from - start, to - (start + length));
+        return 0.0;
+    };
+    const double dx = shift(u.origin.x, u.size.width, room.area.origin.x, room.right());
+    const double dy = shift(u.origin.y, u.size.height, room.area.origin.y, room.bottom());
+    if (dx != 0 || dy != 0)
+        for (const auto& o : placed) o->moveByDistance({dx, dy});
+}
+
+void NGXDocument::placeNewObject(const std::shared_ptr<NCWObject>& object) {
+    if (!object || isFrame(*object)) return;
+    const Room room = roomOf(ngx_->sheet().paper());
+    placeInPrintArea({object});
+    std::vector<DRect> taken;
+    for (const auto& other : allObjects(false))
+        if (other && !(*other == *object) && !isFrame(*other)) taken.push_back(other->objRect());
+    const DRect box = object->objRect();
+    if (std::none_of(taken.begin(), taken.end(), [&](const DRect& t) { return covers(box, t); })) return;
+    // The largest share of its size down to a half that has room somewhere,
+    // kept in its proportions; where nothing has, it stays where it is.
+    // A symbol and a barcode have the size their font and modules give them:
+    // they are only moved.
+    const bool ownSize = dynamic_cast<NCWBarcode*>(object.get()) || dynamic_cast<NCWSymbol*>(object.get());
+    for (int tenths = 10; tenths >= (ownSize ? 10 : 5); --tenths) {
+        const double s = tenths / 10.0;
+        const DSize size{box.size.width * s, box.size.height * s};
+        if (const std::optional<DPoint> at = freeSpot(room, size, taken)) {
+            if (tenths == 10) object->moveByDistance({at->x - box.origin.x, at->y - box.origin.y});
+            else setBox(*object, DRect(at->x, at->y, size.width, size.height));
+            return;
+        }
+    }
+}

@@ -1,0 +1,304 @@
+// Where objects land on labels of several sizes: every kind inserted one
+// after the other lies inside the print area and, where the label has room,
+// beside or below what is already there; objects copied on a long label and
+// pasted into a window of another size are brought inside its print area,
+// larger ones shrunk in their proportions; a picture keeps its own size; a
+// file that is no picture inserts nothing and says which file it was.
+#include "WindowTestSupport.h"
+
+#include "Document/DocumentAlerts.h"
+#include "MainWindow/TagNumber.h"
+#include "NCWPaper.h"
+#include "NCWSheet.h"
+#include "NGXView.h"
+#include "Object/NCWBarcode.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWImage.h"
+#include "Object/NCWText.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace placement_test {
+
+struct Label {
+    const char* name;
+    NCWPrinter printer;
+    NCWMedia media;
+    double lengthMm;  // 0: the medium's own
+    NCWPaperOrientation orientation;
+};
+
+const Label kLabels[] = {
+    {"29 mm tape, portrait", NCWPrinter::HV_620W, NCWMedia::HV_29mm, 0, NCWPaperOrientation::Portrait},
+    {"29 mm tape, landscape", NCWPrinter::HV_620W, NCWMedia::HV_29mm, 0, NCWPaperOrientation::Landscape},
+    {"62 x 100 mm, portrait", NCWPrinter::HV_620W, NCWMedia::HV_62mm_100mm, 0, NCWPaperOrientation::Portrait},
+    {"62 x 100 mm, landscape", NCWPrinter::HV_620W, NCWMedia::HV_62mm_100mm, 0, NCWPaperOrientation::Landscape},
+    {"12 mm tape, portrait", NCWPrinter::NX_S140W, NCWMedia::NX_12mm, 0, NCWPaperOrientation::Portrait},
+    {"12 mm tape, landscape", NCWPrinter::NX_S140W, NCWMedia::NX_12mm, 0, NCWPaperOrientation::Landscape},
+    {"62 x 323 mm, portrait", NCWPrinter::HV_620W, NCWMedia::HV_62mm, 323, NCWPaperOrientation::Portrait},
+    {"62 x 323 mm, landscape", NCWPrinter::HV_620W, NCWMedia::HV_62mm, 323, NCWPaperOrientation::Landscape},
+};
+
+void useLabel(NGXDocument& document, const Label& label) {
+    for (const auto& o : document.allObjects(false)) document.ngx().sheet().objectManager().deleteObject(*o);
+    document.changePrinter(label.printer);
+    NCWPaper& paper = document.ngx().sheet().paper();
+    paper.setMedia(label.media);
+    if (label.lengthMm > 0) {
+        paper.setAutoLength(false);
+        paper.setPaperLength(NCWPaper::convertMMToPixel(label.lengthMm));
+    }
+    paper.setOrientation(label.orientation);
+}
+
+// The print area a box must keep to: along a label that grows with its
+// contents only its start.
+struct Area {
+    DRect r;
+    bool growsAcross = false, growsDown = false;
+    explicit Area(NCWPaper& paper) : r(paper.printRect()) {
+        if (paper.autoLength()) {
+            growsAcross = paper.orientation().value() == NCWPaperOrientation::Landscape;
+            growsDown = !growsAcross;
+        }
+    }
+    bool holds(const DRect& b) const {
+        const double slack = 1;  // engine units, 1/720 inch
+        return b.origin.x >= r.origin.x - slack && b.origin.y >= r.origin.y - slack &&
+               (growsAcross || b.origin.x + b.size.width <= r.origin.x + r.size.width + slack) &&
+               (growsDown || b.origin.y + b.size.height <= r.origin.y + r.size.height + slack);
+    }
+};
+
+std::string mm(const DRect& b) {
+    auto v = [](double u) { return std::to_string(int(NCWPaper::convertPixelToMM(u) * 10 + 0.5) / 10.0).substr(0, 5); };
+    return "(" + v(b.origin.x) + ", " + v(b.origin.y) + ", " + v(b.size.width) + " x " + v(b.size.height) + " mm)";
+}
+
+bool covers(const DRect& a, const DRect& b) {
+    const double slack = 1;
+    return a.origin.x < b.origin.x + b.size.width - slack && b.origin.x < a.origin.x + a.size.width - slack &&
+           a.origin.y < b.origin.y + b.size.height - slack && b.origin.y < a.origin.y + a.size.height - slack;
+}
+
+// Whether a box of `size` had room in the area beside or below the earlier
+// boxes (tried at the area's corner and the right and bottom edges of each).
+bool hadRoom(const Area& area, const DSize& size, const std::vector<DRect>& earlier) {
+    std::vector<double> xs{area.r.origin.x}, ys{area.r.origin.y};
+    for (const DRect& e : earlier) {
+        xs.push_back(e.origin.x + e.size.width);
+        ys.push_back(e.origin.y + e.size.height);
+    }
+    for (double y : ys)
+        for (double x : xs) {
+            const DRect box(x, y, size.width, size.height);
+            if (area.holds(box) && std::none_of(earlier.begin(), earlier.end(), [&](const DRect& e) { return covers(box, e); }))
+                return true;
+        }
+    return false;
+}
+
+class PlacementTest : public DocumentWindowTest {
+protected:
+    void SetUp() override {
+        DocumentWindowTest::SetUp();
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        smallPicture = dir.filePath(QStringLiteral("small.png"));
+        ASSERT_TRUE(picture.save(smallPicture));
+    }
+    std::shared_ptr<NCWObject> selected() {
+        return document->selectedObjects().empty() ? nullptr : document->selectedObjects().front();
+    }
+    // Every kind the Insert commands put on the label, by its command; the
+    // text last, whose frame the label gives it as it is made.
+    std::vector<std::pair<const char*, std::function<void()>>> inserts(MainWindowController& w) {
+        return {
+            {"rectangle", [&] { w.addRectObject(nullptr); }},
+            {"table", [&] { w.addTable(tagged(400)); }},
+            {"date", [&] { w.addTimestamp(tagged(300)); }},
+            {"calendar", [&] { w.addNormal(nullptr); }},
+            {"picture", [&] { w.addImage(smallPicture, InsertTargetMode::Label); }},
+            {"barcode",
+             [&] {
+                 auto barcode = document->createBarcodeObject();
+                 barcode->setBcdProtocol(7);
+                 barcode->setData("AB128");
+                 w.insertBarcode(barcode, InsertTargetMode::Label);
+             }},
+            {"symbol", [&] { w.addSymbol(TagNumber::Symbol::NX_Dingbats1, InsertTargetMode::Label); }},
+            {"arranged text", [&] { w.insertArrangeText(QStringLiteral("Arc"), 0, InsertTargetMode::Label); }},
+            {"ellipse", [&] { w.addEllipseObject(nullptr); }},
+            {"frame", [&] { w.addFrameObject(nullptr); }},
+            {"text",
+             [&] {
+                 w.addTextObject(nullptr);
+                 if (auto text = std::dynamic_pointer_cast<NCWText>(selected())) text->setText("Hello");
+                 w.editingView()->stopTextEdit();
+             }},
+        };
+    }
+
+    QTemporaryDir dir;
+    QString smallPicture;
+};
+
+// The barcode on a portrait 29 mm tape once stood 8 mm past the tape's edge,
+// and on a die-cut label the table, date and calendar each took the whole
+// print area over what was there.
+TEST_F(PlacementTest, EveryKindInsertedLiesInsideThePrintAreaAndInFreeSpaceWhereThereIsRoom) {
+    for (const Label& label : kLabels) {
+        SCOPED_TRACE(label.name);
+        useLabel(*document, label);
+        const Area area(document->ngx().sheet().paper());
+        std::vector<DRect> earlier;
+        for (auto& [kind, insert] : inserts(*window)) {
+            SCOPED_TRACE(kind);
+            const size_t before = document->allObjects(false).size();
+            insert();
+            ASSERT_EQ(document->allObjects(false).size(), before + 1);
+            std::shared_ptr<NCWObject> made = selected();
+            ASSERT_TRUE(made);
+            const DRect box = made->objRect();
+            // A text's frame follows the tape's own width (its font fills
+            // it), so only its start is held to the print area.
+            const DRect held = std::string(kind) == "text" ? DRect(box.origin.x, box.origin.y, 0, 0) : box;
+            EXPECT_TRUE(area.holds(held)) << mm(box) << " in " << mm(area.r);
+            if (std::dynamic_pointer_cast<NCWFrame>(made)) continue;
+            for (const DRect& e : earlier) {
+                if (covers(box, e)) {
+                    EXPECT_FALSE(hadRoom(area, box.size, earlier))
+                        << mm(box) << " covers " << mm(e) << " though there was room";
+                }
+            }
+            if (std::dynamic_pointer_cast<NCWImage>(made)) {
+                // 120 x 80 pixels without a resolution: 120 x 80 points.
+                EXPECT_LE(box.size.width, 1200 + 1) << mm(box);
+                EXPECT_LE(box.size.height, 800 + 1) << mm(box);
+                EXPECT_NEAR(box.size.width / box.size.height, 1.5, 0.02) << mm(box);
+            }
+            earlier.push_back(box);
+        }
+    }
+}
+
+// A text copied at about 7 inches along a 12.7 inch label once stood at 7
+// inches on a 2.4 inch label too, off it.
+TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnotherSize) {
+    useLabel(*document, {"long", NCWPrinter::HV_620W, NCWMedia::HV_62mm, 323, NCWPaperOrientation::Landscape});
+    const double far = NCWPaper::convertInchToPixel(7);
+    struct Copied {
+        const char* kind;
+        std::shared_ptr<NCWObject> object;
+    };
+    std::vector<Copied> copied;
+    for (auto& [kind, insert] : inserts(*window)) {
+        if (std::string(kind) == "frame") continue;
+        insert();
+        std::shared_ptr<NCWObject> made = selected();
+        ASSERT_TRUE(made) << kind;
+        const DRect box = made->objRect();
+        made->moveByDistance({far - box.origin.x, 0});
+        copied.push_back({kind, made});
+    }
+    // One table as long as the label: larger than every other label.
+    window->addTable(tagged(400));
+    auto long_ = selected();
+    long_->setObjRect(DRect(long_->objRect().origin.x, long_->objRect().origin.y, NCWPaper::convertInchToPixel(12),
+                            long_->objRect().size.height));
+    copied.push_back({"label-long table", long_});
+
+    MainWindowController second;
+    NGXDocument* other = DocumentController::shared().newDocument();
+    second.setDocument(other);
+    for (const Label& label : kLabels) {
+        SCOPED_TRACE(label.name);
+        useLabel(*other, label);
+        const Area area(other->ngx().sheet().paper());
+        for (const Copied& c : copied) {
+            SCOPED_TRACE(c.kind);
+            const DRect was = c.object->objRect();
+            document->setSelectedObjects({c.object});
+            window->copy(nullptr);
+            const size_t before = other->allObjects(false).size();
+            second.paste(nullptr);
+            ASSERT_EQ(other->allObjects(false).size(), before + 1);
+            ASSERT_EQ(other->selectedObjects().size(), 1u);
+            const DRect box = other->selectedObjects().front()->objRect();
+            EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
+            // Shrunk where larger, in its proportions; a text keeps its
+            // font and so its own frame, a barcode its modules, and a
+            // table grows no thinner than its rows can be.
+            const std::string kind = c.kind;
+            if (kind != "text" && kind != "barcode" && kind.find("table") == std::string::npos) {
+                EXPECT_NEAR(box.size.width / box.size.height, was.size.width / was.size.height,
+                            0.03 * was.size.width / was.size.height)
+                    << mm(was) << " became " << mm(box);
+            }
+        }
+    }
+    second.setDocument(nullptr);
+    DocumentController::shared().removeDocument(*other);
+}
+
+// A wide picture dropped from another program, file or picture data.
+TEST_F(PlacementTest, ADroppedPictureLiesInsideThePrintAreaInItsProportions) {
+    QImage wide(2400, 300, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(wide.save(path));
+    for (const Label& label : kLabels) {
+        SCOPED_TRACE(label.name);
+        useLabel(*document, label);
+        const Area area(document->ngx().sheet().paper());
+        QMimeData asFile, asPicture;
+        asFile.setUrls({QUrl::fromLocalFile(path)});
+        asPicture.setImageData(wide);
+        for (QMimeData* data : {&asFile, &asPicture}) {
+            ASSERT_TRUE(window->editingView()->performDrop(data));
+            ASSERT_EQ(document->selectedObjects().size(), 1u);
+            const DRect box = document->selectedObjects().front()->objRect();
+            EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
+            EXPECT_NEAR(box.size.width / box.size.height, 8.0, 0.25) << mm(box);
+        }
+    }
+}
+
+TEST_F(PlacementTest, AFileThatIsNoPictureInsertsNothingAndNamesTheFile) {
+    QStringList told;
+    DocumentAlerts::setPresenter([&](QWidget*, const QString& text) { told << text; });
+    const QString fake = dir.filePath(QStringLiteral("notes.png"));
+    QFile file(fake);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("these are words, not a picture\n");
+    file.close();
+    const int before = steps();
+    for (InsertTargetMode mode : {InsertTargetMode::Label, InsertTargetMode::TableCell}) {
+        if (mode == InsertTargetMode::TableCell) tableWithCells(2);
+        const size_t objects = document->allObjects(true).size();
+        const int stepsBefore = steps();
+        told.clear();
+        window->addImage(fake, mode);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(document->allObjects(true).size(), objects);
+        EXPECT_EQ(steps(), stepsBefore);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains(QStringLiteral("notes.png"))) << told.front().toStdString();
+    }
+    // A real picture says nothing.
+    told.clear();
+    window->addImage(smallPicture, InsertTargetMode::Label);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_GT(steps(), before);
+    DocumentAlerts::setPresenter({});
+}
+
+}  // namespace placement_test
