@@ -156,14 +156,14 @@ void NGXDocument::save(const QString& path, bool autosave, std::function<void(bo
 
 void NGXDocument::saveOver(const QString& path, bool autosave, const std::function<void(bool)>& done) {
     if (fileURL_.isEmpty() || path != fileURL_) return writeFile(path, autosave, done);
-    // A change that came to nothing (a link made and unmade, a dialog that
-    // only looked) leaves the file as it is.
+    // An autosave of a change that came to nothing (a link made and unmade,
+    // a dialog that only looked) leaves the file as it is. Save itself
+    // writes: the user asked for it.
     const QByteArray content = contentHash();
     const bool changed = content.isEmpty() || content != cleanContent_;
     const bool theirs = fileChangedOnDisk();
-    if (!changed && (!theirs || autosave)) {
+    if (!changed && autosave) {
         takeCleanState();
-        if (!autosave) LabelVersions::noteSaved(path);
         if (done) done(true);
         return;
     }

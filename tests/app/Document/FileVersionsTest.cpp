@@ -207,13 +207,19 @@ TEST_F(FileVersionsTest, ALabelIsWrittenOnlyWhenItChanged) {
         {
             auto doc = open(label);
             c.make(*doc);
-            doc->saveDocument();
-            EXPECT_FALSE(doc->isDocumentEdited());
             c.make(*doc);
             EXPECT_TRUE(close(*doc));
         }
         EXPECT_FALSE(writtenSinceDatedBack(label));
         EXPECT_EQ(readFile(label), content);
+    }
+    // Save itself writes, changed or not: the user asked for it.
+    {
+        auto doc = open(label);
+        doc->saveDocument();
+        EXPECT_FALSE(doc->isDocumentEdited());
+        EXPECT_TRUE(writtenSinceDatedBack(label));
+        dateBack(label);
     }
     // A real change is written, by Save and by closing.
     auto doc = open(label);

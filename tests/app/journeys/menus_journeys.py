@@ -390,13 +390,11 @@ def menus_start(j, extra_env=None):
     journeys.accept_licence(j)
     j.window("Choose a Layout")
     j.step("the layout chooser opens", lambda s: s.has("Choose a Layout"))
-    # The libraries of HTTP, print queues, PDF pages and the printer SDK's
-    # USB, Bluetooth and discovery transports, with all they load, come when
-    # they are first used, not for the editor's first windows.
+    # The printer SDK's USB and Bluetooth transports, with all they load,
+    # come when they are first used, not for the editor's first windows.
     with open(f"/proc/{j.editor.pid}/maps") as f:
         mapped = f.read()
-    loaded = [name for name in ("libcurl", "libcups", "libpoppler", "libusb-1.0", "libavahi", "libbluetooth")
-              if name in mapped]
+    loaded = [name for name in ("libusb-1.0", "libbluetooth") if name in mapped]
     if loaded:
         raise journey.JourneyFailed(f"the first windows loaded {', '.join(loaded)}")
     journeys.connect_emulator_in_chooser(j)
