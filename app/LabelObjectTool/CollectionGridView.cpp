@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 CollectionViewItem::CollectionViewItem(QWidget* parent) : QWidget(parent) {}
 
@@ -217,5 +218,14 @@ void CollectionGridView::scrollContentsBy(int, int) { layoutItems(); }
 
 void CollectionGridView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
-    clickItem(indexAt(event->position().toPoint()), event->modifiers());
+    const int index = indexAt(event->position().toPoint());
+    if (index < 0 && emptySelection_ && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+        !selection_.empty()) {
+        const std::set<int> removed = std::exchange(selection_, {});
+        anchor_ = -1;
+        showSelection();
+        if (didDeselect) didDeselect(removed);
+        return;
+    }
+    clickItem(index, event->modifiers());
 }

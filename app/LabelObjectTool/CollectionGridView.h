@@ -73,6 +73,9 @@ public:
 
     void setAllowsMultipleSelection(bool on) { multipleSelection_ = on; }
     bool allowsMultipleSelection() const { return multipleSelection_; }
+    // Whether a click between or beyond the cells clears the selection.
+    void setAllowsEmptySelection(bool on) { emptySelection_ = on; }
+    bool allowsEmptySelection() const { return emptySelection_; }
 
     // Asks the data source again for the count and every cell on screen.
     void reloadData();
@@ -114,6 +117,7 @@ private:
     Metrics metrics_;
     int count_ = 0;
     bool multipleSelection_ = false;
+    bool emptySelection_ = false;
     int anchor_ = -1;
     int madeItems_ = 0;
     std::set<int> selection_;

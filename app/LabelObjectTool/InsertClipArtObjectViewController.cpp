@@ -56,7 +56,9 @@ void InsertClipArtObjectViewController::changeCategory() {
 }
 
 int InsertClipArtObjectViewController::numberOfItems() {
-    if (!clipArtObject_) return 0;
+    // The fallback category only names what a shown cell draws; without a
+    // category list or a chosen pop-up item the grid lists nothing.
+    if (!clipArtObject_ || categoryList().empty() || categoryPopupBtn->currentIndex() < 0) return 0;
     const std::optional<int64_t> maxIndex = clipArtObject_->maxIndex(currentCategory());
     if (!maxIndex || *maxIndex < 0) return 0;
     return static_cast<int>(std::min<int64_t>(*maxIndex + 1, 1 << 20));

@@ -83,6 +83,7 @@ InsertFavoriteImageViewController::InsertFavoriteImageViewController(QWidget* pa
     setLanguage();
     openButton->setEnabled(false);
     favoriteImageCollectionView->setAllowsMultipleSelection(false);
+    favoriteImageCollectionView->setAllowsEmptySelection(true);
     favoriteImageCollectionView->numberOfItems = [this] {
         return static_cast<int>(favoriteImagePathList_.size());
     };

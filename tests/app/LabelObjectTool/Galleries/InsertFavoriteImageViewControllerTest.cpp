@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,6 +105,16 @@ TEST_F(PickerTest, ListsTheFavouritesAndAClickSelectsOnlyTheClickedOne) {
     grid.clickItem(0, Qt::ShiftModifier);
     EXPECT_EQ(grid.selectionIndexes(), std::set<int>{0});
     EXPECT_TRUE(picker->openButton->isEnabled());
+
+    // A click in the empty area beyond the cells deselects and turns Insert off.
+    QPoint empty(-1, -1);
+    for (int y = grid.viewport()->height() - 1; y > 0 && empty.x() < 0; y -= 3)
+        for (int x = grid.viewport()->width() - 1; x > 0 && empty.x() < 0; x -= 3)
+            if (grid.indexAt(QPoint(x, y)) < 0) empty = QPoint(x, y);
+    ASSERT_GE(empty.x(), 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_TRUE(grid.selectionIndexes().empty());
+    EXPECT_FALSE(picker->openButton->isEnabled());
 
     // Thumbnails only: hovering shows no delete button.
     auto* cell = qobject_cast<FavoriteImageCollectionViewItem*>(grid.itemAt(1));

@@ -80,9 +80,10 @@ TEST_F(InsertGalleryTest, ClipArtListsEveryPictureOfTheCategoryAndHandsOverThePi
     EXPECT_EQ(fresh.index, -1);
 }
 
-// With no pop-up item chosen the gallery falls back on the clip-art
-// category "Animals", as the clip-art panel does.
-TEST_F(InsertGalleryTest, ClipArtFallsBackOnAnimalsWithoutAChosenItem) {
+// With no pop-up item chosen the grid lists nothing, while the gallery's
+// category still falls back on the clip-art category "Animals", as the
+// clip-art panel's does.
+TEST_F(InsertGalleryTest, ClipArtWithoutAChosenItemListsNothingAndFallsBackOnAnimals) {
     InsertClipArtObjectViewController gallery(document);
     InsertGalleryViewControllerRecorder recorder;
     gallery.setDelegate(&recorder);
@@ -93,9 +94,8 @@ TEST_F(InsertGalleryTest, ClipArtFallsBackOnAnimalsWithoutAChosenItem) {
     ASSERT_NE(std::find(categories.begin(), categories.end(), "Animals"), categories.end());
     choose(gallery, -1, [&] { gallery.changeCategory(); });
     EXPECT_EQ(gallery.currentCategory(), "Animals");
-    EXPECT_EQ(gallery.collectionView->count(), *probe->maxIndex("Animals") + 1);
-    clickCell(gallery, 0);
-    EXPECT_EQ(recorder.calls, (std::vector<std::pair<std::string, int64_t>>{{"Animals", 0}}));
+    EXPECT_EQ(gallery.collectionView->count(), 0);
+    EXPECT_TRUE(recorder.calls.empty());
 
     InsertClipArtObjectViewController empty(nullptr);
     EXPECT_EQ(empty.currentCategory(), "Animals");
