@@ -319,7 +319,8 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
 QStringList CommonOperateWrapper::availableEncodingsForFile(const QString& path) {
     QStringList list = availableEncodings();
     QStringList priority;
-    if (std::optional<QString> detected = detectEncoding(path)) priority << *detected;
+    const std::optional<QString> detected = detectEncoding(path);
+    if (detected) priority << *detected;
     priority << localeCodeset() << QStringLiteral("UTF-16") << localeCodeset();
     // The converter behind each offered name is looked up once per process,
     // so a file costs its detection and a few moves.
@@ -335,6 +336,17 @@ QStringList CommonOperateWrapper::availableEncodingsForFile(const QString& path)
         if (at < 0) continue;
         list.move(at, 0);
         converters.move(at, 0);
+    }
+    // The Unicode compression schemes read any bytes at all: tried as a
+    // guess they would turn an 8-bit file the detector could not place
+    // (a short Latin-1 one, say) into other characters throughout, before any
+    // 8-bit page is tried. Unless detected, they come last.
+    for (const QLatin1String scheme : {QLatin1String("BOCU-1"), QLatin1String("SCSU")}) {
+        if (detected && sameEncoding(*detected, scheme)) continue;
+        const qsizetype at = converters.indexOf(canonicalName(scheme));
+        if (at < 0) continue;
+        list.move(at, list.size() - 1);
+        converters.move(at, converters.size() - 1);
     }
     return list;
 }

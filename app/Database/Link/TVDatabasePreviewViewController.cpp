@@ -126,7 +126,12 @@ TVDatabasePreviewViewController::TVDatabasePreviewViewController(QWidget* parent
     connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
-TVDatabasePreviewViewController::~TVDatabasePreviewViewController() = default;
+TVDatabasePreviewViewController::~TVDatabasePreviewViewController() {
+    // The dialog deletes its child widgets only after the members are gone; a
+    // sheet deleted while shown (its window closing) would let the table ask
+    // the released database for its rows while hiding.
+    if (PreviewTable) PreviewTable->setModel(nullptr);
+}
 
 void TVDatabasePreviewViewController::viewDidLoad() {
     ConversionDelimiter->clear();

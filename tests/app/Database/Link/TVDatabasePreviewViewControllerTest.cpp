@@ -251,6 +251,28 @@ TEST_F(PreviewTest, FailedReadDisablesOKAfterAnEncodingChange) {
     EXPECT_TRUE(recorder.calls.isEmpty());
 }
 
+TEST_F(PreviewTest, ASheetStillOpenWhenItsWindowGoesEndsCleanly) {
+    // The window closing under an open sheet deletes it while it is shown:
+    // its table must not ask the preview's database for rows once that is gone.
+    const struct {
+        QByteArray bytes;
+        int delimiter;
+    } cases[] = {
+        {"a;b\nc;d\n", int(DatabaseDelimiterChar::Tab)},
+        {"a;b\nc;d\n", int(DatabaseDelimiterChar::Semicolon)},
+        {"a,b\nc,d\n", int(DatabaseDelimiterChar::Comma)},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* sheet = new TVDatabasePreviewViewController(&window);
+        sheet->previewDatabaseFilePath = writeFile(path(QStringLiteral("open.csv")), c.bytes);
+        sheet->show();
+        sheet->ConversionDelimiter->setCurrentIndex(c.delimiter);
+        sheet->ConversionDelimiterChange();
+        ASSERT_TRUE(sheet->isVisible());
+    }
+}
+
 TEST_F(PreviewTest, Screenshot) {
     const QString list = writeFile(path(QStringLiteral("people.csv")),
                                    "Name;Company;City\nAnn Lee;Harbor Foods;Oslo\nBo Chen;Northwind;Rome\n");
