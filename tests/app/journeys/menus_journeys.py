@@ -43,7 +43,7 @@ MENUS_FIRST = 12
 MENUS_CAPTION = 45
 # The separators of each menu, by the index of the item they stand above.
 MENUS_SEPARATORS = {
-    "File": (2, 5, 7), "Edit": (2, 7), "View": (5,), "Insert": (), "Format": (), "Layout": (2, 6),
+    "File": (2, 6, 8), "Edit": (2, 7), "View": (5,), "Insert": (), "Format": (), "Layout": (2, 6),
     "Database": (), "AddressBook": (), "Window": (), "Help": (3,),
     ("Format", 2): (4,),
 }
@@ -732,8 +732,8 @@ def label_menus(j):
         # ---- File
         m.run("Open…", "File", 1, expect="window")
         m.run("Save As…", "File", 4, expect="window")
-        m.run("Print Preview", "File", 5, expect="window")
-        m.run("Print…", "File", 6, expect="window")
+        m.run("Print Preview", "File", 6, expect="window")
+        m.run("Print…", "File", 7, expect="window")
         # New opens the chooser; a second label window comes from it, and
         # File > Close takes that window away again.
         m.run("New", "File", 0, expect="window", close=False)
@@ -754,7 +754,7 @@ def menus_quit(j, m):
     """File > Quit ends the program, asking first about a label edited
     since it was saved."""
     deadline = time.time() + 60
-    m.choose("File", 7)
+    m.choose("File", 8)
     while j.editor.poll() is None:
         box = j.peek().find("Don't Save")
         if box:

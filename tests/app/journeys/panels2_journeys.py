@@ -313,7 +313,11 @@ def frame_and_numbering(j):
     if numbered != "1":
         raise journey.JourneyFailed(f"the To Number box left {numbered} numbered areas in label.xml, not 1")
     # Ticked while the digit is being typed: the typing is one undo step,
-    # the numbering the next, so one Undo takes back the numbering alone.
+    # the numbering the next, so once the editing ends (Undo is off while a
+    # text is edited, and ticking the box keeps the editing) one Undo takes
+    # back the numbering alone.
+    j.key("Escape")
+    j.step("the editing ends with the digit numbered")
     label.edit("Undo")
     undone = label.save()
     if panels.panels_xpath(undone, NUMBERED) != "0":
