@@ -18,8 +18,16 @@ namespace {
 constexpr const char* comma = ".";
 
 // The text after the last "." of the last component.
+// The path's last component, as the file manager names it: trailing slashes
+// ("/a/b.ngx/") do not make it empty.
+QString lastPathComponent(const QString& path) {
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == u'/') --end;
+    return QFileInfo(path.left(end)).fileName();
+}
+
 QString pathExtension(const QString& path) {
-    const QString last = QFileInfo(path).fileName();
+    const QString last = lastPathComponent(path);
     const qsizetype dot = last.lastIndexOf(u'.');
     return dot < 0 ? QString() : last.mid(dot + 1);
 }
@@ -76,7 +84,7 @@ bool CommonFileWrapper::isFileExists(const QString& path) {
 }
 
 QString CommonFileWrapper::fileNameNotExt(const QString& file) {
-    QString component = QFileInfo(file).fileName();
+    QString component = lastPathComponent(file);
     const QString ext = pathExtension(file);
     if (ext.isEmpty() || !component.contains(ext)) return component;
     return component.remove(QLatin1String(comma) + ext);
@@ -87,7 +95,9 @@ QString CommonFileWrapper::filePathNotExt(const QString& file) {
     // ("/a/b.ngx/c.ngx") keeps its own.
     const QString ext = pathExtension(file);
     if (ext.isEmpty()) return file;
-    return file.left(file.size() - ext.size() - 1);
+    qsizetype end = file.size();
+    while (end > 1 && file[end - 1] == u'/') --end;
+    return file.left(end - ext.size() - 1) + file.mid(end);
 }
 
 QString CommonFileWrapper::tempFileName(const QString& ext) {
