@@ -314,9 +314,10 @@ def frame_and_numbering(j):
         raise journey.JourneyFailed(f"the To Number box left {numbered} numbered areas in label.xml, not 1")
     # Ticked while the digit is being typed: the typing is one undo step,
     # the numbering the next, so once the editing ends (Undo is off while a
-    # text is edited, and ticking the box keeps the editing) one Undo takes
-    # back the numbering alone.
-    j.key("Escape")
+    # text is edited, and ticking the box keeps the editing; the keys now go
+    # to the box, so a click beside the label ends it) one Undo takes back
+    # the numbering alone.
+    label.deselect()
     j.step("the editing ends with the digit numbered")
     label.edit("Undo")
     undone = label.save()
