@@ -332,6 +332,20 @@ class Journey:
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
+    def active_geometry(self, timeout=10.0):
+        """The geometry of the active window; while a closing alert or sheet
+        is still named the active window but already gone, the next one's."""
+        deadline = time.time() + timeout
+        while True:
+            window = self.xdo("getactivewindow").strip()
+            out = self.xdo("getwindowgeometry", "--shell", window) if window else ""
+            values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+            if all(k in values for k in ("X", "Y", "WIDTH", "HEIGHT")):
+                return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            if time.time() > deadline:
+                raise JourneyFailed("no active window to read the geometry of")
+            time.sleep(0.2)
+
     def title(self, window):
         """The window's title as the window manager shows it."""
         return self.xdo("getwindowname", window).strip()

@@ -78,7 +78,7 @@ def print_to_emulator(j):
 
         def start_print(what, copies=None, by_return=False, preview=True):
             # The toolbar's Print item, then the sheet's Print button right of Cancel.
-            x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+            x, y, w, h = j.active_geometry()
             j.click_text("Print", region=(x, y + 10, w, 120))
             s = j.step(f"the Print toolbar item opens the print settings ({what})",
                        lambda s: s.has("Copies") and s.has("Print Preview") and s.has("Mirror Printing"),
