@@ -328,23 +328,28 @@ class Journey:
         return self.search("--onlyvisible", "--name", name)
 
     def geometry(self, window):
-        out = self.xdo("getwindowgeometry", "--shell", window)
+        found = self._geometry(window)
+        if found is None:
+            raise JourneyFailed(f"window {window} has no geometry (it is gone)")
+        return found
+
+    def _geometry(self, window):
+        """(x, y, width, height), or None for a window that is gone."""
+        out = self.xdo("getwindowgeometry", "--shell", window) if window else ""
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        if not all(k in values for k in ("X", "Y", "WIDTH", "HEIGHT")):
+            return None
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def active_geometry(self, timeout=10.0):
         """The geometry of the active window; while a closing alert or sheet
         is still named the active window but already gone, the next one's."""
         deadline = time.time() + timeout
-        while True:
-            window = self.xdo("getactivewindow").strip()
-            out = self.xdo("getwindowgeometry", "--shell", window) if window else ""
-            values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-            if all(k in values for k in ("X", "Y", "WIDTH", "HEIGHT")):
-                return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        while (found := self._geometry(self.xdo("getactivewindow").strip())) is None:
             if time.time() > deadline:
                 raise JourneyFailed("no active window to read the geometry of")
             time.sleep(0.2)
+        return found
 
     def title(self, window):
         """The window's title as the window manager shows it."""
