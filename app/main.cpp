@@ -8,6 +8,7 @@
 #include "Printer/SDKInterface.h"
 #include "Resources/LocalizableTable.h"
 #include "Resources/NuvexResources.h"
+#include "SheetClosing.h"
 #include "StandardIconStyle.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     fonts.applicationCreated();
     ExposeProbe::installIfAsked(app);
     StandardIconStyle::install(app);
+    returnActivationAfterSheets(app);
     // A camera's photo passes Qt's default limit of 128 MB a picture (some
     // 32 megapixels) and was refused without a word; the label keeps it
     // smaller anyway. The limit still turns away a file whose header asks
