@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 bool isCellSelection(const NGXView::EditMode& mode) { return std::holds_alternative<NGXView::SelectTableCells>(mode); }
@@ -275,8 +277,11 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         pasted_.clear();
         return true;
     };
-    if (data.hasUrls()) {
-        for (const QUrl& url : data.urls()) {
+    // Only local files make a file list: a link copied from a web page comes
+    // with its text beside it, and that text is what pastes.
+    const QList<QUrl> urls = data.urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); })) {
+        for (const QUrl& url : urls) {
             if (!url.isLocalFile() || alertIfEncryptedPDF(url)) continue;
             const QString path = url.toLocalFile();
             QImageReader reader(path);

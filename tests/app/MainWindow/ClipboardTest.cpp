@@ -115,6 +115,18 @@ TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsAsOneStepTheLastSelected) {
     ASSERT_EQ(document->selectedObjects().size(), 1u);
     EXPECT_TRUE(*document->selectedObjects().front() == *third);
     EXPECT_EQ(steps(), before + 1);
+
+    // A link copied from a web page names no file: its text is what pastes.
+    auto* link = new QMimeData;
+    link->setUrls({QUrl(QStringLiteral("https://example.com/a.png"))});
+    link->setText(QStringLiteral("https://example.com/a.png"));
+    QGuiApplication::clipboard()->setMimeData(link);
+    window->paste(nullptr);
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto linkText = std::dynamic_pointer_cast<NCWText>(document->selectedObjects().front());
+    ASSERT_TRUE(linkText);
+    EXPECT_EQ(linkText->text(), "https://example.com/a.png");
+    EXPECT_EQ(steps(), before + 2);
 }
 
 TEST_F(ClipboardTest, SpreadsheetCellsBecomeAQuotedCsvThatPythonReadsBack) {
