@@ -62,6 +62,22 @@ TEST_F(ClipboardTest, CopyPutsThePrivateTypeAndTheTextOfOneTextOnly) {
     EXPECT_EQ(document->allObjects(false).size(), 4u);
     EXPECT_EQ(document->selectedObjects().size(), 2u);
     EXPECT_EQ(steps(), before + 1);
+
+    // Characters copied while a text is edited are plain text only: pasted
+    // outside the editing they make a text of their own.
+    NGXView* view = window->editingView();
+    view->startTextEdit(a, 0, true);
+    a->setSelection(0, 3);
+    window->copy(nullptr);
+    EXPECT_FALSE(clipboard()->hasFormat(QString::fromLatin1(TVPasteboardTypeNCWObject)));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("hel"));
+    view->stopTextEdit();
+    window->paste(nullptr);
+    EXPECT_EQ(document->allObjects(false).size(), 5u);
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto pasted = std::dynamic_pointer_cast<NCWText>(document->selectedObjects().front());
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->text(), "hel");
 }
 
 TEST_F(ClipboardTest, CutAndDeleteAreOneUndoStepAndSelectAllTakesTheTopLevelObjects) {
