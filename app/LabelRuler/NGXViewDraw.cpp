@@ -5,6 +5,7 @@
 
 #include "AppPreferences.h"
 #include "CommonOperateWrapper.h"
+#include "Database/DatabaseHighlightColor.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/DrawingOperateWrapper.h"
 #include "LabelRuler/LabelTitleImage.h"
@@ -264,8 +265,7 @@ void NGXView::drawPolygonPreview(QPainter& painter, const std::vector<DPoint>& p
 
 void NGXView::drawDatabaseHighlight(QPainter& painter) {
     if (!document_ || !document_->highlightFiled()) return;
-    // The record grid's highlight colour.
-    const QColor fill(255, 234, 128, 160);
+    const QColor& fill = DatabaseHighlightColor();
     for (const auto& o :
          document_->ngx().sheet().databaseManager().getDatabaseLinkedObjects(*document_->highlightFiled()))
         if (o) painter.fillRect(toDevice(o->objRect()), fill);

@@ -47,8 +47,10 @@ void TVLogController::sendOveloEventForKey(const QString& key, const QVariant& v
 void TVLogController::sendOveloEventWithDictionary(const QVariantMap& record) { zdLogger_->writeLog(record); }
 
 void TVLogController::updateOveloDictForKey(const QString& key, const QVariant& value) {
-    if (!OveloSettingDictionary || key.isEmpty() || !value.isValid()) return;
-    OveloSettingDictionary->insert(key, value);
+    if (!OveloSettingDictionary || key.isEmpty()) return;
+    // No value takes the override back, so the default applies again.
+    if (!value.isValid()) OveloSettingDictionary->remove(key);
+    else OveloSettingDictionary->insert(key, value);
 }
 
 void TVLogController::forceUploadOvelo() { zdLogger_->forceUpload(); }

@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 bool isCellSelection(const NGXView::EditMode& mode) { return std::holds_alternative<NGXView::SelectTableCells>(mode); }
@@ -77,14 +79,12 @@ void MainWindowController::tableObjectEdit(const std::function<bool(NCWTable&)>&
 void MainWindowController::copyObject(const NGXDocument::ObjectList& objects, const NGXView::EditMode& mode) {
     NGXDocument* document = currentNgxDocument();
     if (!document) return;
+    // A new clipboard content replaces what the clipboard held, in every mode.
     auto* data = new QMimeData;
-    // Declaring the private type clears what the clipboard held, in every mode.
-    data->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray());
     if (auto text = editedText(mode)) {
+        // Characters of the edited text are plain text only: no objects.
         if (text->selectionStart() != text->selectionEnd())
             data->setText(QString::fromStdString(text->selectedText()));
-        else
-            data->removeFormat(QString::fromLatin1(TVPasteboardTypeNCWObject));
     } else if (isCellSelection(mode)) {
         delete data;
         auto table = objects.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(objects.front());
@@ -190,7 +190,9 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
     NGXDocument& document = *currentNgxDocument();
     NCWObjectManager& manager = document.ngx().sheet().objectManager();
     const QString privateType = QString::fromLatin1(TVPasteboardTypeNCWObject);
-    if (data.hasFormat(privateType)) {
+    // The type without objects (an earlier editor's copy of characters) is
+    // no object to paste: the text beside it is.
+    if (data.hasFormat(privateType) && !data.data(privateType).isEmpty()) {
         const QByteArray bytes = data.data(privateType);
         const QString decoded = QString::fromUtf8(bytes);
         if (decoded.toUtf8() != bytes) return false;
@@ -275,8 +277,11 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         pasted_.clear();
         return true;
     };
-    if (data.hasUrls()) {
-        for (const QUrl& url : data.urls()) {
+    // Only local files make a file list: a link copied from a web page comes
+    // with its text beside it, and that text is what pastes.
+    const QList<QUrl> urls = data.urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); })) {
+        for (const QUrl& url : urls) {
             if (!url.isLocalFile() || alertIfEncryptedPDF(url)) continue;
             const QString path = url.toLocalFile();
             QImageReader reader(path);

@@ -92,7 +92,8 @@ bool pasteEnabled(const W& w) {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data) return false;
     const QString own = QString::fromLatin1(TVPasteboardTypeNCWObject);
-    if (data->hasFormat(own)) {
+    // As the paste: the type without objects is no object to paste.
+    if (data->hasFormat(own) && !data->data(own).isEmpty()) {
         const QByteArray bytes = data->data(own);
         const QString text = QString::fromUtf8(bytes);
         if (text.toUtf8() != bytes) return false;  // not UTF-8

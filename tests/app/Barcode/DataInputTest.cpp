@@ -99,6 +99,17 @@ TEST_F(DataInputTest, EachSymbologyKeepsOnlyWhatItsRulesAccept) {
          },
          QStringLiteral("AB\u2409C"), true},
         {P::EAN128, typed("()"), QStringLiteral("()"), false},
+        // An application identifier is typed from its opening parenthesis on.
+        {P::EAN128, typed("(01)12345678901231"), QStringLiteral("(01)12345678901231"), true},
+        // A fixed count leaves the parentheses out: five digits and no more.
+        {P::EAN128, typed("(01)1234"), QStringLiteral("(01)123"), true,
+         [](NCWBarcode& b) { b.setAutoLength(false); b.setLength(5); }},
+        // Zero fill lets a fixed-length symbology take fewer digits, never more.
+        {P::UPCE, typed("123"), QStringLiteral("123"), true, [](NCWBarcode& b) { b.setZeroFill(true); }},
+        {P::UPCE, typed("1234567"), QStringLiteral("123456"), true, [](NCWBarcode& b) { b.setZeroFill(true); }},
+        {P::ISBN2, typed("12a"), QStringLiteral("12"), true, [](NCWBarcode& b) { b.setZeroFill(true); }},
+        {P::ISBN5, typed("123456789012345678"), QStringLiteral("12345678901234567"), true,
+         [](NCWBarcode& b) { b.setZeroFill(true); }},
         {P::POSTNET, typed("123456789012"), QStringLiteral("12345678901"), true},
         {P::LASERBARCODE, typed("1234567890123456"), QStringLiteral("123456789012345"), true},
         {P::IMB, typed("12345678901234567890123456789012"), QStringLiteral("1234567890123456789012345678901"), true},

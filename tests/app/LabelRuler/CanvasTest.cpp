@@ -3,6 +3,7 @@
 // and the label header, at the zooms a user picks.
 #include "CanvasTestSupport.h"
 
+#include "Database/DatabaseHighlightColor.h"
 #include "LabelRuler/LabelTitleImage.h"
 #include "LabelRuler/LabelView.h"
 #include "LabelRuler/LabelViewController.h"
@@ -16,6 +17,8 @@
 #include "Object/NCWText.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -167,6 +170,30 @@ TEST_F(CanvasTest, EngineDrawsTextBarcodeAndRectangleUnderTheOverlays) {
             for (int x = r.left(); x <= r.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
         EXPECT_GT(dark, 10) << o->className();
     }
+
+    // The objects of the highlighted database field take the record grid's
+    // highlight over what the engine drew.
+    document.setSelectedObjects({});
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("cities.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Name,City\nAnn,Oslo\nBob,Rome\n");
+    }
+    ASSERT_TRUE(document.createDatabase(csv, true));
+    document.setDatabaseField({});
+    document.ngx().sheet().databaseManager().link(*text, "City");
+    const QRect inside = device(text->objRect());
+    const QPoint spot(inside.right() - 3, inside.bottom() - 3);
+    const QColor under(grab().pixel(spot));
+    document.setHighlightFiled(std::string("City"));
+    const QColor lit(grab().pixel(spot));
+    const QColor tint = DatabaseHighlightColor();
+    auto over = [&](int base, int top) { return int(std::lround(base * (1 - tint.alphaF()) + top * tint.alphaF())); };
+    EXPECT_TRUE(near(lit.rgb(), QColor(over(under.red(), tint.red()), over(under.green(), tint.green()),
+                                       over(under.blue(), tint.blue()))))
+        << lit.name().toStdString() << " over " << under.name().toStdString();
 }
 
 // A pass draws only the part of the view it is asked for (a long text makes

@@ -186,6 +186,10 @@ TEST_F(UsageLog, ControllerSettingsAndEvents) {
     EXPECT_EQ(s.value(QStringLiteral("rotateLines")), 10);
     EXPECT_EQ(s.value(QStringLiteral("remainHours")), 72);
     EXPECT_TRUE(s.contains(QStringLiteral("tvanalytics.baseUrl")));
+    // An override given no value is taken back: the default applies again.
+    c->updateOveloDictForKey(QStringLiteral("rotateLines"), QVariant());
+    EXPECT_FALSE(c->OveloSettingDictionary->contains(QStringLiteral("rotateLines")));
+    EXPECT_EQ(c->OveloSetting().value(QStringLiteral("rotateLines")), 50);
     c->OveloSettingDictionary.reset();
 
     TVLogManager::setupOveloLogger();

@@ -62,6 +62,22 @@ TEST_F(ClipboardTest, CopyPutsThePrivateTypeAndTheTextOfOneTextOnly) {
     EXPECT_EQ(document->allObjects(false).size(), 4u);
     EXPECT_EQ(document->selectedObjects().size(), 2u);
     EXPECT_EQ(steps(), before + 1);
+
+    // Characters copied while a text is edited are plain text only: pasted
+    // outside the editing they make a text of their own.
+    NGXView* view = window->editingView();
+    view->startTextEdit(a, 0, true);
+    a->setSelection(0, 3);
+    window->copy(nullptr);
+    EXPECT_FALSE(clipboard()->hasFormat(QString::fromLatin1(TVPasteboardTypeNCWObject)));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("hel"));
+    view->stopTextEdit();
+    window->paste(nullptr);
+    EXPECT_EQ(document->allObjects(false).size(), 5u);
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto pasted = std::dynamic_pointer_cast<NCWText>(document->selectedObjects().front());
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->text(), "hel");
 }
 
 TEST_F(ClipboardTest, CutAndDeleteAreOneUndoStepAndSelectAllTakesTheTopLevelObjects) {
@@ -115,6 +131,18 @@ TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsAsOneStepTheLastSelected) {
     ASSERT_EQ(document->selectedObjects().size(), 1u);
     EXPECT_TRUE(*document->selectedObjects().front() == *third);
     EXPECT_EQ(steps(), before + 1);
+
+    // A link copied from a web page names no file: its text is what pastes.
+    auto* link = new QMimeData;
+    link->setUrls({QUrl(QStringLiteral("https://example.com/a.png"))});
+    link->setText(QStringLiteral("https://example.com/a.png"));
+    QGuiApplication::clipboard()->setMimeData(link);
+    window->paste(nullptr);
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto linkText = std::dynamic_pointer_cast<NCWText>(document->selectedObjects().front());
+    ASSERT_TRUE(linkText);
+    EXPECT_EQ(linkText->text(), "https://example.com/a.png");
+    EXPECT_EQ(steps(), before + 2);
 }
 
 TEST_F(ClipboardTest, SpreadsheetCellsBecomeAQuotedCsvThatPythonReadsBack) {
