@@ -260,7 +260,7 @@ void CBitmapObj::ChangeExtension(std::u16string* name, int type) {
     name->erase(dot + 1, 3);
     static const char16_t* const kExtensions[] = {u"bmp", u"tif", u"ico",  u"gif", u"jpg", u"dib",
                                                   u"wmf", u"emf", u"jpeg", u"png", u"tiff"};
-    if (type >= 0 && type <= 10) name->insert(dot + 1, kExtensions[type]);
+    if (type >= 0 && type <= 10) name->append(kExtensions[type]);
 }
 
 void CBitmapObj::ImageDataToTempFile(const unsigned char* data, uint32_t length, std::u16string* path,

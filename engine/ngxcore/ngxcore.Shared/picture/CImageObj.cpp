@@ -1,6 +1,7 @@
 #include "picture/CImageObj.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/CNxRect.h"
 #include "base/MulDiv.h"
@@ -179,8 +180,10 @@ CRect CImageObj::ResizeTogetherSameRatio(const CRect& from, const CRect& to, con
     const int64_t w0 = from.right - from.left, h0 = from.bottom - from.top;
     if (w0 == 0 || h0 == 0) return from;
     const double sx = double(to.right - to.left) / double(w0), sy = double(to.bottom - to.top) / double(h0);
+    // Halves round up on both sides of the frame's corner, so an offset
+    // before it that maps to a whole number stays that number.
     auto map = [](int64_t v, int64_t origin, int64_t target, double scale) {
-        return target + static_cast<int64_t>(double(v - origin) * scale + 0.5);
+        return target + static_cast<int64_t>(std::floor(double(v - origin) * scale + 0.5));
     };
     CRect out;
     out.left = map(r.left, from.left, to.left, sx);

@@ -57,8 +57,8 @@ public:
     void OnConstruction() {}
     void CreateColorPalette() {}
 
-    // Maps r from the frame `from` onto the frame `to`, rounding half away
-    // from the frame's corner; an empty `from` comes back unchanged.
+    // Maps r from the frame `from` onto the frame `to`, rounding halves up;
+    // an empty `from` comes back unchanged.
     static CRect ResizeTogetherSameRatio(const CRect& from, const CRect& to, const CRect& r);
 
     int32_t m_alignInText = 1;

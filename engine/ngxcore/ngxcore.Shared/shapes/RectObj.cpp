@@ -125,12 +125,16 @@ bool CRectObj::Intersects(const tagRECT& rect) {
     return RoundedBoxMeets(w, h, int(m_ptRoundness.x), int(m_ptRoundness.y), l, t, r, b);
 }
 
+CRectObj* CRectObj::Copy(CRectObj* source) {
+    if (!source || source == this) return this;
+    CNxObj::Copy(source);
+    m_nShape = source->m_nShape;
+    m_ptRoundness = source->m_ptRoundness;
+    return this;
+}
+
 CRectObj* CRectObj::Clone() {
-    auto* copy = new CRectObj();
-    copy->Copy(this);
-    copy->m_nShape = m_nShape;
-    copy->m_ptRoundness = m_ptRoundness;
-    return copy;
+    return (new CRectObj())->Copy(this);
 }
 
 void CRectObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {

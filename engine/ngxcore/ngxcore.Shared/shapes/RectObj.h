@@ -44,6 +44,9 @@ public:
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;
     void Serialize(NxArchive& ar) override;
 
+    // The base part of the other rectangle, then its shape and corners.
+    CRectObj* Copy(CRectObj* source);
+
     // ---- IRectObj ----
     void SetShape(Shape shape) override {
         m_nShape = shape;

@@ -392,11 +392,18 @@ TEST(PictureLoading, ExtensionsAndTheTemporaryFile) {
     struct Case {
         int type;
         std::u16string name;
-    } cases[] = {{8, u"ImgTemp.jpeg"}, {12, u"ImgTemp."}, {0, u"ImgTemp.bmp"}, {10, u"ImgTemp.tiff"}};
+        std::u16string from = u"ImgTemp.tmp";
+    } cases[] = {{8, u"ImgTemp.jpeg"},
+                 {12, u"ImgTemp."},
+                 {0, u"ImgTemp.bmp"},
+                 {10, u"ImgTemp.tiff"},
+                 // Three characters go; what is left of a longer extension stays before the new one.
+                 {0, u"photo.gbmp", u"photo.jpeg"},
+                 {9, u"x.png", u"x.p"}};
     for (const Case& c : cases) {
-        std::u16string name = u"ImgTemp.tmp";
+        std::u16string name = c.from;
         CBitmapObj::ChangeExtension(&name, c.type);
-        EXPECT_EQ(name, c.name) << c.type;
+        EXPECT_EQ(name, c.name) << c.type << " from " << std::string(c.from.begin(), c.from.end());
     }
     std::u16string plain = u"nodot";
     CBitmapObj::ChangeExtension(&plain, 0);

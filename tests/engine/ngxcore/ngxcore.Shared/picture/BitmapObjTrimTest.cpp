@@ -128,6 +128,26 @@ TEST(PictureTrim, ProportionalMapping) {
     EXPECT_EQ(
         CImageObj::ResizeTogetherSameRatio(CRect(5, 5, 5, 9), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
         CRect(5, 5, 5, 9));
+    // Offsets before the frame's corner map as exactly as those after it, and
+    // their halves round up the same way.
+    EXPECT_EQ(
+        CImageObj::ResizeTogetherSameRatio(CRect(0, 50, 200, 100), CRect(0, 0, 200, 50), CRect(0, 0, 200, 100)),
+        CRect(0, -50, 200, 50));
+    EXPECT_EQ(CImageObj::ResizeTogetherSameRatio(CRect(0, 0, 100, 100), CRect(0, 0, 50, 50), CRect(-3, -4, 1, 3)),
+              CRect(-1, -2, 1, 2));
+
+    // So a picture cropped at its top keeps its visible part where it is put.
+    std::vector<unsigned char> bmp = BitmapObjTrimMakeBmp(200, 100);
+    CBitmapObj cropped(CRect(0, 0, 400, 200), 0);
+    ASSERT_TRUE(cropped.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+    cropped.m_untrimmedPosition = CRect(0, 0, 400, 200);
+    cropped.m_rcTrimming = CRect(0, 0, 200, 100);
+    cropped.m_rect = cropped.m_untrimmedPosition;
+    ASSERT_TRUE(cropped.MoveHandleTo(nullptr, 2, tagPOINT{0, 100}, INxObj::SelectPoint, false));
+    EXPECT_EQ(cropped.m_rcTrimming, CRect(0, 50, 200, 100));
+    EXPECT_TRUE(cropped.MoveTo(CRect(0, 0, 200, 50)));
+    EXPECT_EQ(cropped.m_untrimmedPosition, CRect(0, -50, 200, 50));
+    EXPECT_EQ(cropped.GetTrimPos(), CRect(0, 0, 200, 50));
 
     // The base's own answers: turns relative to the stored angle, the whole
     // source name, the printer resolution outside a document.

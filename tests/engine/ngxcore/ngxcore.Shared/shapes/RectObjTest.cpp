@@ -175,6 +175,12 @@ TEST(RectObj, RegisteredUnderItsElement) {
     EXPECT_EQ(c->GetShape(), IRectObj::ELLIPSE);
     EXPECT_EQ(c->m_ptRoundness, CPoint(7, 9));
     EXPECT_EQ(c->m_rect, r.m_rect);
+
+    CRectObj copy;
+    copy.Copy(&r);
+    EXPECT_EQ(copy.GetShape(), IRectObj::ELLIPSE);
+    EXPECT_EQ(copy.m_ptRoundness, CPoint(7, 9));
+    EXPECT_EQ(copy.m_rect, r.m_rect);
 }
 
 // A white device-pixel canvas.
