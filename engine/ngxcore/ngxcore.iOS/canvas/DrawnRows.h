@@ -29,6 +29,9 @@ struct DrawnRows {
     bool whole = false;
     // Row y's span is [left[y], right[y]); empty when left[y] >= right[y].
     std::vector<int> left, right;
+    // The same for the opaque greys written straight into a grey page, which
+    // the spans above leave out: outside both, a pixel is the page's white.
+    std::vector<int> greyLeft, greyRight;
 };
 
 // Starts keeping the spans of a page that is white now; false, with none
