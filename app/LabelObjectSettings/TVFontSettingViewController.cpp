@@ -589,19 +589,19 @@ void TVFontSettingViewController::reflectFontStyle(const std::vector<TVFontTarge
     }
     QStringList styles;
     for (const std::string& style : doc->ngx().getTextFontStyleList(*name)) styles << QString::fromStdString(style);
-    if (itemTexts(*fontStylePopup) != styles) {
+    const bool kept = itemTexts(*fontStylePopup) == styles;
+    if (!kept) {
         fontStylePopup->clear();
         fontStylePopup->addItems(styles);
-    } else if (fontStylePopup->currentIndex() != 0 && !styles.isEmpty()) {
-        // Where the list is made again its first item is current.
-        fontStylePopup->setCurrentIndex(0);
     }
     const auto style = common<std::string>(objects, [](const TVFontTarget& f) { return f.fontStyle(); });
     if (!style) {
         setPopUpTitle(*fontStylePopup, QString());
         return;
     }
-    const int index = fontStylePopup->findText(QString::fromStdString(*style));
+    int index = fontStylePopup->findText(QString::fromStdString(*style));
+    // A style the list lacks leaves its first item, as a list made anew has it.
+    if (index < 0 && kept && !styles.isEmpty()) index = 0;
     if (index >= 0) fontStylePopup->setCurrentIndex(index);
 }
 
