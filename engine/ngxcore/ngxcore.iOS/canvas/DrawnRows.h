@@ -8,7 +8,8 @@
 // opaque grey pixels) a pixel outside the spans need only be its own level
 // already: every channel equal and the top byte set. White is, and so is an
 // opaque grey written over such a pixel, in whole or through a coverage, so
-// those writes need no span.
+// those writes need no span for the rows; they have spans of their own, for
+// the grey print image, which takes what lies outside both as white.
 //
 // The spans live with the page's surface, so every writer that reaches the
 // surface reaches them too. Each Note call below comes just before the
