@@ -28,6 +28,8 @@ ColorSelectButton::ColorSelectButton(QWidget* parent) : QAbstractButton(parent) 
 }
 
 void ColorSelectButton::setButtonColor(const QColor& color) {
+    // The panels give the same colour again at every change of the selection.
+    if (layerColor_ == color) return;
     layerColor_ = color;
     update();
 }

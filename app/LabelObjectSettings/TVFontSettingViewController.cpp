@@ -9,6 +9,7 @@
 #include "LabelObjectSettings/Popover.h"
 #include "LabelObjectSettings/TVTextControlSettingViewController.h"
 #include "LabelObjectTool/TVCheckBox.h"
+#include "QuietUpdates.h"
 #include "Resources/NuvexResources.h"
 
 #include "NCWNgx.h"
@@ -23,11 +24,14 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QHash>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -81,7 +85,7 @@ std::optional<T> common(const List& list, Get get) {
 // An empty title shows no item; a title the list lacks is shown as the placeholder.
 void setPopUpTitle(QComboBox& popUp, const QString& title) {
     const int index = title.isEmpty() ? -1 : popUp.findText(title);
-    popUp.setPlaceholderText(index < 0 ? title : QString());
+    setPlaceholderTextQuietly(popUp, index < 0 ? title : QString());
     popUp.setCurrentIndex(index);
 }
 
@@ -95,7 +99,7 @@ void selectSegment(QButtonGroup& group, std::optional<int> segment) {
 
 void setCheck(QCheckBox& box, std::optional<bool> on) {
     if (!on) {
-        box.setCheckState(Qt::PartiallyChecked);
+        setCheckStateQuietly(box, Qt::PartiallyChecked);
         return;
     }
     box.setTristate(false);
@@ -162,8 +166,29 @@ std::optional<QStringList> sidebarList(const QString& key) {
 
 QFont systemFont() { return QApplication::font(); }
 
+// Whether the system has a family: each question goes through fontconfig's
+// substitutions, and the panel asks again at every change of the selection.
+// The answers are kept until fonts come or go; the names asked are those of
+// the font menu and of the labels opened, and a label may name any.
+bool hasFamily(const QString& name) {
+    static QHash<QString, bool> known;
+    static QPointer<QGuiApplication> watched;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app != watched) {
+        known.clear();
+        watched = app;
+        if (app) QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { known.clear(); });
+    }
+    const auto found = known.constFind(name);
+    if (found != known.constEnd()) return *found;
+    const bool has = QFontDatabase::hasFamily(name);
+    if (known.size() >= 4096) known.clear();
+    known.insert(name, has);
+    return has;
+}
+
 std::optional<QFont> fontNamed(const QString& name) {
-    if (!QFontDatabase::hasFamily(name)) return std::nullopt;
+    if (!hasFamily(name)) return std::nullopt;
     QFont f(name);
     f.setPointSizeF(systemFont().pointSizeF());
     return f;
@@ -466,9 +491,11 @@ void TVFontSettingViewController::updateFontName(bool useSystemFont) {
     QFont face = systemFont();
     if (useSystemFont) {
         if (lastUsedFontName) {
+            // The same item is set to the system font just below: giving it
+            // its own face first would change it twice for nothing.
             const int index = fontNamePopup->findText(*lastUsedFontName);
-            if (index >= 0) fontNamePopup->setItemData(index, fontNamed(*lastUsedFontName).value_or(systemFont()),
-                                                       Qt::FontRole);
+            if (index >= 0 && index != selected)
+                fontNamePopup->setItemData(index, fontNamed(*lastUsedFontName).value_or(systemFont()), Qt::FontRole);
         }
         lastUsedFontName = title;
     } else {
@@ -534,8 +561,9 @@ void TVFontSettingViewController::reflectSelectedObjectsInfo(const ObjectList& o
     }
     const auto size = common<int64_t>(fonts, [](const TVFontTarget& f) { return f.fontSize(); });
     if (size) {
-        fontSizeCombo->setCurrentIndex(-1);
-        fontSizeCombo->setEditText(QString::number(*size));
+        if (fontSizeCombo->currentIndex() != -1) fontSizeCombo->setCurrentIndex(-1);
+        const QString shown = QString::number(*size);
+        if (fontSizeCombo->currentText() != shown) fontSizeCombo->setEditText(shown);
         fontSizeStepper->setMaximum(double(*size > maximumFontSize ? coreMaximumFontSize : maximumFontSize));
         fontSizeStepper->setMinimum(double(*size < minimumFontSize ? coreMinimumFontSize : minimumFontSize));
         fontSizeStepper->setValue(double(*size));
@@ -559,15 +587,21 @@ void TVFontSettingViewController::reflectFontStyle(const std::vector<TVFontTarge
         setPopUpTitle(*fontStylePopup, QString());
         return;
     }
-    fontStylePopup->clear();
-    for (const std::string& style : doc->ngx().getTextFontStyleList(*name))
-        fontStylePopup->addItem(QString::fromStdString(style));
+    QStringList styles;
+    for (const std::string& style : doc->ngx().getTextFontStyleList(*name)) styles << QString::fromStdString(style);
+    const bool kept = itemTexts(*fontStylePopup) == styles;
+    if (!kept) {
+        fontStylePopup->clear();
+        fontStylePopup->addItems(styles);
+    }
     const auto style = common<std::string>(objects, [](const TVFontTarget& f) { return f.fontStyle(); });
     if (!style) {
         setPopUpTitle(*fontStylePopup, QString());
         return;
     }
-    const int index = fontStylePopup->findText(QString::fromStdString(*style));
+    int index = fontStylePopup->findText(QString::fromStdString(*style));
+    // A style the list lacks leaves its first item, as a list made anew has it.
+    if (index < 0 && kept && !styles.isEmpty()) index = 0;
     if (index >= 0) fontStylePopup->setCurrentIndex(index);
 }
 
@@ -584,9 +618,9 @@ void TVFontSettingViewController::reflectSegment(const std::vector<TVFontTarget>
     set(FontStyle::decoration, common<bool>(objects, [](const TVFontTarget& f) { return f.fontEffect() != kNoEffect; }));
     QAbstractButton* decoration = fontStyleSegment->button(int(FontStyle::decoration));
     if (!effect) {
-        decoration->setIcon(noEffectMenu->icon());
+        setIconQuietly(*decoration, noEffectMenu->icon());
     } else if (const Decoration* d = decorationOf(*effect)) {
-        decoration->setIcon(nuvexIcon(QString::fromLatin1(d->image)));
+        setIconQuietly(*decoration, nuvexIcon(QString::fromLatin1(d->image)));
     }
 }
 
@@ -650,13 +684,13 @@ void TVFontSettingViewController::reflectWrighting(const TextTargets& objects) {
 
 void TVFontSettingViewController::reflectCharacterSpacing(const TextTargets& objects) {
     const auto space = common<int64_t>(objects, [](const auto& p) { return p->charSpace(); });
-    characterSpacingText->setText(space ? QString::number(*space) : QString());
+    setTextQuietly(*characterSpacingText, space ? QString::number(*space) : QString());
     if (space) characterSpacingStepper->setValue(double(*space));
 }
 
 void TVFontSettingViewController::reflectLineSpacing(const TextTargets& objects) {
     const auto space = common<int64_t>(objects, [](const auto& p) { return p->lineSpace(); });
-    lineSpacingText->setText(space ? QString::number(*space) : QString());
+    setTextQuietly(*lineSpacingText, space ? QString::number(*space) : QString());
     if (space) lineSpacingStepper->setValue(double(*space));
 }
 
@@ -671,7 +705,7 @@ void TVFontSettingViewController::reflectControl(const TextTargets& objects) {
     setCheck(*textWrappingCheck, field(&TextControlState::wrap));
     textWrappingCheck->setEnabled(field(&TextControlState::wrapEnable).value_or(false));
     const auto mode = common<NCWTextControl>(objects, [](const auto& p) { return p->control(); });
-    textControlSettingPopupButton->setIcon(nuvexIcon(textControlImageName(mode)));
+    setIconQuietly(*textControlSettingPopupButton, nuvexIcon(textControlImageName(mode)));
 }
 
 void TVFontSettingViewController::reflectTextColor(const ObjectList& objects) {
@@ -695,8 +729,8 @@ void TVFontSettingViewController::reflectBackgroundColor(const ObjectList& objec
 void TVFontSettingViewController::reflectNumbering(const std::vector<NCWText*>& objects) {
     if (!numberingViewController) return;
     const auto active = common<bool>(objects, [](NCWText* t) { return t->isNumberingActive(); });
-    numberingViewController->enableButton->setCheckState(!active ? Qt::PartiallyChecked
-                                                                 : *active ? Qt::Checked : Qt::Unchecked);
+    setCheckStateQuietly(*numberingViewController->enableButton,
+                         !active ? Qt::PartiallyChecked : *active ? Qt::Checked : Qt::Unchecked);
     numberingViewController->updateNumberingCount(AppPreferences::PrintSettings::numberingCount());
 }
 

@@ -6,6 +6,7 @@
 #include "LabelRuler/LabelViewUpdator.h"
 #include "LabelRuler/TVScrollView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 LabelView::LabelView(QWidget* parent) : QWidget(parent), unitField(new QLabel(this)) {
@@ -19,7 +20,7 @@ LabelView::LabelView(QWidget* parent) : QWidget(parent), unitField(new QLabel(th
     unitField->setFont(small);
 }
 
-void LabelView::paintEvent(QPaintEvent*) {
+void LabelView::paintEvent(QPaintEvent* event) {
     LabelViewParameter::share().labelOrigin =
         scrollView ? scrollView->labelScrolledOrigin() : AppPreferences::Label::labelOrigin();
     unitField->setText(AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch ? QStringLiteral("inch")
@@ -28,5 +29,5 @@ void LabelView::paintEvent(QPaintEvent*) {
     updator.scale = document ? document->scale() : 1.0;
     updator.setDocument(document);
     QPainter painter(this);
-    updator.drawImage(&painter);
+    updator.drawImage(&painter, event->region().boundingRect());
 }

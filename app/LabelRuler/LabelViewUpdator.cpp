@@ -25,10 +25,31 @@ void LabelViewUpdator::setDocument(NGXDocument* document) {
     parameter().update(document, scale);
 }
 
-void LabelViewUpdator::drawImage(QPainter* context) const {
+void LabelViewUpdator::drawImage(QPainter* context, const std::optional<QRect>& exposed) const {
     LabelViewDrawingWrapper wrapper(labelViewRect.size());
-    wrapper.drawingDataArray = labelImageData();
+    // The ground is drawn last, over whatever the rulers left inside it: where
+    // only the ground is exposed (the scroll bars over it, redrawn as a text
+    // grows), its fill alone gives the same pixels, and the rulers' numbers
+    // need not be made.
+    if (exposed && groundRect().contains(QRectF(*exposed)))
+        wrapper.drawingDataArray.push_back(groundData());
+    else
+        wrapper.drawingDataArray = labelImageData();
     wrapper.drawImage(context, labelViewRect.height());
+}
+
+QRectF LabelViewUpdator::groundRect() const {
+    const double w = labelViewRect.width(), h = labelViewRect.height();
+    if (!AppPreferences::Label::isNeedShowRulers()) return {0, 0, w, h};
+    const double W = parameter().mesureWidth;
+    return {W, W, w - W, h - W};
+}
+
+LabelViewDrawingData LabelViewUpdator::groundData() const {
+    const QRectF g = groundRect();
+    // y up from the view's foot.
+    return LabelViewFilledRectData(parameter().backgroundColor,
+                                   upRect(g.x(), labelViewRect.height() - g.bottom(), g.width(), g.height()));
 }
 
 std::vector<LabelViewDrawingData> LabelViewUpdator::labelImageData() const {
@@ -36,7 +57,7 @@ std::vector<LabelViewDrawingData> LabelViewUpdator::labelImageData() const {
     const double w = labelViewRect.width(), h = labelViewRect.height();
     std::vector<LabelViewDrawingData> list;
     if (!AppPreferences::Label::isNeedShowRulers()) {
-        list.emplace_back(LabelViewFilledRectData(p.backgroundColor, upRect(0, 0, w, h)));
+        list.push_back(groundData());
         return list;
     }
     const double W = p.mesureWidth, ox = p.labelOrigin.x(), oy = p.labelOrigin.y();
@@ -45,7 +66,7 @@ std::vector<LabelViewDrawingData> LabelViewUpdator::labelImageData() const {
     list.emplace_back(LabelViewFilledRectData(p.mesureOtherColor, upRect(0, h - W, W, W)));
     list.emplace_back(LabelViewDrawingLineData(p.mesureSeparaterColor, {QPointF(-1, h - W), QPointF(w, h - W)}));
     list.emplace_back(LabelViewDrawingLineData(p.mesureSeparaterColor, {QPointF(W - 1, 0), QPointF(W - 1, h)}));
-    list.emplace_back(LabelViewFilledRectData(p.backgroundColor, upRect(W, 0, w - W, h - W)));
+    list.push_back(groundData());
     return list;
 }
 

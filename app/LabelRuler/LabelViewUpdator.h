@@ -7,7 +7,10 @@
 #include "LabelRuler/LabelViewParameter.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
+
+#include <optional>
 
 #include "Document/NGXDocument.h"
 class QPainter;
@@ -23,9 +26,14 @@ public:
     // Refreshes the shared parameters with the current scale: set the scale first.
     void setDocument(NGXDocument* document);
 
-    // Plays the picture into a painter that draws the label view top-down.
-    void drawImage(QPainter* context) const;
+    // Plays the picture into a painter that draws the label view top-down;
+    // `exposed`, in the view's top-down points, is the part that needs it.
+    void drawImage(QPainter* context, const std::optional<QRect>& exposed = std::nullopt) const;
     std::vector<LabelViewDrawingData> labelImageData() const;
+    // The grey ground around the label, drawn last: the whole view, or the
+    // part inside the rulers, top-down.
+    QRectF groundRect() const;
+    LabelViewDrawingData groundData() const;
 
     void makeMesureY(std::vector<LabelViewDrawingData>& list, const QRectF& mesureRect) const;
     void makeMesureUnitTitleY(std::vector<LabelViewDrawingData>& list, const QRectF& mesureRect) const;

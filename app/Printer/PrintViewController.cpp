@@ -15,6 +15,7 @@
 #include "Printer/PrintParameterConverter.h"
 #include "Print/Stepper/TVStepper.h"
 #include "Printer/SDKFacade.h"
+#include "QuietUpdates.h"
 #include "Resources/NuvexResources.h"
 
 #include <algorithm>
@@ -275,22 +276,25 @@ void PrintViewController::updatePrinterIcon() {
 }
 
 void PrintViewController::createMediaSizeListMenu(NGXDocument& document) {
-    mediaSizePopUpButton_->clear();
     mediaSizeDict_.clear();
     // A new label made before any printer was chosen is offered continuous media only.
     const bool restricted = !AppPreferences::Printer::printer() && document.isNew();
+    QStringList titles;
     for (NCWMedia media : document.ngx().currentPrinter().mediaList()) {
         if (media.isDia()) continue;
         if (restricted && media.isDiecut()) continue;
         QString title = QString::fromStdString(media.mediaName(isInch()));
-        mediaSizePopUpButton_->addItem(title);
+        titles << title;
         mediaSizeDict_.insert_or_assign(title, media);
     }
+    setItemsQuietly(*mediaSizePopUpButton_, titles);
 }
 
 void PrintViewController::selectMediaSizeMenuItem(NGXDocument& document) {
     QString title = QString::fromStdString(document.ngx().sheet().paper().media().mediaName(isInch()));
     int index = mediaSizePopUpButton_->findText(title);
+    // A medium the list lacks leaves the first item, as a list made anew has it.
+    if (index < 0 && mediaSizePopUpButton_->count() > 0) index = 0;
     if (index >= 0) mediaSizePopUpButton_->setCurrentIndex(index);
 }
 
@@ -347,7 +351,7 @@ void PrintViewController::marginUpdate(double value) {
 void PrintViewController::mediaLengthUIUpdate() {
     if (!document_) return;
     const double value = CommonOperateWrapper::currentUnitValue(document_->ngx().sheet().paper().paperLength());
-    mediaLengthTextField_->setText(CommonOperateWrapper::displayValue(value));
+    setTextQuietly(*mediaLengthTextField_, CommonOperateWrapper::displayValue(value));
     mediaLengthStepper_->setValue(value);
     mediaLengthStepper_->setIncrement(AppPreferences::Label::resolution());
 }
@@ -358,7 +362,7 @@ void PrintViewController::marginUIUpdate() {
     DPoint margin = paper.margin();
     const double value = CommonOperateWrapper::currentUnitValue(
         paper.orientation() == NCWPaperOrientation::Landscape ? margin.x : margin.y);
-    marginTextField_->setText(CommonOperateWrapper::displayValue(value));
+    setTextQuietly(*marginTextField_, CommonOperateWrapper::displayValue(value));
     marginStepper_->setValue(value);
     marginStepper_->setIncrement(AppPreferences::Label::resolution());
 }
@@ -385,10 +389,10 @@ void PrintViewController::orientationUIUpdate() {
     const QString turn = landscape ? QString() : QStringLiteral("Vertical");
     const QSize size(20, 20);
     if (media->isDiecut()) {
-        mediaWidthIcon_->setPixmap(nuvexImage(QStringLiteral("TVMediaDiecut%1Icon").arg(turn), size));
+        setPixmapQuietly(*mediaWidthIcon_, nuvexImage(QStringLiteral("TVMediaDiecut%1Icon").arg(turn), size));
     } else {
-        mediaWidthIcon_->setPixmap(nuvexImage(QStringLiteral("TVMediaWidth%1Icon").arg(turn), size));
-        mediaLengthIcon_->setPixmap(nuvexImage(QStringLiteral("TVMediaLength%1Icon").arg(turn), size));
+        setPixmapQuietly(*mediaWidthIcon_, nuvexImage(QStringLiteral("TVMediaWidth%1Icon").arg(turn), size));
+        setPixmapQuietly(*mediaLengthIcon_, nuvexImage(QStringLiteral("TVMediaLength%1Icon").arg(turn), size));
     }
 }
 

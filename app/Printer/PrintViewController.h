@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 
@@ -131,6 +132,8 @@ private:
     std::shared_ptr<SearchPrinterMenu> searchPrinterMenu_;
     std::vector<ScopedObserver> observers_;
     LabelAppearanceMenuManager labelAppearanceMenuManager_;
+    // The appearances the colour menu was last made of.
+    std::optional<std::vector<LabelAppearance>> labelAppearanceMenuOf_;
 
     QLabel* printerField_;
     QLabel* mediaField_;

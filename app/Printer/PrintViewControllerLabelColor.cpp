@@ -17,9 +17,15 @@ void PrintViewController::changeLabelColorMenu(NGXDocument& document) {
 }
 
 void PrintViewController::createLabelAppearanceMenu(NGXDocument& document) {
+    std::vector<LabelAppearance> list = LabelAppearance::list(document.ngx().sheet().paper().media());
+    // The panel asks again at every change of the selection, where the medium
+    // and so the menu stay the same; its swatches are pictures drawn anew.
+    if (labelAppearanceMenuOf_ == list &&
+        colorPopUpButton_->count() == int(labelAppearanceMenuManager_.menuList().size()))
+        return;
     colorPopUpButton_->clear();
-    appendColorMenuItems(*colorPopUpButton_, labelAppearanceMenuManager_.makeLabelAppearanceMenuItem(
-                                                 LabelAppearance::list(document.ngx().sheet().paper().media())));
+    appendColorMenuItems(*colorPopUpButton_, labelAppearanceMenuManager_.makeLabelAppearanceMenuItem(list));
+    labelAppearanceMenuOf_ = std::move(list);
 }
 
 void PrintViewController::selectLabelAppearanceItem(NGXDocument& document) {

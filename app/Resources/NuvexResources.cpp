@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -58,6 +60,23 @@ private:
     QString path_;
 };
 
+// The icons made by name, one a name, held by the application: a panel sets
+// the same icons again at every change of the selection, and a new QIcon of an
+// SVG reads and parses the file again and draws its pictures anew. Held by the
+// application object, they go before the icon engines' plugin is unloaded.
+class IconStore : public QObject {
+public:
+    using QObject::QObject;
+    static IconStore* shared() {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return nullptr;
+        static QPointer<IconStore> store;
+        if (!store || store->parent() != app) store = new IconStore(app);
+        return store;
+    }
+    QHash<QString, QIcon> icons;
+};
+
 }  // namespace
 
 static void registerResources() {
@@ -84,19 +103,32 @@ QStringList nuvexImageNames() {
 
 QPixmap nuvexImage(const QString& name, QSize size) {
     initNuvexResources();
+    // Drawn once a name and size: the same picture comes back, so a label
+    // given it again sees it is unchanged.
+    const QString cacheKey = QStringLiteral("nuvexImage:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(cacheKey, &pixmap)) return pixmap;
     QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
     if (!renderer.isValid()) return {};
     if (size.isEmpty()) size = renderer.defaultSize();
-    QPixmap pixmap(size);
+    pixmap = QPixmap(size);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
+    {
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+    }
+    QPixmapCache::insert(cacheKey, pixmap);
     return pixmap;
 }
 
 QIcon nuvexIcon(const QString& name) {
     initNuvexResources();
-    return QIcon(QStringLiteral(":/images/%1.svg").arg(name));
+    IconStore* store = IconStore::shared();
+    if (!store) return QIcon(QStringLiteral(":/images/%1.svg").arg(name));
+    auto found = store->icons.constFind(name);
+    if (found == store->icons.constEnd())
+        found = store->icons.insert(name, QIcon(QStringLiteral(":/images/%1.svg").arg(name)));
+    return *found;
 }
 
 QIcon drawnSvgIcon(const QString& path) {

@@ -27,22 +27,38 @@ double TVStepper::bounded(double value) const {
     return std::clamp(value, m_minimum, std::max(m_minimum, m_maximum));
 }
 
+std::pair<bool, bool> TVStepper::limitsReached() const {
+    if (m_valueWraps) return {false, false};
+    return {m_value >= m_maximum, m_value <= m_minimum};
+}
+
+// The arrows show only whether a limit is reached: the panels set the same
+// value again at every change of the selection, and need no redraw for it.
+void TVStepper::redrawIfChanged(std::pair<bool, bool> limitsBefore) {
+    if (limitsReached() != limitsBefore) update();
+}
+
 void TVStepper::setValue(double value) {
     if (std::isnan(value)) return;
+    const auto before = limitsReached();
     m_value = bounded(value);
-    update();
+    redrawIfChanged(before);
 }
 
 void TVStepper::setMinimum(double minimum) {
+    const auto before = limitsReached();
     m_minimum = minimum;
     if (m_maximum < minimum) m_maximum = minimum;
     m_value = bounded(m_value);
+    redrawIfChanged(before);
 }
 
 void TVStepper::setMaximum(double maximum) {
+    const auto before = limitsReached();
     m_maximum = maximum;
     if (m_minimum > maximum) m_minimum = maximum;
     m_value = bounded(m_value);
+    redrawIfChanged(before);
 }
 
 void TVStepper::setRepeatTiming(int delayMs, int intervalMs) {

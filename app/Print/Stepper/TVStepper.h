@@ -8,6 +8,8 @@
 #include <QBasicTimer>
 #include <QWidget>
 
+#include <utility>
+
 class TVStepper;
 
 // Adopted by the panels that own steppers. The stepper holds its delegate
@@ -61,6 +63,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Whether the up and the down arrow stand at their limit.
+    std::pair<bool, bool> limitsReached() const;
+    void redrawIfChanged(std::pair<bool, bool> limitsBefore);
     enum class Arrow { none, up, down };
     Arrow arrowAt(const QPoint& pos) const;
     void step(Arrow arrow);

@@ -143,6 +143,34 @@ TEST_F(RulerTest, WithoutRulersOneBackgroundFillAndNoEndlessLoopForAZeroStep) {
     EXPECT_LT(updator.labelImageData().size(), 20u);
 }
 
+// The view redraws only what is exposed, often a scroll bar's strip over the
+// ground: what is drawn for a part has the pixels of the whole picture there,
+// rulers on and off, for parts inside the ground, beside the rulers and over
+// them.
+TEST_F(RulerTest, APartOfTheViewDrawnAloneIsThatPartOfTheWholePicture) {
+    for (bool rulers : {true, false}) {
+        AppPreferences::Label::setIsNeedShowRulers(rulers);
+        const QImage whole = draw(&document, 1.0);
+        for (const QRect& part : {QRect(21, 186, 279, 14), QRect(286, 21, 14, 179), QRect(21, 21, 40, 40),
+                                  QRect(16, 100, 10, 20), QRect(100, 16, 50, 10), QRect(0, 0, 300, 200)}) {
+            QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                LabelViewUpdator updator(QRectF(0, 0, 300, 200));
+                updator.setDocument(&document);
+                updator.drawImage(&painter, part);
+            }
+            int differing = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x) differing += image.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(differing, 0) << rulers << " " << part.x() << "," << part.y() << " " << part.width() << "x"
+                                    << part.height();
+        }
+    }
+    AppPreferences::Label::setIsNeedShowRulers(true);
+}
+
 // Without a scroll view the rulers are laid out for a label at the fixed
 // origin; the unit field names the display unit in full on the next paint,
 // also with no document bound.

@@ -31,6 +31,7 @@ public:
     }
     cairo_t* Detach() override { return canvas->Detach(); }
     cairo_surface_t* GetPrintingImage() override { return canvas->GetPrintingImage(); }
+    cairo_surface_t* TakePrintingImage() { return canvas->TakePrintingImage(); }
     bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {
         return canvas->TakePrintingRows(width, height, rows);
     }

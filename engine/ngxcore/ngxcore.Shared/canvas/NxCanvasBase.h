@@ -203,6 +203,9 @@ public:
     // and the extents would set it one by one); Set returns the one before.
     virtual NxCanvasMapping GetMapping() = 0;
     virtual NxCanvasMapping SetMapping(const NxCanvasMapping& mapping) = 0;
+    // The print image as GetPrintingImage gives it, the canvas left without
+    // its print page: what a page drawn once and printed does.
+    virtual cairo_surface_t* TakePrintingImage() { return GetPrintingImage(); }
     // The print image as opaque 32-bit rows (grey levels widened), false
     // unless printing or where a canvas cannot give them.
     virtual bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {

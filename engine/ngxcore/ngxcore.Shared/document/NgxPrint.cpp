@@ -141,7 +141,7 @@ bool Ngx::DrawPrintingImage(NxCanvas& canvas, PrintingImageRegion region) {
 
 cairo_surface_t* Ngx::getPrintingImage(PrintingImageRegion region) {
     NxCanvas canvas;
-    return DrawPrintingImage(canvas, region) ? canvas.GetPrintingImage() : nullptr;
+    return DrawPrintingImage(canvas, region) ? canvas.TakePrintingImage() : nullptr;
 }
 
 bool Ngx::getPrintingRows(PrintingImageRegion region, int& width, int& height, std::vector<uint8_t>& rows) {

@@ -28,7 +28,7 @@ struct Box {
     double x1, y1, x2, y2;
 };
 
-void Widen(DrawnRows& d, const Box& b) {
+void Widen(DrawnRows& d, const Box& b, std::vector<int>& left, std::vector<int>& right) {
     if (std::isnan(b.x1) || std::isnan(b.y1) || std::isnan(b.x2) || std::isnan(b.y2)) {
         d.whole = true;
         return;
@@ -40,10 +40,12 @@ void Widen(DrawnRows& d, const Box& b) {
     const int bottom = clamp(std::ceil(b.y2) + kMargin, d.height);
     if (l >= r) return;
     for (int y = t; y < bottom; ++y) {
-        d.left[size_t(y)] = std::min(d.left[size_t(y)], l);
-        d.right[size_t(y)] = std::max(d.right[size_t(y)], r);
+        left[size_t(y)] = std::min(left[size_t(y)], l);
+        right[size_t(y)] = std::max(right[size_t(y)], r);
     }
 }
+
+void Widen(DrawnRows& d, const Box& b) { Widen(d, b, d.left, d.right); }
 
 // The device box of a user-space box under the context's matrix.
 Box ToDevice(cairo_t* cr, double x1, double y1, double x2, double y2) {
@@ -135,6 +137,8 @@ bool KeepDrawnRows(cairo_surface_t* page) {
         d->height = cairo_image_surface_get_height(page);
         d->left.assign(size_t(d->height), d->width);
         d->right.assign(size_t(d->height), 0);
+        d->greyLeft = d->left;
+        d->greyRight = d->right;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -211,6 +215,9 @@ void NoteWrittenIn(cairo_surface_t* target, int x, int y, int width, int height,
     const bool ownLevel = pixel >> 24 == 0xFFu && r == g && g == b;
     if (ownLevel && cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24) {
         cairo_surface_mark_dirty_rectangle(target, x, y, width, height);
+        DrawnRows* d = Kept(target);
+        if (d && !d->whole)
+            Widen(*d, {double(x), double(y), double(x) + width, double(y) + height}, d->greyLeft, d->greyRight);
         return;
     }
     NoteWritten(target, x, y, width, height);

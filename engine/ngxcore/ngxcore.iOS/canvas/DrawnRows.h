@@ -8,7 +8,8 @@
 // opaque grey pixels) a pixel outside the spans need only be its own level
 // already: every channel equal and the top byte set. White is, and so is an
 // opaque grey written over such a pixel, in whole or through a coverage, so
-// those writes need no span.
+// those writes need no span for the rows; they have spans of their own, for
+// the grey print image, which takes what lies outside both as white.
 //
 // The spans live with the page's surface, so every writer that reaches the
 // surface reaches them too. Each Note call below comes just before the
@@ -29,6 +30,9 @@ struct DrawnRows {
     bool whole = false;
     // Row y's span is [left[y], right[y]); empty when left[y] >= right[y].
     std::vector<int> left, right;
+    // The same for the opaque greys written straight into a grey page, which
+    // the spans above leave out: outside both, a pixel is the page's white.
+    std::vector<int> greyLeft, greyRight;
 };
 
 // Starts keeping the spans of a page that is white now; false, with none

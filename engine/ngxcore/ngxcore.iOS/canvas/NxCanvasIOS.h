@@ -37,6 +37,7 @@ public:
     bool Attach(cairo_t* context, tagSIZE size, float scale) override;
     cairo_t* Detach() override;
     cairo_surface_t* GetPrintingImage() override;
+    cairo_surface_t* TakePrintingImage() override;
     bool DrawEmoji(int x, int y, int width, int height, int resolutionX, int resolutionY, tagLOGFONT* font,
                    std::u16string text, unsigned colour, bool printing, int escapement,
                    double widthRatio) override;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -326,6 +327,44 @@ namespace {
 // The pixels a print bitmap is drawn over, which live as long as it does.
 const cairo_user_data_key_t kPrintPixelsKey{};
 
+// The pixels of the last grey page whose print image was taken, made white
+// again as the image was: the next page of its size starts from them rather
+// than from new memory filled white, which for a label at 300 dpi is the
+// larger part of the work of printing a little text. One page is kept.
+class WhitePages {
+public:
+    static WhitePages& shared() {
+        static WhitePages pages;
+        return pages;
+    }
+    std::unique_ptr<std::vector<uint8_t>> take(size_t bytes) {
+        std::lock_guard lock(mutex_);
+        if (!page_ || page_->size() != bytes) return nullptr;
+        return std::move(page_);
+    }
+    void keep(std::unique_ptr<std::vector<uint8_t>> page) {
+        std::lock_guard lock(mutex_);
+        page_ = std::move(page);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<std::vector<uint8_t>> page_;
+};
+
+// Makes every pixel of a row white (all four bytes set) again: the row was
+// just read, so it is in the cache, and most of it is white already.
+void WhitenRow(unsigned char* row, int width) {
+    const size_t bytes = size_t(width) * 4;
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        uint64_t q[4];
+        std::memcpy(q, row + i, sizeof q);
+        if ((q[0] & q[1] & q[2] & q[3]) != ~uint64_t(0)) std::memset(row + i, 0xFF, 32);
+    }
+    std::memset(row + i, 0xFF, bytes - i);
+}
+
 }  // namespace
 
 // A white bitmap context of the size, or null when none can be made.
@@ -339,8 +378,12 @@ CairoContextPtr NxCanvasIOS::createInternalContext(tagSIZE size, bool grayscale,
     // pixel its print rows hand out, so taking them leaves it alone. The
     // vector is made white in one fill (one sized first would be cleared,
     // then filled) and can be handed over whole as the print image's rows.
-    auto white = std::make_unique<std::vector<uint8_t>>();
-    white->assign(size_t(stride) * size_t(size.cy), 0xFF);
+    const size_t bytes = size_t(stride) * size_t(size.cy);
+    auto white = WhitePages::shared().take(bytes);
+    if (!white) {
+        white = std::make_unique<std::vector<uint8_t>>();
+        white->assign(bytes, 0xFF);
+    }
     CairoSurfacePtr s(
         cairo_image_surface_create_for_data(white->data(), format, int(size.cx), int(size.cy), stride));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
@@ -458,11 +501,55 @@ cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
         // The padding past a row is cleared as Cairo clears its own.
         std::memset(d + rowBytes, 0, size_t(dstStride) - rowBytes);
         if (grey)
-            GreyRow(s, d, width);
+            NarrowGreyRow(s, d, width);
         else
             std::memcpy(d, s, rowBytes);
     }
     cairo_surface_mark_dirty(image.get());
+    return image.release();
+}
+
+cairo_surface_t* NxCanvasIOS::TakePrintingImage() {
+    cairo_surface_t* target = PrintBitmap();
+    if (!target || target != ownedSurface_.get() || cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
+        return GetPrintingImage();
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    unsigned char* src = cairo_image_surface_get_data(target);
+    CairoSurfacePtr image = CreateUnclearedSurface(CAIRO_FORMAT_A8, width, height);
+    if (!image) return nullptr;
+    // The canvas lets go of its page; held by nothing else, its pixels are
+    // made white again as they are read and kept for the next page.
+    const CairoSurfacePtr kept(cairo_surface_reference(target));
+    ReleaseBitmapSurface();
+    auto* pixels = static_cast<std::vector<uint8_t>*>(cairo_surface_get_user_data(target, &kPrintPixelsKey));
+    const bool reuse = pixels && cairo_surface_get_reference_count(target) == 1 && pixels->data() == src &&
+                       pixels->size() == size_t(stride) * size_t(height);
+    // Only what drawing can have reached is read: the rest is the page's
+    // white.
+    const DrawnRows* drawn = DrawnRowsOf(target);
+    if (drawn && (drawn->whole || drawn->width != width || drawn->height != height)) drawn = nullptr;
+    unsigned char* dst = cairo_image_surface_get_data(image.get());
+    const int dstStride = cairo_image_surface_get_stride(image.get());
+    for (int y = 0; y < height; ++y) {
+        unsigned char* s = src + size_t(y) * size_t(stride);
+        unsigned char* d = dst + size_t(y) * size_t(dstStride);
+        std::memset(d + width, 0, size_t(dstStride) - size_t(width));
+        int left = 0, right = width;
+        if (drawn) {
+            const size_t row = size_t(y);
+            left = std::min(drawn->left[row], drawn->greyLeft[row]);
+            right = std::max(drawn->right[row], drawn->greyRight[row]);
+            if (left >= right) left = right = 0;
+            std::memset(d, 0xFF, size_t(left));
+            std::memset(d + right, 0xFF, size_t(width - right));
+        }
+        if (left >= right) continue;
+        NarrowGreyRow(s + size_t(left) * 4, d + left, right - left);
+        if (reuse) WhitenRow(s + size_t(left) * 4, right - left);
+    }
+    cairo_surface_mark_dirty(image.get());
+    if (reuse) WhitePages::shared().keep(std::make_unique<std::vector<uint8_t>>(std::move(*pixels)));
     return image.release();
 }
 

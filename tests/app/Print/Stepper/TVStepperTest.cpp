@@ -100,6 +100,34 @@ TEST_F(StepperTest, ChangesByCodeOrKeysMakeNoCall) {
     EXPECT_TRUE(recorder.calls.empty());
 }
 
+// The arrows show only whether a limit is reached: a new limit that reaches
+// or frees the value redraws them, a value or limit given again does not.
+TEST_F(StepperTest, TheArrowsAreRedrawnWhenALimitIsReachedOrLeftOnly) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    stepper.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stepper));
+    stepper.installEventFilter(&paints);
+    auto redrawn = [&](auto&& change) {
+        QCoreApplication::processEvents();
+        const int before = paints.count;
+        change();
+        QCoreApplication::processEvents();
+        return paints.count > before;
+    };
+    EXPECT_FALSE(redrawn([&] { stepper.setValue(3); }));
+    EXPECT_FALSE(redrawn([&] { stepper.setValue(4); }));
+    EXPECT_TRUE(redrawn([&] { stepper.setMaximum(4); }));
+    EXPECT_FALSE(redrawn([&] { stepper.setMaximum(4); }));
+    EXPECT_TRUE(redrawn([&] { stepper.setValue(2); }));
+    EXPECT_TRUE(redrawn([&] { stepper.setMinimum(2); }));
+}
+
 TEST_F(StepperTest, AGoneDelegateIsNoLongerCalled) {
     auto temporary = std::make_unique<Recorder>();
     stepper.setDelegate(temporary.get());

@@ -363,6 +363,43 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
              cairo_fill(cr);
          }},
     };
+    // The image taken at the end of a print is the image of the page, and
+    // the next page of the size starts from the pixels it leaves: drawn on
+    // them, every drawing gives the image a page of new memory gives.
+    const auto bytesOf = [](const PrintCanvasImage& image) {
+        const unsigned char* data = cairo_image_surface_get_data(image.surface);
+        return std::vector<unsigned char>(
+            data, data + size_t(cairo_image_surface_get_stride(image.surface)) * size_t(image.Height()));
+    };
+    for (const bool dirtyGrey : {true, false})
+        for (const auto& [name, draw] : drawings)
+            for (const bool grey : {true, false}) {
+                SCOPED_TRACE(testing::Message() << name << (grey ? ", grey" : ", colour") << " after a "
+                                                << (dirtyGrey ? "grey" : "colour") << " page");
+                auto settings = Record(220, 100, 720, 720, grey);
+                auto dirtySettings = Record(220, 100, 720, 720, dirtyGrey);
+                NxCanvas dirty;
+                ASSERT_TRUE(dirty.CreateCanvas(u"", u"printer", dirtySettings));
+                for (const auto& each : drawings) each.second(dirty);
+                PrintCanvasImage dirtyImage(dirty.GetPrintingImage());
+                PrintCanvasImage taken(dirty.TakePrintingImage());
+                ASSERT_NE(taken.surface, nullptr);
+                EXPECT_EQ(bytesOf(taken), bytesOf(dirtyImage));
+                NxCanvas reused, fresh;
+                ASSERT_TRUE(reused.CreateCanvas(u"", u"printer", settings));
+                // Made while the kept page is in use: of new memory.
+                ASSERT_TRUE(fresh.CreateCanvas(u"", u"printer", settings));
+                draw(reused);
+                draw(fresh);
+                PrintCanvasImage expected(fresh.GetPrintingImage());
+                PrintCanvasImage again(reused.TakePrintingImage());
+                PrintCanvasImage takenFresh(fresh.TakePrintingImage());
+                ASSERT_NE(again.surface, nullptr);
+                ASSERT_NE(expected.surface, nullptr);
+                ASSERT_NE(takenFresh.surface, nullptr);
+                EXPECT_EQ(bytesOf(again), bytesOf(expected));
+                EXPECT_EQ(bytesOf(takenFresh), bytesOf(expected));
+            }
     for (const auto& [name, draw] : drawings)
         for (const bool grey : {true, false}) {
             SCOPED_TRACE(testing::Message() << name << (grey ? ", grey" : ", colour"));
