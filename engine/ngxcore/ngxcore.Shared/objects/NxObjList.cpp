@@ -47,21 +47,14 @@ void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {
         }
         xmlNodePtr objects = owner ? ctx.GetNode("objects", owner, 0) : nullptr;
         if (!objects) return;
-        for (xmlNodePtr child = objects->children; child;) {
-            xmlNodePtr next = child->next;
-            if (CNxObj* obj = CreateNxObj(child)) {
-                m_pBeingRead = obj;
-                obj->SerializeXML(ctx, child, false);
-                m_pBeingRead = nullptr;
-                push_back(obj);
-            }
-            // Nothing reads an object's element twice: the tree gives its
-            // memory back as the objects take theirs, so a large label does
-            // not hold both whole at once.
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
-            child = next;
-        }
+        ctx.ReadObjectElements(objects, [&](xmlNodePtr child) {
+            CNxObj* obj = CreateNxObj(child);
+            if (!obj) return;
+            m_pBeingRead = obj;
+            obj->SerializeXML(ctx, child, false);
+            m_pBeingRead = nullptr;
+            push_back(obj);
+        });
         NxObjRoot::RefreshLinksOfCurrentList(ctx.m_pNgx, *this);
     } catch (...) {
         m_pBeingRead = nullptr;

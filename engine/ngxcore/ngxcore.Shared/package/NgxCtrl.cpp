@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,8 @@ void CNgxCtrl::CleanupXmlLibrary() {
 
 void CNgxCtrl::resetXmlMembers() {
     ForgetPrefixURIs();
+    m_streamedLists.clear();
+    m_objectStream.reset();
     if (m_pXPathCtx) {
         // A namespace array handed over by LoadBuffer belongs to the context.
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
@@ -269,13 +272,38 @@ bool CNgxCtrl::Load(const std::string& path) {
     if (m_pDoc) LoadProptyFile();
 
     resetXmlMembers();
-    m_pDoc = xmlReadFile((m_strTempFolder + "label.xml").c_str(), nullptr, kPackageParseOptions);
+    const std::string labelPath = m_strTempFolder + "label.xml";
+    if (m_bStreamObjects) {
+        m_pDoc = ParseLabelWithoutObjects(labelPath, kPackageParseOptions, m_streamedLists);
+        if (!m_streamedLists.empty())
+            m_objectStream = std::make_unique<ObjectListStream>(labelPath, kPackageParseOptions);
+    } else {
+        m_pDoc = xmlReadFile(labelPath.c_str(), nullptr, kPackageParseOptions);
+    }
     if (!m_pDoc) return false;
     NewXPathContext(NS_MAIN, NS_CABLE);
     xmlNodePtr root = GetDocNode();
     m_strVersion = GetAttributeString("version", root, u"1.5");
     m_strGenerator = GetAttributeString("generator", root, u"");
     return true;
+}
+
+void CNgxCtrl::ReadObjectElements(xmlNodePtr list, const std::function<void(xmlNodePtr)>& read) {
+    if (!list) return;
+    const auto streamed = std::find(m_streamedLists.begin(), m_streamedLists.end(), list);
+    if (streamed != m_streamedLists.end() && m_objectStream) {
+        const size_t index = size_t(streamed - m_streamedLists.begin());
+        // Each element is freed when the next one is asked for.
+        while (xmlNodePtr element = m_objectStream->Next(index)) read(element);
+        return;
+    }
+    for (xmlNodePtr child = list->children; child;) {
+        xmlNodePtr next = child->next;
+        read(child);
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+        child = next;
+    }
 }
 
 void CNgxCtrl::CreateProptyFile() {
