@@ -90,8 +90,9 @@ public:
     bool FlattensWrittenObjects() const { return m_bFlattenObjects; }
     // Appends the element as the save writes it; false when it could not.
     static bool AppendWrittenElement(xmlNodePtr element, std::string& text);
-    // Gives parent the written text as a child the save copies as it stands.
-    static bool AddWrittenText(xmlNodePtr parent, const std::string& text);
+    // Puts in the element's place, and frees it, a text the save copies as
+    // it stands: the element as the save writes it. False when it could not.
+    static bool FlattenWrittenElement(xmlNodePtr element);
     bool HasWriteFailure() const { return m_bWriteFailed; }
     // A label being read leaves the object lists of its pages out of the
     // tree and reads their elements from the file one at a time: a large
