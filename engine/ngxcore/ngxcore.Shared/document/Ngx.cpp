@@ -103,6 +103,7 @@ bool Ngx::loadNgx(const std::string& path, SerializeOperation op) {
     close();
     m_bChangeToInstalledFont = false;
     CNgxCtrl ctx(this, CNgxCtrl::LoadFlags(op));
+    ctx.StreamObjectLists();
     if (!ctx.InitXMLPaser(0)) return false;
     if (!ctx.Load(path)) return false;
     xmlNodePtr root = ctx.GetDocNode();
@@ -114,7 +115,7 @@ bool Ngx::loadNgx(const std::string& path, SerializeOperation op) {
     ctx.GetSummInfo(m_summInfo);
     m_strVersion = ctx.m_strVersion;
     m_strGenerator = ctx.m_strGenerator;
-    if (!SerializeXML(ctx, nullptr, false)) return false;
+    if (!SerializeXML(ctx, nullptr, false) || ctx.HasReadFailure()) return false;
     if (CPrinterList* list = GetPrinterList()) {
         CLayoutSheet* sheet = GetLayoutSheet();
         if (sheet && sheet->GetNxPrinter()) list->SetCurrentPrinter(sheet->GetNxPrinter());

@@ -29,7 +29,6 @@ void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {
             // is a rectangle of no height and a text may be sized to nothing,
             // and what the user made must come back when the file is opened.
             const bool flatten = ctx.FlattensWrittenObjects();
-            std::string written;
             for (CNxObj* obj : *this) {
                 if (!obj) continue;
                 const std::string name = obj->GetTagName();
@@ -37,31 +36,20 @@ void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {
                 xmlNodePtr element = ctx.CreateNode(name.c_str(), objects);
                 if (!element) continue;
                 obj->SerializeXML(ctx, element, true);
-                if (!flatten) continue;
-                if (!CNgxCtrl::AppendWrittenElement(element, written)) ctx.RecordWriteFailure();
-                xmlUnlinkNode(element);
-                xmlFreeNode(element);
+                if (flatten && !CNgxCtrl::FlattenWrittenElement(element)) ctx.RecordWriteFailure();
             }
-            if (!written.empty() && !CNgxCtrl::AddWrittenText(objects, written)) ctx.RecordWriteFailure();
             return;
         }
         xmlNodePtr objects = owner ? ctx.GetNode("objects", owner, 0) : nullptr;
         if (!objects) return;
-        for (xmlNodePtr child = objects->children; child;) {
-            xmlNodePtr next = child->next;
-            if (CNxObj* obj = CreateNxObj(child)) {
-                m_pBeingRead = obj;
-                obj->SerializeXML(ctx, child, false);
-                m_pBeingRead = nullptr;
-                push_back(obj);
-            }
-            // Nothing reads an object's element twice: the tree gives its
-            // memory back as the objects take theirs, so a large label does
-            // not hold both whole at once.
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
-            child = next;
-        }
+        ctx.ReadObjectElements(objects, [&](xmlNodePtr child) {
+            CNxObj* obj = CreateNxObj(child);
+            if (!obj) return;
+            m_pBeingRead = obj;
+            obj->SerializeXML(ctx, child, false);
+            m_pBeingRead = nullptr;
+            push_back(obj);
+        });
         NxObjRoot::RefreshLinksOfCurrentList(ctx.m_pNgx, *this);
     } catch (...) {
         m_pBeingRead = nullptr;

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,8 @@ void CNgxCtrl::CleanupXmlLibrary() {
 
 void CNgxCtrl::resetXmlMembers() {
     ForgetPrefixURIs();
+    m_streamedLists.clear();
+    m_objectStream.reset();
     if (m_pXPathCtx) {
         // A namespace array handed over by LoadBuffer belongs to the context.
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
@@ -210,29 +213,56 @@ xmlNodePtr CNgxCtrl::CreateBodyNode() {
     return root ? CreateNode("body", root, nullptr) : nullptr;
 }
 
-bool CNgxCtrl::AppendWrittenElement(xmlNodePtr element, std::string& text) {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    if (!buffer) return false;
-    bool ok = false;
-    // The options and the encoding of WriteTree, so the text is what the
-    // whole tree's save would have written for the element.
-    if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", kSaveOptions)) {
-        const bool written = xmlSaveTree(save, element) >= 0;
-        ok = xmlSaveClose(save) >= 0 && written;
-    }
-    if (ok) text.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), size_t(xmlBufferLength(buffer)));
-    xmlBufferFree(buffer);
-    return ok;
+namespace {
+
+// The element as the save writes it, into buffer: the options and the
+// encoding of WriteTree, so the text is what the whole tree's save writes.
+bool WriteElement(xmlNodePtr element, xmlBufferPtr buffer) {
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", kSaveOptions);
+    if (!save) return false;
+    const bool written = xmlSaveTree(save, element) >= 0;
+    return xmlSaveClose(save) >= 0 && written;
 }
 
-bool CNgxCtrl::AddWrittenText(xmlNodePtr parent, const std::string& text) {
-    xmlNodePtr node = xmlNewTextLen(reinterpret_cast<const xmlChar*>(text.data()), int(text.size()));
-    if (!node) return false;
+struct XmlBufferDeleter {
+    void operator()(xmlBufferPtr b) const { xmlBufferFree(b); }
+};
+
+}  // namespace
+
+bool CNgxCtrl::AppendWrittenElement(xmlNodePtr element, std::string& text) {
+    std::unique_ptr<xmlBuffer, XmlBufferDeleter> buffer(xmlBufferCreate());
+    if (!buffer || !WriteElement(element, buffer.get())) return false;
+    text.append(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                size_t(xmlBufferLength(buffer.get())));
+    return true;
+}
+
+bool CNgxCtrl::FlattenWrittenElement(xmlNodePtr element) {
+    if (!element || !element->parent) return false;
+    std::unique_ptr<xmlBuffer, XmlBufferDeleter> buffer(xmlBufferCreate());
+    if (!buffer || !WriteElement(element, buffer.get())) return false;
+    const size_t length = size_t(xmlBufferLength(buffer.get()));
+    // The node takes the written bytes over, trimmed to their length, rather
+    // than a copy of them (a buffer for I/O does not begin its block).
+    xmlChar* bytes = buffer->alloc == XML_BUFFER_ALLOC_IO
+                         ? xmlStrndup(xmlBufferContent(buffer.get()), int(length))
+                         : xmlBufferDetach(buffer.get());
+    if (!bytes) return false;
+    if (xmlChar* trimmed = static_cast<xmlChar*>(xmlRealloc(bytes, length + 1))) bytes = trimmed;
+    xmlNodePtr text = xmlNewText(nullptr);
+    if (!text) {
+        xmlFree(bytes);
+        return false;
+    }
+    text->content = bytes;
     // libxml2 copies a text node of this name to its output unescaped.
-    node->name = xmlStringTextNoenc;
-    if (xmlAddChild(parent, node)) return true;
-    xmlFreeNode(node);
-    return false;
+    text->name = xmlStringTextNoenc;
+    // Linked in the element's place as it stands: adding it as a child
+    // would merge it into the text before it, copying all of it again.
+    xmlReplaceNode(element, text);
+    xmlFreeNode(element);
+    return true;
 }
 
 bool CNgxCtrl::WriteTree(const std::string& path) {
@@ -269,13 +299,38 @@ bool CNgxCtrl::Load(const std::string& path) {
     if (m_pDoc) LoadProptyFile();
 
     resetXmlMembers();
-    m_pDoc = xmlReadFile((m_strTempFolder + "label.xml").c_str(), nullptr, kPackageParseOptions);
+    const std::string labelPath = m_strTempFolder + "label.xml";
+    if (m_bStreamObjects) {
+        m_pDoc = ParseLabelWithoutObjects(labelPath, kPackageParseOptions, m_streamedLists);
+        if (!m_streamedLists.empty())
+            m_objectStream = std::make_unique<ObjectListStream>(labelPath, kPackageParseOptions);
+    } else {
+        m_pDoc = xmlReadFile(labelPath.c_str(), nullptr, kPackageParseOptions);
+    }
     if (!m_pDoc) return false;
     NewXPathContext(NS_MAIN, NS_CABLE);
     xmlNodePtr root = GetDocNode();
     m_strVersion = GetAttributeString("version", root, u"1.5");
     m_strGenerator = GetAttributeString("generator", root, u"");
     return true;
+}
+
+void CNgxCtrl::ReadObjectElements(xmlNodePtr list, const std::function<void(xmlNodePtr)>& read) {
+    if (!list) return;
+    const auto streamed = std::find(m_streamedLists.begin(), m_streamedLists.end(), list);
+    if (streamed != m_streamedLists.end() && m_objectStream) {
+        const size_t index = size_t(streamed - m_streamedLists.begin());
+        // Each element is freed when the next one is asked for.
+        while (xmlNodePtr element = m_objectStream->Next(index)) read(element);
+        return;
+    }
+    for (xmlNodePtr child = list->children; child;) {
+        xmlNodePtr next = child->next;
+        read(child);
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+        child = next;
+    }
 }
 
 void CNgxCtrl::CreateProptyFile() {

@@ -3,14 +3,16 @@
 // the libxml2 tree, its XPath context and namespaces, a private temporary
 // folder, the object files to pack and the summary of prop.xml. Element readers
 // and writers of every object kind work through its typed helpers.
+#include "package/ObjectListStream.h"
 #include "package/SummInfo.h"
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
 #include <cstdint>
-#include <list>
 #include <functional>
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,9 +90,22 @@ public:
     bool FlattensWrittenObjects() const { return m_bFlattenObjects; }
     // Appends the element as the save writes it; false when it could not.
     static bool AppendWrittenElement(xmlNodePtr element, std::string& text);
-    // Gives parent the written text as a child the save copies as it stands.
-    static bool AddWrittenText(xmlNodePtr parent, const std::string& text);
+    // Puts in the element's place, and frees it, a text the save copies as
+    // it stands: the element as the save writes it. False when it could not.
+    static bool FlattenWrittenElement(xmlNodePtr element);
     bool HasWriteFailure() const { return m_bWriteFailed; }
+    // A label being read leaves the object lists of its pages out of the
+    // tree and reads their elements from the file one at a time: a large
+    // label's tree, whole, was the peak of its open. Only a context whose
+    // lists are read once each, in document order (the label's load), and
+    // by ReadObjectElements, asks for this.
+    void StreamObjectLists() { m_bStreamObjects = true; }
+    // Gives each element of an object list to read, in order, and frees it
+    // once read: nothing reads an object's element twice, so a large label
+    // never holds its elements and all of its objects at once.
+    void ReadObjectElements(xmlNodePtr list, const std::function<void(xmlNodePtr)>& read);
+    // An object list could not be read from the file again.
+    bool HasReadFailure() const { return m_objectStream && m_objectStream->Failed(); }
     // The tree as UTF-8 XML in a block from malloc (the caller frees it).
     char* SaveBuffer(uint32_t* length) const;
     bool LoadBuffer(const char* text, uint32_t length);
@@ -170,6 +185,7 @@ public:
     std::list<std::string> m_lstObjectFile;
     bool m_bWriteFailed = false;
     bool m_bFlattenObjects = false;
+    bool m_bStreamObjects = false;
     _SUMMINFO m_summ;  // only the seventeen texts are kept here
     xmlXPathContextPtr m_pXPathCtx = nullptr;
     xmlDocPtr m_pDoc = nullptr;
@@ -187,6 +203,10 @@ private:
     const xmlChar* PrefixURI(const char* prefix, size_t length);
     void ForgetPrefixURIs() { m_prefixURIs.clear(); }
     std::vector<std::pair<std::string, const xmlChar*>> m_prefixURIs;
+    // The object lists left empty in the tree, in document order, and the
+    // reading that gives their elements.
+    std::vector<xmlNodePtr> m_streamedLists;
+    std::unique_ptr<ObjectListStream> m_objectStream;
     xmlNodePtr NewElement(const char* name, xmlNodePtr parent, const char* uri, bool plainNameUsesUri,
                           const char* text);
     bool WriteTree(const std::string& path);

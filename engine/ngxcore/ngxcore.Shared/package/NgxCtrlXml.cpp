@@ -262,7 +262,13 @@ xmlNodePtr CNgxCtrl::CreateNodeData64(const char* name, const unsigned char* byt
 xmlXPathObjectPtr CNgxCtrl::Evaluate(const char* name, xmlNodePtr parent) {
     if (!parent || !name || !m_pXPathCtx) return nullptr;
     const std::string path = std::strchr(name, ':') ? std::string(name) : std::string("nx:") + name;
-    return xmlXPathNodeEval(parent, BAD_CAST path.c_str(), m_pXPathCtx);
+    // An object element read from the file again lies in a tree of its own;
+    // the evaluation takes its context node only from the context's tree.
+    xmlDocPtr own = m_pXPathCtx->doc;
+    if (parent->doc) m_pXPathCtx->doc = parent->doc;
+    xmlXPathObjectPtr result = xmlXPathNodeEval(parent, BAD_CAST path.c_str(), m_pXPathCtx);
+    m_pXPathCtx->doc = own;
+    return result;
 }
 
 namespace {

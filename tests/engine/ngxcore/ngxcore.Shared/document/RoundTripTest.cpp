@@ -129,6 +129,12 @@ protected:
         doc->GetCurrentPage()->Add(text, nullptr);
         doc->LayoutPageAdd();
         EXPECT_TRUE(doc->RenameLayoutPage(u"Back side"));
+        // A later page's objects are read from a list of their own.
+        auto* back = new DocRect;
+        FillObject(*back, *doc, 4);
+        back->m_nLinkState = 0;
+        back->m_nLinkID = 0;
+        doc->GetCurrentPage()->Add(back, nullptr);
         doc->LayoutPageAdd();
         doc->LayoutPageChange(1);
         return doc;
@@ -161,6 +167,7 @@ TEST_F(RoundTripTest, SavedPackagesReadBackToTheSameLabel) {
     EXPECT_EQ(again->GetDatabaseFields().size(), 3u);
     CLayoutPage* firstPage = again->GetPageList()->Pages().front();
     EXPECT_EQ(firstPage->Objects().size(), 3u);
+    EXPECT_EQ((*std::next(again->GetPageList()->Pages().begin()))->Objects().size(), 1u);
     auto* text = dynamic_cast<DocText*>(firstPage->Objects().back());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_fontCur.m_nPoint, 105);
