@@ -2,6 +2,7 @@
 // search and sort commands, which reach its record grid.
 #include "AppDelegate.h"
 #include "Database/DatabaseControllerDelegate.h"
+#include "Database/DatabasePathExtention.h"
 #include "Database/Grid/DatabasePane.h"
 #include "Database/Link/DatabaseJoinFieldsViewController.h"
 #include "Database/Link/DatabaseLinkUpFieldViewController.h"
@@ -13,6 +14,7 @@
 #include "NCWSheet.h"
 #include "NGXView.h"
 
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -31,6 +33,8 @@ public:
         setObjectName(QLatin1String(kName));
     }
     void databaseControllerDidGetDropped(const QString& path) override {
+        // Only a file that can be linked opens the sheet, whoever handed it in.
+        if (!databasePathExtention(QFileInfo(path).suffix().toLower())) return;
         if (window_) window_->showSelectDbFileView(path);
     }
     void databaseViewControllerDidConnect(TVDatabaseViewController&, const QString& path,

@@ -78,6 +78,10 @@ TEST_F(DatabaseConnectCommandsTest, ADroppedFileArrivesFilledInAndAnExistingLink
     QObject* link = window->findChild<QObject*>(QStringLiteral("databaseDropLink"));
     auto* dropped = dynamic_cast<DatabaseControllerDelegate*>(link);
     ASSERT_TRUE(dropped);
+    // Only a file that can be linked is taken, its extension in any case.
+    dropped->databaseControllerDidGetDropped(csv(QStringLiteral("sheet.xlsx")));
+    EXPECT_FALSE(pane());
+    EXPECT_TRUE(manager().hasDatabase());
     dropped->databaseControllerDidGetDropped(dir.filePath(QStringLiteral("new.csv")));
     EXPECT_FALSE(manager().hasDatabase());
     EXPECT_FALSE(DatabasePane::grid(window->splitViewController));
