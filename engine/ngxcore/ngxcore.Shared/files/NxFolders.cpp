@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -214,7 +215,7 @@ std::string CreateTempFolder() {
 std::string MakeHeldFolder(const std::string& pattern) {
     // Another start's sweep may take a folder in the moment between its
     // making and its lock; then a new one is made.
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
         // mkdtemp makes the folder itself, mode 0700, and never hands out one
         // that already exists, so nobody can plant a folder under the name first.
         std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -224,6 +225,8 @@ std::string MakeHeldFolder(const std::string& pattern) {
         // Close-on-exec: a program the editor starts must not keep the
         // folder alive after the editor ends.
         Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        // Gone before it could be opened: the sweep took it.
+        if (folder.fd < 0 && errno == ENOENT) continue;
         if (folder.fd < 0 || flock(folder.fd, LOCK_SH) != 0) {
             rmdir(path.c_str());
             return {};

@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace ngxcore;
@@ -183,6 +185,36 @@ TEST(TempFolder, ThousandDistinctPrivateFolders) {
         ReleaseTempFolder(path);
     }
     for (const std::string& path : seen) EXPECT_FALSE(fs::exists(path));
+}
+
+// Another editor's start sweeps the temporary folder while this one makes
+// its folders: a folder taken between its making and its lock is made anew,
+// never reported as none.
+TEST(TempFolder, ASweepBesideTheMakingNeverLeavesTheCallerWithoutAFolder) {
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    char tmpl[] = "/tmp/ngx-sweep-race-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    setenv("TMPDIR", tmpl, 1);
+    std::atomic<bool> done{false};
+    std::thread sweeper([&] {
+        while (!done) RemoveAbandonedTempFolders();
+    });
+    int none = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string path = CreateTempFolder();
+        if (path.empty() || !fs::is_directory(path)) ++none;
+        if (!path.empty()) {
+            fs::remove_all(path);
+            ReleaseTempFolder(path);
+        }
+    }
+    done = true;
+    sweeper.join();
+    EXPECT_EQ(none, 0);
+    if (old) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    fs::remove_all(tmpl);
 }
 
 namespace {
