@@ -289,6 +289,13 @@ void AppDelegate::perform(QAction* sender) {
     const QString selector = sender->property("selector").toString();
     if (performObserver) performObserver(selector);
     if (!validateMenuItem(sender)) return;
+    // Close goes to the window in front: the chooser there, not the label
+    // window behind it that would take the other commands.
+    if (auto* chooser = qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow());
+        chooser && selector == QLatin1String("performClose:")) {
+        chooser->close();
+        return;
+    }
     if (MainWindowController* c = activeController(); c && c->perform(selector, sender)) return;
     if (!performOwn(selector, sender))
         qWarning("Nuvex Editor: no command %s for the item \"%s\"", qPrintable(selector), qPrintable(sender->text()));
