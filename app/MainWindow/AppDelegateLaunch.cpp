@@ -205,6 +205,11 @@ MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
                      [this](MainWindowController* c) { forget(c); });
     QObject::connect(controller, &QObject::destroyed, context_.get(), [this, controller] { forget(controller); });
     controller->show();
+    // In front and taking the keys: a label opened from another label's
+    // window would otherwise open behind it, and what is typed next would
+    // go into the other label.
+    controller->raise();
+    controller->activateWindow();
     return controller;
 }
 

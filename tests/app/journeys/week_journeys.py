@@ -16,7 +16,8 @@ def close_saves_a_name_without_suffix(j):
     """A new label closed with Ctrl+W asks to save; Save (Return) opens the
     save dialog, and a name typed there without ".ngx" is saved as that
     name with the suffix, as Save As does, not refused as a file the editor
-    cannot write."""
+    cannot write. After a restart the label opened from another label's
+    window comes in front of it."""
     j.start_editor()
     journeys.accept_licence(j)
     journeys.new_label(j)
@@ -36,6 +37,25 @@ def close_saves_a_name_without_suffix(j):
         raise journey.JourneyFailed(f"no {target}.ngx after Save with the name typed without its suffix "
                                     f"(in Documents: {sorted(os.listdir(j.documents))})")
     journeys.holds_a_text(target + ".ngx")
+
+    # After a restart, a label opened with Ctrl+O from another label's
+    # window comes in front and takes the keys.
+    j.start_editor()
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    j.key("ctrl+o")
+    j.step("Ctrl+O opens the open dialog", lambda s: s.has("Look in"))
+    j.key("ctrl+a")
+    j.type(target + ".ngx")
+    j.key("Return")
+    j.window("week")
+
+    def week_in_front():
+        active = j.xdo("getactivewindow").strip()
+        return active and j.title(active).startswith("week")
+
+    j.wait("the opened label's window is the active one", week_in_front, 10)
+    j.step("it shows the saved text in front", lambda s: s.has("Week one"))
 
 
 JOURNEYS = [close_saves_a_name_without_suffix]
