@@ -118,6 +118,7 @@ const QString DisplayOnlineContents = QStringLiteral("Layout_DisplayOnlineConten
 const QString DisplayUnit = QStringLiteral("Label_DisplayUnit");
 const QString GuideLine = QStringLiteral("Label_isAllowShowGuideLine");
 const QString Rulers = QStringLiteral("Label_isNeedShowRulers");
+const QString ToolbarHidden = QStringLiteral("Label_isToolbarHidden");
 const QString Scale = QStringLiteral("Label_Scale");
 const QString MediaID = QStringLiteral("Label_MediaID");
 const QString MediaType = QStringLiteral("Label_MediaType");
@@ -273,6 +274,7 @@ void AppPreferences::restoreDefaults() {
     Label::setLabelUnit(Label::defaultLabelUnit());
     Label::setIsAllowShowGuideLine(true);
     Label::setIsNeedShowRulers(true);
+    Label::setIsToolbarHidden(false);
     Label::setScale(150);
     Label::setShowObjectFrame(false);
     Layout::setUseCurrentMediaSize(false);
@@ -446,6 +448,7 @@ double AppPreferences::Label::resolution() {
 }
 NUVEX_BOOL_SETTING(Label, isAllowShowGuideLine, setIsAllowShowGuideLine, key::GuideLine)
 NUVEX_BOOL_SETTING(Label, isNeedShowRulers, setIsNeedShowRulers, key::Rulers)
+NUVEX_BOOL_SETTING(Label, isToolbarHidden, setIsToolbarHidden, key::ToolbarHidden)
 NUVEX_BOOL_SETTING(Label, showObjectFrame, setShowObjectFrame, key::ShowObjectFrame)
 int64_t AppPreferences::Label::scale() {
     int64_t percent = appprefs::integerForKey(key::Scale);

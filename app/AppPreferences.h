@@ -130,6 +130,10 @@ public:
         static void setIsAllowShowGuideLine(bool on);
         static bool isNeedShowRulers();
         static void setIsNeedShowRulers(bool on);
+        // View > Hide Toolbar as last chosen: a new window, after a restart
+        // too, opens with the toolbar so.
+        static bool isToolbarHidden();
+        static void setIsToolbarHidden(bool hidden);
         // Percent; 0 or absent reads as 150.
         static int64_t scale();
         static void setScale(int64_t percent);

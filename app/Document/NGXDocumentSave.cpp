@@ -66,11 +66,15 @@ std::optional<QString> askUntitled(QWidget* parent) {
     const int answer = box.exec();
     if (answer == QMessageBox::Cancel) return std::nullopt;
     if (answer == QMessageBox::Discard) return QString();
-    const QString path =
-        QFileDialog::getSaveFileName(parent, QString(), FileDialogFolder::start(), QStringLiteral("*.ngx"));
-    if (path.isEmpty()) return std::nullopt;
-    FileDialogFolder::remember(path);
-    return path;
+    // The same dialog as Save As: a name typed without the suffix is given
+    // it, not written as a file the editor would not offer to open.
+    QFileDialog panel(parent, QCoreApplication::translate("NGXDocument", "Save As"));
+    FileDialogFolder::follow(panel);
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setNameFilter(QStringLiteral("Nuvex labels (*.ngx)"));
+    panel.setDefaultSuffix(QStringLiteral("ngx"));
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
+    return panel.selectedFiles().front();
 }
 
 NGXDocument::ExternalChangeAnswer askExternalChange(QWidget* parent, const QString& path) {

@@ -205,6 +205,11 @@ MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
                      [this](MainWindowController* c) { forget(c); });
     QObject::connect(controller, &QObject::destroyed, context_.get(), [this, controller] { forget(controller); });
     controller->show();
+    // In front and taking the keys: a label opened from another label's
+    // window would otherwise open behind it, and what is typed next would
+    // go into the other label.
+    controller->raise();
+    controller->activateWindow();
     return controller;
 }
 
@@ -289,6 +294,13 @@ void AppDelegate::perform(QAction* sender) {
     const QString selector = sender->property("selector").toString();
     if (performObserver) performObserver(selector);
     if (!validateMenuItem(sender)) return;
+    // Close goes to the window in front: the chooser there, not the label
+    // window behind it that would take the other commands.
+    if (auto* chooser = qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow());
+        chooser && selector == QLatin1String("performClose:")) {
+        chooser->close();
+        return;
+    }
     if (MainWindowController* c = activeController(); c && c->perform(selector, sender)) return;
     if (!performOwn(selector, sender))
         qWarning("Nuvex Editor: no command %s for the item \"%s\"", qPrintable(selector), qPrintable(sender->text()));

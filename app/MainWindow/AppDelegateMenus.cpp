@@ -468,8 +468,9 @@ bool AppDelegate::validateMenuItem(QAction* item) const {
     if (selector == QLatin1String("newDocumentAsWindow:") && key && key->objectName() == QLatin1String("EULA"))
         return false;
     // With the layout chooser in front, a label window's commands would act
-    // on a window the user does not see.
-    if (qobject_cast<TVLayoutWindowController*>(key)) return isOwnCommand(selector);
+    // on a window the user does not see; Close closes the chooser itself.
+    if (qobject_cast<TVLayoutWindowController*>(key))
+        return isOwnCommand(selector) || selector == QLatin1String("performClose:");
     if (MainWindowController* c = activeController()) return c->validateMenuItem(item);
     return true;
 }

@@ -139,6 +139,7 @@ void MainWindowController::buildToolbar() {
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setHidden(AppPreferences::Label::isToolbarHidden());
     auto add = [&](const char* label, const char* icon, const char* selector) {
         QAction* a = toolbar->addAction(nuvexIcon(QLatin1String("Toolbar") + QLatin1String(icon)),
                                         getString(QString::fromLatin1(label)));
@@ -470,7 +471,10 @@ void MainWindowController::customizeToolbar(QObject*) {
     }
 }
 
-void MainWindowController::toggleToolbarShown(QObject*) { toolbar->setHidden(!toolbar->isHidden()); }
+void MainWindowController::toggleToolbarShown(QObject*) {
+    toolbar->setHidden(!toolbar->isHidden());
+    AppPreferences::Label::setIsToolbarHidden(toolbar->isHidden());
+}
 
 void MainWindowController::performMiniaturize(QObject*) { showMinimized(); }
 

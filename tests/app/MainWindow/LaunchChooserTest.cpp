@@ -101,4 +101,26 @@ TEST_F(LaunchChooser, NewWaitsForTheAgreementAndInTheChooserStartsTheNewLabel) {
     EXPECT_TRUE(delegate->validateMenuItem(&item));
 }
 
+// Ctrl+W in the chooser closes the chooser, not the label window behind it:
+// a chooser opened by mistake goes again without the mouse.
+TEST_F(LaunchChooser, CloseInTheChooserClosesItAndLeavesTheLabel) {
+    delegate->newDocumentAsWindow();
+    TVLayoutWindowController::openWindows().front()->contentViewController()->clickKindItem(0);
+    ASSERT_EQ(delegate->windows().size(), 1u);
+    MainWindowController* label = delegate->windows().front();
+    delegate->newDocumentAsWindow();
+    ASSERT_EQ(choosers(), 1u);
+    TVLayoutWindowController* chooser = TVLayoutWindowController::openWindows().front();
+    QApplication::setActiveWindow(chooser);
+    ASSERT_EQ(QApplication::activeWindow(), chooser);
+    QAction close;
+    close.setProperty("selector", QStringLiteral("performClose:"));
+    EXPECT_TRUE(delegate->validateMenuItem(&close));
+    delegate->perform(&close);
+    EXPECT_EQ(choosers(), 0u);
+    ASSERT_EQ(delegate->windows().size(), 1u);
+    EXPECT_EQ(delegate->windows().front(), label);
+    EXPECT_TRUE(label->isVisible());
+}
+
 }  // namespace

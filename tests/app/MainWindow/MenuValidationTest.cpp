@@ -157,6 +157,18 @@ TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
     EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("paste:")), QStringLiteral("Paste"));
 }
 
+// Hide Toolbar is kept: the next window, as after a restart, opens without
+// the toolbar until Show Toolbar brings it back.
+TEST_F(MenuValidation, ANewWindowOpensWithTheToolbarAsLastLeft) {
+    AppPreferences::Label::setIsToolbarHidden(false);
+    EXPECT_FALSE(MainWindowController().toolbar->isHidden());
+    window->toggleToolbarShown(nullptr);
+    MainWindowController next;
+    EXPECT_TRUE(next.toolbar->isHidden());
+    next.toggleToolbarShown(nullptr);
+    EXPECT_FALSE(MainWindowController().toolbar->isHidden());
+}
+
 TEST_F(MenuValidation, TitlesChecksAndPrinterRules) {
     AppPreferences::Label::setIsNeedShowRulers(true);
     EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("showOrHideRulers:")), QStringLiteral("Hide Rulers"));
