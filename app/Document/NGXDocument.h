@@ -325,9 +325,14 @@ public:
     // than it. A label that grows with its contents bounds only its fixed
     // side (and the start of the other).
     void placeInPrintArea(const ObjectList& objects);
-    // A new object on the label: inside the print area, and where it covers
-    // what is already there, moved (or made smaller, down to half) into
+    // Pasted or dropped objects: inside the print area as above, and where
+    // they cover what is already there, moved together, at their size, into
     // free space when there is some.
+    void placeInFreeSpace(const ObjectList& objects);
+    // A new object on the label: inside the print area, and where it covers
+    // what is already there, moved (or made smaller, down to a fifth; a
+    // linear barcode's bars down to half their height) into free space when
+    // there is some.
     void placeNewObject(const std::shared_ptr<NCWObject>& object);
     // The size a picture has of its own: its pixels at its own resolution,
     // or at 72 to the inch when it gives none; in label units.
