@@ -192,6 +192,9 @@ signals:
     // The label was written to this file by a save the user asked for (not
     // an autosave).
     void savedAs(const QString& path);
+    // The label was read again from its file (a revert, another program's
+    // write taken): what hangs on the file, its database, may be another.
+    void reloaded();
 
 public:
 
