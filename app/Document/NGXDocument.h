@@ -334,8 +334,9 @@ public:
     void placeInFreeSpace(const ObjectList& objects);
     // A new object on the label: inside the print area, and where it covers
     // what is already there, moved (or made smaller, down to a fifth; a
-    // linear barcode's bars down to half their height) into free space when
-    // there is some.
+    // linear barcode by a narrower module and bars down to half their
+    // height) into free space when there is some. A text in a fixed frame
+    // takes only the room its lines lie in.
     void placeNewObject(const std::shared_ptr<NCWObject>& object);
     // The size a picture has of its own: its pixels at its own resolution,
     // or at 72 to the inch when it gives none; in label units.
