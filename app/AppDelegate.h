@@ -119,6 +119,8 @@ public:
 
 private:
     void buildMenus();
+    // Fills the Window menu's list of label windows as it opens.
+    void listWindows();
     QAction* item(QMenu* menu, const QString& title, const char* selector);
     // False when the command is not one of the delegate's own.
     bool performOwn(const QString& selector, QAction* sender);

@@ -192,6 +192,9 @@ signals:
     // The label was written to this file by a save the user asked for (not
     // an autosave).
     void savedAs(const QString& path);
+    // The label was read again from its file (a revert, another program's
+    // write taken): what hangs on the file, its database, may be another.
+    void reloaded();
 
 public:
 
@@ -325,9 +328,15 @@ public:
     // than it. A label that grows with its contents bounds only its fixed
     // side (and the start of the other).
     void placeInPrintArea(const ObjectList& objects);
-    // A new object on the label: inside the print area, and where it covers
-    // what is already there, moved (or made smaller, down to half) into
+    // Pasted or dropped objects: inside the print area as above, and where
+    // they cover what is already there, moved together, at their size, into
     // free space when there is some.
+    void placeInFreeSpace(const ObjectList& objects);
+    // A new object on the label: inside the print area, and where it covers
+    // what is already there, moved (or made smaller, down to a fifth; a
+    // linear barcode by a narrower module and bars down to half their
+    // height) into free space when there is some. A text in a fixed frame
+    // takes only the room its lines lie in.
     void placeNewObject(const std::shared_ptr<NCWObject>& object);
     // The size a picture has of its own: its pixels at its own resolution,
     // or at 72 to the inch when it gives none; in label units.

@@ -56,6 +56,39 @@ bool covers(const DRect& a, const DRect& b) {
 // print area by design and leaves the room inside it free.
 bool isFrame(const NCWObject& object) { return dynamic_cast<const NCWFrame*>(&object); }
 
+// What an object takes of the label. A text in a fixed frame lays its lines
+// out inside the frame, and a new one on a die-cut label or a tape of fixed
+// length is given the whole print area: what it takes is where its lines
+// lie, so the room around them stays free for what comes next.
+DRect takenBox(NCWObject& object) {
+    const DRect frame = object.objRect();
+    auto* text = dynamic_cast<NCWText*>(&object);
+    if (!text || text->angle() != NCWAngle::Angle_0) return frame;
+    const NCWTextControl control = text->control();
+    if (control != NCWTextControl::FIXEDFRAME && control != NCWTextControl::LONGTEXTFIXED) return frame;
+    const DRect lines = text->innerRect();
+    if (lines.size.width <= 0 || lines.size.height <= 0) return frame;
+    const double left = std::max(frame.origin.x, lines.origin.x), top = std::max(frame.origin.y, lines.origin.y);
+    const double right = std::min(frame.origin.x + frame.size.width, lines.origin.x + lines.size.width);
+    const double bottom = std::min(frame.origin.y + frame.size.height, lines.origin.y + lines.size.height);
+    if (right <= left || bottom <= top) return frame;
+    return DRect(left, top, right - left, bottom - top);
+}
+
+bool sameObject(const NCWObject& a, const NCWObject& b) { return &a == &b || a == b; }
+
+// What every object but `objects` (and the frames) takes of the label.
+std::vector<DRect> takenBesides(NGXDocument& document, const NGXDocument::ObjectList& objects) {
+    std::vector<DRect> taken;
+    for (const auto& other : document.allObjects(false)) {
+        if (!other || isFrame(*other)) continue;
+        if (std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o && sameObject(*o, *other); }))
+            continue;
+        taken.push_back(takenBox(*other));
+    }
+    return taken;
+}
+
 DRect scaled(const DRect& box, const DPoint& about, double s) {
     return DRect(about.x + (box.origin.x - about.x) * s, about.y + (box.origin.y - about.y) * s, box.size.width * s,
                  box.size.height * s);
@@ -114,6 +147,32 @@ void fitBarcode(NCWBarcode& barcode, const Room& room) {
     if (!fits()) barcode.setAngle(NCWAngle::Angle_0);
 }
 
+// A linear barcode keeps the length its modules give it: for free space it
+// takes a narrower module first, and its bars may be made shorter, to no
+// less than half their height; where nothing has room it stays as it came.
+void placeLinearBarcode(NCWBarcode& barcode, const Room& room, const std::vector<DRect>& taken) {
+    const NCWBarcodeWidth came = barcode.width();
+    std::vector<NCWBarcodeWidth> widths{came};
+    for (NCWBarcodeWidth::Case narrower : {NCWBarcodeWidth::Default, NCWBarcodeWidth::Medium, NCWBarcodeWidth::Small})
+        if (NCWBarcodeWidth(narrower).rawValue() < came.rawValue()) widths.emplace_back(narrower);
+    // The bars run across the barcode's length: along y unturned.
+    const bool turned = barcode.angle() == NCWAngle::Angle_90 || barcode.angle() == NCWAngle::Angle_270;
+    for (const NCWBarcodeWidth& width : widths) {
+        if (!(width == barcode.width())) barcode.setWidth(width);
+        const DRect box = barcode.objRect();
+        for (int tenths = 10; tenths >= 5; --tenths) {
+            const double s = tenths / 10.0;
+            const DSize size = turned ? DSize{box.size.width * s, box.size.height} : DSize{box.size.width, box.size.height * s};
+            if (const std::optional<DPoint> at = freeSpot(room, size, taken)) {
+                if (tenths == 10) barcode.moveByDistance({at->x - box.origin.x, at->y - box.origin.y});
+                else barcode.setObjRect(DRect(at->x, at->y, size.width, size.height));
+                return;
+            }
+        }
+    }
+    if (!(came == barcode.width())) barcode.setWidth(came);
+}
+
 }  // namespace
 
 DSize NGXDocument::naturalSize(const QImage& image) {
@@ -168,21 +227,53 @@ void NGXDocument::placeInPrintArea(const ObjectList& objects) {
         for (const auto& o : placed) o->moveByDistance({dx, dy});
 }
 
+void NGXDocument::placeInFreeSpace(const ObjectList& objects) {
+    placeInPrintArea(objects);
+    // A frame stays around the label's contents.
+    ObjectList placed;
+    for (const auto& o : objects)
+        if (o && !isFrame(*o)) placed.push_back(o);
+    if (placed.empty() || placed.size() != objects.size()) return;
+    DRect u = placed.front()->objRect();
+    double right = u.origin.x + u.size.width, bottom = u.origin.y + u.size.height;
+    for (const auto& o : placed) {
+        const DRect r = o->objRect();
+        u.origin.x = std::min(u.origin.x, r.origin.x);
+        u.origin.y = std::min(u.origin.y, r.origin.y);
+        right = std::max(right, r.origin.x + r.size.width);
+        bottom = std::max(bottom, r.origin.y + r.size.height);
+    }
+    u.size.width = right - u.origin.x;
+    u.size.height = bottom - u.origin.y;
+    const std::vector<DRect> taken = takenBesides(*this, placed);
+    auto coversTaken = [&](const DRect& box) {
+        return std::any_of(taken.begin(), taken.end(), [&](const DRect& t) { return covers(box, t); });
+    };
+    if (!std::any_of(placed.begin(), placed.end(), [&](const auto& o) { return coversTaken(o->objRect()); })) return;
+    // Moved as one, so what was copied together keeps its arrangement; where
+    // nothing has room they stay where they are.
+    const Room room = roomOf(ngx_->sheet().paper());
+    if (const std::optional<DPoint> at = freeSpot(room, u.size, taken))
+        for (const auto& o : placed) o->moveByDistance({at->x - u.origin.x, at->y - u.origin.y});
+}
+
 void NGXDocument::placeNewObject(const std::shared_ptr<NCWObject>& object) {
     if (!object || isFrame(*object)) return;
     const Room room = roomOf(ngx_->sheet().paper());
     placeInPrintArea({object});
-    std::vector<DRect> taken;
-    for (const auto& other : allObjects(false))
-        if (other && !(*other == *object) && !isFrame(*other)) taken.push_back(other->objRect());
+    const std::vector<DRect> taken = takenBesides(*this, {object});
     const DRect box = object->objRect();
     if (std::none_of(taken.begin(), taken.end(), [&](const DRect& t) { return covers(box, t); })) return;
-    // The largest share of its size down to a half that has room somewhere,
-    // kept in its proportions; where nothing has, it stays where it is.
-    // A symbol and a barcode have the size their font and modules give them:
-    // they are only moved.
-    const bool ownSize = dynamic_cast<NCWBarcode*>(object.get()) || dynamic_cast<NCWSymbol*>(object.get());
-    for (int tenths = 10; tenths >= (ownSize ? 10 : 5); --tenths) {
+    // The largest share of its size down to a fifth that has room
+    // somewhere, kept in its proportions; where nothing has, it stays where
+    // it is. A symbol has the size its font gives it and is only moved.
+    auto* barcode = dynamic_cast<NCWBarcode*>(object.get());
+    if (barcode && barcode->bcdProperty().barcodeData) {
+        placeLinearBarcode(*barcode, room, taken);
+        return;
+    }
+    const bool ownSize = barcode || dynamic_cast<NCWSymbol*>(object.get());
+    for (int tenths = 10; tenths >= (ownSize ? 10 : 2); --tenths) {
         const double s = tenths / 10.0;
         const DSize size{box.size.width * s, box.size.height * s};
         if (const std::optional<DPoint> at = freeSpot(room, size, taken)) {

@@ -8,6 +8,8 @@
 #include "Document/SnapshotHistory.h"
 #include "FileDialogFolder.h"
 
+#include "NCWDatabaseManager.h"
+#include "NCWSheet.h"
 #include "Object/NCWObject.h"
 
 #include <QCoreApplication>
@@ -316,11 +318,14 @@ bool NGXDocument::reloadFromFile() {
                                  QStringLiteral("\n") + fileURL_);
         return false;
     }
+    // A file that links no database leaves none of the label read before.
+    if (!ngx_->sheet().databaseManager().hasDatabase()) database.reset();
     diskStamp_ = FileStamp::of(fileURL_);
     cleanContent_ = contentHash();  // as the label shows it, brought into line
     takeCleanState();
     notifyObjectsParameterModification();
     markNeedsDisplay();
+    emit reloaded();
     return true;
 }
 

@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -32,6 +34,7 @@ InsertTableObjectViewController::InsertTableObjectViewController(QWidget* parent
             button->setImage(nuvexImage(name, (kPresetSize - QSize(8, 8)) * 2).toImage(), name);
             button->setToolTip(QStringLiteral("%1 × %2").arg(r).arg(c));
             connect(button, &QToolButton::clicked, this, [this, button] { insert(button); });
+            button->installEventFilter(this);
             grid->addWidget(button, r - 1, c - 1);
         }
     layout->addLayout(grid);
@@ -65,4 +68,30 @@ void InsertTableObjectViewController::dismiss() {
         host->close();
     else
         close();
+}
+
+bool InsertTableObjectViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const QList<ImageButton*> presets = presetButtons();
+    const int at = presets.indexOf(qobject_cast<ImageButton*>(watched));
+    if (at < 0) return QWidget::eventFilter(watched, event);
+    int row = at / presetColumns, column = at % presetColumns;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left: column = std::max(0, column - 1); break;
+    case Qt::Key_Right: column = std::min(presetColumns - 1, column + 1); break;
+    case Qt::Key_Up: row = std::max(0, row - 1); break;
+    case Qt::Key_Down: row = std::min(presetRows - 1, row + 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: insert(presets[at]); return true;
+    default: return QWidget::eventFilter(watched, event);
+    }
+    const int next = row * presetColumns + column;
+    if (next < presets.size()) presets[next]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void InsertTableObjectViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    const QList<ImageButton*> presets = presetButtons();
+    if (!presets.isEmpty() && !presets.front()->hasFocus()) presets.front()->setFocus(Qt::TabFocusReason);
 }

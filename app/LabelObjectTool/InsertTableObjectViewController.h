@@ -51,6 +51,13 @@ public slots:
     // size; anything else is ignored and the popover stays.
     void insert(QAbstractButton* sender);
 
+protected:
+    // The presets are a grid walked from the keyboard: the arrows move
+    // across and down it, Return or Enter chooses as a click does; the first
+    // preset has the focus when the chooser shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     WeakDelegate<InsertTableObjectViewControllerDelegate> delegate_;
 };

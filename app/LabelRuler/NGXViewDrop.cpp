@@ -194,9 +194,10 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
             }
     }
     if (count() == before || !document) return handled;
-    // What a drop makes lies inside the print area, each object on its own.
+    // What a drop makes lies inside the print area, each object on its own,
+    // and off what is already there where it has room.
     for (const auto& object : created)
-        if (object && !dynamic_cast<NCWText*>(object.get())) document->placeInPrintArea({object});
+        if (object && !dynamic_cast<NCWText*>(object.get())) document->placeInFreeSpace({object});
     document->updateTableCellSizeIfNeeded();
     document->registerUndoPoint();
     document->notifyObjectsParameterModification();

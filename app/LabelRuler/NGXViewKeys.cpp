@@ -92,6 +92,19 @@ bool NGXView::event(QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress) {
+        // Tab walks the objects, so Ctrl+Tab and Ctrl+Shift+Tab take the
+        // focus on to the panes around the canvas, as they do out of the
+        // toolkit's own text views; without them the keyboard never leaves.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
+            event->accept();
+            return true;
+        }
+    }
     return QWidget::event(event);
 }
 

@@ -342,9 +342,15 @@ bool AppDelegate::performOwn(const QString& selector, QAction*) {
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setFileMode(QFileDialog::ExistingFiles);
         dialog->setNameFilter(QStringLiteral("Nuvex labels (*.ngx)"));
-        QObject::connect(dialog, &QFileDialog::filesSelected, context_.get(), [this](const QStringList& files) {
-            for (const QString& f : files) openDocument(f);
-        });
+        // Opened once the dialog has closed: an alert about a file that is
+        // no label, shown while the dialog is still up, is blocked by it and
+        // takes no keys.
+        QObject::connect(
+            dialog, &QFileDialog::filesSelected, context_.get(),
+            [this](const QStringList& files) {
+                for (const QString& f : files) openDocument(f);
+            },
+            Qt::QueuedConnection);
         dialog->open();
         return true;
     }

@@ -21,6 +21,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 
@@ -255,6 +256,10 @@ void AppDelegate::buildMenus() {
     item(windowMenu, QStringLiteral("Minimize"), "performMiniaturize:");
     item(windowMenu, QStringLiteral("Zoom"), "performZoom:");
     item(windowMenu, QStringLiteral("Bring All to Front"), "arrangeInFront:");
+    // Below them, as the platform's window menu does, the label windows by
+    // their titles, the one in front checked: a window reached from the
+    // keyboard without the window manager's own switcher.
+    QObject::connect(windowMenu, &QMenu::aboutToShow, windowMenu, [this] { listWindows(); });
 
     helpMenu = menu(QStringLiteral("Help"));
     keys(item(helpMenu, QStringLiteral("NuvexEditor Help"), "showHelp:"), QKeySequence::HelpContents);
@@ -273,6 +278,40 @@ void AppDelegate::buildMenus() {
 
     barMenus_ = {fileMenu, editMenu, viewMenu, insertMenu, formatMenu, layoutMenu,
                  databaseMenu, addressBookMenu, windowMenu, helpMenu};
+}
+
+void AppDelegate::listWindows() {
+    const char* listed = "nuvexWindowListItem";
+    for (QAction* a : windowMenu->actions())
+        if (a->property(listed).toBool()) {
+            windowMenu->removeAction(a);
+            a->deleteLater();
+        }
+    if (windows_.empty()) return;
+    auto mark = [&](QAction* a) {
+        a->setProperty(listed, true);
+        return a;
+    };
+    mark(windowMenu->addSeparator());
+    const MainWindowController* front = activeController();
+    int number = 0;
+    for (MainWindowController* w : windows_) {
+        QString title = w->windowTitle();
+        title.replace(QStringLiteral("[*]"), QString()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // Numbered from 1: each its own access key, unlike any of the items above.
+        ++number;
+        const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title;
+        QAction* a = mark(windowMenu->addAction(text));
+        a->setCheckable(true);
+        a->setChecked(w == front);
+        QPointer<MainWindowController> target(w);
+        QObject::connect(a, &QAction::triggered, a, [target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            target->raise();
+            target->activateWindow();
+        });
+    }
 }
 
 void AppDelegate::installMenus(QMenuBar* bar) const {

@@ -323,6 +323,9 @@ void MainWindowController::setDocument(NGXDocument* document) {
     if (document) {
         titleFollows_.push_back(connect(document, &NGXDocument::editedChanged, this, [this] { updateTitle(); }));
         titleFollows_.push_back(connect(document, &NGXDocument::savedAs, this, [this] { updateTitle(); }));
+        // The file read again may link another database, or none: the pane
+        // below the label shows the one the label now has.
+        titleFollows_.push_back(connect(document, &NGXDocument::reloaded, this, [this] { showDataPane(); }));
     }
     bindDocument();
 }
@@ -337,11 +340,7 @@ void MainWindowController::bindDocument() {
     if (auto* printView = qobject_cast<PrintViewController*>(printViewController))
         printView->setRepresentedObject(doc);
     bindSidebar(sidebarViewController, doc);
-    // A label whose objects show the address book opens with its pane.
-    if (doc && doc->ngx().sheet().contactManager().hasContactObjects())
-        insertAddressView();
-    else
-        insertDatabaseView(doc && doc->database);
+    showDataPane();
     if (doc) {
         NCWSheet& sheet = doc->ngx().sheet();
         if (!sheet.contactManager().hasContactObjects() && sheet.contactManager().hasOldVersionAddressData()) {
@@ -359,6 +358,15 @@ void MainWindowController::bindDocument() {
         }
     }
     updateTitle();
+}
+
+void MainWindowController::showDataPane() {
+    NGXDocument* doc = document_.data();
+    // A label whose objects show the address book opens with its pane.
+    if (doc && doc->ngx().sheet().contactManager().hasContactObjects())
+        insertAddressView();
+    else
+        insertDatabaseView(doc && doc->database);
 }
 
 void MainWindowController::updateTitle() {

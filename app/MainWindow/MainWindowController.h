@@ -304,6 +304,9 @@ private:
     void animatePane(QWidget* pane, double& target, double to);
     void showAlertLater(const QString& message);
     void updateTitle();
+    // The pane below the label for what the label is linked to: the address
+    // book, the database's records, or the drop pane.
+    void showDataPane();
     void revertDocument(LabelVersions::Kind kind);
 
     // ---- insert commands (MainWindowInsert.cpp)

@@ -199,9 +199,10 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         const std::string s = bytes.toStdString();
         if (!cellFlag) {
             // Objects copied from a larger label keep their place on it:
-            // they are brought inside this label's print area.
+            // they are brought inside this label's print area, and off what
+            // is already there where it has room.
             const NGXDocument::ObjectList imported = manager.importObjects(s, true);
-            document.placeInPrintArea(imported);
+            document.placeInFreeSpace(imported);
             document.setSelectedObjects(imported);
             return true;
         }
@@ -252,7 +253,7 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
             path.isEmpty() ? document.createImageObject(image) : document.createImageObject(path);
         if (!created) return;
         if (!name.empty()) created->setImageName(name);
-        document.placeInPrintArea({created});
+        document.placeInFreeSpace({created});
         pasted_.push_back(created);
     };
     auto textStep = [&](const QString& string) {

@@ -7,6 +7,8 @@
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
+#include <QLineEdit>
+
 namespace {
 
 class KeysTest : public EditingTest {
@@ -50,6 +52,35 @@ TEST_F(KeysTest, TabWalksTheObjectsAndWrapsBothWays) {
     EXPECT_TRUE(*document.selectedObjects().front() == *all[0]);
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(*document.selectedObjects().front() == *all[2]);
+}
+
+// Tab stays on the canvas, walking the objects; Ctrl+Tab and Ctrl+Shift+Tab
+// take the focus away to the panes beside it, which the keyboard once could
+// not reach again.
+TEST_F(KeysTest, CtrlTabLeavesTheCanvasBothWays) {
+    add([](NGXDocument& d) { return d.createRectObject(); });
+    auto* before = new QLineEdit(&controller);
+    auto* after = new QLineEdit(&controller);
+    QWidget::setTabOrder(before, &view());
+    QWidget::setTabOrder(&view(), after);
+    before->show();
+    after->show();
+    controller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller));
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* expected;
+    };
+    const Case cases[] = {{Qt::Key_Tab, Qt::NoModifier, &view()},
+                          {Qt::Key_Tab, Qt::ControlModifier, after},
+                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, before}};
+    for (const Case& c : cases) {
+        view().setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(view().hasFocus());
+        key(c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.expected) << "key " << c.key << " modifiers " << c.modifiers;
+    }
 }
 
 TEST_F(KeysTest, TabOverTableCellsRunsRowByRowAndWraps) {

@@ -3,6 +3,7 @@
 #include "../AppTestSupport.h"
 #include "Database/DatabaseControllerDelegate.h"
 #include "Database/Grid/DatabasePane.h"
+#include "Database/Grid/DatabaseTableViewController.h"
 #include "Database/Link/DatabaseJoinFieldsViewController.h"
 #include "Database/Link/DatabaseLinkUpFieldViewController.h"
 #include "Database/Link/TVDatabaseViewController.h"
@@ -97,6 +98,45 @@ TEST_F(DatabaseConnectCommandsTest, ADroppedFileArrivesFilledInAndAnExistingLink
     window->showSelectDbFileView();
     ASSERT_TRUE(pane());
     EXPECT_EQ(pane()->connectDatabaseFile->text(), old);
+}
+
+// A label read again from its file (its version as last saved put back,
+// another program's write taken) shows the database that file links, or the
+// drop pane when it links none; the grid kept showing the one linked before.
+TEST_F(DatabaseConnectCommandsTest, ALabelReadAgainFromItsFileShowsTheDatabaseTheFileLinks) {
+    const QString label = dir.filePath(QStringLiteral("shelf.ngx"));
+    const QString stock = writeFile(dir.filePath(QStringLiteral("stock.csv")), "Item,Count\nNut,4\nBolt,9\n");
+    auto shownFile = [&] {
+        DatabaseTableViewController* grid = DatabasePane::grid(window->splitViewController);
+        return grid ? grid->filePath->text() : QString();
+    };
+    window->connectDbFile(csv(QStringLiteral("people.csv")), true);
+    bool saved = false;
+    document->save(label, false, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(shownFile().contains(QStringLiteral("people.csv"))) << shownFile().toStdString();
+    struct Case {
+        const char* what;
+        QString database;  // empty: none
+    };
+    for (const Case& c : {Case{"another database", stock}, Case{"no database", QString()}}) {
+        SCOPED_TRACE(c.what);
+        // Another program writes the label with that link over the file.
+        NGXDocument other;
+        if (!c.database.isEmpty()) ASSERT_TRUE(other.createDatabase(c.database, true));
+        bool written = false;
+        other.save(label, false, [&](bool ok) { written = ok; });
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(document->reloadIfChangedOnDisk());
+        QApplication::processEvents();
+        if (c.database.isEmpty()) {
+            EXPECT_FALSE(document->database);
+            EXPECT_FALSE(DatabasePane::grid(window->splitViewController));
+        } else {
+            ASSERT_TRUE(document->database);
+            EXPECT_TRUE(shownFile().contains(QStringLiteral("stock.csv"))) << shownFile().toStdString();
+        }
+    }
 }
 
 TEST_F(DatabaseConnectCommandsTest, MergeFieldOpensTheDialogOverTheDocument) {

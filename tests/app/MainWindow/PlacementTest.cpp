@@ -189,8 +189,40 @@ TEST_F(PlacementTest, EveryKindInsertedLiesInsideThePrintAreaAndInFreeSpaceWhere
     }
 }
 
+// On a die-cut label, or a tape of fixed length, a new text is given a fixed
+// frame as large as the print area (in landscape) or five lines high, its
+// lines laid out in the middle. What is inserted after it once took the
+// whole print area over the text.
+TEST_F(PlacementTest, ObjectsInsertedAfterATextInAFixedFrameLeaveItsLinesAndEachOtherFree) {
+    const std::vector<std::string> after{"barcode", "table", "date", "calendar", "picture"};
+    for (const Label& label : {kLabels[2], kLabels[3], kLabels[6], kLabels[7]}) {
+        SCOPED_TRACE(label.name);
+        useLabel(*document, label);
+        const Area area(document->ngx().sheet().paper());
+        auto all = inserts(*window);
+        auto by = [&](const std::string& kind) {
+            return std::find_if(all.begin(), all.end(), [&](const auto& i) { return kind == i.first; })->second;
+        };
+        by("text")();
+        auto text = std::dynamic_pointer_cast<NCWText>(selected());
+        ASSERT_TRUE(text);
+        std::vector<std::pair<std::string, DRect>> taken{{"the text's lines", text->innerRect()}};
+        for (const std::string& kind : after) {
+            SCOPED_TRACE(kind);
+            by(kind)();
+            std::shared_ptr<NCWObject> made = selected();
+            ASSERT_TRUE(made && !(*made == *text));
+            const DRect box = made->objRect();
+            EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
+            for (const auto& [what, t] : taken) EXPECT_FALSE(covers(box, t)) << mm(box) << " covers " << what << " " << mm(t);
+            taken.emplace_back(kind, box);
+        }
+    }
+}
+
 // A text copied at about 7 inches along a 12.7 inch label once stood at 7
-// inches on a 2.4 inch label too, off it.
+// inches on a 2.4 inch label too, off it; and what was pasted landed on what
+// had been pasted before it though the label had room.
 TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnotherSize) {
     useLabel(*document, {"long", NCWPrinter::HV_620W, NCWMedia::HV_62mm, 323, NCWPaperOrientation::Landscape});
     const double far = NCWPaper::convertInchToPixel(7);
@@ -222,6 +254,7 @@ TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnother
         SCOPED_TRACE(label.name);
         useLabel(*other, label);
         const Area area(other->ngx().sheet().paper());
+        std::vector<DRect> earlier;
         for (const Copied& c : copied) {
             SCOPED_TRACE(c.kind);
             const DRect was = c.object->objRect();
@@ -233,6 +266,16 @@ TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnother
             ASSERT_EQ(other->selectedObjects().size(), 1u);
             const DRect box = other->selectedObjects().front()->objRect();
             EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
+            // Off what was pasted before it, where the label has room; a
+            // text keeps the frame the label gives it, and what it takes is
+            // where its lines lie.
+            const auto text = std::dynamic_pointer_cast<NCWText>(other->selectedObjects().front());
+            if (!text)
+                for (const DRect& e : earlier)
+                    if (covers(box, e))
+                        EXPECT_FALSE(hadRoom(area, box.size, earlier))
+                            << mm(box) << " covers " << mm(e) << " though there was room";
+            earlier.push_back(text ? text->innerRect() : box);
             // Shrunk where larger, in its proportions; a text keeps its
             // font and so its own frame, a barcode its modules, and a
             // table grows no thinner than its rows can be.
@@ -248,7 +291,8 @@ TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnother
     DocumentController::shared().removeDocument(*other);
 }
 
-// A wide picture dropped from another program, file or picture data.
+// A wide picture dropped from another program, file or picture data, again
+// and again: each lies inside the print area, off the ones before it.
 TEST_F(PlacementTest, ADroppedPictureLiesInsideThePrintAreaInItsProportions) {
     QImage wide(2400, 300, QImage::Format_RGB32);
     wide.fill(Qt::blue);
@@ -261,12 +305,18 @@ TEST_F(PlacementTest, ADroppedPictureLiesInsideThePrintAreaInItsProportions) {
         QMimeData asFile, asPicture;
         asFile.setUrls({QUrl::fromLocalFile(path)});
         asPicture.setImageData(wide);
-        for (QMimeData* data : {&asFile, &asPicture}) {
+        std::vector<DRect> earlier;
+        for (QMimeData* data : {&asFile, &asPicture, &asFile}) {
             ASSERT_TRUE(window->editingView()->performDrop(data));
             ASSERT_EQ(document->selectedObjects().size(), 1u);
             const DRect box = document->selectedObjects().front()->objRect();
             EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
             EXPECT_NEAR(box.size.width / box.size.height, 8.0, 0.25) << mm(box);
+            // Off the pictures dropped before it where the label has room.
+            for (const DRect& e : earlier)
+                if (covers(box, e))
+                    EXPECT_FALSE(hadRoom(area, box.size, earlier)) << mm(box) << " covers " << mm(e);
+            earlier.push_back(box);
         }
     }
 }

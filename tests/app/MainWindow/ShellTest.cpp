@@ -354,6 +354,48 @@ TEST_F(ShellTest, EveryMenuAndItemHasAnAccessKeyOfItsOwnWithinItsMenu) {
     EXPECT_EQ(MenuAccessKeys::keyOf(a->text()), u'S');
 }
 
+// The Window menu lists the label windows under its own items, the one in
+// front checked, each with a number for its access key; choosing one brings
+// it to the front. It listed none, so the keyboard had no way between them.
+TEST_F(ShellTest, TheWindowMenuListsTheLabelWindowsAndBringsTheChosenOneToTheFront) {
+    MainWindowController* first = window();
+    MainWindowController* second = delegate->newDocument();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(delegate->windows().size(), 2u);
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    auto listed = [&] {
+        emit delegate->windowMenu->aboutToShow();
+        QStringList titles;
+        QList<QAction*> items;
+        for (QAction* a : delegate->windowMenu->actions())
+            if (!a->isSeparator() && a->isCheckable()) {
+                titles << a->text();
+                items << a;
+            }
+        return std::make_pair(titles, items);
+    };
+    const auto [titles, items] = listed();
+    const QString firstTitle = first->windowTitle().remove(QStringLiteral("[*]"));
+    const QString secondTitle = second->windowTitle().remove(QStringLiteral("[*]"));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&1 ") + firstTitle, QStringLiteral("&2 ") + secondTitle}));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    items[1]->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(second));
+    const auto again = listed();
+    ASSERT_EQ(again.second.size(), 2) << "listed once, not added to what was there";
+    EXPECT_FALSE(again.second[0]->isChecked());
+    EXPECT_TRUE(again.second[1]->isChecked());
+
+    second->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(delegate->windows().size(), 1u);
+    EXPECT_EQ(listed().second.size(), 1);
+}
+
 TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
     QSet<QString> seen;
     for (QAction* a : delegate->allActions())

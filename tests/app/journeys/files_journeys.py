@@ -246,7 +246,8 @@ def files_nothing_rewritten(j, saved):
 
 def label_files_and_help(j):
     """At the first start the chooser opens a file by Ctrl+O and by its File
-    > Open. A new label's title marks each change (a text added, the text
+    > Open; a file that is no label is named in an alert that Return closes.
+    A new label's title marks each change (a text added, the text
     moved) and loses the mark when it is saved; Save As names it. A second,
     untitled label with pasted spreadsheet cells asks for its temporary
     database before its file is written, and a refusal writes nothing. Help
@@ -258,6 +259,8 @@ def label_files_and_help(j):
     browser = next((b for b in BROWSERS if shutil.which(b)), None)
     saved = os.path.join(j.documents, "seams.ngx")
     untitled = os.path.join(j.documents, "pasted.ngx")
+    with open(os.path.join(j.documents, "broken.ngx"), "wb") as f:
+        f.write(b"PK\x03\x04 a label cut short")
     spreadsheet = database_journeys.DatabaseSpreadsheet(j)
     try:
         j.start_editor(env=env)
@@ -266,6 +269,15 @@ def label_files_and_help(j):
         j.step("the layout chooser opens with a menu bar", lambda s: s.has("Choose a Layout") and s.has("File"))
         j.key("ctrl+o")
         files_open_dialog(j, "Ctrl+O in the chooser")
+        # A file that is no label: the alert names it and takes Return.
+        j.type("broken.ngx")
+        j.key("Return")
+        j.step("a broken label file is named in an alert",
+               lambda s: s.has("could not be opened") and "broken.ngx" in s.text() and not s.has("Look in"))
+        j.key("Return")
+        j.step("Return closes the alert", lambda s: not s.has("could not be opened") and s.has("Choose a Layout"))
+        j.key("ctrl+o")
+        files_open_dialog(j, "Ctrl+O in the chooser again")
         j.key("Escape")
         j.step("the Open dialog closes on the chooser", lambda s: not s.has("Look in") and s.has("Choose a Layout"))
         # The menu bar stands over the chooser's heading.

@@ -589,13 +589,16 @@ def label_menus(j):
         j.step("the label holds a text, a barcode and a 2 x 2 table")
 
         # ---- Format > Table and Format > Clip Art in Cell, on the cells of
-        # the table, which lies on top of the text and the barcode.
+        # the table, which lies beside the barcode, above the text's line.
         def table_is(rows, columns):
             return lambda xml: menus_table(xml)[:2] == (rows, columns)
 
         def first_cell():
+            # Into the middle of the top left cell, however small the
+            # dragged borders below make it (2 screen dots a point).
             pick.object("Table", 3)
-            return pick.cell(table_frame)
+            w, h = menus_sizes(m.xml, "x")[0], menus_sizes(m.xml, "y")[0]
+            return pick.cell(table_frame, inset=(min(60, int(w) - 8), min(60, int(h) - 8)))
 
         for i, name, shape in ((0, "Add Row", (3, 2)), (1, "Add Column", (3, 3)), (2, "Delete Row", (2, 3)),
                                (3, "Delete Column", (2, 2))):
@@ -625,12 +628,14 @@ def label_menus(j):
             pick.object("Table", 3)
             widths, heights = menus_sizes(m.xml, "x"), menus_sizes(m.xml, "y")
             w0, h0 = 2 * widths[0], 2 * heights[0]
+            # By at most half the first row or column, so that it stays a
+            # cell to click into.
             if axis == "y":
-                start = (corner[0] + w0 + 60, corner[1] + h0)
-                end = (start[0], start[1] - 60)
+                start = (corner[0] + w0 + min(60, w0 // 2), corner[1] + h0)
+                end = (start[0], start[1] - min(60, h0 // 2))
             else:
-                start = (corner[0] + w0, corner[1] + h0 + 60)
-                end = (start[0] - 60, start[1])
+                start = (corner[0] + w0, corner[1] + h0 + min(60, h0 // 2))
+                end = (start[0] - min(60, w0 // 2), start[1])
             for _ in range(2):
                 j.drag(start, end)
                 if m.save() is not None:

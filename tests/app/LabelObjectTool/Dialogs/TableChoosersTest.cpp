@@ -102,6 +102,38 @@ TEST_F(TableChooser, EveryShippedPresetShowsItsPictureAndReportsItsSize) {
     EXPECT_TRUE(labelUntouched());
 }
 
+// The presets walked from the keyboard: the first has the focus, the arrows
+// move across and down the grid and stop at its edges, Return chooses. Down
+// once went to the next preset along the row and Return did nothing.
+TEST_F(TableChooser, TheArrowsWalkThePresetsAndReturnChoosesOne) {
+    TableChoosersRecorder recorder;
+    auto* chooser = new InsertTableObjectViewController;
+    chooser->setDelegate(&recorder);
+    QPointer<Popover> host = present(chooser);
+    drainEvents();
+    const QList<ImageButton*> presets = chooser->presetButtons();
+    ASSERT_EQ(presets.size(), 16);
+    auto focused = [&] { return presets.indexOf(qobject_cast<ImageButton*>(chooser->focusWidget())); };
+    ASSERT_EQ(focused(), 0);
+    struct Move {
+        Qt::Key key;
+        int expected;  // row by row, four a row
+    };
+    const Move moves[] = {{Qt::Key_Up, 0},     {Qt::Key_Left, 0},  {Qt::Key_Down, 4},  {Qt::Key_Right, 5},
+                          {Qt::Key_Down, 9},   {Qt::Key_Down, 13}, {Qt::Key_Down, 13}, {Qt::Key_Right, 14},
+                          {Qt::Key_Right, 15}, {Qt::Key_Right, 15}, {Qt::Key_Up, 11},  {Qt::Key_Left, 10}};
+    for (const Move& m : moves) {
+        ASSERT_GE(focused(), 0);
+        QTest::keyClick(presets[focused()], m.key);
+        EXPECT_EQ(focused(), m.expected) << "after key " << m.key;
+    }
+    EXPECT_TRUE(recorder.calls.empty());
+    QTest::keyClick(presets[focused()], Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(recorder.sizes(), (std::vector<std::pair<int64_t, int64_t>>{{3, 3}}));
+    EXPECT_FALSE(host);
+}
+
 class ManualTableSheet : public DialogsTest {
 protected:
     void SetUp() override {
