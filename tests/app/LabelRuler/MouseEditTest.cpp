@@ -543,6 +543,22 @@ TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
     EXPECT_EQ(undoSteps(), linked + 1);
     EXPECT_FALSE(view().highLightObject);
     EXPECT_EQ(document.allObjects(false).size(), 1u);
+
+    // A field drag that leaves the view keeps its highlight; once the object
+    // is removed, or undo reloads the label, the highlight draws nothing.
+    view().highLightObject = text;
+    document.edit([&](NGXDocument& d) {
+        d.deleteObjects({text});
+        return true;
+    });
+    text.reset();
+    view().grab();
+    EXPECT_FALSE(view().highLightObject);
+    document.undoManager().undo();
+    view().highLightObject = document.allObjects(false).at(0);
+    document.undoManager().undo();
+    view().grab();
+    EXPECT_FALSE(view().highLightObject && document.allObjects(false).empty());
 }
 
 // A drop event carries no source unless the platform's own drag loop runs
