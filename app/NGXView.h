@@ -334,6 +334,9 @@ private:
     // Where the left button went down: a gesture starts from there, not from
     // the first drag event, so a quick drag loses no distance.
     DPoint mouseDownPoint_;
+    // Whether the edited text, grabbed by its move handle, was dragged since
+    // the press: a click on the handle moves nothing and records no step.
+    bool textMovedByHandle_ = false;
     bool suppressContextMenu_ = false;
     bool composing_ = false;
     // Where the marked text ends while composing: the caret may stand inside

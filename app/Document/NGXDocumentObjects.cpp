@@ -139,8 +139,24 @@ std::shared_ptr<NCWObject> NGXDocument::databaseObject(const DPoint& at, NCWCanv
     return isDatabaseSettableObject(*candidate) ? candidate : nullptr;
 }
 
-void NGXDocument::deleteObject(const std::shared_ptr<NCWObject>& object) {
-    if (!object) return;
+namespace {
+
+// The engine objects the label holds now, members of groups and cells
+// included. A wrapper of an engine object already removed must never reach
+// the engine again: that object is gone.
+std::set<const void*> labelCores(NGXDocument& document) {
+    std::set<const void*> cores;
+    for (const auto& o : document.allObjects(true))
+        if (o && o->coreObject()) cores.insert(o->coreObject());
+    return cores;
+}
+
+}  // namespace
+
+void NGXDocument::deleteObject(const std::shared_ptr<NCWObject>& given) {
+    if (!given) return;
+    // Held here: the argument may be an element of the selection changed below.
+    const std::shared_ptr<NCWObject> object = given;
     ObjectList selection = selectedObjects_;
     for (auto it = selection.begin(); it != selection.end(); ++it)
         if (*it && **it == *object) {
@@ -148,11 +164,16 @@ void NGXDocument::deleteObject(const std::shared_ptr<NCWObject>& object) {
             setSelectedObjects(selection);
             break;
         }
-    ngx_->sheet().objectManager().deleteObject(*object);
+    // An observer of the selection may have removed it meanwhile (the canvas
+    // removes a text left empty when its editing ends); a loose object that
+    // was never put on the label has nothing to remove either.
+    if (labelCores(*this).count(object->coreObject()) != 0) ngx_->sheet().objectManager().deleteObject(*object);
 }
 
-void NGXDocument::deleteObjects(const ObjectList& objects) {
-    if (objects.empty()) return;
+void NGXDocument::deleteObjects(const ObjectList& list) {
+    if (list.empty()) return;
+    // The list is often the selection itself, which changes below.
+    const ObjectList objects = list;
     ObjectList selection = selectedObjects_;
     for (const auto& o : objects) {
         if (!o) continue;
@@ -161,9 +182,20 @@ void NGXDocument::deleteObjects(const ObjectList& objects) {
                 selection.erase(it);
                 break;
             }
-        ngx_->sheet().objectManager().deleteObject(*o);
     }
+    // The observers hear of the objects leaving the selection while those
+    // still exist: the canvas ends the editing of a text among them, which
+    // reads the text and may remove it itself.
     setSelectedObjects(selection);
+    std::set<const void*> live = labelCores(*this);
+    for (const auto& o : objects) {
+        // Each engine object once, even when the list names it twice.
+        if (!o || live.erase(o->coreObject()) == 0) continue;
+        const bool holdsOthers = dynamic_cast<NCWGroup*>(o.get()) || dynamic_cast<NCWTable*>(o.get());
+        ngx_->sheet().objectManager().deleteObject(*o);
+        // A group or a table takes its members and cell objects with it.
+        if (holdsOthers) live = labelCores(*this);
+    }
 }
 
 void NGXDocument::fitObjectsSizeToPrintArea(const ObjectList& objects, bool maintainRatio) {

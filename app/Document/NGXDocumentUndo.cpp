@@ -233,14 +233,30 @@ void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& curre
         if (gB == gA && A.size() < B.size()) {
             // the undone edit had added objects
         } else if (B != A && A.size() == B.size() && allOfBInA) {
+            // Objects of one size and place are told apart by taking each
+            // position of A once: the first equal one not yet taken, so that
+            // two such objects stay two selected objects.
+            std::vector<bool> taken(A.size(), false);
             for (int i : C) {
                 if (i < 0 || static_cast<size_t>(i) >= B.size()) continue;
-                const int at = firstIn(A, B[static_cast<size_t>(i)]);
-                if (at >= 0) chosen.push_back(at);
+                for (size_t at = 0; at < A.size(); ++at)
+                    if (!taken[at] && A[at] == B[static_cast<size_t>(i)]) {
+                        taken[at] = true;
+                        chosen.push_back(static_cast<int>(at));
+                        break;
+                    }
             }
         } else if ((C.empty() && A.size() > B.size()) || gB != gA) {
-            for (size_t i = 0; i < A.size(); ++i)
-                if (firstIn(B, A[i]) < 0 && firstIn(A, A[i]) == static_cast<int>(i)) chosen.push_back(static_cast<int>(i));
+            // The objects that came back: A's rectangles beyond those B still
+            // has, counted copy by copy, so that two restored objects of one
+            // size and place are both selected.
+            std::vector<bool> kept(B.size(), false);
+            for (size_t i = 0; i < A.size(); ++i) {
+                bool survived = false;
+                for (size_t b = 0; b < B.size() && !survived; ++b)
+                    if (!kept[b] && B[b] == A[i]) kept[b] = survived = true;
+                if (!survived) chosen.push_back(static_cast<int>(i));
+            }
         } else {
             chosen = C;
         }

@@ -191,6 +191,19 @@ void NGXView::paintEvent(QPaintEvent* event) {
                     drawTableCells(p, cellTable->selectedCells);
                 else
                     drawSelectedObjects(p, selected);
+                // The highlight outlives the field drag that set it (only a
+                // drop clears it): an object removed since, or a label that
+                // undo reloaded, leaves a wrapper whose engine object is gone.
+                // Only what the label still holds is drawn.
+                if (highLightObject) {
+                    std::shared_ptr<NCWObject> held;
+                    for (const auto& o : document_->allObjects(true))
+                        if (o && *o == *highLightObject) {
+                            held = o;
+                            break;
+                        }
+                    highLightObject = held;
+                }
                 if (highLightObject)
                     drawHighLight(p, highLightObject->position(), highLightObject->objRect(), highLightLineColor(),
                                   highLightLineWidth);

@@ -99,8 +99,10 @@ void NGXView::mouseDown(QMouseEvent* event, int clickCount) {
         return;
     }
     if (auto hit = document.handle(p, canvas)) {
-        if (isEditingText() && hit->second == NCWText::RUBBER_BAND_HANDLE_NUMBER)
+        if (isEditingText() && hit->second == NCWText::RUBBER_BAND_HANDLE_NUMBER) {
+            textMovedByHandle_ = false;
             mouseDownProcessForRubberBandHandle(p);
+        }
         else
             setEditMode(SelectObjects{});
         update();
@@ -380,6 +382,7 @@ void NGXView::mouseDragged(QMouseEvent* event) {
         const std::shared_ptr<NCWText> t = edit->textObject;
         if (t && edit->dragPoint) {
             manager.move(*t, DPoint{p.x - edit->dragPoint->x, p.y - edit->dragPoint->y}, *canvas.iNxCanvas());
+            textMovedByHandle_ = true;
             moveGuideLineProcess({t});
         } else if (t && edit->dragStartCaret) {
             const int64_t k = t->getCaretPos(*canvas.iNxCanvas(), canvas.dPToLPPoint(p));
@@ -447,7 +450,8 @@ void NGXView::mouseUp(QMouseEvent* event) {
     } else if (auto* edit = std::get_if<EditText>(&editMode_)) {
         const EditText e = *edit;
         if (e.dragPoint) {
-            if (document) document->registerUndoPoint();
+            if (document && textMovedByHandle_) document->registerUndoPoint();
+            textMovedByHandle_ = false;
             setEditMode(EditText{e.textObject, e.dragStartCaret, std::make_shared<NCWTextPropertyHolder>(*e.textObject),
                                  std::nullopt});
         } else if (e.textObject && e.textObject->selectionStart() == e.textObject->selectionEnd()) {

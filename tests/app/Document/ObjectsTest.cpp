@@ -144,6 +144,20 @@ TEST_F(ObjectsTest, QueriesHitTestsAndFitting) {
     doc.deleteObjects({r1, line});
     ASSERT_EQ(doc.selectedObjects().size(), 1u);
     EXPECT_TRUE(*doc.selectedObjects()[0] == *r2);
+    // An object named twice, or already removed, is removed once and never
+    // handed to the engine again; a group takes its members with it.
+    const size_t left = doc.allObjects(false).size();
+    doc.deleteObjects({r2, r2});
+    doc.deleteObject(r2);
+    doc.deleteObject(line);
+    EXPECT_EQ(doc.allObjects(false).size(), left - 1);
+    EXPECT_TRUE(doc.selectedObjects().empty());
+    auto m1 = doc.createRectObject(), m2 = doc.createRectObject();
+    auto group = doc.createGroupObject({m1, m2});
+    ASSERT_TRUE(group);
+    const size_t grouped = doc.allObjects(false).size();
+    doc.deleteObjects({group, std::dynamic_pointer_cast<NCWGroup>(group)->objects().at(0)});
+    EXPECT_EQ(doc.allObjects(false).size(), grouped - 1);
 
     // Two objects side by side (200 x 100) fill the print area.
     NGXDocument fit;

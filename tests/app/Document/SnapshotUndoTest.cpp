@@ -147,6 +147,13 @@ TEST_F(SnapshotUndoTest, UndoChoosesTheSelectionFromTheRectanglesBeforeAndAfter)
         std::function<void(NGXDocument&)> edit;
         std::vector<size_t> selectedBefore;
         std::vector<size_t> afterUndo;
+        // Run on the three rectangles before the selection is made.
+        std::function<void(NGXDocument&)> prepare = {};
+    };
+    // The two older rectangles take one size and place.
+    const auto twins = [](NGXDocument& d) {
+        d.allObjects(false)[2]->setObjRect(d.allObjects(false)[1]->objRect());
+        d.registerUndoPoint();
     };
     const std::vector<Case> cases = {
         {"insert", [](NGXDocument& d) { d.createRoundRectObject()->setObjRect(DRect(50, 300, 90, 90)); }, {}, {}},
@@ -162,10 +169,18 @@ TEST_F(SnapshotUndoTest, UndoChoosesTheSelectionFromTheRectanglesBeforeAndAfter)
              d.setSelectedObjects({d.createGroupObject({d.allObjects(false)[0], d.allObjects(false)[1]})});
          },
          {0, 1}, {0, 1}},
+        {"bring two of one size and place to front",
+         [](NGXDocument& d) {
+             d.ngx().sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, d.selectedObjects());
+         },
+         {1, 2}, {1, 2}, twins},
+        {"delete two of one size and place with nothing left selected",
+         [](NGXDocument& d) { d.deleteObjects(d.selectedObjects()); }, {1, 2}, {1, 2}, twins},
     };
     for (const Case& c : cases) {
         NGXDocument doc;
         addThree(doc);
+        if (c.prepare) c.prepare(doc);
         ObjectList sel;
         for (size_t i : c.selectedBefore) sel.push_back(doc.allObjects(false)[i]);
         doc.setSelectedObjects(sel);

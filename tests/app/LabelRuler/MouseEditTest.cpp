@@ -67,6 +67,30 @@ TEST_F(MouseEditTest, ClickWithoutDragSelectsAndRegistersNothing) {
     EXPECT_TRUE(document.selectedObjects().empty());
     EXPECT_TRUE(std::holds_alternative<NGXView::None>(view().editMode()));
     EXPECT_EQ(undoSteps(), steps);
+
+    // A click on the move handle of a text being edited moves nothing and
+    // records nothing; dragging it moves the text as one step.
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("abcdef");
+        return t;
+    });
+    placeAt(*text, {150, 300});
+    document.setSelectedObjects({text});
+    view().startTextEdit(text, 0);
+    const DRect r = deviceRect(*text);
+    const QPoint edge(int(r.origin.x + 3), int(r.origin.y + r.size.height / 2));
+    const auto hit = document.handle(view().convertToNGX(QPointF(edge), &view()), view().canvas);
+    ASSERT_TRUE(hit && hit->second == NCWText::RUBBER_BAND_HANDLE_NUMBER);
+    const int editing = undoSteps();
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, edge);
+    EXPECT_EQ(undoSteps(), editing);
+    EXPECT_TRUE(view().isEditingText());
+    QTest::mousePress(&view(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&view(), edge + QPoint(30, 0));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, edge + QPoint(30, 0));
+    EXPECT_EQ(undoSteps(), editing + 1);
+    EXPECT_NEAR(deviceRect(*text).origin.x - r.origin.x, 30, 1);
 }
 
 TEST_F(MouseEditTest, RubberBandSelectsWhatItCatchesAndShiftKeepsItSquare) {
@@ -543,6 +567,22 @@ TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
     EXPECT_EQ(undoSteps(), linked + 1);
     EXPECT_FALSE(view().highLightObject);
     EXPECT_EQ(document.allObjects(false).size(), 1u);
+
+    // A field drag that leaves the view keeps its highlight; once the object
+    // is removed, or undo reloads the label, the highlight draws nothing.
+    view().highLightObject = text;
+    document.edit([&](NGXDocument& d) {
+        d.deleteObjects({text});
+        return true;
+    });
+    text.reset();
+    view().grab();
+    EXPECT_FALSE(view().highLightObject);
+    document.undoManager().undo();
+    view().highLightObject = document.allObjects(false).at(0);
+    document.undoManager().undo();
+    view().grab();
+    EXPECT_FALSE(view().highLightObject && document.allObjects(false).empty());
 }
 
 // A drop event carries no source unless the platform's own drag loop runs

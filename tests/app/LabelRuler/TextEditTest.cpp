@@ -146,6 +146,18 @@ TEST_F(TextEditTest, SelectionChangeRemovingTheEditedTextEndsTheEditAndPolygonEn
     document.setSelectedObjects({text});
     EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
     EXPECT_TRUE(document.enableUndo());
+
+    // Removing the text being edited, left empty: the editing ends while the
+    // text still exists (which takes the empty text away), and nothing is
+    // removed twice.
+    auto empty = insertText();
+    view().startTextEdit(empty, 0);
+    document.edit([&](NGXDocument& d) {
+        d.deleteObjects(d.selectedObjects());
+        return true;
+    });
+    EXPECT_FALSE(view().isEditingText());
+    EXPECT_EQ(texts(), 1);
 }
 
 }  // namespace
