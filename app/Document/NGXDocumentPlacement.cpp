@@ -89,6 +89,23 @@ std::vector<DRect> takenBesides(NGXDocument& document, const NGXDocument::Object
     return taken;
 }
 
+// The smallest rectangle holding every object's rectangle.
+template <class Objects>
+DRect boundsOf(const Objects& objects) {
+    DRect u = objects.front()->objRect();
+    double right = u.origin.x + u.size.width, bottom = u.origin.y + u.size.height;
+    for (const auto& o : objects) {
+        const DRect r = o->objRect();
+        u.origin.x = std::min(u.origin.x, r.origin.x);
+        u.origin.y = std::min(u.origin.y, r.origin.y);
+        right = std::max(right, r.origin.x + r.size.width);
+        bottom = std::max(bottom, r.origin.y + r.size.height);
+    }
+    u.size.width = right - u.origin.x;
+    u.size.height = bottom - u.origin.y;
+    return u;
+}
+
 DRect scaled(const DRect& box, const DPoint& about, double s) {
     return DRect(about.x + (box.origin.x - about.x) * s, about.y + (box.origin.y - about.y) * s, box.size.width * s,
                  box.size.height * s);
@@ -195,26 +212,12 @@ void NGXDocument::placeInPrintArea(const ObjectList& objects) {
     const Room room = roomOf(ngx_->sheet().paper());
     for (const auto& o : placed)
         if (auto* barcode = dynamic_cast<NCWBarcode*>(o.get())) fitBarcode(*barcode, room);
-    auto unionBox = [&] {
-        DRect u = placed.front()->objRect();
-        double right = u.origin.x + u.size.width, bottom = u.origin.y + u.size.height;
-        for (const auto& o : placed) {
-            const DRect r = o->objRect();
-            u.origin.x = std::min(u.origin.x, r.origin.x);
-            u.origin.y = std::min(u.origin.y, r.origin.y);
-            right = std::max(right, r.origin.x + r.size.width);
-            bottom = std::max(bottom, r.origin.y + r.size.height);
-        }
-        u.size.width = right - u.origin.x;
-        u.size.height = bottom - u.origin.y;
-        return u;
-    };
-    DRect u = unionBox();
+    DRect u = boundsOf(placed);
     if (u.size.width <= 0 || u.size.height <= 0) return;
     const double s = std::min({1.0, room.width() / u.size.width, room.height() / u.size.height});
     if (s < 1.0) {
         for (const auto& o : placed) setBox(*o, scaled(o->objRect(), u.origin, s));
-        u = unionBox();
+        u = boundsOf(placed);
     }
     auto shift = [](double start, double length, double from, double to) {
         if (start < from) return from - start;
@@ -234,17 +237,7 @@ void NGXDocument::placeInFreeSpace(const ObjectList& objects) {
     for (const auto& o : objects)
         if (o && !isFrame(*o)) placed.push_back(o);
     if (placed.empty() || placed.size() != objects.size()) return;
-    DRect u = placed.front()->objRect();
-    double right = u.origin.x + u.size.width, bottom = u.origin.y + u.size.height;
-    for (const auto& o : placed) {
-        const DRect r = o->objRect();
-        u.origin.x = std::min(u.origin.x, r.origin.x);
-        u.origin.y = std::min(u.origin.y, r.origin.y);
-        right = std::max(right, r.origin.x + r.size.width);
-        bottom = std::max(bottom, r.origin.y + r.size.height);
-    }
-    u.size.width = right - u.origin.x;
-    u.size.height = bottom - u.origin.y;
+    DRect u = boundsOf(placed);
     const std::vector<DRect> taken = takenBesides(*this, placed);
     auto coversTaken = [&](const DRect& box) {
         return std::any_of(taken.begin(), taken.end(), [&](const DRect& t) { return covers(box, t); });

@@ -536,8 +536,9 @@ void EditorPath::buildLabel() {
     const QRect moved = onScreen(*rect);
     EXPECT_NEAR(moved.left() - placed.left(), 30, 1);
     EXPECT_EQ(moved.size(), placed.size());
-    // Grown by its top-left handle past the barcode's left end, so that its
-    // outline stays out of the barcode's quiet zone.
+    // Grown by its top-left handle, towards the barcode that new objects now
+    // leave free space beside, but not so far that its outline comes into
+    // the barcode's quiet zone.
     std::optional<QPoint> corner;
     for (int64_t h = 1; h <= rect->handleCount() && !corner; ++h) {
         const DRect hr = rect->handleRect(h, view()->canvas);
@@ -546,11 +547,11 @@ void EditorPath::buildLabel() {
     }
     ASSERT_TRUE(corner);
     QTest::mousePress(view(), Qt::LeftButton, {}, *corner);
-    QTest::mouseMove(view(), *corner + QPoint(-30, -20));
-    QTest::mouseMove(view(), *corner + QPoint(-60, -40));
-    QTest::mouseRelease(view(), Qt::LeftButton, {}, *corner + QPoint(-60, -40));
+    QTest::mouseMove(view(), *corner + QPoint(-15, -20));
+    QTest::mouseMove(view(), *corner + QPoint(-30, -40));
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, *corner + QPoint(-30, -40));
     const QRect grown = onScreen(*rect);
-    EXPECT_NEAR(grown.width() - moved.width(), 60, 2);
+    EXPECT_NEAR(grown.width() - moved.width(), 30, 2);
     EXPECT_NEAR(grown.height() - moved.height(), 40, 2);
     EXPECT_EQ(grown.bottomRight(), moved.bottomRight());
 
