@@ -63,8 +63,13 @@ std::optional<QString> askUntitled(QWidget* parent) {
                     .arg(name));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Save);
-    // The answer that closes without saving says so.
-    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("NGXDocument", "Don't Save"));
+    // The answer that closes without saving says so. Each answer has its
+    // own Alt key (the platform's texts give Save and Cancel none); Return
+    // and Escape keep meaning Save and Cancel.
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("NGXDocument", "&Save"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("NGXDocument", "Do&n't Save"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("NGXDocument", "&Cancel"));
+    box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
     if (answer == QMessageBox::Cancel) return std::nullopt;
     if (answer == QMessageBox::Discard) return QString();

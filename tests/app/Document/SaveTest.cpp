@@ -4,8 +4,12 @@
 #include "AppDelegate.h"
 #include "CommonOperateWrapper.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -97,6 +101,42 @@ TEST_F(SaveTest, ATitledChangedDocumentIsWrittenWhenItsWindowCloses) {
     untitled.canClose([&](bool ok) { may = ok; });
     EXPECT_TRUE(may);
     NGXDocument::untitledCloseQuestion = {};
+}
+
+TEST_F(SaveTest, TheCloseQuestionHasAnAltKeyForEachAnswer) {
+    NGXDocument untitled;
+    untitled.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    NGXDocument::untitledCloseQuestion = {};
+    QStringList texts;
+    QString defaultText, escapeText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) texts << b->text();
+        if (box->defaultButton()) defaultText = box->defaultButton()->text();
+        if (box->escapeButton()) escapeText = box->escapeButton()->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+        // A Save As panel opened instead would wait for ever.
+        QTimer::singleShot(0, [&] {
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                texts << QStringLiteral("(another dialog)");
+                other->reject();
+            }
+        });
+    });
+    bool may = true;
+    untitled.canClose([&](bool ok) { may = ok; });
+    EXPECT_FALSE(may);  // Escape is Cancel: the window stays
+    ASSERT_EQ(texts.size(), 3);
+    QSet<int> keys;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        EXPECT_FALSE(key.isEmpty()) << text.toStdString();
+        keys.insert(key[0].toCombined());
+    }
+    EXPECT_EQ(keys.size(), 3) << texts.join(u'|').toStdString();
+    EXPECT_EQ(QString(defaultText).remove(u'&'), QStringLiteral("Save"));
+    EXPECT_EQ(QString(escapeText).remove(u'&'), QStringLiteral("Cancel"));
 }
 
 TEST_F(SaveTest, OnlyTheEditorsOwnCopiesAreTemporaryDatabases) {
