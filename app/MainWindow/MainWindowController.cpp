@@ -511,6 +511,9 @@ void MainWindowController::saveDocumentAs(QObject*) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("Nuvex labels (*.ngx)"));
     dialog->setDefaultSuffix(QStringLiteral("ngx"));
+    // A label with a file starts from its own name and folder: a copy is
+    // mostly that name changed a little, not typed anew.
+    if (const QString current = document_->fileURL(); !current.isEmpty()) dialog->selectFile(current);
     QPointer<MainWindowController> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString& path) {
         if (self && self->document_) DocumentController::shared().saveDocumentAs(*self->document_, path);

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -115,4 +117,23 @@ TEST_F(MenuCommands, InsertTableOpensTheTableChooser) {
         if (!chooser) chooser = w->findChild<InsertTableObjectViewController*>();
     ASSERT_TRUE(chooser);
     EXPECT_TRUE(document->allObjects(false).empty());
+}
+
+// Save As of a label that has a file offers that file's name to change.
+TEST_F(MenuCommands, SaveAsStartsFromTheLabelsOwnFileName) {
+    const QString label = dir.filePath(QStringLiteral("Shelf Label.ngx"));
+    bool saved = false;
+    document->save(label, false, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    window->saveDocumentAs(nullptr);
+    QApplication::processEvents();
+    QFileDialog* panel = nullptr;
+    for (QFileDialog* d : window->findChildren<QFileDialog*>())
+        if (d->isVisible()) panel = d;
+    ASSERT_TRUE(panel);
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Shelf Label.ngx"));
+    EXPECT_EQ(QDir(panel->directory()).absolutePath(), QFileInfo(label).absolutePath());
+    panel->reject();
 }
