@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -247,6 +248,17 @@ void LayoutViewController::keyPressEvent(QKeyEvent* event) {
     if (count == 0) return;
     layoutView_->setCurrent(next);
     scrollArea_->ensureWidgetVisible(layoutView_->tiles()[static_cast<size_t>(next)], 0, 16);
+}
+
+void LayoutViewController::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Reached by Tab, the grid shows where the keys stand at once rather than
+    // after the first arrow; a click frames nothing (it opens its own tile).
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+    if (layoutView_->tiles().empty() || layoutView_->current() >= 0) return;
+    layoutView_->setCurrent(0);
+    scrollArea_->ensureWidgetVisible(layoutView_->tiles().front(), 0, 16);
 }
 
 void LayoutViewController::initializeNavigatorBar() {

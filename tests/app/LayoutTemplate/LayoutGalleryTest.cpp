@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -349,4 +351,36 @@ TEST_F(ChooserTest, TheArrowsWalkTheTilesAndReturnOpensTheFramedOne) {
     QTest::keyClick(&g, Qt::Key_Down);
     QTest::keyClick(&g, Qt::Key_Return);
     EXPECT_EQ(newDocuments, 1) << "the New tile";
+}
+
+// Tab into the grid frames a tile at once; a tile framed before keeps it.
+TEST_F(ChooserTest, TabIntoTheTilesFramesTheFirstOrTheFramedOne) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    auto* g = new LayoutViewController(&window);
+    g->setPrinter(NCWPrinter::NX_S140W);
+    g->reloadCollectionItems();
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(before);
+    column->addWidget(g, 1);
+    window.resize(3 * 180 + 16, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    LayoutGridView* grid = g->layoutView();
+    ASSERT_FALSE(grid->tiles().empty());
+    before->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(grid->current(), -1);
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(g->hasFocus());
+    EXPECT_EQ(grid->current(), 0);
+    EXPECT_TRUE(grid->tiles().front()->isCurrent());
+
+    QTest::keyClick(g, Qt::Key_Right);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(g->hasFocus());
+    EXPECT_EQ(grid->current(), 1);
 }
