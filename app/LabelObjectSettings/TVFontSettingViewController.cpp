@@ -294,6 +294,8 @@ void TVFontSettingViewController::viewDidLoad() {
     auto* layout = new QVBoxLayout(this);
     titleField = new QLineEdit(this);
     titleField->setReadOnly(true);
+    // A heading, not a field: Tab passes it by.
+    titleField->setFocusPolicy(Qt::NoFocus);
     titleField->setFrame(false);
     layout->addWidget(titleField);
 

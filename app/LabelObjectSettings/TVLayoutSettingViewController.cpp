@@ -58,6 +58,8 @@ void TVLayoutSettingViewController::viewDidLoad() {
     };
     titleField = new QLineEdit(this);
     titleField->setReadOnly(true);
+    // A heading, not a field: Tab passes it by.
+    titleField->setFocusPolicy(Qt::NoFocus);
     titleField->setFrame(false);
     positionHorizontalSegment =
         new TVSegmentedControl({sidebarString(QStringLiteral("Left")), sidebarString(QStringLiteral("Center")),

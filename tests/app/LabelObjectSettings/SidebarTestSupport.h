@@ -15,6 +15,8 @@
 #include "Object/NCWText.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,16 @@ inline void registerStubPanels() {
 
 inline void drainEvents() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The read-only fields of a panel, each with "(Tab)" after its text when Tab
+// would stop on it: a heading is passed by.
+inline QStringList readOnlyFields(const QWidget& panel) {
+    QStringList out;
+    for (QLineEdit* field : panel.findChildren<QLineEdit*>())
+        if (field->isReadOnly())
+            out << field->text() + ((field->focusPolicy() & Qt::TabFocus) ? QStringLiteral(" (Tab)") : QString());
+    return out;
 }
 
 class DocumentTest : public testing::Test {

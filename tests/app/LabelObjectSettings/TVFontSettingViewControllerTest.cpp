@@ -138,6 +138,13 @@ TEST_F(FontPanel, LoadsItsListsAndTexts) {
     EXPECT_EQ(other.underlinePopup->count(), 1);
 }
 
+// The panel's heading is a read-only field: Tab passes it by.
+TEST_F(FontPanel, ReadOnlyFieldsStayOutOfTheTabOrder) {
+    const QStringList fields = readOnlyFields(*panel);
+    ASSERT_FALSE(fields.isEmpty()) << "the panel's heading";
+    EXPECT_FALSE(fields.join(u'|').contains(QStringLiteral("(Tab)"))) << fields.join(u'|').toStdString();
+}
+
 TEST_F(FontPanel, ShowsWhatTheTextsShare) {
     auto a = text("one");
     plain(*a);

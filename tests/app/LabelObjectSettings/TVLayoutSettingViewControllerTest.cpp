@@ -53,6 +53,14 @@ protected:
     TVLayoutSettingViewController* panel = nullptr;
 };
 
+TEST_F(LayoutPanel, ReadOnlyFieldsStayOutOfTheTabOrder) {
+    rects({{10, 5, 20, 10}});
+    ASSERT_TRUE(panel);
+    const QStringList fields = readOnlyFields(*panel);
+    ASSERT_FALSE(fields.isEmpty()) << "the panel's heading";
+    EXPECT_FALSE(fields.join(u'|').contains(QStringLiteral("(Tab)"))) << fields.join(u'|').toStdString();
+}
+
 TEST_F(LayoutPanel, AHeldStepMovesEveryObjectAndTheReleaseIsOneUndoStep) {
     const auto objects = rects({{10, 5, 20, 10}, {20, 5, 20, 10}});
     EXPECT_TRUE(panel->xText->text().isEmpty());
