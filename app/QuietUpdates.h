@@ -39,9 +39,11 @@ inline QStringList itemTexts(const QComboBox& popUp) {
     return texts;
 }
 
-// Fills a pop-up with plain items, unless it holds these titles already.
-inline void setItemsQuietly(QComboBox& popUp, const QStringList& titles) {
-    if (itemTexts(popUp) == titles) return;
+// Fills a pop-up with plain items, unless it holds these titles already;
+// whether it held them.
+inline bool setItemsQuietly(QComboBox& popUp, const QStringList& titles) {
+    if (itemTexts(popUp) == titles) return true;
     popUp.clear();
     popUp.addItems(titles);
+    return false;
 }

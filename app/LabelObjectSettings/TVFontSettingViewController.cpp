@@ -591,11 +591,7 @@ void TVFontSettingViewController::reflectFontStyle(const std::vector<TVFontTarge
     }
     QStringList styles;
     for (const std::string& style : doc->ngx().getTextFontStyleList(*name)) styles << QString::fromStdString(style);
-    const bool kept = itemTexts(*fontStylePopup) == styles;
-    if (!kept) {
-        fontStylePopup->clear();
-        fontStylePopup->addItems(styles);
-    }
+    const bool kept = setItemsQuietly(*fontStylePopup, styles);
     const auto style = common<std::string>(objects, [](const TVFontTarget& f) { return f.fontStyle(); });
     if (!style) {
         setPopUpTitle(*fontStylePopup, QString());
