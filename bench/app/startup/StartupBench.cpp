@@ -8,7 +8,9 @@
 // random order, and compare by their medians. NUVEX_STARTUP_BASELINE names
 // another build's NuvexEditor (its libraries beside it, as a build leaves
 // them): it then takes its turns too and the editor is compared with it,
-// which shows what a change did to the start in one run.
+// which shows what a change did to the start in one run. On an X display
+// (DISPLAY set) the editor also starts there, against glabels 3, the label
+// designer the platform ships, timed until its first window is mapped.
 #include "PeerComparison.h"
 
 #include "AppInformation.h"
@@ -23,6 +25,12 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -57,10 +65,12 @@ QProcessEnvironment environment() {
 
 // Seconds from the start of the process to its probe's line; the line read
 // goes to `shown`. Negative when the program failed to show a window.
-double secondsToExpose(const QString& program, QString& shown, const QString& libraries = {}) {
+double secondsToExpose(const QString& program, QString& shown, const QString& libraries = {},
+                       bool onDisplay = false) {
     QProcess p;
     QProcessEnvironment env = environment();
     if (!libraries.isEmpty()) env.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
+    if (onDisplay) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
@@ -82,10 +92,10 @@ double secondsToExpose(const QString& program, QString& shown, const QString& li
 }
 
 void timeStart(benchmark::State& state, const QString& program, const QString& expected,
-               const QString& libraries = {}) {
+               const QString& libraries = {}, bool onDisplay = false) {
     for (auto _ : state) {
         QString shown;
-        const double seconds = secondsToExpose(program, shown, libraries);
+        const double seconds = secondsToExpose(program, shown, libraries, onDisplay);
         if (seconds < 0 || shown != expected) {
             state.SkipWithError(("no window exposed: " + shown).toStdString().c_str());
             return;
@@ -112,7 +122,61 @@ BENCHMARK(BM_LeanWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 void BM_BaselineEditorStart(benchmark::State& state, const QString& program) {
     // Its libraries come from its own folder, not from this build's.
-    timeStart(state, program, QStringLiteral("exposed TVLayoutWindowController"), QFileInfo(program).absolutePath());
+    timeStart(state, program, QStringLiteral("exposed TVLayoutWindowController"),
+              QFileInfo(program).absolutePath());
+}
+
+// Seconds from the start of a program that carries no probe until a window
+// made after its start is mapped: its own where no window manager runs, the
+// manager's frame round it where one does. The program is ended then.
+double secondsToMap(const QString& program, const QStringList& arguments) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return -1;
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, True);
+    QProcess p;
+    QProcessEnvironment env = environment();
+    // Its accessibility bridge waits for a session bus the run has none of.
+    env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, arguments);
+    std::vector<Window> made;
+    double seconds = -1;
+    while (seconds < 0 && clock.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
+        while (seconds < 0 && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify)
+                made.push_back(event.xcreatewindow.window);
+            else if (event.type == MapNotify &&
+                     std::find(made.begin(), made.end(), event.xmap.window) != made.end())
+                seconds = double(clock.nsecsElapsed()) * 1e-9;
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        if (seconds < 0) poll(&connection, 1, 20);
+        p.waitForFinished(0);
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    XCloseDisplay(display);
+    return seconds;
+}
+
+void BM_EditorStartOnDisplay(benchmark::State& state) {
+    timeStart(state, QStringLiteral(NUVEX_EDITOR_PROGRAM), QStringLiteral("exposed TVLayoutWindowController"),
+              {}, true);
+}
+
+void BM_GlabelsStart(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds = secondsToMap(QStringLiteral("glabels-3"), {});
+        if (seconds < 0) return state.SkipWithError("glabels-3 mapped no window");
+        state.SetIterationTime(seconds);
+    }
 }
 
 }  // namespace
@@ -132,14 +196,28 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+    // glabels takes seconds to start: fewer turns than the others.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        benchmark::RegisterBenchmark("BM_EditorStartOnDisplay", BM_EditorStartOnDisplay)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("BM_GlabelsStart", BM_GlabelsStart)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
     return nuvexbench::RunAgainstPeers(
         line.argc(), line.argv(),
         {{"BM_EditorStart/iterations:3/manual_time", "BM_MinimalWidgetsStart/iterations:3/manual_time",
           "editor start / minimal Qt Widgets start", true},
          {"BM_EditorStart/iterations:3/manual_time", "BM_LeanWidgetsStart/iterations:3/manual_time",
           "editor start / minimal Qt Widgets start with deferred icons", true},
-         {"BM_BaselineEditorStart/iterations:3/manual_time", "BM_MinimalWidgetsStart/iterations:3/manual_time",
+         {"BM_BaselineEditorStart/iterations:3/manual_time",
+          "BM_MinimalWidgetsStart/iterations:3/manual_time",
           "baseline editor start / minimal Qt Widgets start", true},
          {"BM_EditorStart/iterations:3/manual_time", "BM_BaselineEditorStart/iterations:3/manual_time",
-          "editor start / baseline editor start", true}});
+          "editor start / baseline editor start", true},
+         {"BM_EditorStartOnDisplay/iterations:3/manual_time", "BM_GlabelsStart/iterations:1/manual_time",
+          "editor start on the display / glabels 3 start", true}});
 }
