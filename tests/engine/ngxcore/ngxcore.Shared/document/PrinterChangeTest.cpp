@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -193,6 +195,94 @@ TEST_F(PrinterChange, ATapeTwiceAsWideStretchesTheLabel) {
         EXPECT_LE(std::abs(obj->m_rect.top - expected.top), 2) << obj->m_rect.top << " " << expected.top;
         EXPECT_LE(std::abs(obj->m_rect.right - expected.right), 2) << obj->m_rect.right << " " << expected.right;
         EXPECT_LE(std::abs(obj->m_rect.bottom - expected.bottom), 2) << obj->m_rect.bottom << " " << expected.bottom;
+    }
+}
+
+}  // namespace
+namespace {
+
+// Every kind of sheet change on a 62 mm x 100 mm label with one object near
+// the far corner: with automatic resizing the objects are fitted into the new
+// printable area (or left alone when they still fit, or the size stays);
+// without it, or when the orientation turns, they only follow the printable
+// area's corner, past the new edge if need be.
+TEST_F(PrinterChange, EachSheetChangeFitsOrShiftsTheObjects) {
+    enum Outcome { Fitted, Shifted, Kept };
+    struct Case {
+        const char* name;
+        int format;  // the medium before the change
+        bool autoResize, farObject;
+        std::function<bool(Ngx&)> change;
+        Outcome outcome;
+    };
+    const auto media = [](int id) { return [id](Ngx& d) { return d.setMediaId(id); }; };
+    const auto printer = [](const char16_t* name) {
+        return [name](Ngx& d) { return d.changePrinter(std::u16string(name), 0); };
+    };
+    const Case cases[] = {
+        {"a smaller die-cut label", 275, true, true, media(274), Fitted},
+        {"a smaller die-cut label, no resizing", 275, false, true, media(274), Shifted},
+        {"a narrower and shorter label", 275, true, true, media(358), Fitted},
+        {"a narrower continuous roll", 275, true, true, media(258), Fitted},
+        {"a smaller label, objects still inside", 275, true, false, media(274), Kept},
+        {"a larger label", 274, true, true, media(275), Fitted},
+        {"a tape printer", 275, true, true, printer(u"Tavimo NX-S140W"), Fitted},
+        {"a tape printer, no resizing", 275, false, true, printer(u"Tavimo NX-S140W"), Shifted},
+        {"the other orientation", 275, true, true,
+         [](Ngx& d) { return d.SetOrientation(!d.GetLayoutSheet()->IsPortrait()); }, Shifted},
+        {"wider margins along", 275, true, true, [](Ngx& d) { return d.ChangeMargin(300, false); }, Fitted},
+        {"wider margins across", 275, true, true, [](Ngx& d) { return d.ChangeMargin(200, true); }, Fitted},
+        {"another print colour set", 275, true, true, [](Ngx& d) { return d.SetPrintColorSetID(2); }, Kept},
+        {"a narrower sheet rectangle", 259, true, true,
+         [](Ngx& d) {
+             return d.ChangeSheetRect(tagRECT{0, 0, 800, 1000});
+         },
+         Fitted},
+        {"a narrower width", 259, true, true, [](Ngx& d) { return d.ChangeWidth(800); }, Fitted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = NewDocument(u"Tavimo HV-310N");
+        ASSERT_TRUE(doc);
+        if (doc->getMediaId() != c.format) ASSERT_TRUE(doc->setMediaId(c.format));
+        if (c.format == 259) doc->SetAuto(false);
+        doc->SetAutoResize(c.autoResize);
+        tagRECT o{};
+        doc->GetSheetRect(nullptr, &o, false);
+        const CRect old(o);
+        std::vector<std::pair<CNxObj*, CRect>> objects;
+        for (const CRect& r :
+             {CRect(old.left + 10, old.top + 10, old.left + 200, old.top + 100),
+              c.farObject ? CRect(old.right - 300, old.bottom - 150, old.right - 10, old.bottom - 10)
+                          : CRect(old.left + 210, old.top + 110, old.left + 400, old.top + 200)}) {
+            auto* obj = new CNxObj(r);
+            obj->SetRoot(doc.get());
+            doc->GetCurrentPage()->Add(obj, nullptr);
+            objects.emplace_back(obj, r);
+        }
+        ASSERT_TRUE(c.change(*doc));
+        tagRECT n{};
+        doc->GetSheetRect(nullptr, &n, true);
+        const CRect now(n);
+        const CRect all = doc->GetObjectsRect(doc->GetObjects());
+        const bool inside =
+            all.left >= now.left && all.top >= now.top && all.right <= now.right && all.bottom <= now.bottom;
+        switch (c.outcome) {
+            case Fitted:
+                EXPECT_NE(now, old);
+                EXPECT_TRUE(inside) << all.left << "," << all.top << "," << all.right << "," << all.bottom;
+                EXPECT_NE(objects[1].first->m_rect.Size(), objects[1].second.Size());
+                break;
+            case Shifted:
+            case Kept:
+                for (const auto& [obj, before] : objects) {
+                    CRect expected = before;
+                    if (c.outcome == Shifted) expected.OffsetRect(now.left - old.left, now.top - old.top);
+                    EXPECT_EQ(obj->m_rect, expected);
+                }
+                if (c.outcome == Shifted) EXPECT_FALSE(inside);
+                break;
+        }
     }
 }
 
