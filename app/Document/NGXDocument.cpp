@@ -60,6 +60,9 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
     ngx_->setShowMode(NCWShowMode::Mono);
     ngx_->setHandleSize(DefaultHandleSize);
     NCWPaper& paper = ngx_->sheet().paper();
+    // Another printer or medium moves the objects with the printable area's
+    // corner and never rescales them, which would distort the design; the
+    // layout's Maximum commands fit them to the new label when asked.
     paper.setAutoResize(false);
     ngx_->setHandleStyle(true, 1, HandleFrameColor, HandleFillColor);
     ngx_->setObjectFrameStyle(false, 1, ObjectFrameColor);
