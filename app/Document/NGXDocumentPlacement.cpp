@@ -7,7 +7,10 @@
 #include "NCWSheet.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWFrame.h"
+#include "Object/NCWGroup.h"
 #include "Object/NCWSymbol.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
 #include <QImage>
@@ -124,6 +127,23 @@ void setBox(NCWObject& object, const DRect& box) {
     }
 }
 
+// A design shrunk to the print area is the same design smaller: its texts
+// (and those in its tables' cells and its groups) take the smaller sizes
+// before their frames, else a frame that lets its text keep its size leaves
+// the lines running past it over the objects around.
+void scaleTexts(NCWObject& object, double s) {
+    if (auto* text = dynamic_cast<NCWText*>(&object)) {
+        text->scaleTextSize(s);
+    } else if (auto* table = dynamic_cast<NCWTable*>(&object)) {
+        for (const auto& cell : table->allCells())
+            if (cell)
+                if (auto inner = cell->object()) scaleTexts(*inner, s);
+    } else if (auto* group = dynamic_cast<NCWGroup*>(&object)) {
+        for (const auto& member : group->objects())
+            if (member) scaleTexts(*member, s);
+    }
+}
+
 // Where a box of `size` covers none of `taken` inside the room: tried at the
 // area's corner and at the right and bottom edges of each taken box, top
 // rows first.
@@ -216,7 +236,11 @@ void NGXDocument::placeInPrintArea(const ObjectList& objects) {
     if (u.size.width <= 0 || u.size.height <= 0) return;
     const double s = std::min({1.0, room.width() / u.size.width, room.height() / u.size.height});
     if (s < 1.0) {
-        for (const auto& o : placed) setBox(*o, scaled(o->objRect(), u.origin, s));
+        for (const auto& o : placed) {
+            const DRect box = scaled(o->objRect(), u.origin, s);
+            scaleTexts(*o, s);
+            setBox(*o, box);
+        }
         u = boundsOf(placed);
     }
     auto shift = [](double start, double length, double from, double to) {

@@ -7,6 +7,8 @@
 #include "text/ITextObj.h"
 #include "text/TextObj.h"
 
+#include <cmath>
+
 using namespace bridge;
 using ngxcore::Low32;
 
@@ -151,6 +153,10 @@ void ITextObjIOS::setResizebyInput(bool on) {
 
 void ITextObjIOS::resizeBlock(bool changeFrame, bool recalculate, int64_t anchor) {
     if (pTextObj) pTextObj->ResizeBlock(changeFrame, recalculate, Low32(anchor));
+}
+
+void ITextObjIOS::scaleTextSize(double factor) {
+    if (pTextObj && factor > 0) pTextObj->ScaleTextSize(Low32(std::llround(factor * 10000)));
 }
 
 bool ITextObjIOS::getUndertermined() { return pTextObj && pTextObj->GetUndetermined(); }

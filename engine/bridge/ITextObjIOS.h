@@ -79,6 +79,8 @@ public:
     void setCurrentFont(bool changePanel);
     void setResizebyInput(bool on);
     void resizeBlock(bool changeFrame, bool recalculate, int64_t anchor);
+    // Every size of the text times factor, as the engine scales a text.
+    void scaleTextSize(double factor);
     bool getUndertermined();
     void setUndetermined(bool on);
     DRect getInnerRect();

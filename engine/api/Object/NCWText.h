@@ -92,6 +92,10 @@ public:
     void setCurrentFont(bool changePanel);
     void setResizeByInput(bool on);
     void setResizeBlock(bool changeFrame, bool recalcString, int64_t anchor);
+    // The text's sizes (every run's, its own and the size it fits back up
+    // to) times factor, so that in a frame scaled the same it looks the
+    // same; a factor of 0 or less changes nothing.
+    void scaleTextSize(double factor);
     DRect innerRect() const;
     // Input-method composition. Switching it off drops the marks below.
     bool undetermined() const;

@@ -119,6 +119,10 @@ void NCWText::setResizeBlock(bool changeFrame, bool recalcString, int64_t anchor
     sendThenRefresh([&](ITextObjIOS& t) { t.resizeBlock(changeFrame, recalcString, anchor); });
 }
 
+void NCWText::scaleTextSize(double factor) {
+    if (factor > 0) sendThenRefresh([&](ITextObjIOS& t) { t.scaleTextSize(factor); });
+}
+
 DRect NCWText::innerRect() const { return iTextObj_ ? iTextObj_->getInnerRect() : DRect{}; }
 
 bool NCWText::undetermined() const { return iTextObj_ && iTextObj_->getUndertermined(); }

@@ -2,7 +2,8 @@
 // after the other lies inside the print area and, where the label has room,
 // beside or below what is already there; objects copied on a long label and
 // pasted into a window of another size are brought inside its print area,
-// larger ones shrunk in their proportions; a picture keeps its own size; a
+// larger ones shrunk in their proportions, a design shrunk as a whole with
+// its texts' sizes; a picture keeps its own size; a
 // file that is no picture inserts nothing and says which file it was.
 #include "WindowTestSupport.h"
 
@@ -12,8 +13,11 @@
 #include "NCWSheet.h"
 #include "NGXView.h"
 #include "Object/NCWBarcode.h"
+#include "Object/NCWDatetime.h"
 #include "Object/NCWFrame.h"
 #include "Object/NCWImage.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
 #include <QCoreApplication>
@@ -23,6 +27,7 @@
 #include <QUrl>
 #include <QTemporaryDir>
 
+#include <map>
 #include <optional>
 
 namespace placement_test {
@@ -286,6 +291,104 @@ TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnother
                     << mm(was) << " became " << mm(box);
             }
         }
+    }
+    second.setDocument(nullptr);
+    DocumentController::shared().removeDocument(*other);
+}
+
+// A design of every kind with a text of four lines, copied from a 62 x 100
+// mm label and pasted on a 1.1 x 1.6 inch one, is shrunk as a whole: its
+// texts (and a table cell's) once kept their sizes in the smaller frames,
+// and in every frame mode but the two whose frame follows the text their
+// lines ran past the frame over what stood beside it.
+TEST_F(PlacementTest, ADesignPastedOnASmallerLabelIsTheSameDesignSmaller) {
+    MainWindowController second;
+    NGXDocument* other = DocumentController::shared().newDocument();
+    second.setDocument(other);
+    const Label small{"1.1 x 1.6 in", NCWPrinter::HV_620W, NCWMedia::HV_29mm_42mm, 0,
+                      NCWPaperOrientation::Landscape};
+    for (NCWTextControl mode : {NCWTextControl::FIXEDFRAME, NCWTextControl::LONGTEXT, NCWTextControl::AUTOLEN,
+                                NCWTextControl::FREE, NCWTextControl::LONGTEXTFIXED}) {
+        SCOPED_TRACE("frame mode " + std::to_string(mode.rawValue()));
+        useLabel(*document, kLabels[3]);
+        auto all = inserts(*window);
+        auto by = [&](const std::string& kind) {
+            return std::find_if(all.begin(), all.end(), [&](const auto& i) { return kind == i.first; })
+                ->second;
+        };
+        // Each at a place of its own on the larger label, none covering another.
+        const std::vector<std::pair<std::string, DRect>> design{
+            {"text", {100, 60, 1300, 840}},           {"table", {1450, 60, 1250, 840}},
+            {"date", {100, 950, 800, 350}},           {"calendar", {950, 950, 750, 750}},
+            {"picture", {1750, 950, 450, 300}},       {"barcode", {1750, 1330, 0, 0}},
+            {"arranged text", {2250, 950, 450, 450}}, {"rectangle", {100, 1350, 800, 350}}};
+        std::map<std::string, std::shared_ptr<NCWObject>> made;
+        for (const auto& [kind, at] : design) {
+            by(kind)();
+            auto o = selected();
+            ASSERT_TRUE(o) << kind;
+            if (auto text = std::dynamic_pointer_cast<NCWText>(o)) {
+                text->setText("First line of text\nSecond line here\nThird line\nFourth");
+                text->setFontSize(12);
+                text->setControl(mode);
+            }
+            const DRect r = o->objRect();
+            // A barcode keeps its modules, a text whose frame follows it its size.
+            const bool follows = mode == NCWTextControl::FREE || mode == NCWTextControl::AUTOLEN;
+            if (kind == "barcode" || (kind == "text" && follows))
+                o->moveByDistance({at.origin.x - r.origin.x, at.origin.y - r.origin.y});
+            else
+                o->setObjRect(at);
+            made[kind] = o;
+        }
+        auto table = std::dynamic_pointer_cast<NCWTable>(made["table"]);
+        ASSERT_TRUE(table);
+        auto cellText = document->createTextObject([](const std::shared_ptr<NCWObject>&, NCWNgx&) {});
+        cellText->setText("Cell");
+        table->cell(1, 1, true)->assignObject(*cellText);
+        table->updateSize();
+        // What shows a text's size: the height of its lines.
+        auto linesOf = [](NCWTable* t, const std::shared_ptr<NCWObject>& o) -> std::shared_ptr<NCWText> {
+            if (t) return std::dynamic_pointer_cast<NCWText>(t->cell(1, 1, true)->object());
+            return std::dynamic_pointer_cast<NCWText>(o);
+        };
+        const double textLines = linesOf(nullptr, made["text"])->innerRect().size.height;
+        const double cellLines = linesOf(table.get(), nullptr)->innerRect().size.height;
+        const int64_t dateSize =
+            std::dynamic_pointer_cast<NCWDatetime>(made["date"])->fontProperty().fontSize;
+        const double rectangleWidth = made["rectangle"]->objRect().size.width;
+
+        document->setSelectedObjects(document->allObjects(false));
+        window->copy(nullptr);
+        useLabel(*other, small);
+        second.paste(nullptr);
+        ASSERT_EQ(other->allObjects(false).size(), design.size());
+        std::map<std::string, std::shared_ptr<NCWObject>> pasted;
+        for (const auto& o : other->allObjects(false)) {
+            if (std::dynamic_pointer_cast<NCWRect>(o))
+                pasted["rectangle"] = o;
+            else if (std::dynamic_pointer_cast<NCWText>(o))
+                pasted["text"] = o;
+            else if (std::dynamic_pointer_cast<NCWTable>(o))
+                pasted["table"] = o;
+            else if (std::dynamic_pointer_cast<NCWDatetime>(o))
+                pasted["date"] = o;
+        }
+        ASSERT_EQ(pasted.size(), 4u);
+        const double s = pasted["rectangle"]->objRect().size.width / rectangleWidth;
+        ASSERT_LT(s, 0.5);
+        auto pastedText = linesOf(nullptr, pasted["text"]);
+        auto pastedCell = linesOf(std::dynamic_pointer_cast<NCWTable>(pasted["table"]).get(), nullptr);
+        ASSERT_TRUE(pastedText && pastedCell);
+        EXPECT_NEAR(pastedText->innerRect().size.height / textLines, s, 0.05 * s);
+        EXPECT_NEAR(pastedCell->innerRect().size.height / cellLines, s, 0.05 * s);
+        EXPECT_NEAR(double(std::dynamic_pointer_cast<NCWDatetime>(pasted["date"])->fontProperty().fontSize) /
+                        dateSize,
+                    s, 0.05 * s);
+        // The lines stay inside the text's frame.
+        const DRect frame = pastedText->objRect(), lines = pastedText->innerRect();
+        EXPECT_LE(lines.size.width, frame.size.width + 1) << mm(lines) << " in " << mm(frame);
+        EXPECT_LE(lines.size.height, frame.size.height + 1) << mm(lines) << " in " << mm(frame);
     }
     second.setDocument(nullptr);
     DocumentController::shared().removeDocument(*other);

@@ -54,4 +54,37 @@ TEST_F(TextFrameApiTest, AWidthSetOnATextStaysThroughSaveAndReopen) {
     }
 }
 
+// A text scaled as a whole keeps its runs' sizes in proportion, and a
+// fitting frame mode does not grow it back to the size it had before.
+TEST_F(TextFrameApiTest, ScalingATextScalesEveryRunAndTheSizeItFitsBackUpTo) {
+    for (NCWTextControl mode :
+         {NCWTextControl::FREE, NCWTextControl::LONGTEXTFIXED, NCWTextControl::FIXEDFRAME}) {
+        SCOPED_TRACE("frame mode " + std::to_string(mode.rawValue()));
+        NCWNgx doc(NCWPrinter::HV_620W);
+        auto text = AddText(doc, "Big small");
+        ASSERT_TRUE(text);
+        text->setControl(mode);
+        text->setCurrentFlag();
+        text->setSelection(0, 3);
+        text->setFontSize(30);
+        text->setSelection(4, 9);
+        text->setFontSize(10);
+        auto sizeAt = [&](int64_t at) {
+            text->setCaret(at);
+            return text->fontProperty().fontSize;
+        };
+        const int64_t big = sizeAt(1), small = sizeAt(6);
+        ASSERT_NE(big, small);
+        text->resetCurrentFlag();
+        // The frame scaled with it, as a design shrunk onto a smaller label.
+        const DRect frame = text->objRect();
+        text->scaleTextSize(0.5);
+        text->setObjRect(DRect(frame.origin.x, frame.origin.y, frame.size.width / 2, frame.size.height / 2));
+        text->setResizeBlock(false, true, 0);
+        text->setCurrentFlag();
+        EXPECT_NEAR(sizeAt(1), big / 2, 2);
+        EXPECT_NEAR(sizeAt(6), small / 2, 2);
+    }
+}
+
 }  // namespace

@@ -88,6 +88,10 @@ public:
     virtual void DeleteText(bool) = 0;
     virtual void SetResizebyInput(bool on) = 0;
     virtual bool ResizeBlock(bool measure, bool relayout, int32_t flags) = 0;
+    // Every size the text has, times ratio (ten-thousandths): its runs and
+    // the texts they hold, its own font and the reference size a fit
+    // returns to; then it is laid out again in its frame.
+    virtual void ScaleTextSize(int32_t ratio) = 0;
     virtual void SetFontSize(int32_t size) = 0;
     virtual void SetFontName(const std::u16string& face) = 0;
     virtual void SetFontColor(uint32_t colour) = 0;

@@ -278,6 +278,21 @@ int CTextObj::ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRec
     return 1;
 }
 
+void CTextObj::ScaleTextSize(int32_t ratio) {
+    if (ratio <= 0 || ratio == 10000) return;
+    auto scaled = [ratio](int64_t value) { return static_cast<int>(value * ratio / 10000); };
+    for (CNxString* r : m_listString) {
+        if (auto* held = dynamic_cast<CTextObj*>(r->GetInnerObj())) held->ScaleTextSize(ratio);
+        r->SetFontSize(
+            CSize(scaled(r->m_FontInfo.elfLogFont.lfWidth), std::max(10, scaled(r->m_FontInfo.m_nPoint))));
+    }
+    SetCurrentSize(std::clamp(scaled(m_fontCur.m_nPoint), 10, 9999));
+    // A fit grows the text back up to its reference size where the frame
+    // has room: that size is the text's as much as its runs' are.
+    if (m_nOrgPoint > 0) m_nOrgPoint = std::max(10, scaled(m_nOrgPoint));
+    ResizeBlock(false, true, 0);
+}
+
 void CTextObj::ChangeFontSizeByScale(double scale) {
     for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * scale)));
 }

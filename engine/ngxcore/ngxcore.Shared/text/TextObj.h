@@ -161,6 +161,7 @@ public:
     bool DeleteString(int32_t n, bool check) override;
     void SetResizebyInput(bool on) override { m_bInputResize = on; }
     bool ResizeBlock(bool measure, bool relayout, int32_t flags) override;
+    void ScaleTextSize(int32_t ratio) override;
     // Whether the layout fits the font sizes to the frame (wrapped and
     // fitted, or stretched), the frame mode and options as they stand.
     bool FitMovesSizes() const;
