@@ -16,7 +16,10 @@ void centreOver(QWidget& window, const QWidget* over);
 void cascadeFrom(QWidget& window, const QWidget* previous);
 // At least as wide as the title bar needs for the window's title with the
 // program's name after it, beside the window manager's buttons: a small
-// dialog otherwise shows "Insert… Editor".
+// dialog otherwise shows "Insert… Editor". Takes the title it has now; a
+// message box, which fixes its own size as it shows, the title it shows with.
 void fitTitle(QWidget& window);
+// That width.
+int titleWidth(const QWidget& window);
 
 }  // namespace WindowPlacement

@@ -14,6 +14,7 @@
 #include "Printer/PrintViewController.h"
 #include "MainWindow/TagNumber.h"
 #include "Resources/NuvexResources.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -610,6 +611,7 @@ bool MainWindowController::showAlert(const QString& message, const std::optional
     for (const QString& b : buttons) added.push_back(box.addButton(b, added.empty() ? QMessageBox::AcceptRole
                                                                                      : QMessageBox::RejectRole));
     if (added.empty()) added.push_back(box.addButton(getString(QStringLiteral("OK")), QMessageBox::AcceptRole));
+    WindowPlacement::fitTitle(box);
     box.exec();
     return box.clickedButton() == added.front();
 }
