@@ -1,5 +1,7 @@
 #include "WindowPlacement.h"
 
+#include "AppPreferences.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QEvent>
@@ -7,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QString>
 #include <QRect>
@@ -14,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -100,9 +104,69 @@ private:
     QMessageBox& box_;
 };
 
+// The open window that holds each name.
+std::map<QString, QPointer<QWidget>>& frameHolders() {
+    static std::map<QString, QPointer<QWidget>> holders;
+    return holders;
+}
+
+// Writes the frame of the window it watches under its name as the window
+// moves and resizes. A minimised, maximised or full-screen window keeps the
+// frame it had before: that is the one it comes back to.
+class FrameKeeper : public QObject {
+public:
+    FrameKeeper(QWidget& window, const QString& name) : QObject(&window), window_(window), name_(name) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (window_.isVisible() &&
+                    !(window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+                    AppPreferences::Window::setFrame(name_, window_.geometry());
+                break;
+            case QEvent::Hide:
+                // Written out as the window goes: the program may end next.
+                AppPreferences::synchronize();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const QString name_;
+};
+
 }  // namespace
 
 namespace WindowPlacement {
+
+bool keepFrame(QWidget& window, const QString& name) {
+    QPointer<QWidget>& holder = frameHolders()[name];
+    if (holder && holder != &window) return false;
+    const bool held = holder == &window;
+    holder = &window;
+    if (!held) new FrameKeeper(window, name);
+    const std::optional<QRect> kept = AppPreferences::Window::frame(name);
+    if (!kept) return false;
+    // On the screen the frame lies on, or the primary one when that screen
+    // is gone; moved and cut to lie inside its free area.
+    QScreen* screen = QGuiApplication::screenAt(kept->center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return false;
+    // No smaller than its contents can be: the layout would make it so only
+    // as it shows, past the place worked out here.
+    window.resize(kept->size().expandedTo(window.minimumSizeHint()));
+    placeInside(window, kept->topLeft(), screen->availableGeometry(), frameOf(nullptr));
+    return true;
+}
 
 void centreOver(QWidget& window, const QWidget* over) {
     if (!over || !over->isVisible()) return fitScreen(window);

@@ -227,10 +227,13 @@ void MainWindowController::buildToolbar() {
     symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
     timestampToolbarButton = add("Timestamp", "Timestamp", "showPopoverView:");
     databaseToolbarButton = add("Database", "Database", "loadDatabaseConnecting:");
+    // The form last chosen, in any window, before a restart too.
+    if (AppPreferences::Label::isToolbarLabelOnly()) setToolbarLabelOnly(true);
     QTimer::singleShot(0, this, [this] { updateToolbarLabelOnlyMenu(); });
 }
 
 void MainWindowController::updateToolbarLabelOnlyMenu() {
+    const bool labelOnly = isToolbarLabelOnly();
     for (auto& [item, form] : menuForms_) {
         toolbar->removeAction(form);
         delete form;
@@ -269,6 +272,8 @@ void MainWindowController::updateToolbarLabelOnlyMenu() {
             });
         menuForms_[item] = form;
     }
+    // The label-only toolbar shows the new forms in place of the old.
+    if (labelOnly) showMenuForms(true);
 }
 
 QAction* MainWindowController::menuFormRepresentation(QAction* item) const {
@@ -461,22 +466,39 @@ void MainWindowController::disableMiniaturizeButton() { setMinimizable(*this, fa
 void MainWindowController::enableMiniaturizeButton() { setMinimizable(*this, true); }
 
 void MainWindowController::customizeToolbar(QObject*) {
+    const bool labelOnly = !isToolbarLabelOnly();
+    AppPreferences::Label::setIsToolbarLabelOnly(labelOnly);
+    // One form for every label window's toolbar, as the settings keep one.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<MainWindowController*>(top)) w->setToolbarLabelOnly(labelOnly);
+    setToolbarLabelOnly(labelOnly);
+}
+
+bool MainWindowController::isToolbarLabelOnly() const {
+    return toolbar && toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly;
+}
+
+void MainWindowController::setToolbarLabelOnly(bool on) {
+    if (!toolbar || isToolbarLabelOnly() == on) return;
     // The toolbar's label-only form: items show their titles alone, and the
     // items that are controls give way to their menu forms.
-    const bool labelOnly = toolbar->toolButtonStyle() != Qt::ToolButtonTextOnly;
     if (menuForms_.empty()) updateToolbarLabelOnlyMenu();
-    toolbar->setToolButtonStyle(labelOnly ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    toolbar->setToolButtonStyle(on ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    showMenuForms(on);
+}
+
+void MainWindowController::showMenuForms(bool on) {
     for (QAction* control : {scaleToolbarButton, zoomToolbarButton}) {
         QAction* form = menuFormRepresentation(control);
         if (!form) continue;
-        if (labelOnly) {
-            toolbar->insertAction(control, form);
+        if (on) {
+            if (!toolbar->actions().contains(form)) toolbar->insertAction(control, form);
             if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(form)))
                 b->setPopupMode(QToolButton::InstantPopup);
         } else {
             toolbar->removeAction(form);
         }
-        control->setVisible(!labelOnly);
+        control->setVisible(!on);
     }
 }
 
