@@ -2,18 +2,18 @@
 
 #include "AppPreferences.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSpacerItem>
-#include <QString>
 #include <QRect>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>

@@ -471,7 +471,6 @@ void MainWindowController::customizeToolbar(QObject*) {
     // One form for every label window's toolbar, as the settings keep one.
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* w = qobject_cast<MainWindowController*>(top)) w->setToolbarLabelOnly(labelOnly);
-    setToolbarLabelOnly(labelOnly);
 }
 
 bool MainWindowController::isToolbarLabelOnly() const {
@@ -500,6 +499,16 @@ void MainWindowController::showMenuForms(bool on) {
         }
         control->setVisible(!on);
     }
+}
+
+QMenu* MainWindowController::createPopupMenu() {
+    auto* menu = new QMenu(this);
+    const bool hidden = toolbar && toolbar->isHidden();
+    connect(menu->addAction(getString(hidden ? QStringLiteral("Show Toolbar") : QStringLiteral("Hide Toolbar"))),
+            &QAction::triggered, this, [this] { toggleToolbarShown(nullptr); });
+    connect(menu->addAction(getString(QStringLiteral("Customize Toolbar"))), &QAction::triggered, this,
+            [this] { customizeToolbar(nullptr); });
+    return menu;
 }
 
 void MainWindowController::toggleToolbarShown(QObject*) {

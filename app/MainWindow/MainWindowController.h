@@ -118,6 +118,10 @@ public:
     // window takes from the settings.
     void setToolbarLabelOnly(bool on);
     bool isToolbarLabelOnly() const;
+    // The toolbar's context menu: the View menu's toolbar items, which keep
+    // what they choose in the settings (the toolkit's own menu only hid the
+    // toolbar, for this window and this run).
+    QMenu* createPopupMenu() override;
 
     // Text lookup of the window.
     static QString getString(const QString& key);

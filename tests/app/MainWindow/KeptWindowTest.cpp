@@ -7,7 +7,9 @@
 #include "AppPreferences.h"
 #include "MainWindow/MainWindowController.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -94,6 +96,34 @@ TEST_F(KeptWindowTest, TheFirstWindowOpensWhereAndAsLargeAsItWasLeftWithItsToolb
     EXPECT_EQ(next->geometry(), later);
     EXPECT_FALSE(next->isToolbarLabelOnly());
     EXPECT_TRUE(next->scaleToolbarButton->isVisible());
+}
+
+// The toolbar's context menu offers what the View menu does for it, and what
+// it chooses is kept as well; the toolkit's own menu hid the toolbar for the
+// one window and run only.
+TEST_F(KeptWindowTest, TheToolbarsContextMenuSwitchesItsFormAndShowingAndBothAreKept) {
+    MainWindowController* w = restart();
+    ASSERT_TRUE(w);
+    auto items = [](MainWindowController& window) {
+        std::unique_ptr<QMenu> menu(window.createPopupMenu());
+        QStringList titles;
+        for (QAction* a : menu->actions()) titles << a->text();
+        return std::make_pair(std::move(menu), titles);
+    };
+    {
+        auto [menu, titles] = items(*w);
+        ASSERT_EQ(titles, (QStringList{QStringLiteral("Hide Toolbar"), QStringLiteral("Customize Toolbar")}));
+        menu->actions()[1]->trigger();
+        EXPECT_TRUE(w->isToolbarLabelOnly());
+        menu->actions()[0]->trigger();
+        EXPECT_TRUE(w->toolbar->isHidden());
+    }
+    EXPECT_EQ(items(*w).second.front(), QStringLiteral("Show Toolbar"));
+
+    MainWindowController* again = restart();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isToolbarLabelOnly());
+    EXPECT_TRUE(again->toolbar->isHidden());
 }
 
 // A kept frame that no longer fits the screen (a smaller screen, or one

@@ -230,8 +230,15 @@ def preferences_and_keys(j):
     j.click_text("View", region=(max(0, moved[0] - 10), max(0, moved[1] - 40), 400, 110))
     j.step("the View menu opens", lambda s: s.has("Customize Toolbar"))
     j.click_text("Customize Toolbar")
-    j.step("the toolbar shows its labels alone, the scale pop-up as its Scale item",
-           lambda s: s.has("Scale", region=toolbar) and not s.has("150%", region=toolbar))
+    s = j.step("the toolbar shows its labels alone, the scale pop-up as its Scale item",
+               lambda s: s.has("Scale", region=toolbar) and not s.has("150%", region=toolbar))
+    # The toolbar's own menu offers the same, beside the item that hides it.
+    scale = s.find("Scale", region=toolbar)
+    j.click(moved[0] + moved[2] - 15, scale[1] + scale[3] // 2, button=3)
+    j.step("the toolbar's context menu offers Hide Toolbar and Customize Toolbar",
+           lambda s: s.has("Hide Toolbar") and s.has("Customize Toolbar"))
+    j.key("Escape")
+    j.step("the menu closes", lambda s: not s.has("Hide Toolbar"))
 
     # ---- save, quit and open the file again
     j.activate(main_id)
