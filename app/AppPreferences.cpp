@@ -521,10 +521,12 @@ std::optional<QRect> AppPreferences::Window::frame(const QString& name) {
     return QRect(values[0], values[1], values[2], values[3]);
 }
 void AppPreferences::Window::setFrame(const QString& name, const QRect& frame) {
-    const QString text = QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    const QString text =
+        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     // A window that moves writes on every step of the drag: only a change
     // is written.
-    if (appprefs::stringForKey(key::WindowFrame + name) != text) appprefs::setObject(key::WindowFrame + name, text);
+    if (appprefs::stringForKey(key::WindowFrame + name) != text)
+        appprefs::setObject(key::WindowFrame + name, text);
 }
 
 // Version, EULA

@@ -126,7 +126,8 @@ protected:
             case QEvent::Move:
             case QEvent::Resize:
                 if (window_.isVisible() &&
-                    !(window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+                    !(window_.windowState() &
+                      (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
                     AppPreferences::Window::setFrame(name_, window_.geometry());
                 break;
             case QEvent::Hide:

@@ -504,8 +504,9 @@ void MainWindowController::showMenuForms(bool on) {
 QMenu* MainWindowController::createPopupMenu() {
     auto* menu = new QMenu(this);
     const bool hidden = toolbar && toolbar->isHidden();
-    connect(menu->addAction(getString(hidden ? QStringLiteral("Show Toolbar") : QStringLiteral("Hide Toolbar"))),
-            &QAction::triggered, this, [this] { toggleToolbarShown(nullptr); });
+    connect(
+        menu->addAction(getString(hidden ? QStringLiteral("Show Toolbar") : QStringLiteral("Hide Toolbar"))),
+        &QAction::triggered, this, [this] { toggleToolbarShown(nullptr); });
     connect(menu->addAction(getString(QStringLiteral("Customize Toolbar"))), &QAction::triggered, this,
             [this] { customizeToolbar(nullptr); });
     return menu;

@@ -151,8 +151,8 @@ TEST_F(KeptWindowTest, AKeptFrameOffTheScreenOrLargerIsBroughtOntoItAndNonsenseI
         MainWindowController* w = restart();
         ASSERT_TRUE(w);
         const QRect frame = w->geometry();
-        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                          << frame.height();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         if (std::string(r.what) == "past the right and bottom edges") {
             EXPECT_EQ(frame.size(), QSize(300, 200).expandedTo(w->minimumSizeHint()));
         }

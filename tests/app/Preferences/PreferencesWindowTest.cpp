@@ -287,8 +287,13 @@ TEST_F(PreferencesWindowTest, TabFramesEachControlItReachesInTheFocusColour) {
         // Round at least its two long sides.
         return inFocusColour >= 2 * box.width();
     };
-    const QSet<QWidget*> controls{view.displayNewRadio, view.createNewLayoutRadio, view.mmRadio,   view.inchRadio,
-                                  view.AlignToGuideChkBox, view.frameOfObjectChkBox, window.tabView()->tabBar()};
+    const QSet<QWidget*> controls{view.displayNewRadio,
+                                  view.createNewLayoutRadio,
+                                  view.mmRadio,
+                                  view.inchRadio,
+                                  view.AlignToGuideChkBox,
+                                  view.frameOfObjectChkBox,
+                                  window.tabView()->tabBar()};
     QSet<QWidget*> reached;
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
