@@ -119,6 +119,7 @@ const QString DisplayUnit = QStringLiteral("Label_DisplayUnit");
 const QString GuideLine = QStringLiteral("Label_isAllowShowGuideLine");
 const QString Rulers = QStringLiteral("Label_isNeedShowRulers");
 const QString ToolbarHidden = QStringLiteral("Label_isToolbarHidden");
+const QString ToolbarLabelOnly = QStringLiteral("Label_isToolbarLabelOnly");
 const QString Scale = QStringLiteral("Label_Scale");
 const QString MediaID = QStringLiteral("Label_MediaID");
 const QString MediaType = QStringLiteral("Label_MediaType");
@@ -128,6 +129,9 @@ const QString LaunchWithOpenDialog = QStringLiteral("General_LaunchWithNGXOpenDi
 const QString InsertImageWithFavorite = QStringLiteral("General_InsertImageWithFavorite");
 const QString FavoriteImageNameList = QStringLiteral("General_FavoriteImageNameList");
 const QString LastDialogFolder = QStringLiteral("General_LastDialogFolder");
+
+// Followed by the window's name.
+const QString WindowFrame = QStringLiteral("Window_Frame_");
 
 const QString LastLaunchVersion = QStringLiteral("Version_LastLaunchVersion");
 const QString EulaLastRevised = QStringLiteral("EULA_LastRevised");
@@ -275,6 +279,7 @@ void AppPreferences::restoreDefaults() {
     Label::setIsAllowShowGuideLine(true);
     Label::setIsNeedShowRulers(true);
     Label::setIsToolbarHidden(false);
+    Label::setIsToolbarLabelOnly(false);
     Label::setScale(150);
     Label::setShowObjectFrame(false);
     Layout::setUseCurrentMediaSize(false);
@@ -449,6 +454,7 @@ double AppPreferences::Label::resolution() {
 NUVEX_BOOL_SETTING(Label, isAllowShowGuideLine, setIsAllowShowGuideLine, key::GuideLine)
 NUVEX_BOOL_SETTING(Label, isNeedShowRulers, setIsNeedShowRulers, key::Rulers)
 NUVEX_BOOL_SETTING(Label, isToolbarHidden, setIsToolbarHidden, key::ToolbarHidden)
+NUVEX_BOOL_SETTING(Label, isToolbarLabelOnly, setIsToolbarLabelOnly, key::ToolbarLabelOnly)
 NUVEX_BOOL_SETTING(Label, showObjectFrame, setShowObjectFrame, key::ShowObjectFrame)
 int64_t AppPreferences::Label::scale() {
     int64_t percent = appprefs::integerForKey(key::Scale);
@@ -494,6 +500,33 @@ std::optional<QString> AppPreferences::General::lastDialogFolder() {
 }
 void AppPreferences::General::setLastDialogFolder(const std::optional<QString>& folder) {
     setOptionalText(key::LastDialogFolder, folder);
+}
+
+// Window frames
+
+std::optional<QRect> AppPreferences::Window::frame(const QString& name) {
+    // Four whole numbers, "left top width height"; an area of no size is
+    // no frame a window could take.
+    const std::optional<QString> text = appprefs::stringForKey(key::WindowFrame + name);
+    if (!text) return std::nullopt;
+    const QStringList parts = text->split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() != 4) return std::nullopt;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    if (values[2] <= 0 || values[3] <= 0) return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+void AppPreferences::Window::setFrame(const QString& name, const QRect& frame) {
+    const QString text =
+        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    // A window that moves writes on every step of the drag: only a change
+    // is written.
+    if (appprefs::stringForKey(key::WindowFrame + name) != text)
+        appprefs::setObject(key::WindowFrame + name, text);
 }
 
 // Version, EULA

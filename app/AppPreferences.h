@@ -14,6 +14,7 @@
 #include "SDKInterface/ZDElement.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -134,6 +135,10 @@ public:
         // too, opens with the toolbar so.
         static bool isToolbarHidden();
         static void setIsToolbarHidden(bool hidden);
+        // The toolbar's label-only form (View > Customize Toolbar…) as last
+        // chosen: a new window, after a restart too, shows its toolbar so.
+        static bool isToolbarLabelOnly();
+        static void setIsToolbarLabelOnly(bool on);
         // Percent; 0 or absent reads as 150.
         static int64_t scale();
         static void setScale(int64_t percent);
@@ -180,6 +185,15 @@ public:
         // file dialogs: they start there again after a restart.
         static std::optional<QString> lastDialogFolder();
         static void setLastDialogFolder(const std::optional<QString>& folder);
+    };
+
+    // Window frames kept under a name, as the user last left the window that
+    // holds the name: its own area on the screen (without the window
+    // manager's frame) in screen coordinates. None before one was kept, and
+    // for a stored text that is no such area.
+    struct Window {
+        static std::optional<QRect> frame(const QString& name);
+        static void setFrame(const QString& name, const QRect& frame);
     };
 
     struct Version {

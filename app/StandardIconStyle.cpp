@@ -87,11 +87,12 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
-        // A dialog's buttons are reached by Tab: the one that has the
+        // A dialog's controls are reached by Tab: the one that has the
         // keyboard is framed plainly in the focus colour, as the desktop
         // frames a focused field, not only by the faint outline some
-        // styles give it after a Tab.
-        if (element != CE_PushButton || !option || !(option->state & State_HasFocus) ||
+        // styles give it after a Tab. A check box, a choice of a pair and a
+        // tab are framed whole, around their mark and caption.
+        if (!takesFocusFrame(element) || !option || !(option->state & State_HasFocus) ||
             !(option->state & State_Enabled))
             return;
         painter->save();
@@ -100,6 +101,12 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 3, 3);
         painter->restore();
+    }
+
+private:
+    static bool takesFocusFrame(ControlElement element) {
+        return element == CE_PushButton || element == CE_CheckBox || element == CE_RadioButton ||
+               element == CE_TabBarTab;
     }
 };
 

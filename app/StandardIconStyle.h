@@ -4,8 +4,8 @@
 // a tool bar asks for its extension button's icon as it is made, and Qt's
 // reading of that icon file loads every image-format plugin of the system,
 // which costs the start a good share of its time for a button that shows only
-// when the window is too narrow for its menus. A push button that has the
-// keyboard is framed in the focus colour.
+// when the window is too narrow for its menus. A push button, check box,
+// radio button or tab that has the keyboard is framed in the focus colour.
 class QApplication;
 
 namespace StandardIconStyle {

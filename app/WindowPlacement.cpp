@@ -1,15 +1,23 @@
 #include "WindowPlacement.h"
 
+#include "AppPreferences.h"
+
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QString>
 #include <QMargins>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -53,9 +61,113 @@ void fitScreen(QWidget& window) {
     if (size != window.size()) window.resize(size);
 }
 
+// The row of a message box's grid that holds it open to its title's width.
+class TitleSpacer : public QSpacerItem {
+public:
+    explicit TitleSpacer(int width) : QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed) {}
+};
+
+// A message box fixes its own size to its text each time it shows (a
+// minimum width set before is overridden then), weighing its title in a font
+// of its own and without the program's name that the title bar adds; it
+// keeps to the width of its grid, which it makes anew as its parts are set.
+// So when it shows, its grid of then is held open to the title's width.
+class TitleHold : public QObject {
+public:
+    static inline const QString name = QStringLiteral("titleHold");
+    explicit TitleHold(QMessageBox& box) : QObject(&box), box_(box) {
+        setObjectName(name);
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_ && event->type() == QEvent::Show) holdOpen();
+        return false;
+    }
+
+private:
+    void holdOpen() {
+        auto* grid = qobject_cast<QGridLayout*>(box_.layout());
+        if (!grid) return;
+        const QMargins margins = grid->contentsMargins();
+        const int inner = std::max(0, WindowPlacement::titleWidth(box_) - margins.left() - margins.right());
+        for (int i = 0; i < grid->count(); ++i)
+            if (auto* spacer = dynamic_cast<TitleSpacer*>(grid->itemAt(i))) {
+                spacer->changeSize(inner, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                grid->invalidate();
+                return;
+            }
+        grid->addItem(new TitleSpacer(inner), grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    }
+
+    QMessageBox& box_;
+};
+
+// The open window that holds each name.
+std::map<QString, QPointer<QWidget>>& frameHolders() {
+    static std::map<QString, QPointer<QWidget>> holders;
+    return holders;
+}
+
+// Writes the frame of the window it watches under its name as the window
+// moves and resizes. A minimised, maximised or full-screen window keeps the
+// frame it had before: that is the one it comes back to.
+class FrameKeeper : public QObject {
+public:
+    FrameKeeper(QWidget& window, const QString& name) : QObject(&window), window_(window), name_(name) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (window_.isVisible() &&
+                    !(window_.windowState() &
+                      (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+                    AppPreferences::Window::setFrame(name_, window_.geometry());
+                break;
+            case QEvent::Hide:
+                // Written out as the window goes: the program may end next.
+                AppPreferences::synchronize();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const QString name_;
+};
+
 }  // namespace
 
 namespace WindowPlacement {
+
+bool keepFrame(QWidget& window, const QString& name) {
+    QPointer<QWidget>& holder = frameHolders()[name];
+    if (holder && holder != &window) return false;
+    const bool held = holder == &window;
+    holder = &window;
+    if (!held) new FrameKeeper(window, name);
+    const std::optional<QRect> kept = AppPreferences::Window::frame(name);
+    if (!kept) return false;
+    // On the screen the frame lies on, or the primary one when that screen
+    // is gone; moved and cut to lie inside its free area.
+    QScreen* screen = QGuiApplication::screenAt(kept->center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return false;
+    // No smaller than its contents can be: the layout would make it so only
+    // as it shows, past the place worked out here.
+    window.resize(kept->size().expandedTo(window.minimumSizeHint()));
+    placeInside(window, kept->topLeft(), screen->availableGeometry(), frameOf(nullptr));
+    return true;
+}
 
 void centreOver(QWidget& window, const QWidget* over) {
     if (!over || !over->isVisible()) return fitScreen(window);
@@ -80,7 +192,7 @@ void cascadeFrom(QWidget& window, const QWidget* previous) {
     placeInside(window, next, area, frame);
 }
 
-void fitTitle(QWidget& window) {
+int titleWidth(const QWidget& window) {
     // The window manager's title font is its own: the application's, bold and
     // a little larger, stands in for it; its icon and three buttons take
     // about five title-bar heights.
@@ -89,7 +201,15 @@ void fitTitle(QWidget& window) {
     font.setPointSizeF(font.pointSizeF() * 1.1);
     const QFontMetrics metrics(font);
     const QString shown = window.windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
-    const int needed = metrics.horizontalAdvance(shown) + 5 * (metrics.height() + 8);
+    return metrics.horizontalAdvance(shown) + 5 * (metrics.height() + 8);
+}
+
+void fitTitle(QWidget& window) {
+    if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+        if (!box->findChild<QObject*>(TitleHold::name, Qt::FindDirectChildrenOnly)) new TitleHold(*box);
+        return;
+    }
+    const int needed = titleWidth(window);
     if (window.minimumWidth() < needed) window.setMinimumWidth(needed);
 }
 

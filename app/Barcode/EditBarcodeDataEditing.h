@@ -2,6 +2,8 @@
 // What the barcode property panel needs of the data sheet it opens for the
 // selected barcode: the panel sits below the sheet's library, so it makes the
 // sheet through the layout registry ("EditBarcodeData") and reaches it here.
+#include "WindowPlacement.h"
+
 #include <QDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@ inline QDialog* openBarcodeSheet(QWidget* window, QWidget* sheet) {
     auto* dialog = new QDialog(window);
     // Titled as the sheet is, with the symbology's name.
     if (sheet) dialog->setWindowTitle(sheet->windowTitle());
+    WindowPlacement::fitTitle(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(dialog);

@@ -1,6 +1,7 @@
 #include "DocumentAlerts.h"
 
 #include "AlertTitle.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -23,6 +24,8 @@ std::unique_ptr<QMessageBox> makeBox(QWidget* parent, const QString& text) {
     box->setText(text);
     box->setStandardButtons(QMessageBox::Ok);
     box->setDefaultButton(QMessageBox::Ok);
+    // Titled with the label's name, often longer than the message is wide.
+    WindowPlacement::fitTitle(*box);
     if (parent) box->setWindowModality(Qt::WindowModal);
     return box;
 }

@@ -11,6 +11,7 @@
 #include "NCWDatabaseManager.h"
 #include "NCWSheet.h"
 #include "Object/NCWObject.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ std::optional<QString> askUntitled(QWidget* parent) {
     box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("NGXDocument", "Do&n't Save"));
     box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("NGXDocument", "&Cancel"));
     box.setEscapeButton(QMessageBox::Cancel);
+    WindowPlacement::fitTitle(box);
     const int answer = box.exec();
     if (answer == QMessageBox::Cancel) return std::nullopt;
     if (answer == QMessageBox::Discard) return QString();
@@ -101,6 +103,7 @@ NGXDocument::ExternalChangeAnswer askExternalChange(QWidget* parent, const QStri
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     // Nothing is lost by the default: neither version is written over.
     box.setDefaultButton(cancel);
+    WindowPlacement::fitTitle(box);
     box.exec();
     if (box.clickedButton() == anyway) return NGXDocument::ExternalChangeAnswer::SaveAnyway;
     if (box.clickedButton() == revert) return NGXDocument::ExternalChangeAnswer::Revert;
@@ -122,6 +125,7 @@ bool askRevert(QWidget* parent, LabelVersions::Kind kind) {
     QPushButton* revert =
         box.addButton(QCoreApplication::translate("NGXDocument", "Revert"), QMessageBox::DestructiveRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    WindowPlacement::fitTitle(box);
     box.exec();
     return box.clickedButton() == revert;
 }

@@ -11,6 +11,7 @@
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 #include "Print/Stepper/TVStepper.h"
+#include "WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -858,6 +859,7 @@ void TVBarcodeSettingViewController::showBarcodeCollapseAlert() {
     alert->setObjectName(QStringLiteral("barcodeCollapseAlert"));
     alert->setWindowModality(Qt::WindowModal);
     alert->setText(text("The bar code created with the specified settings may not be read correctly."));
+    WindowPlacement::fitTitle(*alert);
     alert->open();
 }
 

@@ -4,6 +4,7 @@
 #include "FavoriteImageCollectionViewItem.h"
 #include "FavoriteImageDataManager.h"
 #include "SheetClosing.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -158,6 +159,7 @@ void InsertFavoriteImageViewController::insertImage() {
         box.setObjectName(QStringLiteral("FavoriteImageFailedAlert"));
         box.addButton(localized("OK"), QMessageBox::AcceptRole);
         box.setWindowModality(Qt::ApplicationModal);
+        WindowPlacement::fitTitle(box);
         box.exec();
         return;
     }

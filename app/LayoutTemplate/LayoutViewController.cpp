@@ -4,6 +4,7 @@
 #include "AppPreferences.h"
 #include "CommonFileWrapper.h"
 #include "LayoutTemplate/LayoutCollectionViewItem.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -75,6 +76,7 @@ std::function<void(QWidget*, const QString&)>& LayoutViewController::alertPresen
         QMessageBox box(parent);
         box.setWindowTitle(alertTitle(parent));
         box.setText(text);
+        WindowPlacement::fitTitle(box);
         box.exec();
     };
     return presenter;

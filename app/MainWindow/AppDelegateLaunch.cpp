@@ -199,7 +199,10 @@ MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
     }
     auto* controller = new MainWindowController;
     controller->setDocument(document);
-    WindowPlacement::cascadeFrom(*controller, windows_.empty() ? nullptr : windows_.back());
+    // The first label window opens where the user left one last, before a
+    // restart too; the others step down from the last.
+    if (!WindowPlacement::keepFrame(*controller, QStringLiteral("DocumentWindow")))
+        WindowPlacement::cascadeFrom(*controller, windows_.empty() ? nullptr : windows_.back());
     windows_.push_back(controller);
     QObject::connect(controller, &MainWindowController::closed, context_.get(),
                      [this](MainWindowController* c) { forget(c); });

@@ -14,6 +14,7 @@
 #include "Printer/PrintViewController.h"
 #include "MainWindow/TagNumber.h"
 #include "Resources/NuvexResources.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -226,10 +227,13 @@ void MainWindowController::buildToolbar() {
     symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
     timestampToolbarButton = add("Timestamp", "Timestamp", "showPopoverView:");
     databaseToolbarButton = add("Database", "Database", "loadDatabaseConnecting:");
+    // The form last chosen, in any window, before a restart too.
+    if (AppPreferences::Label::isToolbarLabelOnly()) setToolbarLabelOnly(true);
     QTimer::singleShot(0, this, [this] { updateToolbarLabelOnlyMenu(); });
 }
 
 void MainWindowController::updateToolbarLabelOnlyMenu() {
+    const bool labelOnly = isToolbarLabelOnly();
     for (auto& [item, form] : menuForms_) {
         toolbar->removeAction(form);
         delete form;
@@ -268,6 +272,8 @@ void MainWindowController::updateToolbarLabelOnlyMenu() {
             });
         menuForms_[item] = form;
     }
+    // The label-only toolbar shows the new forms in place of the old.
+    if (labelOnly) showMenuForms(true);
 }
 
 QAction* MainWindowController::menuFormRepresentation(QAction* item) const {
@@ -460,23 +466,50 @@ void MainWindowController::disableMiniaturizeButton() { setMinimizable(*this, fa
 void MainWindowController::enableMiniaturizeButton() { setMinimizable(*this, true); }
 
 void MainWindowController::customizeToolbar(QObject*) {
+    const bool labelOnly = !isToolbarLabelOnly();
+    AppPreferences::Label::setIsToolbarLabelOnly(labelOnly);
+    // One form for every label window's toolbar, as the settings keep one.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<MainWindowController*>(top)) w->setToolbarLabelOnly(labelOnly);
+}
+
+bool MainWindowController::isToolbarLabelOnly() const {
+    return toolbar && toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly;
+}
+
+void MainWindowController::setToolbarLabelOnly(bool on) {
+    if (!toolbar || isToolbarLabelOnly() == on) return;
     // The toolbar's label-only form: items show their titles alone, and the
     // items that are controls give way to their menu forms.
-    const bool labelOnly = toolbar->toolButtonStyle() != Qt::ToolButtonTextOnly;
     if (menuForms_.empty()) updateToolbarLabelOnlyMenu();
-    toolbar->setToolButtonStyle(labelOnly ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    toolbar->setToolButtonStyle(on ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    showMenuForms(on);
+}
+
+void MainWindowController::showMenuForms(bool on) {
     for (QAction* control : {scaleToolbarButton, zoomToolbarButton}) {
         QAction* form = menuFormRepresentation(control);
         if (!form) continue;
-        if (labelOnly) {
-            toolbar->insertAction(control, form);
+        if (on) {
+            if (!toolbar->actions().contains(form)) toolbar->insertAction(control, form);
             if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(form)))
                 b->setPopupMode(QToolButton::InstantPopup);
         } else {
             toolbar->removeAction(form);
         }
-        control->setVisible(!labelOnly);
+        control->setVisible(!on);
     }
+}
+
+QMenu* MainWindowController::createPopupMenu() {
+    auto* menu = new QMenu(this);
+    const bool hidden = toolbar && toolbar->isHidden();
+    connect(
+        menu->addAction(getString(hidden ? QStringLiteral("Show Toolbar") : QStringLiteral("Hide Toolbar"))),
+        &QAction::triggered, this, [this] { toggleToolbarShown(nullptr); });
+    connect(menu->addAction(getString(QStringLiteral("Customize Toolbar"))), &QAction::triggered, this,
+            [this] { customizeToolbar(nullptr); });
+    return menu;
 }
 
 void MainWindowController::toggleToolbarShown(QObject*) {
@@ -610,6 +643,7 @@ bool MainWindowController::showAlert(const QString& message, const std::optional
     for (const QString& b : buttons) added.push_back(box.addButton(b, added.empty() ? QMessageBox::AcceptRole
                                                                                      : QMessageBox::RejectRole));
     if (added.empty()) added.push_back(box.addButton(getString(QStringLiteral("OK")), QMessageBox::AcceptRole));
+    WindowPlacement::fitTitle(box);
     box.exec();
     return box.clickedButton() == added.front();
 }

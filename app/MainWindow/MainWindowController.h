@@ -113,6 +113,15 @@ public:
     void updateToolbarLabelOnlyMenu();
     // The menu form of a toolbar item; none for spaces.
     QAction* menuFormRepresentation(QAction* item) const;
+    // Shows the toolbar in its label-only form or with its icons and
+    // controls; what View > Customize Toolbar… switches, and what a new
+    // window takes from the settings.
+    void setToolbarLabelOnly(bool on);
+    bool isToolbarLabelOnly() const;
+    // The toolbar's context menu: the View menu's toolbar items, which keep
+    // what they choose in the settings (the toolkit's own menu only hid the
+    // toolbar, for this window and this run).
+    QMenu* createPopupMenu() override;
 
     // Text lookup of the window.
     static QString getString(const QString& key);
@@ -458,6 +467,9 @@ private:
     // The title's edited mark and name follow the document.
     std::vector<QMetaObject::Connection> titleFollows_;
     std::map<QAction*, QAction*> menuForms_;
+    // The menu forms of the toolbar's controls in their place, or the
+    // controls themselves.
+    void showMenuForms(bool on);
     double printTarget_ = 220, sidebarTarget_ = 280;
     bool closing_ = false;
 };

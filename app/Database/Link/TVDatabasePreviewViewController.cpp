@@ -6,6 +6,7 @@
 #include "Database/Link/DatabaseDelimiterChar.h"
 #include "Database/Link/DatabaseLinkStrings.h"
 #include "Document/DocumentAlerts.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractTableModel>
 #include <QFileInfo>
@@ -68,6 +69,7 @@ bool askToConvert(QWidget* parent, const QString& message) {
     box.addButton(databaseLinkString("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
+    WindowPlacement::fitTitle(box);
     box.exec();
     return box.clickedButton() == ok;
 }

@@ -12,6 +12,7 @@
 
 #include "NCWObjectManager.h"
 #include "NCWSheet.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ PrintProgressViewController::AlertPresenter PrintProgressViewController::alertPr
         QMessageBox box(QMessageBox::Warning, alertTitle(parent), message, QMessageBox::NoButton, parent);
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setWindowModality(Qt::WindowModal);
+        WindowPlacement::fitTitle(box);
         box.exec();
     };
 

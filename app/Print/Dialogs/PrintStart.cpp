@@ -6,6 +6,7 @@
 #include "Print/Dialogs/TVPrintSettingsViewController.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/SDKFacade.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -17,6 +18,7 @@ namespace PrintStart {
 AlertPresenter& alertPresenter() {
     static AlertPresenter presenter = [](QWidget* parent, const QString& message) {
         QMessageBox box(QMessageBox::Warning, alertTitle(parent), message, QMessageBox::Ok, parent);
+        WindowPlacement::fitTitle(box);
         box.exec();
     };
     return presenter;

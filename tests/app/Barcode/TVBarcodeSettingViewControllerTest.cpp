@@ -427,7 +427,8 @@ TEST_F(PanelTest, EditOpensTheDataSheetOnTheFirstTarget) {
     ASSERT_EQ(dialogs.size(), 1);
     auto* sheet = dialogs[0]->findChild<EditBarcodeDataViewController*>();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(dialogs[0]->size(), sheet->sizeHint());
+    // At the sheet's size, as wide as its title needs where that is wider.
+    EXPECT_EQ(dialogs[0]->size(), sheet->sizeHint().expandedTo(dialogs[0]->minimumSize()));
     auto* field = sheet->findChild<QPlainTextEdit*>(QStringLiteral("inputField"));
     EXPECT_EQ(field->toPlainText(), QStringLiteral("AB"));
     field->setFocus();

@@ -23,7 +23,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPainter>
@@ -194,6 +199,56 @@ TEST_F(InsertDialogsTest, EveryInsertDialogOpensOnItsDataFieldWithOKAsItsDefault
         dialog->reject();
         QApplication::processEvents();
     }
+}
+
+// The title bar shows a window's title with the program's name after it,
+// in a bold face a little larger than the window's own, beside the window
+// manager's icon and three buttons (at least four title heights).
+int titleBarNeeds(const QWidget& window) {
+    QFont font = window.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.1);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(window.windowTitle() + QStringLiteral(" \u2014 ") +
+                                     QGuiApplication::applicationDisplayName()) +
+           4 * metrics.height();
+}
+
+// The alert for a file that is no picture and the QR code's dialog were
+// narrower than their titles, which the title bar cut short.
+TEST_F(InsertDialogsTest, TheNoPictureAlertAndTheQrCodeDialogAreWideEnoughForTheirTitles) {
+    const QString shownName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Nuvex Editor"));
+    window->show();
+    const QString fake = dir.filePath(QStringLiteral("notes.png"));
+    QFile file(fake);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("words\n");
+    file.close();
+    int boxes = 0;
+    DocumentAlerts::setPresenter([&](QWidget* parent, const QString& text) {
+        std::unique_ptr<QMessageBox> box = DocumentAlerts::makeBox(parent, text);
+        box->show();
+        QApplication::processEvents();
+        ++boxes;
+        EXPECT_FALSE(box->windowTitle().isEmpty());
+        EXPECT_GE(box->width(), titleBarNeeds(*box)) << box->windowTitle().toStdString();
+    });
+    window->addImage(fake, InsertTargetMode::Label);
+    for (int i = 0; i < 5 && !boxes; ++i) QApplication::processEvents();
+    EXPECT_EQ(boxes, 1);
+
+    window->addBarcode(tagged(216));
+    QApplication::processEvents();
+    QDialog* dialog = nullptr;
+    for (auto* sheet : window->findChildren<EditBarcodeDataViewController*>())
+        if (auto* d = qobject_cast<QDialog*>(sheet->parentWidget()); d && d->isVisible()) dialog = d;
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->windowTitle().contains(QStringLiteral("QR"))) << dialog->windowTitle().toStdString();
+    EXPECT_GE(dialog->width(), titleBarNeeds(*dialog)) << dialog->windowTitle().toStdString();
+    dialog->reject();
+    QApplication::processEvents();
+    QGuiApplication::setApplicationDisplayName(shownName);
 }
 
 TEST_F(InsertDialogsTest, TypedTableSizeIsBoundedAndPlacedOnTheLabel) {

@@ -6,7 +6,9 @@
 #include "NotificationCenter.h"
 #include "Preferences/PreferencesTabViewController.h"
 #include "Preferences/PreferencesViewController.h"
+#include "StandardIconStyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -14,7 +16,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSet>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
@@ -258,6 +262,58 @@ TEST_F(PreferencesWindowTest, OneWindowAtATimeBuiltAfreshAfterClosing) {
     EXPECT_TRUE(window->generalView()->inchRadio->isChecked());
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Tab walks the window's controls; the one that has the keyboard is framed
+// in the focus colour, as a dialog's buttons are. Nothing showed where the
+// keys stood: the style framed push buttons only.
+TEST_F(PreferencesWindowTest, TabFramesEachControlItReachesInTheFocusColour) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_TRUE(app);
+    StandardIconStyle::install(*app);
+    PreferencesTabViewController window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PreferencesViewController& view = *window.generalView();
+    const QColor focus = window.palette().color(QPalette::Highlight);
+    auto framed = [&](QWidget* control) {
+        const QImage shot = window.grab().toImage();
+        const QRect box(control->mapTo(&window, QPoint(0, 0)), control->size());
+        int inFocusColour = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (shot.pixelColor(x, y).rgb() == focus.rgb()) ++inFocusColour;
+        // Round at least its two long sides.
+        return inFocusColour >= 2 * box.width();
+    };
+    const QSet<QWidget*> controls{view.displayNewRadio,
+                                  view.createNewLayoutRadio,
+                                  view.mmRadio,
+                                  view.inchRadio,
+                                  view.AlignToGuideChkBox,
+                                  view.frameOfObjectChkBox,
+                                  window.tabView()->tabBar()};
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        settle();
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_TRUE(at);
+        if (!controls.contains(at)) continue;
+        reached << at;
+        const auto* button = qobject_cast<QAbstractButton*>(at);
+        EXPECT_TRUE(framed(at)) << at->metaObject()->className() << " "
+                                << (button ? button->text() : QString()).toStdString();
+    }
+    // One stop for each pair of choices, each check box and the tab.
+    EXPECT_EQ(reached.size(), 5);
+    // What has not the keyboard is not framed.
+    for (QWidget* other : controls) {
+        if (other != QApplication::focusWidget() && other->isVisible()) {
+            EXPECT_FALSE(framed(other)) << other->metaObject()->className();
+        }
+    }
 }
 
 // Leaves a picture of the window where NUVEX_SCREENSHOT_DIR points.

@@ -75,6 +75,18 @@ def centre(s):
     return ((left + right) // 2, (top + bottom) // 2)
 
 
+def focus_framed(s, box):
+    """Whether lines in the focus colour run above and below the caption
+    box: the frame round the control that has the keyboard. The style's own
+    focus mark is a faint outline, which this does not count."""
+    x, y, w, h = box
+
+    def lined(band):
+        return sum(1 for row in s.pixels(band) for r, g, b in row if b >= 150 and b - r >= 100) >= w // 2
+
+    return lined((x, y - 7, w, 6)) and lined((x, y + h + 1, w, 6))
+
+
 def open_preferences(j, main):
     x, y, w, h = main
     j.click_text("Edit", region=(max(0, x - 10), max(0, y - 40), 400, 110))
@@ -185,11 +197,48 @@ def preferences_and_keys(j):
         box = s.find(caption)
         j.click(box[0] - 12, box[1] + box[3] // 2)
         j.wait(f"{caption} is stored at once", lambda: settings(j).get(key) == stored)
+    # Tab walks the controls, and the one that has the keyboard is framed.
+    j.move(px + pw - 10, py + ph - 10)
+    captions = ("Object Area Border", "Show Layout Chooser", "Align to Guides")
+    boxes = {caption: s.find(caption) for caption in captions}
+    if not all(boxes.values()):
+        raise journey.JourneyFailed(f"the window's captions are not all shown: {boxes}")
+    for caption in captions:
+        for _ in range(6):
+            j.key("Tab")
+            if focus_framed(j.peek(), boxes[caption]):
+                break
+        j.step(f"Tab brings the keyboard to {caption} and frames it, and only it",
+               lambda s: focus_framed(s, boxes[caption])
+               and not any(focus_framed(s, boxes[other]) for other in captions if other != caption))
     j.key("Escape")
     j.no_window("Preferences")
     # The next start shows the layout chooser unless the window says otherwise.
     if settings(j).get("General_LaunchWithNGXOpenDialog") != "true":
         raise journey.JourneyFailed("the start-up choice is not the layout chooser")
+
+    # ---- the window moved and made smaller, its toolbar in labels alone
+    j.activate(main_id)
+    j.xdo("windowsize", "--sync", main_id, mw - 120, mh - 80)
+    j.xdo("windowmove", "--sync", main_id, mx + 40, my + 30)
+    j.wait("the window moves and shrinks", lambda: j.geometry(main_id)[2:] == (mw - 120, mh - 80)
+           and j.geometry(main_id)[:2] != (mx, my))
+    moved = j.geometry(main_id)
+    # The geometry's top lies a title bar's height below the menu bar's.
+    toolbar = (moved[0], moved[1] - 10, moved[2], 75)
+    j.step("the moved window shows its toolbar with the scale pop-up", lambda s: s.has("150%", region=toolbar))
+    j.click_text("View", region=(max(0, moved[0] - 10), max(0, moved[1] - 40), 400, 110))
+    j.step("the View menu opens", lambda s: s.has("Customize Toolbar"))
+    j.click_text("Customize Toolbar")
+    s = j.step("the toolbar shows its labels alone, the scale pop-up as its Scale item",
+               lambda s: s.has("Scale", region=toolbar) and not s.has("150%", region=toolbar))
+    # The toolbar's own menu offers the same, beside the item that hides it.
+    scale = s.find("Scale", region=toolbar)
+    j.click(moved[0] + moved[2] - 15, scale[1] + scale[3] // 2, button=3)
+    j.step("the toolbar's context menu offers Hide Toolbar and Customize Toolbar",
+           lambda s: s.has("Hide Toolbar") and s.has("Customize Toolbar"))
+    j.key("Escape")
+    j.step("the menu closes", lambda s: not s.has("Hide Toolbar"))
 
     # ---- save, quit and open the file again
     j.activate(main_id)
@@ -202,11 +251,25 @@ def preferences_and_keys(j):
     j.wait("the label is saved", lambda: os.path.isfile(target), 20)
     j.key("ctrl+q")
     j.wait("the program ends without asking", lambda: j.editor.poll() is not None, 20)
+    kept = settings(j)
+    # Kept in the editor's own screen coordinates, which need not be the
+    # window tool's: the size at least is the same.
+    if (kept.get("Window_Frame_DocumentWindow") or "").split()[2:] != [str(v) for v in moved[2:]]:
+        raise journey.JourneyFailed(f"the window's frame {moved} was kept as "
+                                    f"{kept.get('Window_Frame_DocumentWindow')!r}")
+    if kept.get("Label_isToolbarLabelOnly") != "true":
+        raise journey.JourneyFailed("the toolbar's label-only form was not kept")
     j.start_editor(target)
     j.wait("the saved label opens in a window of its own", lambda: j.windows("settings-journey"), 30)
-    j.activate(j.window("settings-journey"))
-    j.step("the opened label shows the text where it was saved",
-           lambda s: typed(s) and abs(typed(s)[0] - word[0]) <= 4 and not s.has("Choose a Layout"))
+    again = j.window("settings-journey")
+    j.activate(again)
+    j.wait("the window opens where and as large as it was left",
+           lambda: all(abs(a - b) <= 2 for a, b in zip(j.geometry(again), moved)))
+    ax, ay, aw, ah = j.geometry(again)
+    CANVAS = (ax + 245, ay + 125, aw - 540, 330)
+    j.step("the opened label shows the text where it was saved, its toolbar in labels alone",
+           lambda s: typed(s) and abs((typed(s)[0] - ax) - (word[0] - mx)) <= 4 and not s.has("Choose a Layout")
+           and s.has("Scale", region=(ax, ay - 10, aw, 75)) and not s.has("150%", region=(ax, ay - 10, aw, 75)))
 
 
 JOURNEYS = [preferences_and_keys]
