@@ -387,6 +387,16 @@ public:
                             int angle, float prevX, float prevY, int glyph, float& outX, float& outY,
                             tagPOINTF& outOrigin);
     void OffsetChar(float& x, float& y, const TMW& tm, int glyph, int, int angle, int flag) const;
+    // OffsetChar with the unit each glyph's spacing is read at
+    // (SpacingUnits): drawing advances past every glyph of the run, and
+    // finding that unit in the cluster map glyph by glyph made a long run's
+    // drawing cost its length squared.
+    void OffsetChar(float& x, float& y, const TMW& tm, int glyph, int angle, int flag,
+                    const std::vector<int>& spacingUnits) const;
+    // For every glyph, the unit OffsetChar reads its spacing at: left to
+    // right the first unit that begins the next glyph's cluster, right to
+    // left the first unit of the glyph's own; -1 for none.
+    std::vector<int> SpacingUnits() const;
     void SetFontAspect(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int mode) const;
     void SetFontAspect2(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int mode) const;
     void AdjustCalibration(uint32_t flags, CSize size, const TMW& tm, tagLOGFONT& lf) const;

@@ -379,7 +379,30 @@ tagPOINTF CNxString::SetCharOffset(NxCanvas* canvas, const _GLYPHMETRICS& gm, fl
     return previous;
 }
 
+std::vector<int> CNxString::SpacingUnits() const {
+    const int g = static_cast<int>(m_vecAdvance.size());
+    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
+    std::vector<int> at(size_t(std::max(g, 0)), -1);
+    if (!m_ScriptItem.a.IsRTL()) {
+        for (int u = 1; u < n; ++u) {
+            const int v = m_vecLogClust[u];
+            if (v != m_vecLogClust[u - 1] && v >= 1 && v <= g && at[size_t(v - 1)] < 0) at[size_t(v - 1)] = u;
+        }
+    } else {
+        for (int j = 0; j < n; ++j) {
+            const int v = m_vecLogClust[j];
+            if (v < g && at[size_t(v)] < 0) at[size_t(v)] = j;
+        }
+    }
+    return at;
+}
+
 void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int angle, int flag) const {
+    OffsetChar(x, y, tm, i, angle, flag, SpacingUnits());
+}
+
+void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int angle, int flag,
+                           const std::vector<int>& spacingUnits) const {
     const int g = static_cast<int>(m_vecAdvance.size());
     if (i < 0 || i >= g) return;
     const bool rtl = m_ScriptItem.a.IsRTL();
@@ -391,22 +414,15 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int an
         a = probe > 0 ? float(tm.tmHeight) : 0.0f;
     }
     const long base = sideways ? tm.tmHeight : tm.tmAveCharWidth;
-    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
-    auto kintou = [&](int k) { return float(KintouAt(k)); };
-    if (!rtl) {
-        for (int u = 0; u < n; ++u)
-            if (m_vecLogClust[u] == i + 1 && u > 0 && (u == 0 || m_vecLogClust[u - 1] != i + 1)) {
-                a += kintou(u - 1);
-                if (advance(i + 1) > 0) a += float(m_nCharSpace * base / 100);
-                break;
-            }
-    } else {
-        for (int j = 0; j < n; ++j)
-            if (m_vecLogClust[j] == i) {
-                a += kintou(static_cast<int>(size()) - 1 - j);
-                if (advance(i) > 0) a += float(m_nCharSpace * base / 100);
-                break;
-            }
+    const int u = size_t(i) < spacingUnits.size() ? spacingUnits[size_t(i)] : -1;
+    if (u >= 0) {
+        if (!rtl) {
+            a += float(KintouAt(u - 1));
+            if (advance(i + 1) > 0) a += float(m_nCharSpace * base / 100);
+        } else {
+            a += float(KintouAt(static_cast<int>(size()) - 1 - u));
+            if (advance(i) > 0) a += float(m_nCharSpace * base / 100);
+        }
     }
     switch (angle) {
     case 0: x += a; break;
@@ -418,6 +434,7 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int an
 
 void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     if (!canvas || empty()) return;
+    const std::vector<int> spacing = SpacingUnits();
     tagLOGFONT lf = GetLogFont(0);
     SetFontAspect(canvas, flags, lf, 2);
     const bool verticalFace = lf.lfFaceName[0] == u'@';
@@ -543,7 +560,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                     ch = 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
             }
             if (units.empty() || IsInvisible(ch)) {
-                OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+                OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
                 continue;
             }
         }
@@ -614,7 +631,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 plf.lfPitchAndFamily = 0;
             }
             if (!NxFreeType::GetGlyphData(&plf, gm, platformText, 0, verticalFace, printing)) {
-                OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+                OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
                 continue;
             }
             ScalePlatformMetrics(gm, plf, sx, sy);
@@ -724,7 +741,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 }
             }
         }
-        OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+        OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
     }
     toRun();
     // The turn of upright glyphs stays off the shared faces.
