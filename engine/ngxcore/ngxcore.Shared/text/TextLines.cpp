@@ -342,12 +342,18 @@ void CTextObj::DivLineIntoSections(int avail) {
     // long) is cut into pieces first: a line end cuts off the rest of its
     // run, and the rest of such a run, measured again at every line, made
     // the lines cost the run's length each. Pieces are cut where the
-    // shaping may be cut, so their glyphs are the run's.
-    constexpr int kPieceUnits = 1024;
+    // shaping may be cut, so their glyphs are the run's, and the walk below
+    // takes a run's pieces as the one run (ChainDivLen). Runs of ordinary
+    // texts are left whole.
+    constexpr int kLongRun = 2048, kPieceUnits = 256;
     int start = 0;
     for (CNxString* r : m_listString) r->m_bPieceOfRun = false;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
         const int length = static_cast<int>((*it)->size());
+        if (length <= kLongRun) {
+            start += length;
+            continue;
+        }
         for (CNxString* piece : (*it)->CutShapedPieces(kPieceUnits, start)) {
             piece->m_bPieceOfRun = true;
             it = m_listString.insert(std::next(it), piece);
