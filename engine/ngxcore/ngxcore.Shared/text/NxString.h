@@ -403,6 +403,15 @@ public:
     void SetOffsetByAngle(int w, int d, int angle, int& ox, int& oy) const;
     // The units whose cluster-map entry is the glyph, in order.
     std::u16string GetStringData(int glyph) const;
+    // GetStringData of every glyph at once, for drawing, which asks it of
+    // glyph after glyph: the units of glyph g are units[first[g]] up to
+    // units[first[g + 1]].
+    struct GlyphUnits {
+        std::vector<int> first;
+        std::u16string units;
+        std::u16string Of(int glyph) const;
+    };
+    GlyphUnits AllStringData() const;
     // A glyph run drawn as a vertical multi-byte (upright CJK) run.
     bool IsVerticalCJK() const;
 

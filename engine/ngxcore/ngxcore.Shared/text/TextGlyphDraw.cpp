@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -235,6 +236,25 @@ std::u16string CNxString::GetStringData(int glyph) const {
     return out;
 }
 
+CNxString::GlyphUnits CNxString::AllStringData() const {
+    GlyphUnits out;
+    const size_t n = std::min(size(), m_vecLogClust.size());
+    size_t glyphs = 0;
+    for (size_t u = 0; u < n; ++u) glyphs = std::max<size_t>(glyphs, size_t(m_vecLogClust[u]) + 1);
+    out.first.assign(glyphs + 1, 0);
+    for (size_t u = 0; u < n; ++u) ++out.first[size_t(m_vecLogClust[u]) + 1];
+    for (size_t g = 0; g < glyphs; ++g) out.first[g + 1] += out.first[g];
+    out.units.resize(n);
+    std::vector<int> at(out.first.begin(), out.first.end() - 1);
+    for (size_t u = 0; u < n; ++u) out.units[size_t(at[m_vecLogClust[u]]++)] = (*this)[u];
+    return out;
+}
+
+std::u16string CNxString::GlyphUnits::Of(int glyph) const {
+    if (glyph < 0 || size_t(glyph) + 1 >= first.size()) return {};
+    return units.substr(size_t(first[size_t(glyph)]), size_t(first[size_t(glyph) + 1] - first[size_t(glyph)]));
+}
+
 void CNxString::SetDrawOffset(double& x, double& y, const TMW& tmw, double theta, int extent) const {
     // A centred run starts half its extent back along the line; upright
     // East Asian glyphs in vertical writing stand on the line's middle.
@@ -435,6 +455,12 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int angle, 
 void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     if (!canvas || empty()) return;
     const std::vector<int> spacing = SpacingUnits();
+    // Most runs never ask: their glyphs are in the face.
+    std::optional<GlyphUnits> glyphUnits;
+    auto unitsOf = [&](int glyph) {
+        if (!glyphUnits) glyphUnits = AllStringData();
+        return glyphUnits->Of(glyph);
+    };
     tagLOGFONT lf = GetLogFont(0);
     SetFontAspect(canvas, flags, lf, 2);
     const bool verticalFace = lf.lfFaceName[0] == u'@';
@@ -553,7 +579,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         char32_t ch = 0;
         const bool byChar = code == 0;
         if (byChar) {
-            const std::u16string units = GetStringData(i);
+            const std::u16string units = unitsOf(i);
             if (!units.empty()) {
                 ch = units[0];
                 if (IsHigh(units[0]) && units.size() > 1 && IsLow(units[1]))
@@ -621,7 +647,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                                                             char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF))}
                                            : std::u16string(1, char16_t(ch));
             } else {
-                platformText = GetStringData(i);
+                platformText = unitsOf(i);
             }
         }
         if (platform) {
