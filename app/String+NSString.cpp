@@ -75,6 +75,24 @@ void replaceInUTF16Range(QString& receiver, int64_t start, int64_t length, const
     receiver.replace(start, length, replacement);
 }
 
+QString leadingCharacters(const QString& receiver, int64_t count) {
+    if (count <= 0) return {};
+    if (receiver.size() <= count) return receiver;  // a character is at least one unit
+    // A piece that holds more than count characters holds the first count
+    // whole: only its last one may go on past the piece. Pieces grow until
+    // one does or the text ends.
+    for (qsizetype piece = std::max<qsizetype>(64, 4 * count);; piece *= 4) {
+        const bool whole = piece >= receiver.size();
+        const std::vector<int64_t> lengths = CharacterClusterLengths(receiver.left(piece).toStdString());
+        if (static_cast<int64_t>(lengths.size()) > count) {
+            int64_t units = 0;
+            for (size_t i = 0; i < static_cast<size_t>(count); ++i) units += lengths[i];
+            return receiver.left(units);
+        }
+        if (whole) return receiver;
+    }
+}
+
 int64_t getUTF16CharacterRange(const QString& receiver, int64_t offset) {
     int64_t at = 0;
     for (int64_t length : CharacterClusterLengths(receiver.toStdString())) {

@@ -18,6 +18,9 @@ void replaceInUTF16Range(QString& receiver, int64_t start, int64_t length, const
 // The UTF-16 length of the character that begins at `offset`, or 0 when none
 // begins there.
 int64_t getUTF16CharacterRange(const QString& receiver, int64_t offset);
+// The first `count` characters of the text (all of it when it has no more),
+// read from its start only, however long the rest is.
+QString leadingCharacters(const QString& receiver, int64_t count);
 // Fits a button title to `limitLength` characters (at least 1): a single long
 // word is cut with "...", several words are wrapped onto lines.
 QString adjustmentOfMultiLine(const QString& receiver, int64_t limitLength);

@@ -29,7 +29,16 @@ QVariant DatabaseTableModel::data(const QModelIndex& index, int role) const {
         cachedCells_ = std::move(*cells);
         cachedRow_ = index.row();
     }
-    return index.column() < cachedCells_.size() ? QVariant(cachedCells_.at(index.column())) : QVariant();
+    if (index.column() >= cachedCells_.size()) return {};
+    const QString& field = cachedCells_.at(index.column());
+    return role == Qt::ToolTipRole ? QVariant(shownText(field)) : QVariant(field);
+}
+
+QString DatabaseTableModel::shownText(const QString& field) {
+    if (field.size() <= shownUnits) return field;
+    qsizetype cut = shownUnits;
+    if (field.at(cut - 1).isHighSurrogate()) --cut;
+    return field.left(cut) + QChar(0x2026);
 }
 
 QVariant DatabaseTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -28,6 +28,12 @@ public:
 
     // "NumberCellID" for column 0, else the data column index as text.
     static QString columnIdentifier(int column);
+    // What a cell draws of its field and shows as its tip: a field of
+    // megabytes is laid out whole at every paint of its row (about a second
+    // each), though a cell shows a few hundred characters of it. One longer
+    // than shownUnits draws its first shownUnits units and an ellipsis.
+    static constexpr qsizetype shownUnits = 8192;
+    static QString shownText(const QString& field);
 
 private:
     std::shared_ptr<const CSVDatabase> database_;

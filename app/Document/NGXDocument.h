@@ -286,6 +286,10 @@ public:
     void deleteObject(const std::shared_ptr<NCWObject>& object);
     void deleteObjects(const ObjectList& objects);
     void fitObjectsSizeToPrintArea(const ObjectList& objects, bool maintainRatio);
+    // What a text linked to a field shows of a value: its first
+    // NCWText::MAX_TEXT_LENGTH characters. A text refuses a longer value
+    // whole and would go on showing another record's value, or nothing.
+    static std::string linkedTextValue(const QString& value);
     static bool isDatabaseSettableObject(const NCWObject& object);
     static bool isDatabaseConnected(const NCWObject& object);
 

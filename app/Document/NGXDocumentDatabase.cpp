@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <climits>
+#include <optional>
 
 thread_local bool NGXDocument::isMakePrintImageThread = false;
 
@@ -74,9 +75,11 @@ void NGXDocument::setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Sn
         if (field.value == value) continue;
         field.value = value;
         const std::string text = value.toStdString();
+        std::optional<std::string> shown;
         for (const auto& o : field.objects) {
             if (auto t = std::dynamic_pointer_cast<NCWText>(o)) {
-                t->setText(text);
+                if (!shown) shown = linkedTextValue(value);
+                t->setText(*shown);
             } else if (auto b = std::dynamic_pointer_cast<NCWBarcode>(o)) {
                 b->setData(text);
                 const int64_t n = dataLength(*b, value);
@@ -151,6 +154,10 @@ bool NGXDocument::createDatabase(const QString& path, bool headerRowContainsFiel
     if (initializeDatabase(true)) return true;
     db.disConnect();
     return false;
+}
+
+std::string NGXDocument::linkedTextValue(const QString& value) {
+    return leadingCharacters(value, NCWText::MAX_TEXT_LENGTH).toStdString();
 }
 
 QString NGXDocument::databaseRefusalMessage(const CSVDatabase& refused) {

@@ -69,7 +69,7 @@ void linkField(NGXDocument& document, NCWObject& object, const QString& field) {
     if (!row || index < 0 || index >= row->size()) return;
     const QString value = row->at(index);
     if (auto* text = dynamic_cast<NCWText*>(&object)) {
-        text->setText(value.toStdString());
+        text->setText(NGXDocument::linkedTextValue(value));
     } else if (auto* barcode = dynamic_cast<NCWBarcode*>(&object)) {
         barcode->setData(value.toStdString());
         const int64_t length = dataLength(*barcode, value);

@@ -39,6 +39,28 @@ TEST(StringHelpers, UTF16RangesAndCharacters) {
     EXPECT_EQ(getUTF16CharacterRange(accented, -1), 0);
 }
 
+// The first characters of a text, read from a piece of its start: a piece
+// of marks-heavy characters that holds too few of them grows until one holds
+// them all, and a character is never cut.
+TEST(StringHelpers, LeadingCharactersAreWholeCharacters) {
+    QString marked;  // 40 characters of 5 units each
+    for (int i = 0; i < 40; ++i) marked += QStringLiteral("a\u0301\u0302\u0303\u0304");
+    struct Case {
+        QString text;
+        int64_t count;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), 5, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 0, QString()},
+        {QStringLiteral("e\u0301x\U0001F600y"), 3, QStringLiteral("e\u0301x\U0001F600")},
+        {marked, 30, marked.left(150)},
+        {marked, 40, marked},
+        {marked + QStringLiteral("z"), 40, marked},
+    };
+    for (const Case& c : cases) EXPECT_EQ(leadingCharacters(c.text, c.count), c.expected) << c.count;
+}
+
 TEST(StringHelpers, TitlesFitTheirLimit) {
     struct Case {
         QString text;

@@ -43,6 +43,10 @@ public:
         line->deselect();
     }
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        if (value.typeId() != QMetaType::QString) return QStyledItemDelegate::displayText(value, locale);
+        return QStyledItemDelegate::displayText(DatabaseTableModel::shownText(value.toString()), locale);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {

@@ -228,6 +228,36 @@ TEST_F(DatabaseTest, AFileOfEnoughLinesThatReadsAsTooFewRecordsSaysWhy) {
     EXPECT_TRUE(NGXDocument::databaseRefusalMessage(chosen).contains(QStringLiteral("could not be read as text")));
 }
 
+// A record longer than a text holds (512 characters) shows its first 512 in
+// the texts linked to it, on the label and in a table cell, whole characters
+// only; refused whole, it left them showing the record before.
+TEST_F(DatabaseTest, ARecordLongerThanATextHoldsShowsItsBeginning) {
+    const QString accent = QStringLiteral("e\u0301");  // one character of two units
+    const QString word = QString(511, u'w') + accent + QString(3000, u'w');
+    const QString csv = writeFile(path(QStringLiteral("words.csv")),
+                                  ("Word,Code\r\nshort,1\r\n" + word + ",2\r\n").toUtf8());
+    NGXDocument doc;
+    ASSERT_TRUE(doc.createDatabase(csv, true));
+    doc.setDatabaseField({});
+    auto plain = linkedText(doc, "Word");
+    auto table = doc.createTableObject(1, 2);
+    ASSERT_TRUE(table);
+    std::shared_ptr<NCWText> cell;
+    doc.createTextObject([&](const std::shared_ptr<NCWObject>& object, NCWNgx&) {
+        cell = std::dynamic_pointer_cast<NCWText>(object);
+        table->allCells().front()->assignObject(*cell);
+    });
+    ASSERT_TRUE(cell);
+    doc.ngx().sheet().databaseManager().link(*cell, "Word");
+    const std::string beginning = (QString(511, u'w') + accent).toStdString();
+    for (int r : {0, 1, 0, 1}) {
+        doc.setDatabaseCurrentRecord(r);
+        const std::string expected = r ? beginning : "short";
+        EXPECT_EQ(plain->text(), expected) << r;
+        EXPECT_EQ(cell->text(), expected) << r;
+    }
+}
+
 // A field linked on a 62 x 100 mm label whose first record is long gives a
 // text inside the print area, on either orientation, not one wider than the label.
 TEST_F(DatabaseTest, ALinkedTextOfALongRecordStaysInsideThePrintArea) {

@@ -290,16 +290,23 @@ thread_local KeptRuns g_keptRuns;
 
 }  // namespace
 
-CNxString* CNxString::MakeCopy(const CNxString& other, size_t from) {
+CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count) {
     from = std::min(from, other.size());
+    count = std::min(count, other.size() - from);
     if (g_keptRuns.runs.empty()) {
+        // A piece of a long run copies only its own units.
+        if (from + count < other.size()) {
+            auto* piece = new CNxString();
+            piece->ReuseAsCopyOf(other, from, count);
+            return piece;
+        }
         auto* copy = new CNxString(other);
         copy->erase(copy->begin(), copy->begin() + static_cast<std::ptrdiff_t>(from));
         return copy;
     }
     CNxString* run = g_keptRuns.runs.back();
     g_keptRuns.runs.pop_back();
-    run->ReuseAsCopyOf(other, from);
+    run->ReuseAsCopyOf(other, from, count);
     return run;
 }
 
@@ -313,8 +320,11 @@ void CNxString::Recycle(CNxString* run) {
     g_keptRuns.runs.push_back(run);
 }
 
-void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from) {
-    assign(other.begin() + static_cast<std::ptrdiff_t>(from), other.end());
+void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count) {
+    from = std::min(from, other.size());
+    count = std::min(count, other.size() - from);
+    const auto first = other.begin() + static_cast<std::ptrdiff_t>(from);
+    assign(first, first + static_cast<std::ptrdiff_t>(count));
     // What the copy constructor copies.
     m_FontInfo = other.m_FontInfo;
     m_nTextAlign = other.m_nTextAlign;
@@ -338,6 +348,7 @@ void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from) {
     m_ScriptItem = tag_SCRIPT_ITEM{};
     m_nItemIndex = -1;
     m_bViewParaEnd = m_bLogParaEnd = 0;
+    m_bPieceOfRun = false;
     m_nPosFlag = 0;
     m_bKumiRun = m_bChildSizeDirty = 0;
     m_vecKintouSpace.clear();

@@ -144,11 +144,11 @@ public:
 
     void InitNxStringObj();
 
-    // A copy of other's units from from on, as the copy constructor makes
-    // it (text, font and placement; nothing measured), in a run given back
+    // A copy of other's units from from on (count of them at most), as the
+    // copy constructor makes it (text, font and placement; nothing measured), in a run given back
     // before where one is kept: layout cuts and joins runs at every size a
     // fit tries, and a kept run keeps the storage of its tables.
-    static CNxString* MakeCopy(const CNxString& other, size_t from = 0);
+    static CNxString* MakeCopy(const CNxString& other, size_t from = 0, size_t count = SIZE_MAX);
     // Gives a run that is no longer listed back: kept for MakeCopy when it
     // is a plain run without an inner object, else deleted.
     static void Recycle(CNxString* run);
@@ -242,6 +242,14 @@ public:
     // run is measured afresh. whole may be the run itself, cut short, with
     // from 0.
     void RecalcStringSizeAsPart(const CNxString& whole, int from);
+    // Cuts a measured run longer than twice units into pieces of about
+    // units each, where its shaping may be cut, as a line end cuts it: the
+    // run keeps the first piece and its end marks go to the last; the
+    // others come back in order, each measured from the run's shaping.
+    // runStart is the run's first character in its text. Line division
+    // cuts a run at every line it ends, and the rest of a run of megabytes
+    // taken at every line made a long word's lines cost its length each.
+    std::vector<CNxString*> CutShapedPieces(int units, int runStart);
     // Whether a copy of the run's first n units, measured as a piece of the
     // run, takes its glyphs from the run's shaping: Own where it does, with
     // the glyphs [first, last) of the run's tables and the run's metrics;
@@ -379,12 +387,31 @@ public:
                             int angle, float prevX, float prevY, int glyph, float& outX, float& outY,
                             tagPOINTF& outOrigin);
     void OffsetChar(float& x, float& y, const TMW& tm, int glyph, int, int angle, int flag) const;
+    // OffsetChar with the unit each glyph's spacing is read at
+    // (SpacingUnits): drawing advances past every glyph of the run, and
+    // finding that unit in the cluster map glyph by glyph made a long run's
+    // drawing cost its length squared.
+    void OffsetChar(float& x, float& y, const TMW& tm, int glyph, int angle, int flag,
+                    const std::vector<int>& spacingUnits) const;
+    // For every glyph, the unit OffsetChar reads its spacing at: left to
+    // right the first unit that begins the next glyph's cluster, right to
+    // left the first unit of the glyph's own; -1 for none.
+    std::vector<int> SpacingUnits() const;
     void SetFontAspect(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int mode) const;
     void SetFontAspect2(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int mode) const;
     void AdjustCalibration(uint32_t flags, CSize size, const TMW& tm, tagLOGFONT& lf) const;
     void SetOffsetByAngle(int w, int d, int angle, int& ox, int& oy) const;
     // The units whose cluster-map entry is the glyph, in order.
     std::u16string GetStringData(int glyph) const;
+    // GetStringData of every glyph at once, for drawing, which asks it of
+    // glyph after glyph: the units of glyph g are units[first[g]] up to
+    // units[first[g + 1]].
+    struct GlyphUnits {
+        std::vector<int> first;
+        std::u16string units;
+        std::u16string Of(int glyph) const;
+    };
+    GlyphUnits AllStringData() const;
     // A glyph run drawn as a vertical multi-byte (upright CJK) run.
     bool IsVerticalCJK() const;
 
@@ -433,6 +460,9 @@ public:
     int32_t m_nItemIndex = -1;
     int32_t m_bViewLineEnd = 0, m_bLogLineEnd = 0;
     int32_t m_bViewParaEnd = 0, m_bLogParaEnd = 0;
+    // Set by line division on the pieces after the first of a run it cut
+    // (CutShapedPieces): the run goes on from the run before.
+    bool m_bPieceOfRun = false;
     int32_t m_nPosFlag = 0;
     int32_t m_bKumiRun = 0, m_bChildSizeDirty = 0;
     std::vector<uint32_t> m_vecKintouSpace;
@@ -516,9 +546,9 @@ private:
     // be cut from it.
     bool m_bShapedPlain = false;
 
-    // Becomes what the copy constructor makes of other's units from from on,
-    // keeping the storage of its own tables.
-    void ReuseAsCopyOf(const CNxString& other, size_t from);
+    // Becomes what the copy constructor makes of other's units from from on
+    // (count of them at most), keeping the storage of its own tables.
+    void ReuseAsCopyOf(const CNxString& other, size_t from, size_t count = SIZE_MAX);
 };
 
 }  // namespace ngxcore

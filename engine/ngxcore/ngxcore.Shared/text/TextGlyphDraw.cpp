@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -235,6 +236,25 @@ std::u16string CNxString::GetStringData(int glyph) const {
     return out;
 }
 
+CNxString::GlyphUnits CNxString::AllStringData() const {
+    GlyphUnits out;
+    const size_t n = std::min(size(), m_vecLogClust.size());
+    size_t glyphs = 0;
+    for (size_t u = 0; u < n; ++u) glyphs = std::max<size_t>(glyphs, size_t(m_vecLogClust[u]) + 1);
+    out.first.assign(glyphs + 1, 0);
+    for (size_t u = 0; u < n; ++u) ++out.first[size_t(m_vecLogClust[u]) + 1];
+    for (size_t g = 0; g < glyphs; ++g) out.first[g + 1] += out.first[g];
+    out.units.resize(n);
+    std::vector<int> at(out.first.begin(), out.first.end() - 1);
+    for (size_t u = 0; u < n; ++u) out.units[size_t(at[m_vecLogClust[u]]++)] = (*this)[u];
+    return out;
+}
+
+std::u16string CNxString::GlyphUnits::Of(int glyph) const {
+    if (glyph < 0 || size_t(glyph) + 1 >= first.size()) return {};
+    return units.substr(size_t(first[size_t(glyph)]), size_t(first[size_t(glyph) + 1] - first[size_t(glyph)]));
+}
+
 void CNxString::SetDrawOffset(double& x, double& y, const TMW& tmw, double theta, int extent) const {
     // A centred run starts half its extent back along the line; upright
     // East Asian glyphs in vertical writing stand on the line's middle.
@@ -379,7 +399,30 @@ tagPOINTF CNxString::SetCharOffset(NxCanvas* canvas, const _GLYPHMETRICS& gm, fl
     return previous;
 }
 
+std::vector<int> CNxString::SpacingUnits() const {
+    const int g = static_cast<int>(m_vecAdvance.size());
+    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
+    std::vector<int> at(size_t(std::max(g, 0)), -1);
+    if (!m_ScriptItem.a.IsRTL()) {
+        for (int u = 1; u < n; ++u) {
+            const int v = m_vecLogClust[u];
+            if (v != m_vecLogClust[u - 1] && v >= 1 && v <= g && at[size_t(v - 1)] < 0) at[size_t(v - 1)] = u;
+        }
+    } else {
+        for (int j = 0; j < n; ++j) {
+            const int v = m_vecLogClust[j];
+            if (v < g && at[size_t(v)] < 0) at[size_t(v)] = j;
+        }
+    }
+    return at;
+}
+
 void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int angle, int flag) const {
+    OffsetChar(x, y, tm, i, angle, flag, SpacingUnits());
+}
+
+void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int angle, int flag,
+                           const std::vector<int>& spacingUnits) const {
     const int g = static_cast<int>(m_vecAdvance.size());
     if (i < 0 || i >= g) return;
     const bool rtl = m_ScriptItem.a.IsRTL();
@@ -391,22 +434,15 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int an
         a = probe > 0 ? float(tm.tmHeight) : 0.0f;
     }
     const long base = sideways ? tm.tmHeight : tm.tmAveCharWidth;
-    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
-    auto kintou = [&](int k) { return float(KintouAt(k)); };
-    if (!rtl) {
-        for (int u = 0; u < n; ++u)
-            if (m_vecLogClust[u] == i + 1 && u > 0 && (u == 0 || m_vecLogClust[u - 1] != i + 1)) {
-                a += kintou(u - 1);
-                if (advance(i + 1) > 0) a += float(m_nCharSpace * base / 100);
-                break;
-            }
-    } else {
-        for (int j = 0; j < n; ++j)
-            if (m_vecLogClust[j] == i) {
-                a += kintou(static_cast<int>(size()) - 1 - j);
-                if (advance(i) > 0) a += float(m_nCharSpace * base / 100);
-                break;
-            }
+    const int u = size_t(i) < spacingUnits.size() ? spacingUnits[size_t(i)] : -1;
+    if (u >= 0) {
+        if (!rtl) {
+            a += float(KintouAt(u - 1));
+            if (advance(i + 1) > 0) a += float(m_nCharSpace * base / 100);
+        } else {
+            a += float(KintouAt(static_cast<int>(size()) - 1 - u));
+            if (advance(i) > 0) a += float(m_nCharSpace * base / 100);
+        }
     }
     switch (angle) {
     case 0: x += a; break;
@@ -418,6 +454,13 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int an
 
 void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     if (!canvas || empty()) return;
+    const std::vector<int> spacing = SpacingUnits();
+    // Most runs never ask: their glyphs are in the face.
+    std::optional<GlyphUnits> glyphUnits;
+    auto unitsOf = [&](int glyph) {
+        if (!glyphUnits) glyphUnits = AllStringData();
+        return glyphUnits->Of(glyph);
+    };
     tagLOGFONT lf = GetLogFont(0);
     SetFontAspect(canvas, flags, lf, 2);
     const bool verticalFace = lf.lfFaceName[0] == u'@';
@@ -536,14 +579,14 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         char32_t ch = 0;
         const bool byChar = code == 0;
         if (byChar) {
-            const std::u16string units = GetStringData(i);
+            const std::u16string units = unitsOf(i);
             if (!units.empty()) {
                 ch = units[0];
                 if (IsHigh(units[0]) && units.size() > 1 && IsLow(units[1]))
                     ch = 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
             }
             if (units.empty() || IsInvisible(ch)) {
-                OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+                OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
                 continue;
             }
         }
@@ -604,7 +647,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                                                             char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF))}
                                            : std::u16string(1, char16_t(ch));
             } else {
-                platformText = GetStringData(i);
+                platformText = unitsOf(i);
             }
         }
         if (platform) {
@@ -614,7 +657,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 plf.lfPitchAndFamily = 0;
             }
             if (!NxFreeType::GetGlyphData(&plf, gm, platformText, 0, verticalFace, printing)) {
-                OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+                OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
                 continue;
             }
             ScalePlatformMetrics(gm, plf, sx, sy);
@@ -724,7 +767,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 }
             }
         }
-        OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+        OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
     }
     toRun();
     // The turn of upright glyphs stays off the shared faces.

@@ -338,6 +338,28 @@ CNxStringList::iterator RunFrom(const CNxStringList& runs, CNxStringList::iterat
 void CTextObj::DivLineIntoSections(int avail) {
     RebuildText();
     if (avail < 0) return;
+    // A run far longer than any line (a word of a merged field, kilobytes
+    // long) is cut into pieces first: a line end cuts off the rest of its
+    // run, and the rest of such a run, measured again at every line, made
+    // the lines cost the run's length each. Pieces are cut where the
+    // shaping may be cut, so their glyphs are the run's, and the walk below
+    // takes a run's pieces as the one run (ChainDivLen). Runs of ordinary
+    // texts are left whole.
+    constexpr int kLongRun = 2048, kPieceUnits = 256;
+    int start = 0;
+    for (CNxString* r : m_listString) r->m_bPieceOfRun = false;
+    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
+        const int length = static_cast<int>((*it)->size());
+        if (length <= kLongRun) {
+            start += length;
+            continue;
+        }
+        for (CNxString* piece : (*it)->CutShapedPieces(kPieceUnits, start)) {
+            piece->m_bPieceOfRun = true;
+            it = m_listString.insert(std::next(it), piece);
+        }
+        start += length;
+    }
     // The sections are the same for every line.
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
@@ -347,6 +369,26 @@ void CTextObj::DivLineIntoSections(int avail) {
         if (next <= c) break;
         c = next;
     }
+}
+
+int CTextObj::ChainDivLen(CNxStringList::iterator run, int last, int& inkLeft, int& inkRight) {
+    if ((*run)->size() > size_t(last) || last < 0) return GetDivLen(*run, last, inkLeft, inkRight);
+    // The units 0..last of a run cut into pieces: each piece's part as
+    // GetDivLen measures it, one after the other.
+    int64_t pen = 0, left = INT_MAX, right = INT_MIN;
+    for (int remaining = last + 1; remaining > 0 && run != m_listString.end(); ++run) {
+        const int units = std::min(remaining, static_cast<int>((*run)->size()));
+        remaining -= units;
+        if (units == 0) continue;
+        int l = 0, r = 0;
+        const int len = GetDivLen(*run, units - 1, l, r);
+        left = std::min<int64_t>(left, pen + l);
+        right = std::max<int64_t>(right, pen + len + r);
+        pen += len;
+    }
+    inkLeft = left == INT_MAX ? 0 : static_cast<int>(left);
+    inkRight = right == INT_MIN ? 0 : static_cast<int>(right - pen);
+    return static_cast<int>(pen);
 }
 
 int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, RunCursor* cursor) {
@@ -373,6 +415,12 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         const int lineRunStart = runStart;
         int pen = 0, runPen = 0, inkLeft = 536870911, inkRight = -2147483647 - 1;
         bool leftSet = false;
+        // The run as the text has it: the pieces a long run was cut into
+        // (CutShapedPieces) count as the one run they were, from where the
+        // first of them in the line starts.
+        auto chainRun = it;
+        int chainStart = runStart, chainPen = 0;
+        bool continues = false;  // the next run is a piece of this one's
         // What the walk reads of the run it is in, taken as it enters it.
         int runEnd = 0;
         bool fills = false, rtl = false;
@@ -380,6 +428,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         auto enter = [&]() {
             const CNxString* run = *it;
             runEnd = runStart + static_cast<int>(run->size());
+            if (it != lineRun && !run->m_bPieceOfRun) chainRun = it, chainStart = runStart, chainPen = runPen;
+            const auto next = std::next(it);
+            continues = next != m_listString.end() && (*next)->m_bPieceOfRun;
             // Inner objects and vertical runs fill their advance: the glyph
             // boxes of vertical runs lie across the line.
             fills = run->GetInnerObj() || run->m_bVertical;
@@ -411,15 +462,16 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                 if (!fills) ink.Ink(k, origin, box);
                 // Ink before the line's first pen and past its last.
                 if (!rtl) {
-                    if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
+                    if (!leftSet)
+                        inkLeft = a == chainStart ? origin : std::min(inkLeft, pen - chainPen + origin);
                     inkRight = std::max(origin + pen + box, inkRight + pen) - (pen + adv);
                 } else {
                     inkLeft = std::min(origin, adv > 0 ? inkLeft + adv : inkLeft);
-                    inkRight = pen == runPen ? box + origin - adv
-                                             : std::max(inkRight, box + origin - adv + runPen - pen);
+                    inkRight = pen == chainPen ? box + origin - adv
+                                               : std::max(inkRight, box + origin - adv + chainPen - pen);
                 }
                 // Ink left comes from the line's first run.
-                if (a + 1 >= runEnd) leftSet = true;
+                if (a + 1 >= runEnd && !continues) leftSet = true;
                 const int extent = pen + adv - inkLeft + inkRight;
                 if (extent > L && c != u' ') {
                     overflow = a;
@@ -439,19 +491,18 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         }
         if (overflow < 0) return m_nCharCount;
         // The character at overflow does not fit: choose the break.
-        CNxString* r = *it;
-        const int k = overflow - runStart;
+        const int k = overflow - chainStart;
         int b = overflow - 1;
         if (overflow > sectionFirst && k > 0 && horizontal && !spacesPast) {
             int j = k - 1;
             bool fits = false;
             for (;; --j) {
                 int l = 0, rr = 0;
-                const int len = GetDivLen(r, j, l, rr);
-                fits = runPen + len + rr - l <= L;
-                if (fits || j == 0 || runStart + j <= sectionFirst) break;
+                const int len = ChainDivLen(chainRun, j, l, rr);
+                fits = chainPen + len + rr - l <= L;
+                if (fits || j == 0 || chainStart + j <= sectionFirst) break;
             }
-            b = runStart + j - (fits ? 0 : 1);
+            b = chainStart + j - (fits ? 0 : 1);
         }
         // Where a line may end is asked only of the characters before the
         // break, walking back from it: the last place at all (any) and the

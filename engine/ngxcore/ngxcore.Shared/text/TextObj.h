@@ -589,6 +589,9 @@ public:
     // the ink reaching before the pen (inkLeft) and past the advance
     // (inkRight); 0 with the outputs untouched for an index outside the run.
     static int GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight);
+    // GetDivLen of the units 0..last from run on, across the pieces a long
+    // run was cut into for line division.
+    int ChainDivLen(CNxStringList::iterator run, int last, int& inkLeft, int& inkRight);
     // What line division reads of the units of a run as it walks them: the
     // ink's start and width as GetGlyphMetrics gives them, whether a unit
     // continues the cluster before it (IsCombinativeChar, visual) and

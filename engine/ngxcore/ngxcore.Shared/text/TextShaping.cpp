@@ -1850,6 +1850,59 @@ CNxString::Head CNxString::ShapedHead(int n, int& first, int& last) const {
     return m_shaped.replaced ? Head::OwnUnlessShown : Head::Own;
 }
 
+std::vector<CNxString*> CNxString::CutShapedPieces(int units, int runStart) {
+    std::vector<CNxString*> pieces;
+    const int n = static_cast<int>(size());
+    const int g = static_cast<int>(m_vecGlyph.size());
+    if (units < 1 || n <= 2 * units || m_pInnerObj || IsObjectRun() || m_bKumiRun || !m_shaped.valid ||
+        m_vecGlyphCluster.size() != size_t(g) || m_vecGlyphSafe.size() != size_t(g))
+        return pieces;
+    // A cut at a unit that begins a cluster HarfBuzz may break before: the
+    // pieces then take the run's own glyphs (RecalcStringSizeAsPart).
+    const bool rtl = m_ScriptItem.a.IsRTL();
+    const auto& clusterOf = m_vecGlyphCluster;
+    auto cutsAt = [&](int unit) {
+        const auto first = clusterOf.begin(), last = clusterOf.end();
+        const auto before = [unit](int32_t c) { return c >= unit; };
+        const int glyph = rtl ? static_cast<int>(std::partition_point(first, last, before) - first) - 1
+                              : static_cast<int>(std::lower_bound(first, last, unit) - first);
+        return glyph >= 0 && glyph < g && clusterOf[size_t(glyph)] == unit && m_vecGlyphSafe[size_t(glyph)];
+    };
+    std::vector<int> cuts;
+    for (int c = units; c < n;) {
+        const int end = std::min(n, c + units);
+        int at = c;
+        while (at < end && !cutsAt(at)) ++at;
+        if (at == end) {
+            c = end;  // none in this stretch: the piece runs on into the next
+            continue;
+        }
+        cuts.push_back(at);
+        c = at + units;
+    }
+    if (cuts.empty()) return pieces;
+    cuts.push_back(n);
+    // Every piece from the whole run's tables, before the run is cut short.
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        CNxString* piece = MakeCopy(*this, size_t(cuts[i]), size_t(cuts[i + 1] - cuts[i]));
+        piece->m_ScriptItem = m_ScriptItem;
+        piece->m_ScriptItem.iCharPos = runStart + cuts[i];
+        piece->m_nItemIndex = m_nItemIndex;
+        piece->m_bLogLineEnd = piece->m_bViewLineEnd = 0;
+        piece->RecalcStringSizeAsPart(*this, cuts[i]);
+        pieces.push_back(piece);
+    }
+    CNxString& last = *pieces.back();
+    last.m_bLogLineEnd = m_bLogLineEnd;
+    last.m_bViewLineEnd = m_bViewLineEnd;
+    last.m_bLogParaEnd = m_bLogParaEnd;
+    last.m_bViewParaEnd = m_bViewParaEnd;
+    m_bLogLineEnd = m_bViewLineEnd = m_bLogParaEnd = m_bViewParaEnd = 0;
+    resize(size_t(cuts.front()));
+    RecalcStringSizeAsPart(*this, 0);
+    return pieces;
+}
+
 bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     const ShapedRecord& w = whole.m_shaped;
     const int n = static_cast<int>(size());

@@ -237,3 +237,41 @@ TEST_F(RecordGridTest, WithoutADatabaseThePaneKeepsItsTextsAndCommandsDoNothing)
         EXPECT_EQ(grid.tableHeaderView->makeFieldDrag(1), nullptr);
     }
 }
+
+// A field of megabytes is laid out whole at every paint of its row: a cell
+// draws (and tips) the field's first 8192 units and an ellipsis, never half a
+// surrogate pair, while the record keeps the whole field for the merge and
+// the search.
+TEST_F(RecordGridTest, ALongFieldDrawsItsBeginning) {
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString atCut = QString(8191, u'w') + smile + QString(100, u'w');
+    const QString shortField = QString(8192, u'w');
+    const QString longField = QString(20000, u'w');
+    auto doc = linkedDocument(("Word\n" + shortField + "\n" + atCut + "\n" + longField + "\n").toUtf8());
+    DatabaseTableViewController grid(doc.get());
+    QAbstractItemModel* m = grid.tableView->model();
+    ASSERT_TRUE(m);
+    struct Case {
+        int row;
+        const QString& field;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {0, shortField, shortField},
+        {1, atCut, QString(8191, u'w') + QChar(0x2026)},
+        {2, longField, QString(8192, u'w') + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        const QModelIndex at = m->index(c.row, 1);
+        auto* cell = qobject_cast<QStyledItemDelegate*>(grid.tableView->itemDelegateForIndex(at));
+        ASSERT_TRUE(cell);
+        // Sizes first: a failure prints the lengths, not the texts.
+        const QString drawn = cell->displayText(m->data(at), QLocale());
+        const QString tip = m->data(at, Qt::ToolTipRole).toString();
+        const QString whole = m->data(at).toString();
+        EXPECT_EQ(drawn.size(), c.shown.size()) << c.row;
+        EXPECT_TRUE(drawn == c.shown) << c.row;
+        EXPECT_TRUE(tip == c.shown) << c.row;
+        EXPECT_TRUE(whole == c.field) << c.row << ": " << whole.size() << " units";
+    }
+}

@@ -239,6 +239,44 @@ TEST_F(Layout, BreaksFoundInRunsBeforeTheOverflow) {
     }
 }
 
+TEST_F(Layout, EveryLineOfAWordOfThousandsBreaksAsALineStartingThereDoes) {
+    // A word of thousands of characters (a merged field), with kerned
+    // pairs and ligatures and without, and a long paragraph of words: each
+    // line ends where the same characters would end a first line.
+    auto repeat = [](const std::u16string& unit, size_t units) {
+        std::u16string s;
+        while (s.size() < units) s += unit;
+        return s;
+    };
+    // Laid out once, in its frame from the start, at a size whose advances
+    // have fractions a prefix measure rounds up glyph by glyph.
+    auto wrapped = [&](const std::u16string& s) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 1200, 100));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(10, 10);
+        t->m_nOrgPoint = 10;
+        t->m_nTextControl = LONGTEXT;
+        t->m_bUndetermined = false;
+        t->SetText(s, true);
+        return LineEnds(*t);
+    };
+    const std::u16string cases[] = {repeat(u"w", 4500), repeat(u"AVAVWAToffi", 4500),
+                                    repeat(u"lorem ipsum ", 4500)};
+    for (const std::u16string& text : cases) {
+        SCOPED_TRACE(Utf8(text.substr(0, 12)));
+        const std::vector<int> ends = wrapped(text);
+        ASSERT_GT(ends.size(), 15u);
+        int start = 0;
+        for (const int end : ends) {
+            const std::vector<int> alone = wrapped(text.substr(size_t(start), 400));
+            ASSERT_FALSE(alone.empty());
+            EXPECT_EQ(end - start, alone.front()) << "the line from " << start;
+            start = end;
+        }
+    }
+}
+
 TEST_F(Layout, AFinalParagraphMarkAddsALine) {
     EXPECT_EQ(Text(u"abc")->m_vecLine.size(), 1u);
     EXPECT_EQ(Text(u"abc\r")->m_vecLine.size(), 2u);
