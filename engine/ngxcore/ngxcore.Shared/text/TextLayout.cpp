@@ -48,17 +48,20 @@ void CTextObj::MeasureBlock(bool wrap) {
     // Lines that only paragraph ends break measure runs in their plain
     // state; wrapping measures them as itemisation leaves them.
     DivUniscribeItems(wrap);
-    int widest = 0;
+    int widest = 0, blockAlong = 0;
     if (wrap) {
         CRect block;
         widest = GetDivArea(block, m_vecLine);
+        blockAlong = AlongOf(block);
     } else {
         ResetStringParam();
         RebuildText();
         widest = GetLineInfo();
         LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+        blockAlong = widest;
     }
     m_sizeText = CSize(widest, LinesHeight());
+    m_sizeBlock = CSize(blockAlong, m_sizeText.cy);
 }
 
 CRunShapeCache* CTextObj::ShapeCache() {
@@ -155,6 +158,7 @@ bool CTextObj::KeepLayout(KeptLayout& kept) {
     kept.visual = std::move(m_listViewString);
     kept.lines = std::move(m_vecLine);
     kept.size = m_sizeText;
+    kept.block = m_sizeBlock;
     kept.visualSlots = std::move(m_vecVisualSlot);
     kept.items = m_nItemCount;
     kept.valid = true;
@@ -199,6 +203,7 @@ bool CTextObj::TakeKeptLayout(KeptLayout& kept) {
     m_listViewString = std::move(kept.visual);
     m_vecLine = std::move(kept.lines);
     m_sizeText = kept.size;
+    m_sizeBlock = kept.block;
     m_vecVisualSlot = std::move(kept.visualSlots);
     m_nItemCount = kept.items;
     RebuildText();

@@ -173,6 +173,7 @@ CTextObj* CTextObj::Copy(const CTextObj& source) {
     m_rect = source.m_rect;
     m_vecLine = source.m_vecLine;
     m_sizeText = source.m_sizeText;
+    m_sizeBlock = source.m_sizeBlock;
     m_bUndetermined = false;
     return this;
 }

@@ -422,7 +422,7 @@ public:
         bool valid = false;
         CNxStringList logical, visual;
         std::vector<CLineInfo> lines;
-        CSize size;
+        CSize size, block;
         std::vector<uint32_t> visualSlots;
         int32_t items = 0;
         KeptLayout() = default;
@@ -689,8 +689,12 @@ public:
     int AlongOf(const CRect& r) const { return static_cast<int>(AlongIsWidth() ? r.Width() : r.Height()); }
     int AcrossOf(const CRect& r) const { return static_cast<int>(AlongIsWidth() ? r.Height() : r.Width()); }
     CRect ContentRect() const;
+    // Whether the block of the last measure fits: a wrapped long text's
+    // block is as long as the room its lines break in, whatever they hold
+    // (a space that ends a broken line may reach past it), so only the
+    // lines' height can overflow it.
     bool BlockFits(const CRect& content) const {
-        return m_sizeText.cx <= AlongOf(content) && m_sizeText.cy <= AcrossOf(content);
+        return m_sizeBlock.cx <= AlongOf(content) && m_sizeBlock.cy <= AcrossOf(content);
     }
     void MeasureBlock(bool wrap);
     void ResizeAutoLfBlock(int recalc);
@@ -744,7 +748,9 @@ public:
 
     // Results of the last layout pass.
     std::vector<CLineInfo> m_vecLine;
-    CSize m_sizeText;
+    // The widest line (ink included) and the lines' height; the block
+    // those lines make, which is what a fit tests against the frame.
+    CSize m_sizeText, m_sizeBlock;
 
 private:
     void EmptyLineCaret(int angle, CSize* size, CPoint* pos, int h);

@@ -456,6 +456,39 @@ TEST_F(Layout, WrappedFixedFramesFitAndGrowBackToTheReferenceSize) {
     EXPECT_EQ(t->LargestRunPoint(), 240) << "back to the reference size, never above";
 }
 
+// The space that ends a wrapped line may reach past the room the line breaks
+// in; the block of the lines is as long as that room, so only their height
+// decides the fit. Two words in a frame a little wider than the first one:
+// at the reference size they stand on two lines that fit across, set at once
+// or typed key by key.
+TEST_F(Layout, ASpaceEndingAWrappedLineLeavesTheFitAtItsSize) {
+    const auto word = Text(u"aaaa", CRect(0, 0, 3000, 3000));
+    const CNxString& w = *word->m_listString.front();
+    const int ink = w.m_nWidth + w.m_nOverhangR - w.m_nOverhangL;
+    const CRect frame(0, 0, ink + 20, 600);
+    auto once = Text(u"aaaa aaaa", frame, LONGTEXTFIXED);
+    once->m_bAutoLF = 1;
+    once->ResizeBlock(true, true, 0);
+    auto typed = Text(u"", frame, LONGTEXTFIXED);
+    typed->m_bAutoLF = 1;
+    for (const char16_t c : std::u16string(u"aaaa aaaa")) {
+        typed->SetCaret(typed->GetCharCount());
+        typed->m_nSelStart = typed->m_nSelEnd = typed->GetCharCount();
+        typed->AddText(std::u16string(1, c), false);
+        typed->SetResizebyInput(true);
+        typed->ResizeBlock(true, false, 0);
+        typed->SetResizebyInput(false);
+        EXPECT_EQ(typed->LargestRunPoint(), 240) << "after " << typed->GetCharCount() << " characters";
+    }
+    for (const CTextObj* t : {once.get(), typed.get()}) {
+        EXPECT_EQ(t->m_rect, frame);
+        EXPECT_EQ(t->LargestRunPoint(), 240);
+        EXPECT_EQ(t->m_vecLine.size(), 2u);
+        EXPECT_GT(t->m_sizeText.cx, t->ContentRect().Width()) << "the first line's space reaches past the room";
+        EXPECT_TRUE(t->BlockFits(t->ContentRect()));
+    }
+}
+
 TEST_F(Layout, LongTextWithClipFrameKeepsItsFrame) {
     auto t = Text(u"one two three four five six seven", CRect(0, 0, 800, 100), LONGTEXT);
     t->m_bClipFrame = 1;
@@ -1098,8 +1131,10 @@ TEST(LayoutBlockSteps, EachAlignmentKeepsItsEdgeAtEveryAngle) {
 }
 
 TEST_F(Layout, ScalingStepsOfAWrappedText) {
+    // The lines break in the room of the object's frame, which is as wide as
+    // the box they are fitted to below.
     auto t = Styled(u"one two three four five six seven eight nine ten", u"DejaVu Sans", LONGTEXT,
-                    CRect(0, 0, 1200, 3000), 240);
+                    CRect(0, 0, 900, 3000), 240);
     t->m_bAutoLF = 1;
     t->ChangeFontSizeByScale(0.5);
     for (const CNxString* r : t->m_listString) {
