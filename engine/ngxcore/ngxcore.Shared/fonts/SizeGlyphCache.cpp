@@ -14,12 +14,16 @@ namespace ngxcore {
 
 namespace {
 
-// The glyphs loaded at one size. A hinted load runs the face's hinting
-// program (or the auto-hinter), which costs far more than what it tells is
-// worth keeping. They hang on the size while the face cache keeps it; when
-// it drops the size (it keeps a few dozen, and a fit of texts in several
-// faces tries more), they are kept aside under the face and scale, for the
-// size made again at that scale: a fit comes back to the sizes it tried.
+// The glyphs loaded at one scale of one face. A hinted load runs the face's
+// hinting program (or the auto-hinter), which costs far more than what it
+// tells is worth keeping. A store is the face's at the scale, not one
+// size's: the face cache opens a font file once per face record (each
+// script and option a text asks its font for), and sizes each record on its
+// own, so a fit of a text in several scripts makes the same scale of one
+// file several times over, and every such size takes the store's glyphs.
+// The store outlives its last size while its glyphs fit the budget: the
+// face cache keeps a few hundred sizes, and a fit comes back to the sizes
+// it tried, in another record or after the size was dropped.
 struct SizeGlyphs {
     struct Entry {
         NxGlyphBox glyph;
@@ -31,23 +35,24 @@ struct SizeGlyphs {
     NxSizeTextMetrics text;
     size_t bytes = 0;
     SizeGlyphs *older = nullptr, *newer = nullptr;  // every store, the least recently sized first
-    std::string aside;                              // its key while set aside, else empty
+    std::string key;                                // the face and scale it is kept under
+    int sizes = 0;                                  // the sizes that take it now
 };
 
 constexpr size_t kGlyphBytes = kKeptNodeBytes + sizeof(uint64_t) + sizeof(SizeGlyphs::Entry);
 constexpr size_t kAdvanceBytes = kKeptNodeBytes + sizeof(uint32_t) + sizeof(int32_t);
-// A store set aside costs its record and key besides its glyphs.
+// A store no size takes costs its record and key besides its glyphs.
 constexpr size_t kAsideBytes = kKeptNodeBytes + sizeof(SizeGlyphs) + 2 * sizeof(std::string) + 128;
 
-// The stores of every size and what they keep together. The face cache is
-// process-wide and used from one thread at a time, as these are.
+// The stores of every face and scale and what they keep together. The face
+// cache is process-wide and used from one thread at a time, as these are.
 SizeGlyphs* g_oldest = nullptr;
 SizeGlyphs* g_newest = nullptr;
 size_t g_storeBytes = 0;
 unsigned g_sizeStoreDrops = 0;
-std::unordered_map<std::string, SizeGlyphs*>& StoresAside() {
-    static auto* aside = new std::unordered_map<std::string, SizeGlyphs*>;  // outlives the face cache
-    return *aside;
+std::unordered_map<std::string, SizeGlyphs*>& Stores() {
+    static auto* stores = new std::unordered_map<std::string, SizeGlyphs*>;  // outlives the face cache
+    return *stores;
 }
 
 void Unlink(SizeGlyphs& store) {
@@ -62,20 +67,23 @@ void LinkNewest(SizeGlyphs& store) {
     g_newest = &store;
 }
 
-// Lets go of a store's glyphs; one set aside goes whole.
+void Delete(SizeGlyphs& store) {
+    g_storeBytes -= store.bytes;
+    Stores().erase(store.key);
+    Unlink(store);
+    delete &store;
+}
+
+// Lets go of a store's glyphs; one that no size takes goes whole.
 void EmptyStore(SizeGlyphs& store) {
+    if (store.sizes == 0) return Delete(store);
     store.glyphs.clear();
     store.advances.clear();
     g_storeBytes -= store.bytes;
     store.bytes = 0;
-    if (!store.aside.empty()) {
-        StoresAside().erase(store.aside);
-        Unlink(store);
-        delete &store;
-    }
 }
 
-// Makes room for bytes more in store within the budget: the other sizes
+// Makes room for bytes more in store within the budget: the other stores
 // give up their glyphs first, the least recently sized first, then the
 // store itself starts over. What a caller holds of a store stays valid
 // until its next load, and a load that makes room holds nothing else.
@@ -90,12 +98,20 @@ void Charge(SizeGlyphs& store, size_t bytes) {
     g_storeBytes += bytes;
 }
 
-// What a sized face's glyphs are kept aside under: the face (as the
-// shaping's glyphs tell faces apart) and the scale.
-std::string AsideKey(FT_Size size) {
+// What a sized face's glyphs are kept under: the face, as the shaping's
+// glyphs tell faces apart and with the size of its file, and the scale.
+std::string StoreKey(FT_Size size) {
     const FT_Face f = size->face;
     const FT_Size_Metrics& m = size->metrics;
-    const long fields[] = {f->num_glyphs, f->face_index, f->units_per_EM, m.x_ppem, m.y_ppem, m.x_scale, m.y_scale};
+    const long fields[] = {f->num_glyphs,
+                           f->face_index,
+                           f->units_per_EM,
+                           f->face_flags,
+                           f->stream ? static_cast<long>(f->stream->size) : 0,
+                           m.x_ppem,
+                           m.y_ppem,
+                           m.x_scale,
+                           m.y_scale};
     std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
     key += f->family_name ? f->family_name : "";
     key += '\0';
@@ -103,68 +119,69 @@ std::string AsideKey(FT_Size size) {
     return key;
 }
 
+// A size stops taking its store; the store stays for the sizes made again at
+// its scale while it keeps glyphs and the budget has room for its record.
+void Release(SizeGlyphs& store, bool faceWhole) {
+    if (--store.sizes > 0) return;
+    if (store.bytes == 0 || !faceWhole || g_storeBytes + kAsideBytes > kSizeStoreBudget) return Delete(store);
+    store.bytes += kAsideBytes;
+    g_storeBytes += kAsideBytes;
+}
+
 void DropSizeGlyphs(void* object) {
     ++g_sizeStoreDrops;
     auto* size = static_cast<FT_Size>(object);
     auto* store = static_cast<SizeGlyphs*>(size->generic.data);
     size->generic.data = nullptr;
-    if (!store) return;
     // The face is still whole while its sizes go.
-    if (store->bytes == 0 || !size->face || g_storeBytes + kAsideBytes > kSizeStoreBudget) {
-        EmptyStore(*store);
-        Unlink(*store);
-        delete store;
-        return;
-    }
-    std::string key = AsideKey(size);
-    auto& aside = StoresAside();
-    if (const auto it = aside.find(key); it != aside.end()) EmptyStore(*it->second);
-    store->bytes += kAsideBytes;
-    g_storeBytes += kAsideBytes;
-    store->aside = key;
-    aside.emplace(std::move(key), store);
+    if (store) Release(*store, size->face != nullptr);
 }
 
 bool SameScale(const FT_Size_Metrics& a, const FT_Size_Metrics& b) {
     return a.x_ppem == b.x_ppem && a.y_ppem == b.y_ppem && a.x_scale == b.x_scale && a.y_scale == b.y_scale;
 }
 
+// Gives the size the store of its face and scale, made when there is none.
+SizeGlyphs* Take(FT_Size size) {
+    std::string key = StoreKey(size);
+    auto& stores = Stores();
+    SizeGlyphs* store = nullptr;
+    if (const auto it = stores.find(key); it != stores.end()) {
+        store = it->second;
+        if (store->sizes == 0) {
+            store->bytes -= kAsideBytes;
+            g_storeBytes -= kAsideBytes;
+        }
+        Unlink(*store);
+    } else {
+        store = new SizeGlyphs;
+        store->size = size->metrics;
+        store->key = key;
+        stores.emplace(std::move(key), store);
+    }
+    LinkNewest(*store);
+    ++store->sizes;
+    size->generic.data = store;
+    size->generic.finalizer = DropSizeGlyphs;
+    return store;
+}
+
 // The store of the size, or null when the size's slot for client data is
 // someone else's.
 inline SizeGlyphs* AttachStore(FT_Size size) {
     if (!size || (size->generic.data != nullptr && size->generic.finalizer != DropSizeGlyphs)) return nullptr;
-    if (!size->generic.data) {
-        SizeGlyphs* store = nullptr;
-        auto& aside = StoresAside();
-        if (!aside.empty())
-            if (const auto it = aside.find(AsideKey(size)); it != aside.end()) {
-                // The glyphs of this face at this scale, from a size dropped before.
-                store = it->second;
-                aside.erase(it);
-                store->aside.clear();
-                store->bytes -= kAsideBytes;
-                g_storeBytes -= kAsideBytes;
-                Unlink(*store);
-            }
-        if (!store) store = new SizeGlyphs;
-        LinkNewest(*store);
-        size->generic.data = store;
-        size->generic.finalizer = DropSizeGlyphs;
-    }
+    if (!size->generic.data) return Take(size);
     return static_cast<SizeGlyphs*>(size->generic.data);
 }
 
-// The store of the face's active size, emptied when the size was scaled
-// anew since it was filled.
+// The store of the face's active size, that of its new scale when the size
+// was scaled anew since it took one.
 inline SizeGlyphs* StoreOf(FT_Face face) {
     SizeGlyphs* store = AttachStore(face->size);
-    if (!store) return nullptr;
-    if (!SameScale(store->size, face->size->metrics)) {
-        EmptyStore(*store);
-        store->text = NxSizeTextMetrics{};
-        store->size = face->size->metrics;
-    }
-    return store;
+    if (!store || SameScale(store->size, face->size->metrics)) return store;
+    face->size->generic.data = nullptr;
+    Release(*store, true);
+    return Take(face->size);
 }
 
 inline bool Untransformed(FT_Face face) {

@@ -1,7 +1,8 @@
 #pragma once
-// What loading a glyph tells about it, kept with the FreeType size it was
-// loaded at, so that laying out the same text again does not load (and hint)
-// its glyphs again.
+// What loading a glyph tells about it, kept with the face and scale it was
+// loaded at (whichever of the face cache's sizes of that face and scale
+// loaded it), so that laying out the same text again, or another text at a
+// size a fit tried before, does not load (and hint) its glyphs again.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -64,11 +65,13 @@ struct NxSizeTextMetrics {
     long strikeSize = 0, strikePosition = 0;
 };
 
-// The record of the face's active size, or null when the size keeps none.
+// The record of the face's active size (of its face and scale), or null
+// when the size keeps none.
 NxSizeTextMetrics* SizeTextMetrics(FT_Face face);
 
-// What the stores of every size keep is bounded in bytes: a text in many
-// faces and sizes (each a fit tries) keeps a glyph per face, size and glyph.
+// What the stores of every face and scale keep is bounded in bytes: a text
+// in many faces and sizes (each a fit tries) keeps a glyph per face, size
+// and glyph.
 // A fit of a text in five scripts keeps a few thousand; a page of Japanese
 // a few thousand per size.
 constexpr size_t kSizeStoreBudget = size_t(8) << 20;

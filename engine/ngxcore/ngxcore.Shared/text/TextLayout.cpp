@@ -427,6 +427,9 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     m_nTextControl = LONGTEXT;
     const CRect content = ContentRect();
     bool overflowed = true;
+    // The layout one size up, when it fits: the step up from the present
+    // size comes back to it first.
+    KeptLayout above;
     // The layout the fit a moment ago left, untouched since, and fitting,
     // comes out the same when it is laid out again: it stays as it is.
     if (std::max(10, LargestRunPoint()) < m_nOrgPoint) {
@@ -442,6 +445,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
             MeasureBlock(true);
             overflowed = !BlockFits(content);
             RememberFit(content);
+            if (!overflowed) KeepLayout(above);
         }
         ChangeAllStringSize(-1);
         if (answered && overflowed && FitStillSettled(frame, content)) {
@@ -471,7 +475,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                 ChangeAllStringSize(1);
                 stepped = true;
                 if (LargestRunPoint() == before) break;
-                MeasureBlock(true);
+                if (!above.valid || !TakeKeptLayout(above)) MeasureBlock(true);
                 RememberFit(content);
             }
             // Each run's size by the character it starts at, to go back to:

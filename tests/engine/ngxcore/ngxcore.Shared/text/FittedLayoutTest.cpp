@@ -197,6 +197,29 @@ std::vector<std::pair<std::string, std::string>> DescribeTable(FittedLayout& fix
                     t->ResizeBlock(true, true, 0);
                     now.emplace_back(name + " again", Describe(*t));
                 }
+    // A new text set on a fitted one, as an edit or a merged record sets it:
+    // the fit starts from the size the text before settled on, and steps
+    // up from there when the new text is a little shorter.
+    const Sample shorter[] = {
+        {"latin-shorter", u"Shelf 12, aisle 4: spare toner cartridges and the office label tape, 9 mm black."},
+        {"japanese-shorter", kTexts[1].text.substr(0, 40)},
+        {"five-scripts-shorter", kTexts[4].text.substr(0, kTexts[4].text.size() - 12)},
+    };
+    const std::pair<const Sample*, const Sample*> resets[] = {
+        {&kTexts[7], &kTexts[0]}, {&kTexts[0], &kTexts[1]}, {&kTexts[1], &kTexts[2]}, {&kTexts[4], &kTexts[5]},
+        {&kTexts[2], &kTexts[7]}, {&kTexts[3], &kTexts[4]}, {&kTexts[0], &shorter[0]}, {&kTexts[1], &shorter[1]},
+        {&kTexts[4], &shorter[2]},
+    };
+    for (const Face& f : kFaces)
+        for (size_t fr = 0; fr < 3; ++fr)
+            for (const auto& [from, to] : resets) {
+                auto t = fixture.Make(f, kFrames[fr].rect, Mode::InsertedFit);
+                t->SetText(from->text, true);
+                t->SetText(to->text, true);
+                now.emplace_back(std::string("reset ") + f.name + ' ' + kFrames[fr].name + ' ' + from->name + " to " +
+                                     to->name,
+                                 Describe(*t));
+            }
     // Typing into a fitted text as the editor types: a character at the
     // end, laid out for the input, one at a time, and one taken back.
     for (const Face& f : kFaces) {

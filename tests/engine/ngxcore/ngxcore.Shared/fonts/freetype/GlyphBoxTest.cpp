@@ -15,10 +15,10 @@ namespace {
 
 class GlyphBox : public ngxtest::FreeTypeTest {
 protected:
-    FT_Face Face(int64_t height) {
+    FT_Face Face(int64_t height, unsigned short script = 0) {
         tagLOGFONT lf = Font(u"DejaVu Sans", height);
         FT_Face face = nullptr;
-        EXPECT_EQ(g_FreeType.face_requester(&lf, nullptr, &face, 720, 720, false, 0, true), 0);
+        EXPECT_EQ(g_FreeType.face_requester(&lf, nullptr, &face, 720, 720, false, script, true), 0);
         return face;
     }
 };
@@ -78,6 +78,34 @@ TEST_F(GlyphBox, KeptLoadsMatchFreshOnesAtEachSizeAndUnderATurn) {
     ASSERT_TRUE(LoadGlyphBox(face, index, flags, back));
     ExpectSame(back, upright);
     EXPECT_FALSE(LoadGlyphBox(face, FT_UInt(face->num_glyphs + 5), flags, back));
+}
+
+// The face cache opens a file once for each script a text asks its font
+// for: the second face at the same size takes the first one's loads rather
+// than loading (and hinting) them again, and they are its own glyphs.
+TEST_F(GlyphBox, FacesOfOneFileAtOneSizeShareTheirLoads) {
+    FT_Face latin = Face(-240, 0);
+    ASSERT_TRUE(latin);
+    const FT_Int32 flags = NxFreeType::GetFreetypeFlags(latin);
+    const FT_UInt index = FT_Get_Char_Index(latin, U'g');
+    NxGlyphBox first;
+    ASSERT_TRUE(LoadGlyphBox(latin, index, flags, first));
+    FT_Face other = Face(-240, 25);
+    ASSERT_TRUE(other);
+    ASSERT_NE(other, latin) << "one face for both scripts: nothing to share";
+    ASSERT_STREQ(other->family_name, latin->family_name);
+    const size_t before = SizeStoreBytes();
+    NxGlyphBox shared;
+    ASSERT_TRUE(LoadGlyphBox(other, index, flags, shared));
+    EXPECT_EQ(SizeStoreBytes(), before);
+    ExpectSame(shared, Fresh(other, index, flags));
+    // Another size of the same face keeps its own.
+    FT_Face larger = Face(-241, 25);
+    ASSERT_TRUE(larger);
+    NxGlyphBox grown;
+    ASSERT_TRUE(LoadGlyphBox(larger, index, flags, grown));
+    EXPECT_GT(SizeStoreBytes(), before);
+    ExpectSame(grown, Fresh(larger, index, flags));
 }
 
 // A fit steps from size to size and back in one face: every size answers
