@@ -413,7 +413,7 @@ def database_records(j):
 
         label = os.path.join(j.documents, "people.ngx")
         j.key("ctrl+s")
-        j.step("Save opens the save dialog in the Documents folder", lambda s: s.has("Look in"))
+        j.dialog_step("Save opens the save dialog in the Documents folder", "Look in")
         j.key("ctrl+a")
         j.type(label)
         j.key("Return")
@@ -526,7 +526,7 @@ def database_numbering_and_import_copy(j):
 
         saved = os.path.join(j.documents, "numbered.ngx")
         j.key("ctrl+s")
-        j.step("Save opens the save dialog", lambda s: s.has("Look in"))
+        j.dialog_step("Save opens the save dialog", "Look in")
         j.key("ctrl+a")
         j.type(saved)
         j.key("Return")

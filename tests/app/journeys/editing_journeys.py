@@ -184,7 +184,7 @@ def editing_a_text(j):
     # ---- Format: Bold, saved, and one Undo step
     target = os.path.join(j.documents, "editing-journey.ngx")
     j.key("ctrl+s")
-    j.step("Save asks where", lambda s: s.has("Look in"))
+    j.dialog_step("Save asks where", "Look in")
     j.key("ctrl+a")
     j.type(target)
     j.key("Return")

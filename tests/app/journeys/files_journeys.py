@@ -44,7 +44,7 @@ def files_save_as(j, what):
     j.click_text("File", region=(x - 20, y - 40, 300, 120))
     j.step(f"the File menu offers Save As ({what})", lambda s: s.has("Save As"))
     j.click_text("Save As")
-    j.step(f"Save As opens the save dialog ({what})", lambda s: s.has("Look in"))
+    j.dialog_step(f"Save As opens the save dialog ({what})", "Look in")
 
 
 def files_open_dialog(j, how):

@@ -141,7 +141,7 @@ def insert_dialogs(j):
     with open(fake, "w") as f:
         f.write("these are words, not a picture\n")
     inserts_toolbar_button(j, "Image")
-    j.step("the image open panel opens", lambda s: s.has("Look in"))
+    j.dialog_step("the image open panel opens", "Look in")
     j.key("ctrl+a")
     j.type(fake)
     j.key("Return")
@@ -208,7 +208,7 @@ def insert_dialogs(j):
 
     target = os.path.join(j.documents, "inserts.ngx")
     j.key("ctrl+s")
-    j.step("a save dialog opens", lambda s: s.has("Look in"))
+    j.dialog_step("a save dialog opens", "Look in")
     j.key("ctrl+a")
     j.type(target)
     j.key("Return")

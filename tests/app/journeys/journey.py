@@ -26,6 +26,7 @@ import sys
 import tempfile
 import time
 import traceback
+import zlib
 
 import ocr
 from ocr import one_thread as _one_thread
@@ -60,12 +61,15 @@ class Screen:
         self.path = path
         self.env = env
         self._words = None
+        self._key = None
 
     def words(self):
         """[(text, left, top, width, height)] as tesseract reads them."""
         if self._words is None:
-            with open(self.path, "rb") as f:
-                key = hashlib.sha1(f.read()).hexdigest()
+            if self._key is None:
+                with open(self.path, "rb") as f:
+                    self._key = hashlib.sha1(f.read()).hexdigest()
+            key = self._key
             self._words = _WORDS_READ.get(key)
         if self._words is None:
             started = time.monotonic()
@@ -79,7 +83,39 @@ class Screen:
         """The words of one part (x, y, w, h) of the screen, read on their
         own: a short line in small type is read far better without the rest
         of the screen around it."""
-        return self._read(tuple(max(0, int(v)) for v in box))
+        box = tuple(max(0, int(v)) for v in box)
+        started = time.monotonic()
+        words = self._read(box)
+        STATS["reads"] += 1
+        STATS["read_seconds"] += time.monotonic() - started
+        return words
+
+    def words_near(self, region):
+        """The words for a look confined to region (x, y, w, h): the whole
+        screen's where it is read already, else those of the region and a
+        margin around it, read on their own. A reading costs as the area
+        read, and many a step looks at one part of the screen alone; the
+        margin keeps a word at the region's edge whole, so that inside()
+        takes or leaves it as on the whole screen. A large region is read
+        with the whole screen."""
+        if region is None or self._words is not None:
+            return self.words()
+        size = _picture_size(self.path)
+        x, y, w, h = (int(v) for v in region)
+        x0, y0 = max(0, x - _AROUND), max(0, y - _AROUND)
+        x1, y1 = x + w + _AROUND, y + h + _AROUND
+        if size:
+            x1, y1 = min(x1, size[0]), min(y1, size[1])
+        if not size or x0 >= x1 or y0 >= y1 or (x1 - x0) * (y1 - y0) > size[0] * size[1] // 3:
+            return self.words()
+        box = (x0, y0, x1 - x0, y1 - y0)
+        if self._key is None:
+            with open(self.path, "rb") as f:
+                self._key = hashlib.sha1(f.read()).hexdigest()
+        key = (self._key, box)
+        if key not in _WORDS_READ:
+            _WORDS_READ[key] = self.words_in(box)
+        return _WORDS_READ[key]
 
     def _read(self, box=None):
         # Twice the size reads the small widget text far better.
@@ -111,11 +147,25 @@ class Screen:
     def text(self):
         return " ".join(w[0] for w in self.words())
 
-    def find(self, phrase, region=None):
+    def find(self, phrase, region=None, alone=False):
         """The box (x, y, w, h) of the words of `phrase` in reading order, or None.
-        Case and trailing punctuation do not count."""
+        Case and trailing punctuation do not count. With alone, the region
+        is read on its own first (words_near): for a look that expects the
+        phrase there (a click's target), that reading is all it costs."""
+        if not (alone and region):
+            return self._find(phrase, region, self.words())
+        found = self._find(phrase, region, self.words_near(region))
+        if found is None and self._words is None:
+            # A part read alone is thresholded on its own, and now and then
+            # loses a word the whole screen's reading has (a default button's
+            # label): what it does not find is looked for on the whole screen.
+            found = self._find(phrase, region, self.words())
+        return found
+
+    @staticmethod
+    def _find(phrase, region, read):
         wanted = [norm(p) for p in phrase.split()]
-        words = [w for w in self.words() if not region or inside(w, region)]
+        words = [w for w in read if not region or inside(w, region)]
         for i in range(len(words) - len(wanted) + 1):
             run = words[i:i + len(wanted)]
             if all(norm(w[0]) == want for w, want in zip(run, wanted)):
@@ -126,8 +176,8 @@ class Screen:
                 return (x0, y0, x1 - x0, y1 - y0)
         return None
 
-    def has(self, phrase, region=None):
-        return self.find(phrase, region) is not None
+    def has(self, phrase, region=None, alone=False):
+        return self.find(phrase, region, alone) is not None
 
     def find_name(self, name, region=None):
         """The box of a one-word name made up for the journey (a queue's):
@@ -145,19 +195,112 @@ class Screen:
     def has_name(self, name, region=None):
         return self.find_name(name, region) is not None
 
+    def rgb(self, box):
+        """The part (x, y, w, h) of the screenshot as 8-bit RGB bytes, row
+        after row, as convert -crop ... rgb:- gives them: clipped to the
+        screen, and empty for a part wholly outside it."""
+        return rgb_crop(self.path, box, self.env)
+
     def pixels(self, box):
         """The (r, g, b) rows of the part (x, y, w, h) of the screenshot."""
         x, y, w, h = (int(v) for v in box)
-        raw = subprocess.run(["convert", self.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
-                             capture_output=True, env=_one_thread(self.env), check=True).stdout
+        raw = self.rgb(box)
+        w = _clipped_width(self.path, x, w) or w
         return [[tuple(raw[(r * w + c) * 3:(r * w + c) * 3 + 3]) for c in range(w)] for r in range(len(raw) // (3 * w))]
 
     def pixel(self, x, y):
         """(r, g, b) of one point of the screenshot, 0 to 255 each."""
-        out = subprocess.run(["convert", self.path, "-crop", f"1x1+{int(x)}+{int(y)}", "-depth", "8", "txt:-"],
-                             capture_output=True, text=True, env=_one_thread(self.env)).stdout
-        m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1] if out else "")
-        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0)
+        raw = self.rgb((x, y, 1, 1))
+        return tuple(raw[:3]) if len(raw) >= 3 else (0, 0, 0)
+
+
+# How far around a region its words are read (a word's height and more).
+_AROUND = 24
+
+
+def _picture_size(path):
+    """(width, height) from a PNG's header, or None."""
+    with contextlib.suppress(OSError), open(path, "rb") as f:
+        head = f.read(24)
+        if head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR":
+            return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+    return None
+
+
+# The decoded screenshots, by path and the file's identity: the polls of a
+# step read one picture at several places.
+_DECODED = {}
+
+
+def _screengrab_png(path):
+    """(width, height, rgb) of a PNG as screengrab writes it (8-bit RGB, not
+    interlaced, no row filters), decoded here; None for any other PNG, which
+    convert reads instead. A look at a few pixels started a convert that
+    decoded the whole screenshot, at every poll."""
+    try:
+        st = os.stat(path)
+    except OSError:
+        return None
+    key = (path, st.st_mtime_ns, st.st_size, st.st_ino)
+    if _DECODED.get("key") == key:
+        return _DECODED["picture"]
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at, idat, head = 8, [], None
+    while at + 8 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind = data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + length]
+        if len(body) != length:
+            return None
+        if kind == b"IHDR":
+            head = body
+        elif kind == b"IDAT":
+            idat.append(body)
+        elif kind == b"IEND":
+            break
+        at += 12 + length
+    # Width, height, 8 bits, colour type 2 (RGB), deflate, filter method 0,
+    # not interlaced.
+    if not head or len(head) != 13 or head[8:13] != b"\x08\x02\x00\x00\x00":
+        return None
+    w, h = int.from_bytes(head[0:4], "big"), int.from_bytes(head[4:8], "big")
+    try:
+        raw = zlib.decompress(b"".join(idat))
+    except zlib.error:
+        return None
+    line = 1 + 3 * w
+    if len(raw) != line * h or any(raw[r * line] for r in range(h)):
+        return None
+    picture = (w, h, raw)
+    _DECODED.update(key=key, picture=picture)
+    return picture
+
+
+def _clipped_width(path, x, w):
+    picture = _screengrab_png(path)
+    if picture is None:
+        return None
+    x0 = max(0, int(x))
+    return max(0, min(picture[0], int(x) + int(w)) - x0)
+
+
+def rgb_crop(path, box, env):
+    """The part (x, y, w, h) of the picture at path as 8-bit RGB rows, as
+    convert -crop WxH+X+Y +repage -depth 8 rgb:- writes it."""
+    x, y, w, h = (int(v) for v in box)
+    picture = _screengrab_png(path)
+    if picture is None:
+        return subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                              capture_output=True, env=_one_thread(env), check=True).stdout
+    pw, ph, raw = picture
+    x0, y0, x1, y1 = max(0, x), max(0, y), min(pw, x + w), min(ph, y + h)
+    if x0 >= x1 or y0 >= y1:
+        return b""
+    line = 1 + 3 * pw
+    return b"".join(raw[r * line + 1 + 3 * x0:r * line + 1 + 3 * x1] for r in range(y0, y1))
 
 
 def one_edit(a, b):
@@ -422,6 +565,39 @@ class Journey:
 
         self.wait("the new window stands where the first does", placed, 20)
 
+    def front(self):
+        """(window id, (x, y, w, h)) of the active window, or (None, None).
+        Its place is the X server's: xdotool's geometry of a framed window
+        stands a title bar too low."""
+        window = self.xdo("getactivewindow").strip()
+        info = self._window_info(window) if window else {}
+        try:
+            return window, tuple(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                         "Width", "Height"))
+        except (KeyError, ValueError):
+            return None, None
+
+    def in_front(self, s, *phrases):
+        """Whether the active window (a dialog) shows every phrase on the
+        screenshot s, read in that window alone: a dialog's words cost a
+        fraction of the whole screen's. The window's id, or None."""
+        window, box = self.front()
+        return window if box and all(s.has(p, region=box, alone=True) for p in phrases) else None
+
+    def dialog_step(self, name, phrase, timeout=20.0):
+        """step() until the active window shows phrase; its id."""
+        shown = []
+        self.step(name, lambda s: (shown.append(self.in_front(s, phrase)) or shown[-1]), timeout)
+        return shown[-1]
+
+    def viewable(self, window):
+        """Whether the window is on the screen (mapped, and not gone)."""
+        return self._window_info(window).get("Map State") == "IsViewable"
+
+    def closed_step(self, name, window, timeout=20.0):
+        """step() until the window (a dialog_step's) has left the screen."""
+        self.step(name, lambda s: not self.viewable(window), timeout)
+
     def activate(self, window):
         self.xdo("windowactivate", "--sync", window)
         time.sleep(0.3)
@@ -507,7 +683,7 @@ class Journey:
     # ---- the user's moves made of the above
     def click_text(self, phrase, region=None, timeout=15.0, offset=(0, 0), double=False):
         """Clicks the middle of the words `phrase` once they are on the screen."""
-        box = self.wait(f"'{phrase}' on the screen", lambda: self.peek().find(phrase, region), timeout)
+        box = self.wait(f"'{phrase}' on the screen", lambda: self.peek().find(phrase, region, alone=True), timeout)
         self.click(box[0] + box[2] / 2 + offset[0], box[1] + box[3] / 2 + offset[1], double=double)
         return box
 
@@ -521,14 +697,15 @@ class Journey:
 
     def save_new(self, path, timeout=20.0, keys="ctrl+s"):
         """Ctrl+S (or keys) on a label not saved yet: the path typed in the
-        save dialog."""
+        save dialog. The dialog's window id (for closed_step)."""
         self.key(keys)
-        self.step("Save opens the save dialog" if keys == "ctrl+s" else f"{keys} opens the save dialog",
-                  lambda s: s.has("Look in"))
+        dialog = self.dialog_step("Save opens the save dialog" if keys == "ctrl+s" else f"{keys} opens the save dialog",
+                         "Look in")
         self.key("ctrl+a")
         self.type(path)
         self.key("Return")
         self.wait("the label is saved", lambda: os.path.isfile(path), timeout)
+        return dialog
 
 
 # The title a window without one of its own gets: the program's name alone.

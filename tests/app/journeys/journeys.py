@@ -169,7 +169,9 @@ def edit_label(j, what):
     object panel of that window then shows the text's settings."""
     x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
     j.click_text("Text", region=(x + 100, y + 10, 500, 120))
-    j.step(f"the {what} label has a new text", lambda s: s.has("Text Direction", region=(x, y, w, h)))
+    # The object panel stands at the window's right edge.
+    panel = (x + w - 360, y, 360, h)
+    j.step(f"the {what} label has a new text", lambda s: s.has("Text Direction", region=panel, alone=True))
 
 
 def quit_two_edited_windows(j):

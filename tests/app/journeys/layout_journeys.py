@@ -60,14 +60,18 @@ def layout_menu_item(s, phrase, column, top):
     """The box of the menu item `phrase` on the screen s: its first word
     starts within column (left, right) and below top."""
     wanted = [journey.norm(p) for p in phrase.split()]
-    words = [w for w in s.words() if w[2] >= top]
-    for i, w in enumerate(words):
-        if not column[0] <= w[1] <= column[1]:
-            continue
-        run = words[i:i + len(wanted)]
-        if len(run) == len(wanted) and all(journey.norm(r[0]) == n for r, n in zip(run, wanted)):
-            x1 = max(r[1] + r[3] for r in run)
-            return (w[1], min(r[2] for r in run), x1 - w[1], max(r[2] + r[4] for r in run) - min(r[2] for r in run))
+    # The menu's part of the screen is read first, the whole screen only
+    # where that reading lacks the item.
+    for read in (s.words_near((column[0] - 16, top, 440, 480)), s.words()):
+        words = [w for w in read if w[2] >= top]
+        for i, w in enumerate(words):
+            if not column[0] <= w[1] <= column[1]:
+                continue
+            run = words[i:i + len(wanted)]
+            if len(run) == len(wanted) and all(journey.norm(r[0]) == n for r, n in zip(run, wanted)):
+                x1 = max(r[1] + r[3] for r in run)
+                return (w[1], min(r[2] for r in run), x1 - w[1],
+                        max(r[2] + r[4] for r in run) - min(r[2] for r in run))
     return None
 
 
@@ -233,12 +237,12 @@ def layout_save_as(j, label):
     if os.path.exists(label.path):
         return
     j.key("ctrl+s")
-    j.step("the save dialog opens", lambda s: s.has("Look in"))
+    dialog = j.dialog_step("the save dialog opens", "Look in")
     j.key("ctrl+a")
     j.type(label.path)
     j.key("Return")
     j.wait("the label is saved", lambda: os.path.exists(label.path), 15)
-    j.step("the save dialog closes", lambda s: not s.has("Look in"))
+    j.closed_step("the save dialog closes", dialog)
 
 
 def layout_text_font(objects, name):

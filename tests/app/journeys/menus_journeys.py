@@ -135,13 +135,10 @@ class MenuRunner:
     def grab_signature(self):
         self.j.xdo("mousemove", *MENUS_REST)
         s = self.j.peek()
-        path = s.path
         if self.region:
-            x, y, w, h = self.region
-            path = s.path[:-4] + "-part.png"
-            subprocess.run(["convert", s.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-strip", path],
-                           check=True, env=journey._one_thread(self.j.env))
-        with open(path, "rb") as f:
+            # The region's pixels as they stand: equal pixels, equal looks.
+            return hashlib.sha1(s.rgb(self.region)).hexdigest()
+        with open(s.path, "rb") as f:
             return hashlib.sha1(f.read()).hexdigest()
 
     def settled(self, timeout=MENUS_EFFECT):

@@ -72,12 +72,12 @@ class RenderedLabel(panels.PanelsLabel):
     def save_as(self):
         j = self.j
         j.key("ctrl+s")
-        j.step("the save dialog opens", lambda s: s.has("Look in"))
+        dialog = j.dialog_step("the save dialog opens", "Look in")
         j.key("ctrl+a")
         j.type(self.path)
         j.key("Return")
         j.wait("the label is saved", lambda: os.path.exists(self.path), 15)
-        j.step("the save dialog closes", lambda s: not s.has("Look in"))
+        j.closed_step("the save dialog closes", dialog)
 
 
 OBJECTS = panels.panels_node("document", "body", "sheet", "objects")
@@ -183,12 +183,12 @@ def image_panel(j, label):
     def change_to(path):
         def act():
             j.click(change[0] + change[2] / 2, change[1] + change[3] / 2)
-            j.step("the Change dialog shows", lambda s: s.has("Look in"))
+            dialog = j.dialog_step("the Change dialog shows", "Look in")
             j.type(path)
             j.key("Return")
             # The save key goes to the window only once the dialog has gone
             # (the panel's own "File Name" stays, so the dialog's "Look in" tells).
-            j.step("the Change dialog closes", lambda s: not s.has("Look in"))
+            j.closed_step("the Change dialog closes", dialog)
         return act
 
     label.check("image: Change", change_to(os.path.join(j.documents, "checks.png")), IMAGE, "checks.png")

@@ -63,13 +63,9 @@ class PanelsLabel:
         return subprocess.run(["unzip", "-tq", self.path], capture_output=True).returncode == 0
 
     def canvas(self, name):
-        x, y, w, h = PANELS_CANVAS
         path = os.path.join(self.j.home, f"canvas-{name}.png")
         self.j.grab(path)
-        subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:" + path + ".rgb"],
-                       check=True, env=journey._one_thread(self.j.env))
-        with open(path + ".rgb", "rb") as f:
-            return f.read()
+        return journey.rgb_crop(path, PANELS_CANVAS, self.j.env)
 
     def edit(self, item):
         """Edit > Undo or Redo through the menu, so that a text field with
@@ -78,9 +74,12 @@ class PanelsLabel:
         if self.edit_menu is None:
             box = self.j.click_text("Edit", region=(40, 130, 300, 40))
             self.edit_menu = (box[0] + box[2] / 2, box[1] + box[3] / 2)
-            s = self.j.step("the Edit menu offers Undo and Redo", lambda s: s.has("Undo") and s.has("Redo"))
+            # Undo and Redo are the menu's first two items, just below its title.
+            top = (box[0] - 20, box[1] + box[3], 260, 70)
+            s = self.j.step("the Edit menu offers Undo and Redo",
+                            lambda s: s.has("Undo", region=top, alone=True) and s.has("Redo", region=top, alone=True))
             for name in ("Undo", "Redo"):
-                found = s.find(name)
+                found = s.find(name, region=top, alone=True)
                 self.items[name] = (found[0] + found[2] / 2 - self.edit_menu[0],
                                     found[1] + found[3] / 2 - self.edit_menu[1])
         else:
@@ -163,12 +162,12 @@ def sidebar_panels(j):
 
     label = PanelsLabel(j, os.path.join(j.documents, "panels.ngx"))
     j.key("ctrl+s")
-    j.step("the save dialog opens", lambda s: s.has("Look in"))
+    dialog = j.dialog_step("the save dialog opens", "Look in")
     j.key("ctrl+a")
     j.type(label.path)
     j.key("Return")
     j.wait("the label is saved", lambda: os.path.exists(label.path), 15)
-    j.step("the save dialog closes", lambda s: not s.has("Look in"))
+    j.closed_step("the save dialog closes", dialog)
     if panels_xpath(panels_label_xml(label.path), TEXT + panels_node("data")) != "Hello":
         raise journey.JourneyFailed("the saved text does not read Hello")
 
@@ -251,7 +250,7 @@ def gallery_panels(j):
     j.click(box[0] + 57, box[1] - 102)
     j.step("the Table panel shows", lambda s: s.has("Matrix") and s.has("Row"))
     j.key("ctrl+s")
-    j.step("the save dialog opens", lambda s: s.has("Look in"))
+    j.dialog_step("the save dialog opens", "Look in")
     j.key("ctrl+a")
     j.type(label.path)
     j.key("Return")

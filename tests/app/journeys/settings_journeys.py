@@ -243,7 +243,7 @@ def preferences_and_keys(j):
     # ---- save, quit and open the file again
     j.activate(main_id)
     j.key("ctrl+s")
-    j.step("Save asks where, in the Documents folder", lambda s: s.has("Look in"))
+    j.dialog_step("Save asks where, in the Documents folder", "Look in")
     target = os.path.join(j.documents, "settings-journey.ngx")
     j.key("ctrl+a")
     j.type(target)

@@ -228,8 +228,8 @@ protected:
         return doc;
     }
     static std::vector<uint8_t> Printed(NCWNgx& doc) {
-        const auto image = doc.iNgx()->getPrintingImage(0);
-        return image ? image->data : std::vector<uint8_t>();
+        auto image = doc.iNgx()->getPrintingImage(0);
+        return image ? std::move(image->data) : std::vector<uint8_t>();
     }
 };
 
@@ -256,10 +256,10 @@ TEST_P(BarcodeSweep, WritingTheValueItHasKeepsThePrintImage) {
         ASSERT_FALSE(first.empty()) << what;
         for (const Write& w : Writes(*b)) {
             w.again(*b);
-            const std::vector<uint8_t> now = Printed(*doc);
+            std::vector<uint8_t> now = Printed(*doc);
             EXPECT_TRUE(now == first) << what << ": " << w.name << " written with the value it has changes the print";
             // Each write is held to the print it started from.
-            first = now;
+            first.swap(now);
         }
     }
 }

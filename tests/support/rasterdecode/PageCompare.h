@@ -1,6 +1,7 @@
 #pragma once
 // Dot-for-dot comparison of a decoded printed page with the label image it was
 // printed from, read back by ImageMagick (not by the SDK's decoder).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,14 +31,32 @@ inline Gray readGray(const std::string& path, int width, int height) {
 inline int differingDots(const rasterdecode::Page& page, const Gray& image, int offset) {
     if (image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) return -1;
     int differ = std::abs(page.height() - image.height) * image.width;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width; ++x) {
-            const int ix = x - offset;
-            const bool inImage = y < image.height && ix >= 0 && ix < image.width;
-            const bool black =
-                inImage && image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(ix)] < 128;
-            differ += black != (page.at(x, y) == rasterdecode::BLACK);
+    // Row by row, in three spans: the comparison is made at every place a
+    // label may start on the head, and a dot looked up through the page for
+    // each took most of a test's time. Beside the image a black dot
+    // differs; a dot past the end of its row is no black one.
+    const int from = std::clamp(offset, 0, page.width);
+    const int to = std::clamp(offset + image.width, from, page.width);
+    for (int y = 0; y < page.height(); ++y) {
+        const std::vector<uint8_t>& row = page.rows[std::size_t(y)];
+        const int dots = std::min(int(row.size()), page.width);
+        const uint8_t* d = row.data();
+        auto blackIn = [&](int x0, int x1) {
+            int n = 0;
+            for (int x = x0; x < std::min(x1, dots); ++x) n += d[x] == rasterdecode::BLACK;
+            return n;
+        };
+        differ += blackIn(0, from) + blackIn(to, page.width);
+        if (y >= image.height) {
+            differ += blackIn(from, to);
+            continue;
         }
+        const unsigned char* levels = image.pixels.data() + std::size_t(y) * std::size_t(image.width);
+        const int shown = std::min(to, std::max(from, dots));
+        for (int x = from; x < shown; ++x)
+            differ += (levels[x - offset] < 128) != (d[x] == rasterdecode::BLACK);
+        for (int x = shown; x < to; ++x) differ += levels[x - offset] < 128;
+    }
     return differ;
 }
 
