@@ -66,10 +66,7 @@ class Screen:
     def words(self):
         """[(text, left, top, width, height)] as tesseract reads them."""
         if self._words is None:
-            if self._key is None:
-                with open(self.path, "rb") as f:
-                    self._key = hashlib.sha1(f.read()).hexdigest()
-            key = self._key
+            key = self._file_key()
             self._words = _WORDS_READ.get(key)
         if self._words is None:
             started = time.monotonic()
@@ -90,6 +87,13 @@ class Screen:
         STATS["read_seconds"] += time.monotonic() - started
         return words
 
+    def _file_key(self):
+        """The screenshot's digest, the key of what is read of it."""
+        if self._key is None:
+            with open(self.path, "rb") as f:
+                self._key = hashlib.sha1(f.read()).hexdigest()
+        return self._key
+
     def words_near(self, region):
         """The words for a look confined to region (x, y, w, h): the whole
         screen's where it is read already, else those of the region and a
@@ -109,10 +113,7 @@ class Screen:
         if not size or x0 >= x1 or y0 >= y1 or (x1 - x0) * (y1 - y0) > size[0] * size[1] // 3:
             return self.words()
         box = (x0, y0, x1 - x0, y1 - y0)
-        if self._key is None:
-            with open(self.path, "rb") as f:
-                self._key = hashlib.sha1(f.read()).hexdigest()
-        key = (self._key, box)
+        key = (self._file_key(), box)
         if key not in _WORDS_READ:
             _WORDS_READ[key] = self.words_in(box)
         return _WORDS_READ[key]

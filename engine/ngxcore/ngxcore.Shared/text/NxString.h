@@ -145,9 +145,10 @@ public:
     void InitNxStringObj();
 
     // A copy of other's units from from on (count of them at most), as the
-    // copy constructor makes it (text, font and placement; nothing measured), in a run given back
-    // before where one is kept: layout cuts and joins runs at every size a
-    // fit tries, and a kept run keeps the storage of its tables.
+    // copy constructor makes it (text, font and placement; nothing
+    // measured), in a run given back before where one is kept: layout cuts
+    // and joins runs at every size a fit tries, and a kept run keeps the
+    // storage of its tables.
     static CNxString* MakeCopy(const CNxString& other, size_t from = 0, size_t count = SIZE_MAX);
     // Gives a run that is no longer listed back: kept for MakeCopy when it
     // is a plain run without an inner object, else deleted.
