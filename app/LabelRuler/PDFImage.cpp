@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProcess>
 
+#include <algorithm>
 #include <optional>
 
 PDFImage::Reader PDFImage::reader;
@@ -17,6 +18,8 @@ namespace {
 // a page itself; the limit here keeps a reader that misbehaves from making
 // the editor allocate what it names.
 constexpr double kMaxPixels = 200e6;
+// The rows of a page taken from the reader and painted at a time.
+constexpr qint64 kBandBytes = 1 << 20;
 
 // One run of the reader over one file. Its output is taken only when it is
 // complete and the program then exited with 0; anything short, long, garbled
@@ -120,16 +123,25 @@ QImage PDFImage::firstPage(const QString& path, double dpi) {
     // renders may be a row and a column larger than that measure.
     if (!wide || !high || width < 1 || height < 1 || double(width - 1) * double(height - 1) > kMaxPixels)
         return {};
-    QImage view(width, height, QImage::Format_ARGB32);
-    if (view.isNull() || view.bytesPerLine() != qsizetype(width) * 4) return {};
-    if (!run.read(reinterpret_cast<char*>(view.bits()), view.sizeInBytes()) || !run.finishedCleanly())
-        return {};
     // The page comes transparent where nothing is drawn; a label shows paper.
-    QImage page32(view.size(), QImage::Format_RGB32);
+    // It is laid on the paper a band of rows at a time as the reader writes
+    // them, so a large page is never held twice and the painting keeps pace
+    // with the reader.
+    QImage page32(width, height, QImage::Format_RGB32);
+    if (page32.isNull()) return {};
     page32.fill(Qt::white);
+    const qint64 rowBytes = qint64(width) * 4;
+    const int bandRows = int(std::clamp<qint64>(kBandBytes / rowBytes, 1, height));
+    QImage band(width, bandRows, QImage::Format_ARGB32);
+    if (band.isNull() || band.bytesPerLine() != rowBytes) return {};
     {
         QPainter p(&page32);
-        p.drawImage(0, 0, view);
+        for (int y = 0; y < height; y += bandRows) {
+            const int rows = std::min(bandRows, height - y);
+            if (!run.read(reinterpret_cast<char*>(band.bits()), rows * rowBytes)) return {};
+            p.drawImage(QPoint(0, y), band, QRect(0, 0, width, rows));
+        }
     }
+    if (!run.finishedCleanly()) return {};
     return page32;
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +100,10 @@ int render(const char* path, double dpi) {
         return refused;
     const std::string header =
         "NUVEXPAGE " + std::to_string(image.width()) + " " + std::to_string(image.height()) + "\n";
+    // A page is tens of megabytes: a wider pipe passes it with fewer turns
+    // between this program and the editor (where stdout is no pipe, or the
+    // system allows less, it stays as it is).
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
     if (!writeAll(header.data(), header.size())) return notWritten;
     const size_t row = size_t(image.width()) * 4;
     const size_t stride = size_t(image.bytes_per_row());
