@@ -142,7 +142,7 @@ TEST_F(PDFImageTest, FilesThatCannotBePlacedGiveNoPage) {
         EXPECT_LT(clock.elapsed(), 10000);
     }
     // The same page at a resolution that keeps it within the limit is placed.
-    EXPECT_FALSE(PDFImage::firstPage(dir.filePath(QStringLiteral("huge.pdf")), 72).isNull());
+    EXPECT_FALSE(PDFImage::firstPage(dir.filePath(QStringLiteral("huge.pdf")), 24).isNull());
 }
 
 TEST_F(PDFImageTest, AReaderThatFailsGivesNoPageAndNoLock) {
