@@ -1,23 +1,93 @@
 #include "LabelRuler/PDFImage.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 
-#include <poppler-document.h>
-#include <poppler-image.h>
-#include <poppler-page.h>
-#include <poppler-page-renderer.h>
+#include <algorithm>
+#include <optional>
 
-#include <memory>
+PDFImage::Reader PDFImage::reader;
 
 namespace {
 // A page at 300 dpi larger than this many pixels (an A0 sheet is about
-// 140 million) is refused rather than allocated.
+// 140 million) is refused rather than allocated. nuvex-pdf-page refuses such
+// a page itself; the limit here keeps a reader that misbehaves from making
+// the editor allocate what it names.
 constexpr double kMaxPixels = 200e6;
+// The rows of a page taken from the reader and painted at a time.
+constexpr qint64 kBandBytes = 1 << 20;
 
-std::unique_ptr<poppler::document> load(const QString& path) {
-    return std::unique_ptr<poppler::document>(
-        poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+// One run of the reader over one file. Its output is taken only when it is
+// complete and the program then exited with 0; anything short, long, garbled
+// or late is a file that could not be read. The program is stopped when it
+// overruns its time or the run is given up.
+class ReaderRun {
+public:
+    explicit ReaderRun(const QStringList& arguments) : deadline_(PDFImage::reader.timeoutMs) {
+        QString program = PDFImage::reader.program;
+        if (program.isEmpty())
+            program = QCoreApplication::applicationDirPath() + QStringLiteral("/nuvex-pdf-page");
+        // poppler's complaints about a damaged file go where they went when
+        // it ran in the editor.
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(program, arguments, QIODevice::ReadOnly);
+        if (!process_.waitForStarted(remaining()))
+            qWarning("Could not start %s: %s", qPrintable(program), qPrintable(process_.errorString()));
+    }
+    ~ReaderRun() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    ReaderRun(const ReaderRun&) = delete;
+    ReaderRun& operator=(const ReaderRun&) = delete;
+
+    // The first line, newline and all, if one comes within `limit` bytes.
+    std::optional<QByteArray> line(qint64 limit) {
+        while (!process_.canReadLine()) {
+            if (process_.bytesAvailable() >= limit) return std::nullopt;
+            if (!process_.waitForReadyRead(remaining()) && !process_.canReadLine()) return std::nullopt;
+        }
+        const QByteArray text = process_.readLine(limit + 1);
+        if (text.size() > limit) return std::nullopt;
+        return text;
+    }
+
+    // Exactly `size` bytes into `into`.
+    bool read(char* into, qint64 size) {
+        while (size > 0) {
+            if (process_.bytesAvailable() == 0 && !process_.waitForReadyRead(remaining()) &&
+                process_.bytesAvailable() == 0)
+                return false;
+            const qint64 n = process_.read(into, size);
+            if (n <= 0) return false;
+            into += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    // The program exited by itself with 0 and wrote nothing more.
+    bool finishedCleanly() {
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(remaining())) return false;
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0 &&
+               process_.bytesAvailable() == 0;
+    }
+
+private:
+    int remaining() const { return int(deadline_.remainingTime()); }
+
+    QDeadlineTimer deadline_;
+    QProcess process_;
+};
+
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
 }
 }  // namespace
 
@@ -31,35 +101,47 @@ bool PDFImage::isPDF(const QString& path) {
 
 bool PDFImage::isEncrypted(const QString& path) {
     if (!isPDF(path)) return false;
-    const auto document = load(path);
-    // A file poppler cannot open without a password is locked.
-    if (!document) return false;
-    return document->is_encrypted() || document->is_locked();
+    // A file the reader cannot open, or a reader that fails, is broken
+    // rather than locked: placing it fails later with its own alert.
+    ReaderRun run({QStringLiteral("probe"), absolute(path)});
+    const std::optional<QByteArray> word = run.line(16);
+    return word && *word == "locked\n" && run.finishedCleanly();
 }
 
 QImage PDFImage::firstPage(const QString& path, double dpi) {
     if (!isPDF(path)) return {};
-    const auto document = load(path);
-    if (!document || document->is_encrypted() || document->is_locked() || document->pages() < 1) return {};
-    const std::unique_ptr<poppler::page> page(document->create_page(0));
-    if (!page) return {};
-    const poppler::rectf box = page->page_rect();
-    const double pixels = (box.width() / 72.0 * dpi) * (box.height() / 72.0 * dpi);
-    if (!(pixels > 0) || pixels > kMaxPixels) return {};
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-    if (!image.is_valid() || image.format() != poppler::image::format_argb32) return {};
-    QImage view(reinterpret_cast<const uchar*>(image.const_data()), image.width(), image.height(),
-                image.bytes_per_row(), QImage::Format_ARGB32);
+    ReaderRun run({QStringLiteral("render"), absolute(path), QString::number(dpi, 'g', 17)});
+    const std::optional<QByteArray> header = run.line(64);
+    if (!header) return {};
+    const QList<QByteArray> fields = header->chopped(1).split(' ');
+    if (fields.size() != 3 || fields[0] != "NUVEXPAGE") return {};
+    bool wide = false;
+    bool high = false;
+    const int width = fields[1].toInt(&wide);
+    const int height = fields[2].toInt(&high);
+    // The reader measures the page before it renders it, and the picture it
+    // renders may be a row and a column larger than that measure.
+    if (!wide || !high || width < 1 || height < 1 || double(width - 1) * double(height - 1) > kMaxPixels)
+        return {};
     // The page comes transparent where nothing is drawn; a label shows paper.
-    QImage page32(view.size(), QImage::Format_RGB32);
+    // It is laid on the paper a band of rows at a time as the reader writes
+    // them, so a large page is never held twice and the painting keeps pace
+    // with the reader.
+    QImage page32(width, height, QImage::Format_RGB32);
+    if (page32.isNull()) return {};
     page32.fill(Qt::white);
+    const qint64 rowBytes = qint64(width) * 4;
+    const int bandRows = int(std::clamp<qint64>(kBandBytes / rowBytes, 1, height));
+    QImage band(width, bandRows, QImage::Format_ARGB32);
+    if (band.isNull() || band.bytesPerLine() != rowBytes) return {};
     {
         QPainter p(&page32);
-        p.drawImage(0, 0, view);
+        for (int y = 0; y < height; y += bandRows) {
+            const int rows = std::min(bandRows, height - y);
+            if (!run.read(reinterpret_cast<char*>(band.bits()), rows * rowBytes)) return {};
+            p.drawImage(QPoint(0, y), band, QRect(0, 0, width, rows));
+        }
     }
+    if (!run.finishedCleanly()) return {};
     return page32;
 }

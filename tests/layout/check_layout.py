@@ -35,18 +35,28 @@ for lib, other in (("libTVNGXWrapperMac.so", "libVandrel"), ("libVandrel.so", "l
 linked = {
     "libTVNGXWrapperMac.so": ("libxml2", "libminizip", "libtiff", "libjpeg", "libgif", "libcairo"),
     "libVandrel.so": ("libxml2", "libtiff", "libjpeg", "libgif"),
-    "NuvexEditor": ("libTVNGXWrapperMac", "libVandrel", "libcurl", "libcups", "libcairo", "libpoppler-cpp"),
+    "NuvexEditor": ("libTVNGXWrapperMac", "libVandrel", "libcurl", "libcups", "libcairo"),
+    "nuvex-pdf-page": ("libpoppler-cpp",),
 }
 for lib, wanted in linked.items():
     path = libs / lib
     if not path.exists():
-        if lib != "NuvexEditor" or (src / "app").is_dir():
+        if lib not in ("NuvexEditor", "nuvex-pdf-page") or (src / "app").is_dir():
             problems.append(f"{lib} was not built")
         continue
     names = needed(path)
     for w in wanted:
         if not any(n.startswith(w + ".") or n.startswith(w + "-") for n in names):
             problems.append(f"{lib} does not link {w}")
+
+# poppler and the libraries behind it are loaded by nuvex-pdf-page, which reads
+# the PDFs the editor places, never at the editor's start.
+editor = libs / "NuvexEditor"
+if editor.exists():
+    loaded = subprocess.run(["ldd", str(editor)], capture_output=True, text=True, check=True).stdout
+    for name in ("libpoppler", "libnss3", "libsmime3", "liblcms2", "libopenjp2"):
+        if re.search(r"^\s*" + name + r"[.-]", loaded, re.M):
+            problems.append(f"NuvexEditor loads {name}")
 
 # A library opened by hand hides a dependency from all of them.
 dlopen = re.compile(r"\bdl(open|sym)\s*\(")
