@@ -57,49 +57,6 @@ function(nuvex_area target owner)
   set_property(GLOBAL APPEND PROPERTY NUVEX_${owner}_AREAS ${target})
 endfunction()
 
-# An area that runs a program of the project, rather than linking its code,
-# names the program here. Every test or benchmark that links the area, even
-# through other areas, then builds the program too: the area runs it from the
-# folder of the program it is linked into, the one output folder.
-#   nuvex_area_runs(<area> <program>...)
-function(nuvex_area_runs area)
-  set_property(TARGET ${area} APPEND PROPERTY NUVEX_RUNS_PROGRAMS ${ARGN})
-endfunction()
-
-# Run once every target exists (the end of the top folder): walks what each
-# test and benchmark links, through the areas' own dependencies, for the
-# programs those areas run.
-function(nuvex_build_programs_areas_run)
-  get_property(linking GLOBAL PROPERTY NUVEX_LINKING_PROGRAMS)
-  foreach(target IN LISTS linking)
-    get_target_property(queue ${target} LINK_LIBRARIES)
-    set(seen "")
-    set(runs "")
-    while(queue)
-      list(POP_FRONT queue item)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-      # Outside libraries (dep::, Qt6:: ...) run nothing of ours.
-      if(item MATCHES "::" OR NOT TARGET "${item}" OR item IN_LIST seen)
-        continue()
-      endif()
-      list(APPEND seen "${item}")
-      get_target_property(programs ${item} NUVEX_RUNS_PROGRAMS)
-      if(programs)
-        list(APPEND runs ${programs})
-      endif()
-      get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
-      if(deps)
-        list(APPEND queue ${deps})
-      endif()
-    endwhile()
-    if(runs)
-      list(REMOVE_DUPLICATES runs)
-      add_dependencies(${target} ${runs})
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL nuvex_build_programs_areas_run)
-
 # Adds every folder below <root> that holds a CMakeLists.txt (an area or a test
 # folder). Area files never add subfolders themselves.
 function(nuvex_add_tree root)
@@ -225,7 +182,6 @@ function(nuvex_test target)
     nuvex_test_share_pch(${target} nuvex_test_pch_gtest)
   endif()
   add_dependencies(${target} nuvex_resources)
-  set_property(GLOBAL APPEND PROPERTY NUVEX_LINKING_PROGRAMS ${target})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -255,5 +211,4 @@ function(nuvex_bench target)
     target_compile_options(${target} PRIVATE -g1)
   endif()
   target_link_libraries(${target} PRIVATE ${B_DEPS} benchmark::benchmark Threads::Threads)
-  set_property(GLOBAL APPEND PROPERTY NUVEX_LINKING_PROGRAMS ${target})
 endfunction()

@@ -1,5 +1,7 @@
 #include "LabelRuler/PDFImage.h"
 
+#include "PDFPage/PDFPageFormat.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,11 +15,10 @@
 PDFImage::Reader PDFImage::reader;
 
 namespace {
-// A page at 300 dpi larger than this many pixels (an A0 sheet is about
-// 140 million) is refused rather than allocated. nuvex-pdf-page refuses such
-// a page itself; the limit here keeps a reader that misbehaves from making
-// the editor allocate what it names.
-constexpr double kMaxPixels = 200e6;
+// nuvex-pdf-page refuses a page beyond the limit itself; holding it to the
+// limit here keeps a reader that misbehaves from making the editor allocate
+// what it names.
+using PDFPageFormat::kMaxPixels;
 // The rows of a page taken from the reader and painted at a time.
 constexpr qint64 kBandBytes = 1 << 20;
 
@@ -114,7 +115,7 @@ QImage PDFImage::firstPage(const QString& path, double dpi) {
     const std::optional<QByteArray> header = run.line(64);
     if (!header) return {};
     const QList<QByteArray> fields = header->chopped(1).split(' ');
-    if (fields.size() != 3 || fields[0] != "NUVEXPAGE") return {};
+    if (fields.size() != 3 || fields[0] != PDFPageFormat::kHeaderTag) return {};
     bool wide = false;
     bool high = false;
     const int width = fields[1].toInt(&wide);

@@ -12,6 +12,8 @@
 // editor and its unsaved labels with it. It links no Qt, to start in a few
 // milliseconds each time a PDF is placed. LabelRuler/PDFImage.cpp runs it and
 // trusts nothing it writes until every byte is there and it exited with 0.
+#include "PDFPageFormat.h"
+
 #include <poppler-document.h>
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
@@ -41,10 +43,7 @@ enum Status : int {
     notWritten = 4,
 };
 
-// A page at 300 dpi larger than this many pixels (an A0 sheet is about
-// 140 million) is refused rather than allocated. PDFImage.cpp holds the
-// program to the same limit.
-constexpr double kMaxPixels = 200e6;
+using PDFPageFormat::kMaxPixels;
 
 std::unique_ptr<poppler::document> load(const char* path) {
     return std::unique_ptr<poppler::document>(poppler::document::load_from_file(path));
@@ -99,7 +98,7 @@ int render(const char* path, double dpi) {
         image.height() < 1)
         return refused;
     const std::string header =
-        "NUVEXPAGE " + std::to_string(image.width()) + " " + std::to_string(image.height()) + "\n";
+        std::string(PDFPageFormat::kHeaderTag) + " " + std::to_string(image.width()) + " " + std::to_string(image.height()) + "\n";
     // A page is tens of megabytes: a wider pipe passes it with fewer turns
     // between this program and the editor (where stdout is no pipe, or the
     // system allows less, it stays as it is).
