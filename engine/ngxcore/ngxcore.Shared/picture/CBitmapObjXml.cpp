@@ -145,6 +145,12 @@ void CBitmapObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
 
     const double version = ctx.GetNgxVersion();
     CNxObj::SerializeXML(ctx, node, false);
+    // The whole image lies where the picture does unless the element says
+    // otherwise. Left empty, as a label from elsewhere without "image:orgPos"
+    // left it, the picture's first turn or placement in a text's line took
+    // its frame from that empty rectangle: it shrank to a point, and the
+    // next open laid out the text around nothing.
+    m_untrimmedPosition = m_rect;
     xmlNodePtr style = ctx.GetNode("image:imageStyle", node);
     if (!style) return;
     CImageObj::SerializeXML(ctx, style, false);
@@ -160,7 +166,8 @@ void CBitmapObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         m_rcTrimming.right = m_rcTrimming.left + GetLength(ctx, "trimOrgWidth", n, u"0pt");
         m_rcTrimming.bottom = m_rcTrimming.top + GetLength(ctx, "trimOrgHeight", n, u"0pt");
     }
-    if (xmlNodePtr n = ctx.GetNode("image:orgPos", style)) {
+    xmlNodePtr orgPos = ctx.GetNode("image:orgPos", style);
+    if (xmlNodePtr n = orgPos) {
         m_untrimmedPosition.left = GetLength(ctx, "x", n, u"10pt");
         m_untrimmedPosition.top = GetLength(ctx, "y", n, u"10pt");
         m_untrimmedPosition.right = m_untrimmedPosition.left + GetLength(ctx, "width", n, u"100pt");
@@ -200,6 +207,9 @@ void CBitmapObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     SetImageBytes(bytes.get(), size, true, !oldBmp);
     const int type = CImportImage::GetFileTypeFromData(bytes.get(), size);
     if (version < 1.1 && (type == 0 || type == 6 || type == 7)) m_nAngle = 0;
+    // A trimmed picture shows its trimmed part where it lies: the whole
+    // image is laid out around it, as a resize lays it out.
+    if (!orgPos && m_bTrimming) Resize_m_position(m_rect, SelectObject);
 }
 
 }  // namespace ngxcore

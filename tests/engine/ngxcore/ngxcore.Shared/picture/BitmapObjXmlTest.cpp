@@ -163,6 +163,33 @@ TEST_F(PictureXml, AbsentAttributesTakeTheirDefaultsAndMonoIsValidated) {
     EXPECT_EQ(o->m_imgPanel.rgbconvProportionBlue, 11);
 }
 
+// A label from elsewhere may store a picture by its position only. Its
+// whole image then lies there (around it, for a trimmed one), so that a turn
+// or a move keeps the picture's size rather than taking an empty rectangle.
+TEST_F(PictureXml, WithoutItsWholeImageRectangleThePictureLiesWhereItsPositionSays) {
+    Open(0);
+    const std::string position = "<nx:objectStyle x=\"10pt\" y=\"20pt\" width=\"12.8pt\" height=\"6.4pt\"/>";
+    for (const char* style : {"", "<image:imageStyle/>", "<image:imageStyle fileName=\"gone.bmp\"/>"}) {
+        SCOPED_TRACE(style);
+        auto o = Read(Parse(position + style));
+        EXPECT_EQ(o->m_rect, CRect(100, 200, 228, 264));
+        EXPECT_EQ(o->m_untrimmedPosition, o->m_rect);
+        ASSERT_TRUE(o->Rotate(90));
+        EXPECT_EQ(o->m_rect.Width(), 64);
+        EXPECT_EQ(o->m_rect.Height(), 128);
+    }
+    // The right half of a 40 x 20 image, trimmed, shown on a 20 x 20 pt square.
+    const auto bmp = BitmapObjXmlMakeBmp(40, 20);
+    WriteFile(Temp() + "half.bmp", std::string(bmp.begin(), bmp.end()));
+    auto trimmed = Read(Parse("<nx:objectStyle x=\"0pt\" y=\"0pt\" width=\"20pt\" height=\"20pt\"/>"
+                              "<image:imageStyle fileName=\"half.bmp\"><image:trimming flag=\"true\" "
+                              "trimOrgX=\"2pt\" trimOrgY=\"0pt\" trimOrgWidth=\"2pt\" trimOrgHeight=\"2pt\"/>"
+                              "</image:imageStyle>"));
+    EXPECT_EQ(trimmed->m_rect, CRect(0, 0, 200, 200));
+    EXPECT_EQ(trimmed->m_untrimmedPosition, CRect(-200, 0, 200, 200));
+    EXPECT_EQ(trimmed->GetTrimPos(), trimmed->m_rect);
+}
+
 TEST_F(PictureXml, JpegIsStoredAsItselfAndPngAsItsDecodedBmp) {
     Open(0);
     const auto jpeg = ReadFile(kBitmapObjXmlFixtures + "halves.jpg");
