@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <utility>
 
 #include "common/BiColorRasterData.h"
 #include "common/FYRasterData.h"
@@ -119,25 +118,15 @@ std::vector<unsigned char> RasterPrint::preamble(RasterData* rd, bool withInvali
 
 bool RasterPrint::print(RasterData* rd, int pageIndex, int pageCount) {
     if (rd == nullptr) return false;
-    // The preamble goes out in one write with the first copy's raster, which
-    // follows it on the wire anyway; a page that sends no raster still sends
-    // it, alone, as it ends.
     std::vector<unsigned char> data = preamble(rd, pageIndex == 0);
-    bool preambleSent = false;
-    const auto sendPreamble = [&] {
-        if (!std::exchange(preambleSent, true)) connect_->send(int(data.size()), data.data());
-    };
+    connect_->send(int(data.size()), data.data());
     int next = 0;
     for (int c = 0; c < option.numberofcopies; ++c) {
         const int n = pageIndex * option.numberofcopies + c;
         if (next >= pageCount) break;
-        if (cancel_flag || S::error_code_ != ERROR_NONE) {
-            sendPreamble();
-            return false;
-        }
+        if (cancel_flag || S::error_code_ != ERROR_NONE) return false;
         message(kMessageSending);
-        // The preamble, if still in data, goes out with this copy's raster.
-        preambleSent = true;
+        data.clear();
         createRasterData(rd, data, n, pageCount);
         if (!sendRasterData(int(data.size()), data.data())) return false;
         data.clear();
@@ -145,7 +134,6 @@ bool RasterPrint::print(RasterData* rd, int pageIndex, int pageCount) {
         message(kMessageSent);
         if (S::error_code_ != ERROR_NONE || cancel_flag) return false;
     }
-    sendPreamble();
     std::vector<unsigned char> end = kEndOfPage;
     connect_->send(int(end.size()), end.data());
     return true;

@@ -63,15 +63,13 @@ TEST_F(RasterCommands, OnePageOnTheRollModelIsTheGoldenStream) {
     RasterPrint session(PORT_USB, &observer_, MODEL_HV_620W, o);
     Page page(200, 50, {0, 10, 49});
     ASSERT_TRUE(session.printBitmap(page.bitmap, 0, 1));
-    // The preamble and the raster go in one write, the end of the page in another.
-    ASSERT_EQ(observer_.sent.size(), 2u);
+    ASSERT_EQ(observer_.sent.size(), 3u);
 
     Bytes preamble(404, 0x00);
     const unsigned char dynamicMode[] = {0x1B, 0x69, 0x61, 0x01};
     std::copy(dynamicMode, dynamicMode + 4, preamble.begin() + 400);
-    ASSERT_GE(observer_.sent[0].size(), preamble.size());
-    EXPECT_EQ(Bytes(observer_.sent[0].begin(), observer_.sent[0].begin() + 404), preamble);
-    const Bytes data(observer_.sent[0].begin() + 404, observer_.sent[0].end());
+    EXPECT_EQ(observer_.sent[0], preamble);
+    const Bytes& data = observer_.sent[1];
     const Bytes head = {0x1B, 0x40, 0x1B, 0x69, 0x21, 0x00, 0x1B, 0x69, 0x7A, 0xC6, 0x0A, 0x3E, 0x00};
     ASSERT_GE(data.size(), head.size());
     EXPECT_EQ(Bytes(data.begin(), data.begin() + long(head.size())), head);
@@ -80,7 +78,7 @@ TEST_F(RasterCommands, OnePageOnTheRollModelIsTheGoldenStream) {
     EXPECT_TRUE(contains(data, {0x1B, 0x69, 0x64, 0x23, 0x00}));
     EXPECT_TRUE(contains(data, {0x4D, 0x02}));
     EXPECT_EQ(data.back(), 0x1A);
-    EXPECT_EQ(observer_.sent[1], (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+    EXPECT_EQ(observer_.sent[2], (Bytes{0x1B, 0x69, 0x61, 0xFF}));
     EXPECT_EQ(observer_.messages, (std::vector<int>{12, 13, 14, 15, 21}));
 }
 
@@ -91,28 +89,19 @@ TEST_F(RasterCommands, PagesOfAJobEndWithPrintThenPrintAndFeed) {
         Page page(100, 40, {5});
         ASSERT_TRUE(session.printBitmap(page.bitmap, i, 3));
     }
-    // Each page: its preamble with its raster, then its end.
-    ASSERT_EQ(observer_.sent.size(), 6u);
+    ASSERT_EQ(observer_.sent.size(), 9u);
     // Only the first page has the invalidate zeros and the start block.
-    const Bytes dynamicMode = {0x1B, 0x69, 0x61, 0x01};
-    const auto raster = [&](size_t send, size_t preamble) {
-        const Bytes& bytes = observer_.sent[send];
-        EXPECT_GT(bytes.size(), preamble);
-        EXPECT_EQ(Bytes(bytes.begin() + long(preamble) - 4, bytes.begin() + long(preamble)), dynamicMode);
-        return Bytes(bytes.begin() + long(preamble), bytes.end());
-    };
-    EXPECT_EQ(Bytes(observer_.sent[0].begin(), observer_.sent[0].begin() + 400), Bytes(400, 0x00));
-    const Bytes firstRaster = raster(0, 404), secondRaster = raster(2, 4), lastRaster = raster(4, 4);
-    const auto first = rasterdecode::decode(firstRaster);
-    const auto second = rasterdecode::decode(secondRaster);
+    EXPECT_EQ(observer_.sent[0].size(), 404u);
+    EXPECT_EQ(observer_.sent[3], (Bytes{0x1B, 0x69, 0x61, 0x01}));
+    const auto first = rasterdecode::decode(observer_.sent[1]);
+    const auto second = rasterdecode::decode(observer_.sent[4]);
     ASSERT_TRUE(first.ok() && second.ok()) << first.error << second.error;
     EXPECT_TRUE(first.has("ESC @"));
     EXPECT_FALSE(second.has("ESC @"));
     EXPECT_TRUE(second.has("ESC i z"));
-    EXPECT_EQ(firstRaster.back(), 0x0C);
-    EXPECT_EQ(secondRaster.back(), 0x0C);
-    EXPECT_EQ(lastRaster.back(), 0x1A);
-    for (const size_t end : {1u, 3u, 5u}) EXPECT_EQ(observer_.sent[end], (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+    EXPECT_EQ(observer_.sent[1].back(), 0x0C);
+    EXPECT_EQ(observer_.sent[4].back(), 0x0C);
+    EXPECT_EQ(observer_.sent[7].back(), 0x1A);
 }
 
 TEST_F(RasterCommands, FailedPagesSendNothing) {
@@ -578,9 +567,7 @@ TEST_F(RasterCommands, SheetStreamFeedsAndDensity) {
         for (const Bytes& s : observer_.sent) b.insert(b.end(), s.begin(), s.end());
         return b;
     }();
-    ASSERT_GE(observer_.sent[0].size(), 4u);
-    EXPECT_EQ(Bytes(observer_.sent[0].begin(), observer_.sent[0].begin() + 4),
-              (Bytes{0x1B, 0x69, 0x61, 0x00}));
+    EXPECT_EQ(observer_.sent[0], (Bytes{0x1B, 0x69, 0x61, 0x00}));
     EXPECT_TRUE(contains(all, {0x1B, 0x7E, 0x64, 0x78, 0x00}));
     EXPECT_TRUE(contains(all, {0x1B, 0x7E, 0x4A, 0xFF, 0x1B, 0x7E, 0x4A, 0x2E, 0x1B, 0x7E, 0x24}));
     const auto stream = rasterdecode::decode(all);

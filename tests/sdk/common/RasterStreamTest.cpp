@@ -180,18 +180,14 @@ TEST_P(RasterStream, PrintsThePageImageAtItsMargins) {
                 EXPECT_EQ(observer_.count(21), 1);
 
                 std::vector<Bytes> sends = observer_.sent;
-                ASSERT_GE(sends.size(), 2u);
+                ASSERT_GE(sends.size(), 3u);
                 if (!customPaper_.empty()) {
-                    // The custom paper data travels unchanged in the preamble,
-                    // in front of the raster.
+                    // The custom paper data travels unchanged in the preamble.
                     Bytes expected(spec.invalidateLength, 0);
                     expected.insert(expected.end(), customPaper_.begin(), customPaper_.end());
                     expected.insert(expected.end(), {0x1B, 0x69, 0x61, 0x01});
-                    ASSERT_GE(sends[0].size(), expected.size());
-                    ASSERT_EQ(Bytes(sends[0].begin(), sends[0].begin() + long(expected.size())), expected);
-                    Bytes rest(spec.invalidateLength, 0);
-                    rest.insert(rest.end(), sends[0].begin() + long(expected.size()), sends[0].end());
-                    sends[0] = rest;
+                    ASSERT_EQ(sends[0], expected);
+                    sends[0] = Bytes(spec.invalidateLength, 0);
                 }
                 const rd::Stream stream = rd::decode(concat(sends));
                 ASSERT_TRUE(stream.ok()) << stream.error;
