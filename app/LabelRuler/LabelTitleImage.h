@@ -1,5 +1,5 @@
 #pragma once
-// The header drawn beside the label: the medium's name in dark grey on the
+// The header drawn beside the label: the medium's name in white on the
 // background colour, in one or two lines, turned by 90 degrees when the label
 // lies horizontally.
 #include "LabelRuler/LabelViewDrawingWrapper.h"
@@ -20,8 +20,7 @@ public:
     QSizeF cgContextMaxSize;
     QSizeF labelMaxSize;
     double scale = 1.0;
-    // Dark grey: white on the light grey around the label all but vanished.
-    const QColor labelForeColor = QColor::fromRgbF(0.3f, 0.3f, 0.3f);
+    const QColor labelForeColor = Qt::white;
     const double labelFontSize = 34.0;
     const double angle = 90.0;
 

@@ -132,9 +132,10 @@ TEST_F(CanvasTest, ContinuationBandOnlyOnAutoLengthAndHeaderBesideTheLabel) {
     EXPECT_TRUE(near(bandAt(fixed).rgb(), labelBackgroundColor(), 2));
     paper.setAutoLength(true);
 
-    // The header text, in the title image's colour, above a portrait label
-    // and left of a landscape one.
-    const QColor ink = LabelTitleImage(QSizeF(1, 1)).labelForeColor;
+    // The header text, white on the grey around the label, above a portrait
+    // label and left of a landscape one.
+    const QColor ink = Qt::white;
+    EXPECT_EQ(LabelTitleImage(QSizeF(1, 1)).labelForeColor, ink);
     for (NCWPaperOrientation o : {NCWPaperOrientation(NCWPaperOrientation::Portrait),
                                   NCWPaperOrientation(NCWPaperOrientation::Landscape)}) {
         paper.setOrientation(o);
