@@ -3,8 +3,9 @@
 window title's mark of unsaved changes, Save As and the chooser's Recent
 after a restart, a pasted spreadsheet's temporary database at Save As,
 Help on a desktop that cannot open the help page, File > Revert To after a
-close saved the label in place, two editors on one label, and a label left
-unwritten when nothing changed.
+close saved the label in place, two editors on one label, a label left
+unwritten when nothing changed, and a label from elsewhere that two saves
+write alike.
 
     files_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -244,6 +245,41 @@ def files_nothing_rewritten(j, saved):
         raise journey.JourneyFailed("closing the unchanged label wrote it")
 
 
+def files_open_and_save(j, label, what, first_start=False):
+    """Opens `label` in an editor of its own, saves it with Ctrl+S without an
+    edit and closes it; the label XML that Ctrl+S wrote."""
+    j.start_editor(label)
+    if first_start:
+        journeys.accept_licence(j)
+    files_title_is(j, f"names the label opened ({what})", lambda t: t.startswith("turned"))
+    os.utime(label, (1000000000, 1000000000))
+    j.key("ctrl+s")
+    j.wait(f"Ctrl+S writes the label ({what})", lambda: os.stat(label).st_mtime != 1000000000, 20)
+    files_title_is(j, f"has no mark once saved ({what})", lambda t: t.startswith("turned") and "*" not in t)
+    editor = j.editor
+    j.key("ctrl+w")
+    j.wait(f"Ctrl+W closes the saved label ({what})", lambda: editor.poll() is not None, 30)
+    return files_label_xml(label)
+
+
+def files_turned_text_keeps_its_frame(j):
+    """A label from elsewhere holding a quarter-turned text whose frame
+    follows its text, with a picture in its line stored by its position
+    only. Opened and saved, then opened and saved again, the label writes
+    the same label XML both times: the text's frame laid out at an open is
+    the frame the save wrote, and the picture keeps its size."""
+    label = os.path.join(j.documents, "turned.ngx")
+    fixture = os.path.join(journey.ROOT, "tests", "fixtures", "fuzz", "fuzz_ngx_roundtrip",
+                           "found-quarter-turned-free-text-shrank-its-picture-to-a-point-at-every-open.ngx")
+    shutil.copyfile(fixture, label)
+    first = files_open_and_save(j, label, "first", first_start=True)
+    second = files_open_and_save(j, label, "again")
+    if not first or first != second:
+        raise journey.JourneyFailed("the label saved after opening it again is not the label saved first")
+    if b'width="0pt" height="0pt"' in first:
+        raise journey.JourneyFailed("the picture in the turned text was saved without a size")
+
+
 def label_files_and_help(j):
     """At the first start the chooser opens a file by Ctrl+O and by its File
     > Open; a file that is no label is named in an alert that Return closes.
@@ -379,7 +415,7 @@ def label_files_and_help(j):
         spreadsheet.close()
 
 
-JOURNEYS = [label_files_and_help]
+JOURNEYS = [label_files_and_help, files_turned_text_keeps_its_frame]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
