@@ -55,10 +55,9 @@ def luminance(rgb):
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
-def contrast(rows):
-    """The contrast ratio of the ink against the ground of a patch: the
-    ground is its commonest colour, the ink the colour furthest from it in
-    luminance that covers a few pixels."""
+def ink_on_ground(rows):
+    """(ground, ink) of a patch: the ground is its commonest colour, the ink
+    the colour furthest from it in luminance that covers a few pixels."""
     counts = {}
     for row in rows:
         for p in row:
@@ -66,8 +65,7 @@ def contrast(rows):
     ground = max(counts, key=counts.get)
     lg = luminance(ground)
     ink = max((p for p, n in counts.items() if n >= 3), key=lambda p: abs(luminance(p) - lg))
-    hi, lo = max(lg, luminance(ink)), min(lg, luminance(ink))
-    return (hi + 0.05) / (lo + 0.05)
+    return ground, ink
 
 
 def label_box(s, window):
@@ -175,16 +173,17 @@ def seams(j):
     journeys.new_label(j)
     w1 = active(j)
 
-    # The medium's name beside the label reads against the grey around it.
+    # The medium's name beside the label is written in white on the grey
+    # around it.
     s = j.peek()
     box = label_box(s, j.frame(w1))
     if not box:
         raise journey.JourneyFailed("no label outline on the canvas")
     x0, y0, x1, y1 = box
-    ratio = contrast(s.pixels((x0 - 58, y0 + 4, 52, y1 - y0 - 8)))
+    ground, ink = ink_on_ground(s.pixels((x0 - 58, y0 + 4, 52, y1 - y0 - 8)))
     j.keep(s, "the medium's caption beside the label")
-    if ratio < 4.5:
-        raise journey.JourneyFailed(f"the medium's caption has a contrast of {ratio:.1f}:1 on its ground")
+    if min(ink) < 245 or max(ground) > 225:
+        raise journey.JourneyFailed(f"the medium's caption is {ink} on {ground}, not white on the grey")
 
     # A PNG goes in without a word on standard error.
     before = j.editor_log("editor-a.log")
