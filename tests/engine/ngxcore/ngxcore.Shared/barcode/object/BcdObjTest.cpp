@@ -621,6 +621,27 @@ TEST(BcdObj, AztecCompactFullAndAuto) {
         EXPECT_EQ(d.sequenceSize, 2);
     }
 
+    // A joined set of one-layer compact symbols whose members' letters stuff
+    // other bits than planning assumed still comes out whole.
+    auto small = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    small->barcodeData.protocol = kProtoAztec;
+    small->aztecCodeData.model = 1;
+    small->aztecCodeData.joint = 1;
+    small->aztecCodeData.jointAuto = 1;
+    small->aztecCodeData.symbolSizeAuto = 0;
+    small->aztecCodeData.symbolSize = 1;
+    small->SetText(u"abcdefghij!", false);
+    ASSERT_EQ(small->PatternKind(), int(kProtoAztec));
+    std::string joined;
+    for (int k = 0; k < small->aztecSymbolCount; ++k) {
+        const auto d = Decode(RenderMatrix(bcdtest::AztecMatrix(*small, k)), {"Aztec"});
+        ASSERT_TRUE(d.ok) << k;
+        EXPECT_EQ(d.sequenceIndex, k);
+        EXPECT_EQ(d.sequenceSize, small->aztecSymbolCount);
+        joined += d.text;
+    }
+    EXPECT_EQ(joined, "abcdefghij!");
+
     auto id = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     id->barcodeData.protocol = kProtoAztec;
     id->aztecCodeData.joint = 1;
