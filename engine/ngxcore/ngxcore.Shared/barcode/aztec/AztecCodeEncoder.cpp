@@ -81,8 +81,8 @@ std::string IdPart(const AztecParam& p) {
 // the symbols later take exactly the planned shares. Returns 0 with count
 // set, 1 when maxCount symbols do not hold the data or a symbol takes
 // nothing, or a negative error.
-int64_t CountSymbols(AztecParam& p, AztecWork& w, int layers, int64_t budget, int64_t maxCount, int64_t assumed,
-                     bool anyCount, int64_t& count, bool& firstEmpty) {
+int64_t CountSymbols(AztecParam& p, AztecWork& w, int layers, int64_t budget, int64_t maxCount,
+                     int64_t assumed, bool anyCount, int64_t& count, bool& firstEmpty) {
     w.readPos = 0;
     w.reachedEnd = false;
     w.memberBudgets.clear();
@@ -119,7 +119,8 @@ int64_t PlanMembers(AztecParam& p, AztecWork& w, const std::string& id, int laye
     w.headerLetter = id.size();
     uint32_t tried = 0;
     for (int64_t assumed = 1;;) {
-        const int64_t r = CountSymbols(p, w, layers, budget, kMaxSetSymbols, assumed, false, count, firstEmpty);
+        const int64_t r =
+            CountSymbols(p, w, layers, budget, kMaxSetSymbols, assumed, false, count, firstEmpty);
         if (r != 0 || count == assumed || count == 1) return r;
         tried |= uint32_t{1} << assumed;
         if (tried & (uint32_t{1} << count)) break;

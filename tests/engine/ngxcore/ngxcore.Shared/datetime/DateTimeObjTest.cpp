@@ -262,7 +262,8 @@ TEST_F(DateTimeDrawing, MultiByteFontsTakeFullWidthDigits) {
         {true, false, "2018/07/20"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.vertical ? "vertical" : "horizontal") + (c.multiByte ? ", multi-byte" : ""));
+        SCOPED_TRACE(std::string(c.vertical ? "vertical" : "horizontal") +
+                     (c.multiByte ? ", multi-byte" : ", single-byte"));
         CDateTimeObj d(CRect(0, 0, 2880, 720), 0);
         d.m_DateTimeDraw.m_nFormat = 18717;
         d.m_DateTimeDraw.m_bPrintCurrentDateTime = 0;

@@ -3,6 +3,7 @@
 // whole, and zxing reads the message back from its members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -39,15 +40,33 @@ std::string MixedText(std::mt19937& rng, size_t length) {
         const int run = 1 + pick(8);
         for (int i = 0; i < run && s.size() < length; ++i) {
             switch (kind) {
-                case 0: s += static_cast<char>('A' + pick(26)); break;
-                case 1: s += static_cast<char>('a' + pick(26)); break;
-                case 2: s += static_cast<char>('0' + pick(10)); break;
-                case 3: s += ' '; break;
-                case 4: s += kPunct[pick(static_cast<int>(kPunct.size()))]; break;
-                case 5: s += kMixed[pick(static_cast<int>(kMixed.size()))]; break;
-                case 6: s += static_cast<char>(0x80 + pick(128)); break;
-                case 7: s += pick(2) ? "\r\n" : ". "; break;
-                default: s += pick(2) ? ", " : ": "; break;
+                case 0:
+                    s += static_cast<char>('A' + pick(26));
+                    break;
+                case 1:
+                    s += static_cast<char>('a' + pick(26));
+                    break;
+                case 2:
+                    s += static_cast<char>('0' + pick(10));
+                    break;
+                case 3:
+                    s += ' ';
+                    break;
+                case 4:
+                    s += kPunct[pick(static_cast<int>(kPunct.size()))];
+                    break;
+                case 5:
+                    s += kMixed[pick(static_cast<int>(kMixed.size()))];
+                    break;
+                case 6:
+                    s += static_cast<char>(0x80 + pick(128));
+                    break;
+                case 7:
+                    s += pick(2) ? "\r\n" : ". ";
+                    break;
+                default:
+                    s += pick(2) ? ", " : ": ";
+                    break;
             }
         }
     }
@@ -55,6 +74,8 @@ std::string MixedText(std::mt19937& rng, size_t length) {
     return s;
 }
 
+// Reading the clean matrix as it stands keeps the sweep quick; the searching
+// reader is the fallback.
 Decoded DecodeFast(const AzSymbol& symbol) {
     DecodeOptions o;
     o.formats = "Aztec";
@@ -66,6 +87,7 @@ Decoded DecodeFast(const AzSymbol& symbol) {
 
 class AztecStructuredAppendSweep : public ::testing::TestWithParam<SweepSetting> {};
 
+// Texts a setting; NUVEX_AZTEC_SWEEP asks for another number on a longer run.
 int SweepTexts() {
     const char* n = std::getenv("NUVEX_AZTEC_SWEEP");
     return n && std::atoi(n) > 0 ? std::atoi(n) : 1000;
