@@ -44,6 +44,14 @@ void ageBy(const QString& path, int days) {
     EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
+// The number of objects of the label a file holds, as it opens; none when
+// it does not open.
+std::optional<size_t> objectsIn(const QString& label) {
+    NGXDocument reread;
+    if (!reread.openNgxFile(label, false)) return std::nullopt;
+    return reread.allObjects(false).size();
+}
+
 bool addRect(NGXDocument& d) {
     return d.createRectObject() != nullptr;
 }
@@ -142,9 +150,7 @@ TEST_F(FileVersionsTest, AnotherProgramsWriteIsAskedAboutBeforeAnySaveGoesOverIt
         EXPECT_EQ(asked, QStringList{label});
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(a->isDocumentEdited(), c.editedAfter);
-        NGXDocument reread;
-        ASSERT_TRUE(reread.openNgxFile(label, false));
-        EXPECT_EQ(reread.allObjects(false).size(), c.objectsOnDisk);
+        EXPECT_EQ(objectsIn(label), std::optional<size_t>(c.objectsOnDisk));
         if (c.answer != Answer::SaveAnyway) {
             EXPECT_EQ(readFile(label), theirs);
         }
@@ -249,9 +255,7 @@ TEST_F(FileVersionsTest, ALabelIsWrittenOnlyWhenItChanged) {
     doc->edit(addEllipse);
     EXPECT_TRUE(close(*doc));
     EXPECT_TRUE(writtenSinceDatedBack(label));
-    NGXDocument reread;
-    ASSERT_TRUE(reread.openNgxFile(label, false));
-    EXPECT_EQ(reread.allObjects(false).size(), 4u);
+    EXPECT_EQ(objectsIn(label), std::optional<size_t>(4u));
 }
 
 // The label as opened and as last saved outlive the window that changed it
@@ -360,9 +364,7 @@ TEST_F(FileVersionsTest, ALabelOpenedThroughALinkIsSavedIntoTheFileItNames) {
     doc->edit(addEllipse);
     EXPECT_TRUE(close(*doc));
     EXPECT_TRUE(isLink(link));
-    NGXDocument reread;
-    ASSERT_TRUE(reread.openNgxFile(file, false));
-    EXPECT_EQ(reread.allObjects(false).size(), 3u);
+    EXPECT_EQ(objectsIn(file), std::optional<size_t>(3u));
     EXPECT_EQ(QDir(path(QStringLiteral("labels"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("shelf.ngx")});
 }

@@ -134,6 +134,20 @@ def files_revert_to(j, version):
     j.step("the question closes", lambda s: not s.has("cannot be undone"))
 
 
+def files_saved_in_place(j, saved, word, keys, title):
+    """Adds the text `word` to the label `saved` in the editor's only
+    window, ends the editor by `keys`, which saves the label in place, and
+    starts it again on the label, whose window is titled `title`."""
+    before = files_read(saved)
+    files_add_text(j, word)
+    j.key(keys)
+    j.wait(f"{keys} saves the label in place and the editor ends", lambda: j.editor.poll() is not None, 30)
+    if files_read(saved) == before:
+        raise journey.JourneyFailed(f"ending the editor by {keys} with the changed label did not save it in place")
+    j.start_editor(saved)
+    files_title_is(j, "names the label opened again", lambda t: t.startswith(title) and "*" not in t)
+
+
 def files_versions_and_two_editors(j, saved):
     """The label `saved`, open without changes in the editor's only window:
     changed and saved in place by Ctrl+W, then opened again, File > Revert
@@ -142,13 +156,7 @@ def files_versions_and_two_editors(j, saved):
     wrote. Then two editors on it (files_two_editors)."""
     as_opened = files_read(saved)
     files_clear_label(j)
-    files_add_text(j, "SCRATCH")
-    j.key("ctrl+w")
-    j.wait("Ctrl+W saves the label in place and the editor ends", lambda: j.editor.poll() is not None, 30)
-    if files_read(saved) == as_opened:
-        raise journey.JourneyFailed("closing the changed label did not save it in place")
-    j.start_editor(saved)
-    files_title_is(j, "names the label opened again", lambda t: t.startswith("seams") and "*" not in t)
+    files_saved_in_place(j, saved, "SCRATCH", "ctrl+w", "seams")
     j.step("the label opened again shows the text saved by closing", lambda s: "SCRATCH" in files_label_text(s))
     files_revert_to(j, "Last Opened Version")
     j.step("reverted, the label shows SEAMS again, no SCRATCH",
@@ -407,14 +415,7 @@ def files_saved_version_after_restarts(j):
     j.start_editor(saved)
     files_title_is(j, "names the label opened after a restart", lambda t: t.startswith("kept") and "*" not in t)
     j.step("the label opened after a restart shows KEPT", lambda s: "KEPT" in files_label_text(s))
-    files_add_text(j, "NEW")
-    j.key("ctrl+q")
-    j.wait("Quit saves the label in place and the editor ends", lambda: j.editor.poll() is not None, 30)
-    if files_read(saved) == as_saved:
-        raise journey.JourneyFailed("quitting with the changed label did not save it in place")
-
-    j.start_editor(saved)
-    files_title_is(j, "names the label opened after a second restart", lambda t: t.startswith("kept") and "*" not in t)
+    files_saved_in_place(j, saved, "NEW", "ctrl+q", "kept")
     # Zoomed out, the texts side by side stay inside the view.
     j.key("ctrl+minus")
     j.step("the label shows the text saved by quitting",
