@@ -70,7 +70,9 @@ QString labelKey(const QString& labelPath) {
 }
 
 QByteArray folderName(const QString& labelPath) {
-    return QCryptographicHash::hash(labelKey(labelPath).toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QCryptographicHash::hash(labelKey(labelPath).toUtf8(), QCryptographicHash::Sha256)
+        .toHex()
+        .left(32);
 }
 
 bool isRegularAt(int dir, const char* name) {
@@ -78,10 +80,10 @@ bool isRegularAt(int dir, const char* name) {
     return fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder `name` in `parent`, opened without following a link. Made
-// (the user's alone) when `make`; then whatever else stands under its name
-// in the editor's store, a link someone put there among them, is taken
-// away first. A folder of another user's is refused.
+// The folder `name` in `parent`, opened without following a link. When
+// `make`, it is made for the user alone, and whatever else stands under its
+// name in the editor's store (a link someone put there, a file) is taken
+// away for it. A folder of another user's is refused.
 int openFolderAt(int parent, const QByteArray& name, bool make) {
     if (parent < 0) return -1;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -148,7 +150,8 @@ bool writeAt(int dir, const char* name, const QByteArray& bytes) {
     QByteArray partial;
     Fd out;
     for (int attempt = 0; attempt < 8 && out.fd < 0; ++attempt) {
-        partial = QByteArray(".") + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        partial =
+            QByteArray(".") + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         out.fd = openat(dir, partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (out.fd < 0 && errno != EEXIST) return false;
     }
@@ -177,8 +180,10 @@ quint16 le16(const QByteArray& b, qsizetype at) {
 
 // Moves `from` to `to`, replacing it; with no `from`, `to` goes.
 void moveBack(int dir, const char* from, const char* to) {
-    if (isRegularAt(dir, from)) renameat(dir, from, dir, to);
-    else unlinkat(dir, to, 0);
+    if (isRegularAt(dir, from))
+        renameat(dir, from, dir, to);
+    else
+        unlinkat(dir, to, 0);
 }
 
 // The folder's note names the label and dates the copies' last use.
@@ -190,8 +195,10 @@ void writeNote(int dir, const QString& labelPath) {
 // editor's last save, moved aside at an opening, is the last save again.
 void bringUpToDate(int dir) {
     if (isRegularAt(dir, kSavedBefore)) {
-        if (isRegularAt(dir, kSaved)) unlinkat(dir, kSavedBefore, 0);
-        else renameat(dir, kSavedBefore, dir, kSaved);
+        if (isRegularAt(dir, kSaved))
+            unlinkat(dir, kSavedBefore, 0);
+        else
+            renameat(dir, kSavedBefore, dir, kSaved);
     }
     for (const char* name : {kOpened, kOpenedBefore, kSaved, kNote}) {
         const Fd f(openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -214,7 +221,8 @@ void removeAt(int parent, const char* name) {
     if (fd < 0) return;
     if (DIR* d = fdopendir(fd)) {
         while (const dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) removeAt(fd, e->d_name);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                removeAt(fd, e->d_name);
         closedir(d);
     } else {
         ::close(fd);
@@ -330,7 +338,8 @@ void removeForgotten() {
         const QByteArray name = e->d_name;
         if (name == "." || name == "..") continue;
         struct stat st {};
-        if (fstatat(store.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
+        if (fstatat(store.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid())
+            continue;
         // The store holds folders of copies only.
         if (!S_ISDIR(st.st_mode)) {
             gone << name;

@@ -423,7 +423,8 @@ TEST_F(FileVersionsTest, TheLastExplicitSaveOutlivesClosesAndRestartsUntilTheNex
 // whether the label was only saved, only opened, or left so by an earlier
 // editor.
 TEST_F(FileVersionsTest, TheCopiesAreTheUsersAlone) {
-    const QString store = path(QStringLiteral("data")) + u'/' + AppDelegate::appID() + QStringLiteral("/Versions");
+    const QString store =
+        path(QStringLiteral("data")) + u'/' + AppDelegate::appID() + QStringLiteral("/Versions");
     auto expectPrivate = [&](const QString& label, const QStringList& files) {
         const QString folder = LabelVersions::folder(label);
         EXPECT_EQ(modeOf(store) & 07777, 0700u);
@@ -442,7 +443,8 @@ TEST_F(FileVersionsTest, TheCopiesAreTheUsersAlone) {
         bool saved = false;
         doc.save(path(QStringLiteral("new.ngx")), false, [&](bool ok) { saved = ok; });
         ASSERT_TRUE(saved);
-        expectPrivate(path(QStringLiteral("new.ngx")), {QStringLiteral("saved.ngx"), QStringLiteral("label.txt")});
+        expectPrivate(path(QStringLiteral("new.ngx")),
+                      {QStringLiteral("saved.ngx"), QStringLiteral("label.txt")});
     }
     {
         SCOPED_TRACE("opened");
@@ -467,7 +469,8 @@ TEST_F(FileVersionsTest, TheCopiesAreTheUsersAlone) {
 // opening that keeps a copy, nor by the removal of copies.
 TEST_F(FileVersionsTest, NoLinkPlantedInTheStoreIsFollowed) {
     const QString label = makeLabel(QStringLiteral("planted.ngx"), 2);
-    const QString store = path(QStringLiteral("data")) + u'/' + AppDelegate::appID() + QStringLiteral("/Versions");
+    const QString store =
+        path(QStringLiteral("data")) + u'/' + AppDelegate::appID() + QStringLiteral("/Versions");
     const QString folder = LabelVersions::folder(label);
     struct Case {
         const char* what;
@@ -503,7 +506,8 @@ TEST_F(FileVersionsTest, NoLinkPlantedInTheStoreIsFollowed) {
         }
         EXPECT_EQ(readFile(victim), "the user's other file");
         EXPECT_EQ(modeOf(path(QStringLiteral("elsewhere"))) & 07777, 0755u);
-        EXPECT_EQ(QDir(path(QStringLiteral("elsewhere"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        EXPECT_EQ(QDir(path(QStringLiteral("elsewhere")))
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                   QStringList{QStringLiteral("victim")});
         EXPECT_FALSE(isLink(c.at));
         EXPECT_FALSE(isLink(folder));
@@ -550,15 +554,16 @@ TEST_F(FileVersionsTest, TheStoreRemovesTheCopiesOfLabelsGoneOrLongUnused) {
              QFile::link(l + QStringLiteral(".gone"), l);
          },
          false},
-        {"its folder gone, as on a drive not mounted", [](const QString& l) { QDir(QFileInfo(l).path()).removeRecursively(); },
-         true},
+        {"its folder gone, as on a drive not mounted",
+         [](const QString& l) { QDir(QFileInfo(l).path()).removeRecursively(); }, true},
         {"its folder gone and long unused",
          [&](const QString& l) {
              ageFolder(l, LabelVersions::kKeptDays + 1);
              QDir(QFileInfo(l).path()).removeRecursively();
          },
          false},
-        {"unused a little less long", [&](const QString& l) { ageFolder(l, LabelVersions::kKeptDays - 1); }, true},
+        {"unused a little less long", [&](const QString& l) { ageFolder(l, LabelVersions::kKeptDays - 1); },
+         true},
         {"unused longer", [&](const QString& l) { ageFolder(l, LabelVersions::kKeptDays + 1); }, false},
         {"unused longer but opened since",
          [&](const QString& l) {
@@ -567,7 +572,8 @@ TEST_F(FileVersionsTest, TheStoreRemovesTheCopiesOfLabelsGoneOrLongUnused) {
          },
          true},
         {"noted by an earlier editor without its path, recent",
-         [](const QString& l) { QFile::remove(LabelVersions::folder(l) + QStringLiteral("/label.txt")); }, true},
+         [](const QString& l) { QFile::remove(LabelVersions::folder(l) + QStringLiteral("/label.txt")); },
+         true},
     };
     int n = 0;
     QStringList folders;
