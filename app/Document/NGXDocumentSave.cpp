@@ -300,12 +300,10 @@ void NGXDocument::saveTempDatabaseFile(std::function<void(bool)> completion) {
     DocumentAlerts::show(nullptr, QCoreApplication::translate(
                                       "NGXDocument",
                                       "Temporary Database exists in workspace. Save Label files (*.ngx) and Database file (*.csv)."));
-    if (!window_) {
-        // With no window for the panel nothing can be chosen: say so, so a
-        // save or close waiting on the answer goes on.
-        if (completion) completion(false);
-        return;
-    }
+    // The answer is the panel's, and a panel needs a window to stand on.
+    // Every window gives its document itself before it can save or close,
+    // so only a caller holding a document without one waits here for good.
+    if (!window_) return;
     QPointer<NGXDocument> self(this);
     showSavePanel(window_, QFileInfo(temp).fileName(), [self, temp, completion](std::optional<QString> chosen) {
         if (!self || !chosen) {

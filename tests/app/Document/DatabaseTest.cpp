@@ -151,11 +151,19 @@ TEST_F(DatabaseTest, SavingRescuesATemporaryDatabaseAndRefusesAnExistingTarget) 
         EXPECT_FALSE(answered);
         EXPECT_EQ(QString::fromStdString(other.ngx().sheet().databaseManager().filePath()), temp);
 
-        // With no window for the panel the answer is no, not silence.
+        // With no window for the panel the alert is all there is: nothing
+        // is chosen, so neither the close nor the save hears back, and
+        // nothing is written.
         other.setWindowForSheet(nullptr);
-        answered = true;
-        other.canClose([&](bool ok) { answered = ok; });
-        EXPECT_FALSE(answered);
+        const qsizetype shown = alerts.texts.size();
+        bool heard = false;
+        other.canClose([&](bool) { heard = true; });
+        const QString unwritten = path(QStringLiteral("unwritten.ngx"));
+        other.save(unwritten, false, [&](bool) { heard = true; });
+        EXPECT_FALSE(heard);
+        EXPECT_EQ(alerts.texts.size(), shown + 2);
+        EXPECT_FALSE(QFileInfo::exists(unwritten));
+        EXPECT_EQ(QString::fromStdString(other.ngx().sheet().databaseManager().filePath()), temp);
     }
     NGXDocument::databaseSavePanel = {};
 }

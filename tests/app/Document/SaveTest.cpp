@@ -263,7 +263,13 @@ TEST_F(SaveTest, ARefusedRescueOfATemporaryDatabaseSavesNothing) {
     doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
     const QByteArray before = readFile(label);
     Alerts alerts;
-    // Without a window no save panel can be shown: the rescue is refused.
+    // The database's save panel is cancelled: the rescue is refused.
+    QWidget window;
+    doc.setWindowForSheet(&window);
+    NGXDocument::databaseSavePanel = [](QWidget*, const QString&,
+                                        std::function<void(std::optional<QString>)> done) {
+        done(std::nullopt);
+    };
     saved = true;
     doc.saveDocument([&](bool ok) { saved = ok; });
     EXPECT_FALSE(saved);
@@ -273,6 +279,7 @@ TEST_F(SaveTest, ARefusedRescueOfATemporaryDatabaseSavesNothing) {
 
     // Save As of an untitled label asks before it writes: refused, no file.
     NGXDocument untitled;
+    untitled.setWindowForSheet(&window);
     ASSERT_TRUE(untitled.createDatabase(*copy, true));
     const QString target = path(QStringLiteral("untitled.ngx"));
     saved = true;
@@ -281,6 +288,7 @@ TEST_F(SaveTest, ARefusedRescueOfATemporaryDatabaseSavesNothing) {
     EXPECT_EQ(alerts.texts.size(), 2);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(untitled.fileURL().isEmpty());
+    NGXDocument::databaseSavePanel = {};
 }
 
 // Once its window shows, every change marks the label edited (the window's
