@@ -7,6 +7,7 @@
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace {
@@ -331,6 +332,43 @@ TEST_F(KeysTest, InAVerticalTextUpAndDownWalkTheColumn) {
     key(Qt::Key_Down);
     EXPECT_EQ(text->caret(), 4);
     EXPECT_EQ(text->selectionStart(), text->selectionEnd());
+}
+
+// Two columns, "abc" and "def" to its left: each arrow, as a key and as
+// its named action, plain and extending, takes the caret the way it points
+// on screen. The engine turns the arrows with the text's writing already; a
+// second turn here sent Down to the next column and Left up the column.
+TEST_F(KeysTest, InAVerticalTextEachArrowMovesTheCaretTheWayItPoints) {
+    auto text = editedText("abc\ndef", 1);
+    text->setVertical(true);
+    NGXView& v = view();
+    struct Case {
+        Qt::Key key;
+        void (NGXView::*move)(QObject*);
+        void (NGXView::*extend)(QObject*);
+        int64_t from, to;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Down, &NGXView::moveDown, &NGXView::moveDownAndModifySelection, 1, 2},
+          Case{Qt::Key_Down, &NGXView::moveDown, &NGXView::moveDownAndModifySelection, 5, 6},
+          Case{Qt::Key_Up, &NGXView::moveUp, &NGXView::moveUpAndModifySelection, 1, 0},
+          Case{Qt::Key_Up, &NGXView::moveUp, &NGXView::moveUpAndModifySelection, 5, 4},
+          Case{Qt::Key_Left, &NGXView::moveLeft, &NGXView::moveLeftAndModifySelection, 1, 5},
+          Case{Qt::Key_Right, &NGXView::moveRight, &NGXView::moveRightAndModifySelection, 5, 1},
+          Case{Qt::Key_Right, &NGXView::moveRight, &NGXView::moveRightAndModifySelection, 1, 1}}) {
+        const std::string name =
+            QKeySequence(c.key).toString().toStdString() + " from " + std::to_string(c.from);
+        v.startTextEdit(text, c.from);
+        key(c.key);
+        EXPECT_EQ(text->caret(), c.to) << name;
+        v.startTextEdit(text, c.from);
+        (v.*c.move)(nullptr);
+        EXPECT_EQ(text->caret(), c.to) << name << ", the action";
+        v.startTextEdit(text, c.from);
+        (v.*c.extend)(nullptr);
+        EXPECT_EQ(std::min(text->selectionStart(), text->selectionEnd()), std::min(c.from, c.to)) << name;
+        EXPECT_EQ(std::max(text->selectionStart(), text->selectionEnd()), std::max(c.from, c.to)) << name;
+    }
 }
 
 TEST_F(KeysTest, ArrowsMoveAndExtendTheCellSelection) {
