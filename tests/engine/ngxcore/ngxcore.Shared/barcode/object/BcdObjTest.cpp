@@ -878,6 +878,22 @@ TEST(BcdObj, DataBarAndCompositeLinearParts) {
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.text, "(01)00012345678905(10)ABC");
     EXPECT_EQ(U8(ex->databarData.readableText), d.text) << "the printed line shows what the symbol holds";
+    // Thirteen digits followed by anything but a digit: the symbol holds the
+    // computed check digit, as the same data given with it shows, and so does
+    // the text.
+    std::vector<uint8_t> patterns[2];
+    const char16_t* const withAndWithout[2] = {u"010001234567890ABC", u"0100012345678905ABC"};
+    for (int i = 0; i < 2; ++i) {
+        auto t = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        t->barcodeData.protocol = kProtoRss;
+        t->databarData.model = 5;
+        t->databarData.autoAdd01 = false;
+        t->SetText(withAndWithout[i], false);
+        ASSERT_EQ(t->PatternKind(), int(kProtoRss)) << i;
+        patterns[i] = t->databarData.symbolPattern;
+        EXPECT_EQ(U8(t->databarData.readableText), "(01)00012345678905ABC") << i;
+    }
+    EXPECT_EQ(patterns[0], patterns[1]);
 
     auto comp = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     comp->barcodeData.protocol = kProtoGs1Composite;
