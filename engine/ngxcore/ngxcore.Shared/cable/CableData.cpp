@@ -201,9 +201,9 @@ void CCableWrapData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) 
     // Only a gauge unit carries its gauge; otherwise the record keeps the one it has.
     if (m_UnitOfMeasure == AWG) io.Enum("awg", m_AWG, kGaugeNames, AWG8);
     io.Length("diameter", m_Diameter, 170);
-    // The repeat count becomes the column count; the table holds at most 100.
-    const int64_t repeat = io.Long("repeat", m_Repeat, 1);
-    m_Repeat = int32_t(std::clamp<int64_t>(repeat, 1, CCableObj::kMaxRepeat));
+    // The count is kept as the file gives it, so that a save writes it back;
+    // the table's own limit bounds the columns it makes (SetupType).
+    m_Repeat = int32_t(io.Long("repeat", m_Repeat, 1));
     if (!io.Storing()) m_bRepeat = m_Repeat > 1;
     io.Length("fontSize", m_FontSize, 100);
 }
@@ -212,11 +212,9 @@ void CCableFlagData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) 
     RecordIO io(ctx, parent, "cableflag", store);
     if (!io) return;
     io.Length("diameter", m_Diameter, 170);
-    // The default length stands for 864 wherever it is used, and is written
-    // as that rather than as the negative length it would otherwise be.
-    uint32_t flagLength = io.Storing() && m_FlagLength == kDefaultLength ? 864 : m_FlagLength;
-    io.Length("flagLength", flagLength, 864);
-    if (!io.Storing()) m_FlagLength = flagLength;
+    // The default length is written as the signed length it is, "-0.1pt",
+    // and reads back as the default.
+    io.Length("flagLength", m_FlagLength, 864);
     io.Bool("layout", m_bLayout, true);
     io.Bool("orientation", m_bOrientation, false);
     io.Length("fontSize", m_FontSize, 240);

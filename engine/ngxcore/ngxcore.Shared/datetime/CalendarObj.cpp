@@ -32,9 +32,10 @@ const NxObjKindRegistration<CCalendarObj> kCalendarKind("CCalendarObj", nullptr,
 const TableFontPropertyRegistration kTableFontRow(u"Calendar", TableFontPropertiesOf<ICalendarObj>());
 
 constexpr uint32_t kAll = 0xFFFFFFFF;
-// The months of 1972 to 2036, the years a calendar can be set to: a larger
-// period from a file draws these and no more.
-constexpr int kMaxPeriod = 780;
+// A larger period from a file draws this many months and no more: each costs
+// a few microseconds to lay out, so 2^16 take a quarter of a second, and the
+// billion a file may ask for would keep the editor drawing for over an hour.
+constexpr int kMaxPeriod = 65536;
 
 int ToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 

@@ -16,10 +16,12 @@ bool IsPoint(const CDashBezier& b) {
 
 // Curves longer than this are not searched entry by entry from their start:
 // each search costs the more the longer the rest of the curve is, and the
-// corner of a huge box has millions of entries. Their pattern is laid out by
-// arc length measured once. No label's outline comes near it: 65536 units
-// are over two metres.
-constexpr double kLongestSearched = 65536;
+// corner of a huge box has millions of entries (a quarter arc of a million
+// units takes a fifth of a second, one of twenty million three and a half
+// seconds, one near the ends of the 32-bit range minutes). Their pattern is
+// laid out by arc length measured once. 2^20 units are over 36 metres; every
+// outline short of that is cut by the search.
+constexpr double kLongestSearched = 1048576;
 
 // Deeper than any flat piece of a curve in the 32-bit range needs; keeps a
 // degenerate curve from splitting on.

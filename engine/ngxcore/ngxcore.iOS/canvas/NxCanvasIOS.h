@@ -307,6 +307,9 @@ private:
     int viewportExtX_ = 720, viewportExtY_ = 720;
     int64_t currentX_ = 0, currentY_ = 0;
     NxRgnIOS clip_;
+    // The last overlap of a rectangle with a rectangular clip, whose mask a
+    // frame clipped again at every draw uses again.
+    NxRgnIOS overlap_;
     // The rectangles of the last clip mask applied, in its own pixels.
     struct ClipRun {
         int x, y, w, h;

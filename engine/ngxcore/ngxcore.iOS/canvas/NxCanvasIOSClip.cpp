@@ -187,15 +187,27 @@ int NxCanvasIOS::IntersectClipRect(const tagRECT* rect) {
         b = CeilCoord(my(rect->bottom));
     }
     if (clip_.Type() == kRgnSimple) {
-        // A rectangle cut from a rectangle stays a plain rectangle, which
-        // Cairo clips to on whole pixels without a mask of the page.
+        // A rectangle cut from a rectangle is the complex region the
+        // intersection makes, but its mask is made at the overlap's size
+        // rather than at the union's (a page's, when printing), and the one
+        // made for the same overlap last time is used again, so that the
+        // kept pixels and runs of what is drawn in it still match.
         tagRECT box{};
         clip_.GetRgnBox(&box);
         const int64_t L = std::max<int64_t>(l, box.left), T = std::max<int64_t>(t, box.top);
         const int64_t R = std::min<int64_t>(r, box.right), B = std::min<int64_t>(b, box.bottom);
         if (L < R && T < B) {
             PopClipState();
-            clip_.CreateRectRgn(int(L), int(T), int(R), int(B));
+            tagRECT last{};
+            overlap_.GetRgnBox(&last);
+            if (overlap_.Type() != kRgnComplex || last.left != L || last.top != T || last.right != R ||
+                last.bottom != B) {
+                NxRgnIOS a, b2;
+                a.CreateRectRgn(int(L), int(T), int(R), int(B));
+                b2.CreateRectRgn(int(L), int(T), int(R), int(B));
+                overlap_.CombineRgn(&a, &b2, RGN_AND);
+            }
+            clip_ = overlap_;
             ApplyClip();
             return clip_.Type();
         }

@@ -417,6 +417,8 @@ int CBcdObj::GetAztecHeight2Ex(int cellSize, int resolution, int modules) const 
 }
 
 int CBcdObj::GetPdfWidthEx(int w, int resolution) const {
+    // A symbol no setup has counted yet is sized as one: taking a joint gap
+    // away for it would leave less than nothing at the default gap.
     const int n = std::max(symbolCount, 1);
     const bool side = !pdf417Data.jointVertically;
     if (!Ngx::m_bBcdRealDraw) return w * (pdf417Width + 4 + (side ? (n - 1) * pdf417Data.jointSpace : 0));

@@ -628,11 +628,13 @@ constexpr char kFnc1 = char(0xD1);
 std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDigit) {
     std::string data = input;
     // The encoder computes the check digit of a leading (01) given with 13
-    // digits, that is ended there by the data's end or by an FNC1, so the text
-    // shows the digit the symbol has; a fourteenth digit is the check digit.
+    // digits whenever no fourteenth digit follows them (the data ends, or an
+    // FNC1 or any other character comes next), so the text shows the digit
+    // the symbol has; a fourteenth digit is the check digit itself.
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const bool gtin13 = data.size() >= 15 && data.compare(0, 2, "01") == 0 &&
-                        std::all_of(data.begin() + 2, data.begin() + 15, [](char c) { return c >= '0' && c <= '9'; }) &&
-                        (data.size() == 15 || data[15] == kFnc1);
+                        std::all_of(data.begin() + 2, data.begin() + 15, digit) &&
+                        (data.size() == 15 || !digit(data[15]));
     if (checkDigit >= 0 && gtin13) data.insert(15, std::to_string(checkDigit));
     std::string result = data;
     long i = 0, o = 0;

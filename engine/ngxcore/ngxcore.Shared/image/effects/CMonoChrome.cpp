@@ -411,8 +411,10 @@ ByteArray CMonoChrome::ExchangeToMonoChrome(const unsigned char* file) const {
     if (U32(file + 30) != 0 || U16(file + 28) == 1) return nullptr;
     if (S32(file + 18) <= 0 || S32(file + 22) <= 0) return nullptr;
     // 16-bit rows are no rows of three-byte pixels: they are read as 24 bits.
+    // Error diffusion takes no 16-bit source, as its depth check says.
     ByteArray widened;
     if (U16(file + 28) == 16) {
+        if (panel_.operationKind == 1) return nullptr;
         widened = CBit_map::Transform24Bitmap(file);
         if (!widened) return nullptr;
         file = widened.get();

@@ -48,7 +48,8 @@ public:
 
     // The whole conversion; a new image, or null for a compressed, 1-bit or
     // empty source and for settings that name no method. The source is not
-    // changed. 16-bit sources are converted to 24 bits first.
+    // changed. 16-bit sources are converted to 24 bits first, except for
+    // error diffusion, which refuses them.
     ByteArray ExchangeToMonoChrome(const unsigned char* file) const;
 
     // Steps on working blocks (size: the block's length in bytes).

@@ -181,8 +181,10 @@ TEST_F(CableXml, RecordsReadWithTheirChecks) {
         {"punchdown", "blockType", "-1", [](CCableRecords& r) { return r.m_PunchDown.m_BlockType; }, 4},
         {"cablewrap", "repeat", "1", [](CCableRecords& r) { return r.m_CableWrap.m_bRepeat; }, 0},
         {"cablewrap", "repeat", "3", [](CCableRecords& r) { return r.m_CableWrap.m_bRepeat; }, 1},
-        {"cablewrap", "repeat", "1000000", [](CCableRecords& r) { return r.m_CableWrap.m_Repeat; }, 100},
-        {"cablewrap", "repeat", "-7", [](CCableRecords& r) { return r.m_CableWrap.m_Repeat; }, 1},
+        // The count is kept as it stands; only the columns made of it are bounded.
+        {"cablewrap", "repeat", "1000000", [](CCableRecords& r) { return r.m_CableWrap.m_Repeat; }, 1000000},
+        {"cablewrap", "repeat", "-7", [](CCableRecords& r) { return r.m_CableWrap.m_Repeat; }, -7},
+        {"cablewrap", "repeat", "-7", [](CCableRecords& r) { return r.m_CableWrap.m_bRepeat; }, 0},
         {"cablewrap", "awg", "AWG12", [](CCableRecords& r) { return r.m_CableWrap.m_AWG; }, CCableWrapData::AWG0},
         {"cablewrap", "diameter", "(absent)", [](CCableRecords& r) { return r.m_CableWrap.m_Diameter; }, 170},
         {"cableflag", "flagLength", "(absent)", [](CCableRecords& r) { return r.m_CableFlag.m_FlagLength; }, 864},
@@ -224,19 +226,28 @@ TEST_F(CableXml, RecordsReadWithTheirChecks) {
 }
 
 // A cable flag's record holds "default" for its length until a layout
-// turns it into 864 (a label read from a file without its flag record keeps
-// it): it is written as the length it stands for, and reads back as that.
-TEST_F(CableXml, DefaultFlagLengthIsWrittenAsTheLengthItStandsFor) {
+// turns it into 864: it is written as the signed length it is and reads back
+// as the default, which the layout still turns into 864.
+TEST_F(CableXml, DefaultFlagLengthReadsBackAsTheDefault) {
     xmlNodePtr parent = ctrl.CreateNode("cable:cable", body);
     CCableFlagData flag;
     flag.LoadProfile();
     ASSERT_EQ(flag.m_FlagLength, CCableFlagData::kDefaultLength);
     flag.SerializeXML(ctrl, parent, true);
-    EXPECT_EQ(Attr(Child(parent, "cableflag"), "flagLength"), "86.4pt");
+    EXPECT_EQ(Attr(Child(parent, "cableflag"), "flagLength"), "-0.1pt");
     EXPECT_EQ(flag.m_FlagLength, CCableFlagData::kDefaultLength) << "writing leaves the record as it was";
     CCableFlagData back;
     back.SerializeXML(ctrl, parent, false);
-    EXPECT_EQ(back.m_FlagLength, 864u);
+    EXPECT_EQ(back.m_FlagLength, CCableFlagData::kDefaultLength);
+
+    // A flag label whose stored length is the default lays out at 864.
+    auto label = Make(CABLEFLAG, CRect(0, 0, 3000, 600));
+    xmlNodePtr node = Written(*label);
+    xmlSetProp(Child(node, "cableflag"), BAD_CAST "flagLength", BAD_CAST "-0.1pt");
+    auto read = Read(node);
+    read->UpdateFlagLength(read->m_Records.m_CableFlag.m_FlagLength);
+    EXPECT_EQ(read->m_Records.m_CableFlag.m_FlagLength, 864u);
+    EXPECT_EQ(read->m_XGrid[1] - read->m_XGrid[0], label->m_XGrid[1] - label->m_XGrid[0]);
 }
 
 // The records hold their lengths unsigned, and a file may hold a negative

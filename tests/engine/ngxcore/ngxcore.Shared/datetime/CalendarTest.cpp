@@ -238,6 +238,22 @@ TEST_F(Calendar, MonthsFillTheGridInTheirOrder) {
     c.GetMonthGrid(columns, rows);
     EXPECT_EQ(columns, 3);
     EXPECT_EQ(rows, 2);
+    // A long period takes as many rows as its months need, its last month in
+    // the last cell; only a period no drawing could finish is cut short.
+    c.m_DateTimeDraw.m_nArrangement = 2;
+    c.m_DateTimeDraw.m_nOrder = 1;
+    c.m_DateTimeDraw.m_nTimePeriod = 1000;
+    c.GetMonthGrid(columns, rows);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(rows, 500);
+    int last = -1;
+    c.GetMonthCell(CRect(0, 0, 4000, 6000), columns, rows, 499, 1, last);
+    EXPECT_EQ(last, 999);
+    c.m_DateTimeDraw.m_nTimePeriod = 1000000000;
+    c.GetMonthGrid(columns, rows);
+    EXPECT_EQ(rows, 32768);
+    c.m_DateTimeDraw.m_nTimePeriod = 5;
+    c.m_DateTimeDraw.m_nOrder = 0;
 
     // The first month's cell follows the turn of the object.
     c.m_DateTimeDraw.m_nArrangement = 2;
@@ -347,7 +363,8 @@ TEST_F(Calendar, ElementsFromFilesLoadAndDraw) {
             EXPECT_EQ(p.nFormat, 0);
         }
         cal->Draw(canvas.get(), INxObj::Print);
-        // 780 months leave cells too small for any label; a few months are drawn.
+        // Thousands of months leave cells too small for any label; a few months
+        // are drawn.
         const int period = cal->m_DateTimeDraw.m_nTimePeriod;
         if (period <= 0) {
             EXPECT_EQ(cal->m_DateTimeDraw.CalCacheSize(), 0u);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordingCanvas.h"
+#include "outline/CDashBezier.h"
 #include "canvas/NxCanvasIOS.h"
 
 using namespace ngxcore;
@@ -184,6 +185,43 @@ TEST(DashLine, CurvesAreCutByArcLength) {
     EXPECT_EQ(canvas.Take(), "M17,0");
 }
 
+// A curve far longer than any label's, a quarter of an ellipse 200000 units
+// across, is still cut by the arc-length search, entry by entry from where
+// the last one ended, as the steps of the walk give it.
+TEST(DashLine, ALongCurveIsCutByTheSameSearch) {
+    const unsigned pattern[] = {18, 6};
+    const int64_t r = 100000, k = 55228;
+    const tagPOINT start{0, r}, controls[3] = {{0, r - k}, {r - k, 0}, {r, 0}};
+    PieceCanvas canvas;
+    CDashLine line(canvas, pattern, 2);
+    line.MoveTo(int(start.x), int(start.y));
+    line.BezierTo(controls);
+
+    std::vector<PieceCanvas::Piece> want;
+    CDashBezier rest(start, controls[0], controls[1], controls[2]);
+    CPoint pen(start);
+    unsigned index = 0, remaining = pattern[0];
+    for (;;) {
+        const double t = rest.TAtLength(remaining);
+        CDashBezier piece;
+        rest.TSplit(piece, t);
+        CPoint p[4];
+        piece.GetCPoint(p);
+        if ((index & 1) == 0) want.push_back({{pen, p[1], p[2], p[3]}});
+        pen = p[3];
+        if (remaining != 0) break;
+        index = (index + 1) % 2;
+        remaining = pattern[index];
+        if (rest.ControlPolygonLength() < 1e-9) break;
+    }
+    ASSERT_GT(want.size(), 6000u);
+    EXPECT_EQ(canvas.pieces.size(), want.size());
+    const size_t n = std::min(canvas.pieces.size(), want.size());
+    size_t same = 0;
+    while (same < n && canvas.pieces[same] == want[same]) ++same;
+    EXPECT_EQ(same, want.size()) << "the pieces part at piece " << same;
+}
+
 // Given a window, the walk leaves out only pieces wholly outside it: each
 // piece it draws is one the walk draws without a window, each of those that
 // reaches inside is drawn, and the calls are as few as the window holds,
@@ -223,10 +261,10 @@ TEST(DashLine, AWindowLeavesOutOnlyWhatLiesOutsideIt) {
         {"an unseen curve into the window and a line out",
          {{'M', {{-3000, -3000}}}, {'B', {{-1000, -3000}, {50, -1000}, {50, 50}}}, {'L', {{50, 3000}}}}},
         {"a curve too long to search",
-         {{'M', {{-100000, 50}}}, {'B', {{-30000, 40}, {30000, 70}, {100000, 60}}}, {'L', {{100000, 3000}}}}},
+         {{'M', {{-550000, 50}}}, {'B', {{-165000, 40}, {165000, 70}, {550000, 60}}}, {'L', {{550000, 3000}}}}},
         {"a long curve out of sight hands the pattern on",
-         {{'M', {{-100000, -9000}}},
-          {'B', {{-30000, -9000}, {30000, -8000}, {100000, -9000}}},
+         {{'M', {{-550000, -9000}}},
+          {'B', {{-165000, -9000}, {165000, -8000}, {550000, -9000}}},
           {'L', {{50, 50}}}}},
         {"a point out of sight", {{'M', {{-300, 50}}}, {'L', {{-300, 50}}}, {'L', {{300, 50}}}}},
     };
@@ -241,33 +279,33 @@ TEST(DashLine, AWindowLeavesOutOnlyWhatLiesOutsideIt) {
     for (int left = -16; left < 0; left += 2) joint.windows.push_back({left, 0, left + 100, 100});
     paths.push_back(joint);
     joint.what = "a dash over the joint of two curves too long to search";
-    joint.steps = {{'M', {{-200000, 50}}},
-                   {'B', {{-130000, 50}, {-60000, 50}, {-10, 50}}},
-                   {'B', {{60000, 50}, {130000, 50}, {200000, 50}}}};
+    joint.steps = {{'M', {{-1100000, 50}}},
+                   {'B', {{-715000, 50}, {-330000, 50}, {-10, 50}}},
+                   {'B', {{330000, 50}, {715000, 50}, {1100000, 50}}}};
     paths.push_back(joint);
     joint.what = "a dash over the joint of a line and a curve too long to search";
-    joint.steps = {{'M', {{-3000, 50}}}, {'L', {{-10, 50}}}, {'B', {{60000, 50}, {130000, 50}, {200000, 50}}}};
+    joint.steps = {{'M', {{-3000, 50}}}, {'L', {{-10, 50}}}, {'B', {{330000, 50}, {715000, 50}, {1100000, 50}}}};
     paths.push_back(joint);
     // A long bent curve, seen through windows all along it: the edges of
     // its flat pieces fall anywhere about them.
     Path hump{"windows along a long bent curve",
-              {{'M', {{-60000, 0}}}, {'B', {{-60000, -80000}, {60000, -80000}, {60000, 0}}}},
+              {{'M', {{-240000, 0}}}, {'B', {{-240000, -320000}, {240000, -320000}, {240000, 0}}}},
               true,
               {}};
     for (int i = 1; i < 64; ++i) {
         const double t = i / 64.0, u = 1 - t;
         const auto x =
-            int64_t(-60000 * u * u * u - 180000 * u * u * t + 180000 * u * t * t + 60000 * t * t * t);
-        const auto y = int64_t(-240000 * u * t);
+            int64_t(-240000 * u * u * u - 720000 * u * u * t + 720000 * u * t * t + 240000 * t * t * t);
+        const auto y = int64_t(-960000 * u * t);
         hump.windows.push_back({x - 50, y - 50, x + 50, y + 50});
     }
     paths.push_back(hump);
     // Long straight ones of a few lengths, through windows a few units
     // apart: where the stretch found to meet a window begins and ends falls
     // anywhere about their dashes.
-    for (int64_t end = 100000; end < 100100; end += 5) {
+    for (int64_t end = 550000; end < 550100; end += 5) {
         Path straight{"windows along a long straight curve",
-                      {{'M', {{-100000, 50}}}, {'B', {{-33333, 50}, {33333, 50}, {end, 50}}}},
+                      {{'M', {{-550000, 50}}}, {'B', {{-183333, 50}, {183333, 50}, {end, 50}}}},
                       true,
                       {}};
         for (int x = 0; x < 200; x += 13) straight.windows.push_back({x, 0, x + 100, 100});

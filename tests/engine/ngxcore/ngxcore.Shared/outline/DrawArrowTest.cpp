@@ -160,11 +160,14 @@ TEST(DrawArrow, HeadsArePaintedOnlyWithAVisiblePen) {
     // Between the heads the line itself is not drawn by this call.
     EXPECT_FALSE(page.Ink(100, 31));
 
-    test::Page none(200, 60);
-    none.UsePen(5, 8);
-    CDrawArrow hidden(&none.canvas);
-    hidden.LineArrow(&none.canvas, start, end, CDrawArrow::ARROW3, CDrawArrow::ARROW3);
-    hidden.MakePolygonArrow(&none.canvas, hidden.StartHead(), hidden.EndHead());
-    none.Snap();
-    EXPECT_EQ(none.MarkedOutside(0, 0, 0, 0), 0);
+    // The null pen is line style 5 whatever its end and join bits say.
+    for (int style : {5, 5 | 0x100, 5 | 0x2000}) {
+        test::Page none(200, 60);
+        none.UsePen(style, 8);
+        CDrawArrow hidden(&none.canvas);
+        hidden.LineArrow(&none.canvas, start, end, CDrawArrow::ARROW3, CDrawArrow::ARROW3);
+        hidden.MakePolygonArrow(&none.canvas, hidden.StartHead(), hidden.EndHead());
+        none.Snap();
+        EXPECT_EQ(none.MarkedOutside(0, 0, 0, 0), 0) << style;
+    }
 }

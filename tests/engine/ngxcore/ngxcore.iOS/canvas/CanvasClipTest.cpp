@@ -117,7 +117,7 @@ const ClipCase kCases[] = {
          c.IntersectClipRect(5, 5, 30, 30);
          return c.IntersectClipRect(10, 0, 40, 20);
      },
-     2, InRect(10, 5, 30, 20)},
+     3, InRect(10, 5, 30, 20)},
     {"NullRegionRemovesTheClip",
      [](NxCanvas& c) {
          c.IntersectClipRect(0, 0, 5, 5);
@@ -156,6 +156,22 @@ TEST(CanvasClipBox, IntersectRoundsOutwardsToDevicePixels) {
     tagRECT r{};
     c->GetClipBoxDevice(&r);
     EXPECT_EQ(CRect(r), CRect(0, 0, 300, 300));
+}
+
+// Nothing is visible through an empty clip, and taking a rectangle away from
+// it leaves nothing visible: the area taken from is the clip's, not the
+// surface's.
+TEST(CanvasClipBox, ExcludingFromAnEmptyClipShowsNothing) {
+    CanvasSurface s(kSize, kSize);
+    NxCanvas& c = s.canvas;
+    c.SetMapMode(NxCanvasMappingModeText);
+    c.SetAllowsAntialiasing(false);
+    c.IntersectClipRect(0, 0, 10, 10);
+    c.IntersectClipRect(20, 20, 30, 30);
+    const tagRECT r{5, 5, 15, 15};
+    c.ExcludeClipRect(&r);
+    PaintAll(c);
+    EXPECT_EQ(s.CountBlack(), 0);
 }
 
 TEST(CanvasClipBox, ClipSurvivesAPathInProgress) {

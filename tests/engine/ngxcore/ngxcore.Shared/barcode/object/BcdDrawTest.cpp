@@ -1499,6 +1499,27 @@ TEST(BcdSize, ExtentsForGivenModuleCounts) {
     EXPECT_EQ(o.GetAztecWidth2Ex(3, 360, 57), 3 * 65 * 4);
     Ngx::m_bBcdRealDraw = mode;
 
+    // A PDF417 object no setup has counted symbols for (a count of 0) is
+    // sized as one symbol: taking away a joint gap for it would leave the
+    // width of its quiet zones less the gap, below nothing at the default gap
+    // (4 x 4 dots of quiet zone, 32 dots of gap at 360 dpi).
+    o.barcodeData.protocol = kProtoPdf417;
+    o.pdf417Width = 0;
+    o.pdf417Rows = 0;
+    o.pdf417Data.width = 8;
+    o.pdf417Data.aspect = 2;
+    for (bool stacked : {false, true}) {
+        SCOPED_TRACE(stacked ? "stacked" : "side by side");
+        o.pdf417Data.jointVertically = stacked;
+        o.symbolCount = 1;
+        const int width = o.GetPdfWidthEx(8, 360), height = o.GetPdfHeightEx(2, 360);
+        EXPECT_EQ(width, 32);
+        o.symbolCount = 0;
+        EXPECT_EQ(o.GetPdfWidthEx(8, 360), width);
+        EXPECT_EQ(o.GetPdfHeightEx(2, 360), height);
+        EXPECT_GT(o.GetPdfHeightEx(2, 360), 0);
+    }
+
     // Bar width 1 at 360 dpi with quiet zones: 184 dots of margin and the pattern twice.
     o.barcodeData.protocol = kProtoCode39;
     o.barcodeData.margin = true;

@@ -878,6 +878,22 @@ TEST(BcdObj, DataBarAndCompositeLinearParts) {
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.text, "(01)00012345678905(10)ABC");
     EXPECT_EQ(U8(ex->databarData.readableText), d.text) << "the printed line shows what the symbol holds";
+    // Thirteen digits followed by anything but a digit: the symbol holds the
+    // computed check digit, as the same data given with it shows, and so does
+    // the text.
+    std::vector<uint8_t> patterns[2];
+    const char16_t* const withAndWithout[2] = {u"010001234567890ABC", u"0100012345678905ABC"};
+    for (int i = 0; i < 2; ++i) {
+        auto t = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        t->barcodeData.protocol = kProtoRss;
+        t->databarData.model = 5;
+        t->databarData.autoAdd01 = false;
+        t->SetText(withAndWithout[i], false);
+        ASSERT_EQ(t->PatternKind(), int(kProtoRss)) << i;
+        patterns[i] = t->databarData.symbolPattern;
+        EXPECT_EQ(U8(t->databarData.readableText), "(01)00012345678905ABC") << i;
+    }
+    EXPECT_EQ(patterns[0], patterns[1]);
 
     auto comp = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     comp->barcodeData.protocol = kProtoGs1Composite;
@@ -1760,6 +1776,9 @@ TEST(BcdRssData, CreateGtinString) {
         {"0100012345678905", -1, "(01)00012345678905"},
         {"010001234567890" + F + "10ABC", 5, "(01)00012345678905(10)ABC"},
         {"0100012345678905" + F + "10ABC" + F, -1, "(01)00012345678905(10)ABC"},
+        // A fourteenth digit is the check digit the encoder verified, not a
+        // place for another one.
+        {"010491234512345910LOT7", 9, "(01)04912345123459(10)LOT7"},
         {"01000123456789053103000123", -1, "(01)00012345678905(3103)000123"},
         {"0100012345678905310300012315210101", -1, "(01)00012345678905(3103)000123(15)210101"},
         {"01000123456789051721010110AB12", -1, "(01)00012345678905(17)210101(10)AB12"},

@@ -369,8 +369,11 @@ TEST(MonoChrome, EdgeCases) {
                     (px[0] == 255 && px[1] == 255 && px[2] == 255));
         EXPECT_EQ(px[3], b32[54 + 4 * i + 3]);
     }
-    // 16-bit sources go through 24 bits; paletted ones through their table.
-    EXPECT_TRUE(CMonoChrome(Panel(0)).ExchangeToMonoChrome(test::MakeBmp(5, 3, 16, 2).data()));
+    // 16-bit sources go through 24 bits, except for error diffusion, which
+    // refuses them; paletted ones go through their table.
+    const auto b16 = test::MakeBmp(5, 3, 16, 2);
+    for (int method : {0, 2, 3}) EXPECT_TRUE(CMonoChrome(Panel(method)).ExchangeToMonoChrome(b16.data())) << method;
+    EXPECT_FALSE(CMonoChrome(Panel(1)).ExchangeToMonoChrome(b16.data()));
     EXPECT_TRUE(CMonoChrome(Panel(1)).ExchangeToMonoChrome(test::MakeBmp(5, 3, 8, 2).data()));
     EXPECT_TRUE(CMonoChrome(Panel(1)).ExchangeToMonoChrome(test::MakeBmp(5, 3, 4, 2).data()));
 
