@@ -207,6 +207,16 @@ bool NGXDocument::openNgxFile(const QString& path, bool showAlert) {
     }
     if (ngx_->isChangeToInstalledFont())
         alerts << QCoreApplication::translate("NGXDocument", "Unsupported Font included in the NGX file");
+    // Each such picture is drawn as an empty frame and keeps its file's bytes
+    // for the next save; the names follow the localised line, so a name that
+    // looks like markup is shown as it stands.
+    const std::vector<std::string> unshown = ngx_->unshownPictures();
+    if (!unshown.empty()) {
+        QString text = QCoreApplication::translate(
+            "NGXDocument", "These pictures could not be shown. They are kept in the label as they are:");
+        for (const std::string& name : unshown) text += QStringLiteral("\n") + QString::fromStdString(name);
+        alerts << text;
+    }
 
     for (const auto& o : allObjects(false))
         if (hasDrawingEdge(*o)) o->setLineWidth(o->lineWidth());
