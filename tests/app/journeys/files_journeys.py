@@ -9,9 +9,13 @@ unwritten when nothing changed.
     files_journeys.py [BUILD_DIR] [JOURNEY...]
 """
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
+import zipfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import database_journeys  # noqa: E402
@@ -45,6 +49,15 @@ def files_save_as(j, what):
     j.step(f"the File menu offers Save As ({what})", lambda s: s.has("Save As"))
     j.click_text("Save As")
     j.dialog_step(f"Save As opens the save dialog ({what})", "Look in")
+
+
+def files_save_as_path(j, what, path):
+    """Save As of the window in front, to path."""
+    files_save_as(j, what)
+    j.key("ctrl+a")
+    j.type(path)
+    j.key("Return")
+    j.wait("the label is saved", lambda: os.path.isfile(path), 20)
 
 
 def files_open_dialog(j, how):
@@ -299,11 +312,7 @@ def label_files_and_help(j):
         j.key("ctrl+minus")
         j.key("ctrl+minus")
         s = j.step("the text is typed on the label", lambda s: "SEAMS" in s.text())
-        files_save_as(j, "the new label")
-        j.key("ctrl+a")
-        j.type(saved)
-        j.key("Return")
-        j.wait("the label is saved", lambda: os.path.isfile(saved), 20)
+        files_save_as_path(j, "the new label", saved)
         files_title_is(j, "names the saved label without a mark", lambda t: t.startswith("seams") and "*" not in t)
         word = j.step("the text shows on the saved label", lambda s: s.find("SEAMS")).find("SEAMS")
         j.click(word[0] + word[2] / 2, word[1] + word[3] / 2)
@@ -379,7 +388,74 @@ def label_files_and_help(j):
         spreadsheet.close()
 
 
-JOURNEYS = [label_files_and_help]
+# A label made by the editor, the one the picture journey gives a picture
+# the editor cannot show.
+PICTURE_SEED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fixtures", "fuzz",
+                            "fuzz_ngx_roundtrip", "seed-picture-png.ngx")
+
+
+def files_huge_png(path, side=12000):
+    """A whole, valid one-bit PNG of side x side pixels, a few kilobytes."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = zlib.compress(bytes(side * (1 + side // 8)), 9)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0)) +
+                chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+    return files_read(path)
+
+
+def files_picture_members(path):
+    """The picture files of a saved label, in the order label.xml names them."""
+    with zipfile.ZipFile(path) as z:
+        if z.testzip() is not None:
+            raise journey.JourneyFailed(f"{path} does not unpack")
+        return [z.read(n) for n in re.findall(r'fileName="([^"]+)"', z.read("label.xml").decode())]
+
+
+def unshown_picture(j):
+    """A label from elsewhere whose picture is a whole PNG of 12000 x 12000
+    pixels, more than the editor decodes. Open names the picture in an alert
+    that Return closes; the label opens with the picture's placeholder, the
+    canvas being the engine's picture of the label; Save As writes the
+    picture's file byte for byte as it came."""
+    label = os.path.join(j.documents, "holiday.ngx")
+    saved = os.path.join(j.documents, "kept.ngx")
+    png = files_huge_png(os.path.join(j.home, "huge.png"))
+    with zipfile.ZipFile(PICTURE_SEED) as seed, zipfile.ZipFile(label, "w", zipfile.ZIP_DEFLATED) as out:
+        xml = seed.read("label.xml").decode()
+        files = re.findall(r'fileName="([^"]+)"', xml)
+        # Large enough on the tape for its placeholder to show.
+        xml = xml.replace('originalName=""', 'originalName="Holiday.png"')
+        xml = re.sub(r'width="12.8pt" height="9.6pt"', 'width="120pt" height="40pt"', xml)
+        for item in seed.infolist():
+            out.writestr(item, xml.encode() if item.filename == "label.xml" else
+                         png if item.filename in files else seed.read(item.filename))
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    j.key("ctrl+o")
+    files_open_dialog(j, "Ctrl+O in the chooser")
+    j.key("ctrl+a")
+    j.type(label)
+    j.key("Return")
+    j.step("the alert names the picture that cannot be shown",
+           lambda s: s.has("could not be shown") and "Holiday" in s.text() and not s.has("Look in"))
+    j.key("Return")
+    j.step("Return closes the alert on the opened label",
+           lambda s: not s.has("could not be shown") and s.has("Insert"))
+    files_title_is(j, "names the opened label", lambda t: t.startswith("holiday") and "*" not in t)
+    j.click(*journey.EMPTY_SPOT)
+    said = journey.render_matches(j, label, "unshown-picture")
+    j.step(f"the canvas is the engine's picture of the label, the placeholder where the picture stands ({said})")
+    files_save_as_path(j, "the opened label", saved)
+    files_title_is(j, "names the saved label", lambda t: t.startswith("kept") and "*" not in t)
+    if files_picture_members(saved) != [png]:
+        raise journey.JourneyFailed("the saved label does not hold the picture's file as it came")
+    j.step("the saved label holds the picture's file byte for byte")
+
+
+JOURNEYS = [label_files_and_help, unshown_picture]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -139,6 +139,13 @@ protected:
         doc->LayoutPageChange(1);
         return doc;
     }
+    // The label.xml of the fixture document saved as package and unpacked
+    // into the folder by Python's zipfile; empty when either fails.
+    std::string SavedLabel(const std::string& package, const std::string& folder) {
+        auto doc = MakeDocument();
+        if (!doc->saveNgx(package) || Unpack(package, folder) != "None\n") return {};
+        return ReadFile(folder + "/label.xml");
+    }
     // A package of the given label.xml and the prop.xml of an unpacked one,
     // zipped by Python's zipfile.
     std::string Repack(const char* name, const std::string& label, const std::string& unpacked) {
@@ -228,12 +235,9 @@ TEST_F(RoundTripTest, AFileNamingAnUninstalledFaceReportsTheReplacement) {
 }
 
 TEST_F(RoundTripTest, BadPackagesLeaveTheDocumentAlone) {
-    auto doc = MakeDocument();
-    const std::string good = tmp / "good.ngx";
-    ASSERT_TRUE(doc->saveNgx(good));
-    const std::string unpacked = tmp / "unpacked";
-    ASSERT_EQ(Unpack(good, unpacked), "None\n");
-    const std::string label = ReadFile(unpacked + "/label.xml");
+    const std::string good = tmp / "good.ngx", unpacked = tmp / "unpacked";
+    const std::string label = SavedLabel(good, unpacked);
+    ASSERT_FALSE(label.empty());
 
     auto repack = [&](const char* name, const std::string& text) { return Repack(name, text, unpacked); };
     std::string foreign = label;
@@ -265,12 +269,9 @@ TEST_F(RoundTripTest, BadPackagesLeaveTheDocumentAlone) {
 // length opens the label whole; other bytes after the root refuse it, the
 // document left as it was.
 TEST_F(RoundTripTest, BytesAfterTheRootOpenOrRefuseTheLabelWhateverTheirCount) {
-    auto doc = MakeDocument();
-    const std::string good = tmp / "good.ngx";
-    ASSERT_TRUE(doc->saveNgx(good));
-    const std::string unpacked = tmp / "unpacked";
-    ASSERT_EQ(Unpack(good, unpacked), "None\n");
-    const std::string label = ReadFile(unpacked + "/label.xml");
+    const std::string good = tmp / "good.ngx", unpacked = tmp / "unpacked";
+    const std::string label = SavedLabel(good, unpacked);
+    ASSERT_FALSE(label.empty());
     const struct {
         const char* name;
         std::string bytes;

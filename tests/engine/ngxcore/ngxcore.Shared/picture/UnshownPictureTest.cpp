@@ -2,7 +2,6 @@
 // each is named by the open, drawn as the placeholder and written again by
 // every save byte for byte as the label held it (checked in the package with
 // Python's zipfile).
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -139,23 +138,10 @@ Bytes Stored(const CBitmapObj& o) {
     return p ? Bytes(p, p + n) : Bytes();
 }
 
-// The picture drawn on a white 200 x 100 canvas, its pixels.
+// The picture drawn on a white 200 x 100 screen canvas, its pixels.
 Bytes Drawn(CBitmapObj& o) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    NxCanvas canvas;
-    canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
     o.MoveTo(CRect(0, 0, 200, 100));
-    o.Draw(&canvas, INxObj::Normal);
-    canvas.Detach();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    Bytes pixels(data, data + cairo_image_surface_get_stride(surface) * 100);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return pixels;
+    return picture_test::DrawnPixels(200, 100, [&](NxCanvas& canvas) { o.Draw(&canvas, INxObj::Normal); });
 }
 
 struct Refused {
