@@ -4,11 +4,13 @@ window title's mark of unsaved changes, Save As and the chooser's Recent
 after a restart, a pasted spreadsheet's temporary database at Save As,
 Help on a desktop that cannot open the help page, File > Revert To after a
 close saved the label in place, two editors on one label, a label left
-unwritten when nothing changed, and the last saved version kept through a
-close that saved in place and the restarts around it.
+unwritten when nothing changed, a label from elsewhere whose picture the
+editor cannot show, and the last saved version kept through a close that
+saved in place and the restarts around it.
 
     files_journeys.py [BUILD_DIR] [JOURNEY...]
 """
+import glob
 import os
 import re
 import shutil
@@ -435,7 +437,16 @@ def unshown_picture(j):
     pixels, more than the editor decodes. Open names the picture in an alert
     that Return closes; the label opens with the picture's placeholder, the
     canvas being the engine's picture of the label; Save As writes the
-    picture's file byte for byte as it came."""
+    picture's file byte for byte as it came; Print Preview shows the label
+    blank, as it prints, and the editor lives on."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        files_unshown_picture_on(j, emu)
+    finally:
+        emu.close()
+
+
+def files_unshown_picture_on(j, emu):
     label = os.path.join(j.documents, "holiday.ngx")
     saved = os.path.join(j.documents, "kept.ngx")
     png = files_huge_png(os.path.join(j.home, "huge.png"))
@@ -448,7 +459,7 @@ def unshown_picture(j):
         for item in seed.infolist():
             out.writestr(item, xml.encode() if item.filename == "label.xml" else
                          png if item.filename in files else seed.read(item.filename))
-    j.start_editor()
+    j.start_editor(env=emu.env())
     journeys.accept_licence(j)
     j.window("Choose a Layout")
     j.key("ctrl+o")
@@ -470,6 +481,36 @@ def unshown_picture(j):
     if files_picture_members(saved) != [png]:
         raise journey.JourneyFailed("the saved label does not hold the picture's file as it came")
     j.step("the saved label holds the picture's file byte for byte")
+    # The preview draws the label as it prints, where the placeholder has
+    # no place: the label's only object leaves its pages blank. Printing
+    # wants a printer: the emulator's, chosen in the window's own pane.
+    j.click_text("Select Printer")
+    j.step("the printer pop-up offers IP Address", lambda s: s.has("IP Address") and s.has("Add Printer"))
+    j.click_text("IP Address")
+    j.step("the address sheet opens", lambda s: s.has("Enter Printer's IP Address"))
+    j.type("127.0.0.1")
+    s = j.step("the address is typed", lambda s: s.has("127.0.0.1"))
+    box = s.find("Enter Printer's IP Address")
+    j.click_text("Connect", region=(box[0] - 20, box[1], 400, 120))
+    j.step("the pane names the emulator's printer", journeys.chooser_printer, timeout=40)
+    j.key("ctrl+p")
+    j.step("the print settings open", lambda s: s.has("Print Preview"), timeout=30)
+    j.click_text("Print Preview")
+    s = j.step("the preview shows the label", lambda s: s.has("Copies : 1") and s.has("OK"), timeout=30)
+    # Only the pictures' own names: none of a file being written aside.
+    pictures = j.wait("the preview's picture is made", lambda: [
+        p for p in glob.glob(os.path.join(j.home, "tmp", "**", "PreviewImage_*"), recursive=True)
+        if re.fullmatch(r"PreviewImage_\d+", os.path.basename(p))], 30)
+    for picture in pictures:
+        size = journey._picture_size(picture)
+        if not size or set(journey.rgb_crop(picture, (0, 0) + size, j.env)) != {255}:
+            raise journey.JourneyFailed(f"the preview's picture {picture} is not a blank label")
+    box = s.find("OK")
+    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+    j.step("the preview closes and the editor lives on",
+           lambda s: j.editor.poll() is None and s.has("Print Preview"))
+    j.click_text("Cancel")
+    j.step("the print settings close", lambda s: not s.has("Print Preview") and s.has("Insert"))
 
 
 def files_saved_version_after_restarts(j):

@@ -294,7 +294,8 @@ TEST_F(RoundTripTest, BytesAfterTheRootOpenOrRefuseTheLabelWhateverTheirCount) {
             EXPECT_EQ(target->GetLayoutPageName(), (std::list<std::u16string>{u"Kept"}));
             continue;
         }
-        EXPECT_EQ(target->GetLayoutPageName(), (std::list<std::u16string>{u"Page 1", u"Back side", u"Page 3"}));
+        EXPECT_EQ(target->GetLayoutPageName(),
+                  (std::list<std::u16string>{u"Page 1", u"Back side", u"Page 3"}));
         EXPECT_EQ(target->GetPageList()->Pages().front()->Objects().size(), 3u);
         EXPECT_EQ((*std::next(target->GetPageList()->Pages().begin()))->Objects().size(), 1u);
     }

@@ -295,9 +295,10 @@ TEST_F(ObjectListStreamTest, BytesAfterTheRootAreJudgedAlikeByBothReadings) {
         const char* name;
         std::string body;
         int objects;
-    } labels[] = {{"small", Sheet("P1", "<nx:objects>" + kFrame + kFrame + "</nx:objects>"), 2},
-                  {"large", Sheet("P1", "<nx:objects>" + many + "</nx:objects>"), 3000},
-                  {"root in a later chunk", Sheet("P1", "<nx:objects>" + many + "</nx:objects>") + filler, 3000}};
+    } labels[] = {
+        {"small", Sheet("P1", "<nx:objects>" + kFrame + kFrame + "</nx:objects>"), 2},
+        {"large", Sheet("P1", "<nx:objects>" + many + "</nx:objects>"), 3000},
+        {"root in a later chunk", Sheet("P1", "<nx:objects>" + many + "</nx:objects>") + filler, 3000}};
     for (const auto& label : labels) {
         for (const Trailing& t : kTrailing) {
             SCOPED_TRACE(std::string(label.name) + ", " + t.name);

@@ -303,17 +303,16 @@ TEST_F(PictureXml, BrokenDataLeavesNoImage) {
         std::string text;
         std::string kept;
     } cases[] = {
-        {"!!!not base64!!!", ""},
-        {encode("not zlib at all"), ""},
-        {encode(Zlib(cut)), cut},
-        {encode(Zlib("BM").substr(0, 5)), ""},
+        {"!!!not base64!!!", ""}, {encode("not zlib at all"), ""},
+        {encode(Zlib(cut)), cut}, {encode(Zlib("BM").substr(0, 5)), ""},
         {encode(ZlibBomb()), ""},
     };
     for (const auto& c : cases) {
-        auto o =
-            Read(Parse("<image:imageStyle><image:fileData>" + c.text + "</image:fileData></image:imageStyle>"));
+        auto o = Read(
+            Parse("<image:imageStyle><image:fileData>" + c.text + "</image:fileData></image:imageStyle>"));
         EXPECT_EQ(o->m_pBmp, nullptr) << c.text.substr(0, 20);
-        EXPECT_EQ(Stored(*o), std::vector<unsigned char>(c.kept.begin(), c.kept.end())) << c.text.substr(0, 20);
+        EXPECT_EQ(Stored(*o), std::vector<unsigned char>(c.kept.begin(), c.kept.end()))
+            << c.text.substr(0, 20);
     }
 }
 

@@ -110,7 +110,7 @@ Bytes GifClaimingHugeSize() {
 Bytes TiffClaimingHugeSize() {
     Bytes t = {'I', 'I', 42, 0};
     PutLe(t, 8, 4);
-    const uint16_t tags[][3] = {{256, 4, 40000}, {257, 4, 40000}, {258, 3, 8},   {259, 3, 1}, {262, 3, 1},
+    const uint16_t tags[][3] = {{256, 4, 40000}, {257, 4, 40000}, {258, 3, 8},     {259, 3, 1}, {262, 3, 1},
                                 {273, 4, 200},   {277, 3, 1},     {278, 4, 40000}, {279, 4, 64}};
     PutLe(t, 9, 2);
     for (const auto& tag : tags) {
@@ -222,7 +222,8 @@ TEST_F(UnshownPicture, EveryFormatTheDecoderRefusesIsKeptNamedAndShownAsThePlace
     ASSERT_EQ(Members(made, label), "");
 
     std::vector<std::u16string> names;
-    for (const Refused& r : refused) names.emplace_back(r.name, r.name + std::char_traits<char>::length(r.name));
+    for (const Refused& r : refused)
+        names.emplace_back(r.name, r.name + std::char_traits<char>::length(r.name));
     std::string package = label;
     for (const char* save : {"first.ngx", "second.ngx"}) {
         SCOPED_TRACE(save);
@@ -249,6 +250,26 @@ TEST_F(UnshownPicture, EveryFormatTheDecoderRefusesIsKeptNamedAndShownAsThePlace
     EXPECT_NE(std::count(placeholder.begin(), placeholder.end(), 0xFF), std::ptrdiff_t(placeholder.size()))
         << "the placeholder's border";
     for (CBitmapObj* p : Pictures(*opened)) EXPECT_EQ(Drawn(*p), placeholder);
+
+    // Printed as a picture without an image is, which is not at all, while
+    // the pictures that read print.
+    auto printed = [](Ngx& d) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rows;
+        EXPECT_TRUE(d.getPrintingRows(PrintingImagePrintable, width, height, rows));
+        return rows;
+    };
+    auto unshownDoc = NewDocument(), bare = NewDocument();
+    ASSERT_TRUE(unshownDoc->loadNgx(package, INgx::SerializePlain));
+    const std::vector<uint8_t> unshown = printed(*unshownDoc);
+    ASSERT_TRUE(bare->loadNgx(package, INgx::SerializePlain));
+    for (CBitmapObj* p : Pictures(*bare)) p->FreeBMPMemory();
+    EXPECT_EQ(unshown, printed(*bare));
+    auto shown = NewDocument();
+    ASSERT_TRUE(shown->loadNgx(made, INgx::SerializePlain));
+    const std::vector<uint8_t> read = printed(*shown);
+    EXPECT_EQ(read.size(), unshown.size());
+    EXPECT_NE(read, unshown);
 
     // A label whose pictures all show names none.
     ASSERT_TRUE(opened->loadNgx(made, INgx::SerializePlain));
