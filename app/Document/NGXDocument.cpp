@@ -15,6 +15,7 @@
 #include "Object/NCWTable.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -207,6 +208,29 @@ bool NGXDocument::openNgxFile(const QString& path, bool showAlert) {
     }
     if (ngx_->isChangeToInstalledFont())
         alerts << QCoreApplication::translate("NGXDocument", "Unsupported Font included in the NGX file");
+    // Each such picture is drawn as an empty frame and keeps its file's bytes
+    // for the next save; the names follow the localised line, so a name that
+    // looks like markup is shown as it stands. A picture placed many times is
+    // named once, and a long list ends in a count, so the alert and its
+    // button stay on the screen.
+    QStringList unshown;
+    QSet<QString> named;
+    for (const std::string& name : ngx_->unshownPictures()) {
+        const QString n = QString::fromStdString(name);
+        if (named.contains(n)) continue;
+        named.insert(n);
+        unshown << n;
+    }
+    if (!unshown.empty()) {
+        constexpr qsizetype kListed = 10;
+        QString text = QCoreApplication::translate(
+            "NGXDocument", "These pictures could not be shown. They are kept in the label as they are:");
+        for (const QString& name : unshown.mid(0, kListed)) text += QStringLiteral("\n") + name;
+        if (unshown.size() > kListed)
+            text += QStringLiteral("\n") + QCoreApplication::translate("NGXDocument", "and %n more", nullptr,
+                                                                       int(unshown.size() - kListed));
+        alerts << text;
+    }
 
     for (const auto& o : allObjects(false))
         if (hasDrawingEdge(*o)) o->setLineWidth(o->lineWidth());

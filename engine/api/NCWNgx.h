@@ -54,6 +54,9 @@ public:
     // A regular file whose extension is exactly "ngx".
     static bool isNgx(const std::string& ngxPath);
     bool isChangeToInstalledFont() { return iNgx_->isChangeToInstalledFont(); }
+    // The pictures the last open could not show, by name: each is drawn as a
+    // placeholder and saved again with its file's bytes as they were.
+    std::vector<std::string> unshownPictures() { return iNgx_->getUnshownPictures(); }
     void setModifiedFlag() { iNgx_->setModifiedFlag(); }
 
     // The registry of printers added by hand.

@@ -34,6 +34,10 @@ void INgxIOS::close() {
 
 bool INgxIOS::isChangeToInstalledFont() { return ngx_ && ngx_->IsChangeToInstalledFont(); }
 
+std::vector<std::string> INgxIOS::getUnshownPictures() {
+    return ngx_ ? FromEngineStrings(ngx_->GetUnshownPictures()) : std::vector<std::string>{};
+}
+
 void INgxIOS::setModifiedFlag() {
     if (ngx_) ngx_->SetModifiedFlag(true);
 }

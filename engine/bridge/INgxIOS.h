@@ -34,6 +34,8 @@ public:
     bool saveNgx(const std::string& path);
     void close();
     bool isChangeToInstalledFont();
+    // The pictures the last load could not show, by name (UTF-8).
+    std::vector<std::string> getUnshownPictures();
     void setModifiedFlag();
     void draw(INxCanvasIOS& canvas, const DRect& update, int64_t drawFlags);
     void drawPart(INxObjIOS& object, INxCanvasIOS& canvas, const DRect& rect);

@@ -5,15 +5,21 @@ after a restart, a pasted spreadsheet's temporary database at Save As,
 Help on a desktop that cannot open the help page, File > Revert To after a
 close saved the label in place, two editors on one label, a label left
 unwritten when nothing changed, a label from elsewhere that two saves
-write alike, and the last saved version kept through a close that saved in
-place and the restarts around it.
+write alike, a label from elsewhere whose picture the editor cannot show,
+and the last saved version kept through a close that saved in place and the
+restarts around it.
 
     files_journeys.py [BUILD_DIR] [JOURNEY...]
 """
+import glob
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
+import zipfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import database_journeys  # noqa: E402
@@ -47,6 +53,15 @@ def files_save_as(j, what):
     j.step(f"the File menu offers Save As ({what})", lambda s: s.has("Save As"))
     j.click_text("Save As")
     j.dialog_step(f"Save As opens the save dialog ({what})", "Look in")
+
+
+def files_save_as_path(j, what, path):
+    """Save As of the window in front, to path."""
+    files_save_as(j, what)
+    j.key("ctrl+a")
+    j.type(path)
+    j.key("Return")
+    j.wait("the label is saved", lambda: os.path.isfile(path), 20)
 
 
 def files_open_dialog(j, how):
@@ -352,11 +367,7 @@ def label_files_and_help(j):
         j.key("ctrl+minus")
         j.key("ctrl+minus")
         s = j.step("the text is typed on the label", lambda s: "SEAMS" in s.text())
-        files_save_as(j, "the new label")
-        j.key("ctrl+a")
-        j.type(saved)
-        j.key("Return")
-        j.wait("the label is saved", lambda: os.path.isfile(saved), 20)
+        files_save_as_path(j, "the new label", saved)
         files_title_is(j, "names the saved label without a mark", lambda t: t.startswith("seams") and "*" not in t)
         word = j.step("the text shows on the saved label", lambda s: s.find("SEAMS")).find("SEAMS")
         j.click(word[0] + word[2] / 2, word[1] + word[3] / 2)
@@ -432,6 +443,112 @@ def label_files_and_help(j):
         spreadsheet.close()
 
 
+# A label made by the editor, the one the picture journey gives a picture
+# the editor cannot show.
+PICTURE_SEED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fixtures", "fuzz",
+                            "fuzz_ngx_roundtrip", "seed-picture-png.ngx")
+
+
+def files_huge_png(path, side=12000):
+    """A whole, valid one-bit PNG of side x side pixels, a few kilobytes."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = zlib.compress(bytes(side * (1 + side // 8)), 9)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0)) +
+                chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+    return files_read(path)
+
+
+def files_picture_members(path):
+    """The picture files of a saved label, in the order label.xml names them."""
+    with zipfile.ZipFile(path) as z:
+        if z.testzip() is not None:
+            raise journey.JourneyFailed(f"{path} does not unpack")
+        return [z.read(n) for n in re.findall(r'fileName="([^"]+)"', z.read("label.xml").decode())]
+
+
+def unshown_picture(j):
+    """A label from elsewhere whose picture is a whole PNG of 12000 x 12000
+    pixels, more than the editor decodes. Open names the picture in an alert
+    that Return closes; the label opens with the picture's placeholder, the
+    canvas being the engine's picture of the label; Save As writes the
+    picture's file byte for byte as it came; Print Preview shows the label
+    blank, as it prints, and the editor lives on."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        files_unshown_picture_on(j, emu)
+    finally:
+        emu.close()
+
+
+def files_unshown_picture_on(j, emu):
+    label = os.path.join(j.documents, "holiday.ngx")
+    saved = os.path.join(j.documents, "kept.ngx")
+    png = files_huge_png(os.path.join(j.home, "huge.png"))
+    with zipfile.ZipFile(PICTURE_SEED) as seed, zipfile.ZipFile(label, "w", zipfile.ZIP_DEFLATED) as out:
+        xml = seed.read("label.xml").decode()
+        files = re.findall(r'fileName="([^"]+)"', xml)
+        # Large enough on the tape for its placeholder to show.
+        xml = xml.replace('originalName=""', 'originalName="Holiday.png"')
+        xml = re.sub(r'width="12.8pt" height="9.6pt"', 'width="120pt" height="40pt"', xml)
+        for item in seed.infolist():
+            out.writestr(item, xml.encode() if item.filename == "label.xml" else
+                         png if item.filename in files else seed.read(item.filename))
+    j.start_editor(env=emu.env())
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    j.key("ctrl+o")
+    files_open_dialog(j, "Ctrl+O in the chooser")
+    j.key("ctrl+a")
+    j.type(label)
+    j.key("Return")
+    j.step("the alert names the picture that cannot be shown",
+           lambda s: s.has("could not be shown") and "Holiday" in s.text() and not s.has("Look in"))
+    j.key("Return")
+    j.step("Return closes the alert on the opened label",
+           lambda s: not s.has("could not be shown") and s.has("Insert"))
+    files_title_is(j, "names the opened label", lambda t: t.startswith("holiday") and "*" not in t)
+    j.click(*journey.EMPTY_SPOT)
+    said = journey.render_matches(j, label, "unshown-picture")
+    j.step(f"the canvas is the engine's picture of the label, the placeholder where the picture stands ({said})")
+    files_save_as_path(j, "the opened label", saved)
+    files_title_is(j, "names the saved label", lambda t: t.startswith("kept") and "*" not in t)
+    if files_picture_members(saved) != [png]:
+        raise journey.JourneyFailed("the saved label does not hold the picture's file as it came")
+    j.step("the saved label holds the picture's file byte for byte")
+    # The preview draws the label as it prints, where the placeholder has
+    # no place: the label's only object leaves its pages blank. Printing
+    # wants a printer: the emulator's, chosen in the window's own pane.
+    j.click_text("Select Printer")
+    j.step("the printer pop-up offers IP Address", lambda s: s.has("IP Address") and s.has("Add Printer"))
+    j.click_text("IP Address")
+    j.step("the address sheet opens", lambda s: s.has("Enter Printer's IP Address"))
+    j.type("127.0.0.1")
+    s = j.step("the address is typed", lambda s: s.has("127.0.0.1"))
+    box = s.find("Enter Printer's IP Address")
+    j.click_text("Connect", region=(box[0] - 20, box[1], 400, 120))
+    j.step("the pane names the emulator's printer", journeys.chooser_printer, timeout=40)
+    j.key("ctrl+p")
+    j.step("the print settings open", lambda s: s.has("Print Preview"), timeout=30)
+    j.click_text("Print Preview")
+    s = j.step("the preview shows the label", lambda s: s.has("Copies : 1") and s.has("OK"), timeout=30)
+    # Only the pictures' own names: none of a file being written aside.
+    pictures = j.wait("the preview's picture is made", lambda: [
+        p for p in glob.glob(os.path.join(j.home, "tmp", "**", "PreviewImage_*"), recursive=True)
+        if re.fullmatch(r"PreviewImage_\d+", os.path.basename(p))], 30)
+    for picture in pictures:
+        size = journey._picture_size(picture)
+        if not size or set(journey.rgb_crop(picture, (0, 0) + size, j.env)) != {255}:
+            raise journey.JourneyFailed(f"the preview's picture {picture} is not a blank label")
+    box = s.find("OK")
+    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+    j.step("the preview closes and the editor lives on",
+           lambda s: j.editor.poll() is None and s.has("Print Preview"))
+    j.click_text("Cancel")
+    j.step("the print settings close", lambda s: not s.has("Print Preview") and s.has("Insert"))
+
+
 def files_saved_version_after_restarts(j):
     """A new label saved with Ctrl+S, the editor quit; started again on the
     label, a text added and the editor quit, which saves the label in place;
@@ -466,7 +583,8 @@ def files_saved_version_after_restarts(j):
     j.wait("the editor ends", lambda: j.editor.poll() is not None, 30)
 
 
-JOURNEYS = [label_files_and_help, files_turned_text_keeps_its_frame, files_saved_version_after_restarts]
+JOURNEYS = [label_files_and_help, files_turned_text_keeps_its_frame, unshown_picture,
+            files_saved_version_after_restarts]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -188,6 +188,9 @@ public:
     // of `width` rounded up to four bytes; a colour page as above.
     virtual bool getPrintingRowsAsDrawn(PrintingImageRegion region, int& width, int& height, bool& grey,
                                         std::vector<uint8_t>& rows) = 0;
+    // The pictures the last load could not show, named as the label names
+    // them, in the order read; each keeps its bytes, saved again as read.
+    virtual std::vector<std::u16string> GetUnshownPictures() = 0;
 };
 
 }  // namespace ngxcore

@@ -102,6 +102,7 @@ bool Ngx::loadNgx(const std::string& path, SerializeOperation op) {
     if (!g_bInitNgx) return false;
     close();
     m_bChangeToInstalledFont = false;
+    m_unshownPictures.clear();
     CNgxCtrl ctx(this, CNgxCtrl::LoadFlags(op));
     ctx.StreamObjectLists();
     if (!ctx.InitXMLPaser(0)) return false;

@@ -124,6 +124,9 @@ public:
     void SetModifiedFlag(bool modified) override;
     bool IsModified() override { return m_bModified; }
     bool IsChangeToInstalledFont() override { return m_bChangeToInstalledFont; }
+    std::vector<std::u16string> GetUnshownPictures() override { return m_unshownPictures; }
+    // A picture being read whose bytes the decoder refused.
+    void NoteUnshownPicture(std::u16string name) { m_unshownPictures.push_back(std::move(name)); }
     void GetSymbolFont(std::vector<std::u16string>& list) override;
     void GetFontList(std::vector<std::u16string>& list, bool withSymbols) override;
     void GetFontStyleList(const std::u16string& face, std::vector<std::u16string>& list) override;
@@ -343,6 +346,7 @@ public:
     tagLOGPEN m_logpenFrame{};
     std::unique_ptr<CLayoutPageList> m_pPageList;
     CDBMerge m_dbMerge;
+    std::vector<std::u16string> m_unshownPictures;
 
 private:
     bool Initialize(const std::u16string& printerName, uint32_t printerID);

@@ -231,6 +231,7 @@ bool ObjectListStream::Start() {
     m_listsEnded = 0;
     m_building = nullptr;
     m_atEnd = false;
+    m_rootEnded = false;
     return true;
 }
 
@@ -269,6 +270,12 @@ bool ObjectListStream::Feed() {
     const int rc =
         n == 0 ? xmlParseChunk(m_parser, nullptr, 0, 1) : xmlParseChunk(m_parser, m_chunk.data(), int(n), 0);
     if (n == 0) m_atEnd = true;
+    if (m_rootEnded) {
+        // The parser was stopped at the root's end, which is no error of the file.
+        m_atEnd = true;
+        if (!m_parser->wellFormed) m_failed = true;
+        return !m_failed;
+    }
     if (rc != 0 || !m_parser->wellFormed) m_failed = true;
     return !m_failed;
 }
@@ -330,17 +337,27 @@ void ObjectListStream::OnEndElement(void* ctx, const xmlChar* local, const xmlCh
     ObjectListStream* s = Of(ctx);
     const bool list = s->m_shape.AtList();
     const bool element = s->m_shape.AtListElement();
-    if (s->m_shape.EndElement() == LabelListShape::Aside) return;
-    s->m_tree.endElementNs(ctx, local, prefix, uri);
-    if (list) s->m_listsEnded = s->m_shape.Lists();
-    if (!element || !s->m_building) return;
-    try {
-        s->m_ready.emplace_back(s->m_shape.Lists() - 1, s->m_building);
-    } catch (...) {
-        s->m_failed = true;
+    if (s->m_shape.EndElement() != LabelListShape::Aside) {
+        s->m_tree.endElementNs(ctx, local, prefix, uri);
+        if (list) s->m_listsEnded = s->m_shape.Lists();
+        if (element && s->m_building) {
+            try {
+                s->m_ready.emplace_back(s->m_shape.Lists() - 1, s->m_building);
+            } catch (...) {
+                s->m_failed = true;
+                xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+            }
+            s->m_building = nullptr;
+        }
+    }
+    if (s->m_shape.RootEnded()) {
+        // What follows the root is the first reading's to judge: it reads the
+        // file to its end as the package's parse does, while a push parse
+        // would answer for the bytes after the root (NULs among them) by
+        // where its chunks happen to end.
+        s->m_rootEnded = true;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
     }
-    s->m_building = nullptr;
 }
 
 void ObjectListStream::OnCharacters(void* ctx, const xmlChar* text, int length) {

@@ -43,6 +43,8 @@ public:
     bool AtList() const { return m_level == kList && m_below == 0; }
     bool AtListElement() const { return m_level == kList && m_below == 1 && m_belowKind == Object; }
     size_t Lists() const { return m_lists; }
+    // After an element's end: whether that element was the root.
+    bool RootEnded() const { return m_level == kNone && m_below == 0; }
 
 private:
     enum Level { kNone, kRoot, kBody, kSheet, kList };
@@ -104,6 +106,8 @@ private:
     bool m_askedEnded = false;
     std::vector<char> m_chunk;
     bool m_atEnd = false;
+    // The root has ended: nothing after it is read.
+    bool m_rootEnded = false;
     bool m_failed = false;
 };
 

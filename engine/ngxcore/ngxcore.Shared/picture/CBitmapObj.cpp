@@ -328,6 +328,14 @@ bool CBitmapObj::DecodeImageBytes(const unsigned char* data, uint32_t length, bo
 }
 
 bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp) {
+    if (ReadImageBytes(data, length, turnToAngle, turnBmp)) return true;
+    FreeImage();
+    m_pSource = CopyBytes(data, length);
+    m_nSourceSize = m_pSource ? length : 0;
+    return false;
+}
+
+bool CBitmapObj::ReadImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp) {
     FreeImage();
     if (!data || length == 0) return false;
     int type = CImportImage::GetFileTypeFromData(data, length);

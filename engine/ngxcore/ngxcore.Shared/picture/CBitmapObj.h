@@ -113,8 +113,10 @@ public:
     const unsigned char* GetStoredBytes(uint32_t& length) const;
 
     // Takes bytes from outside: kept as the source when they are BMP, JPEG
-    // or a metafile, otherwise decoded. False (and no image) when they cannot
-    // be read.
+    // or a metafile, otherwise decoded. False when they cannot be read: the
+    // object then has no image and draws its placeholder, but keeps the
+    // bytes as its source, so a picture this decoder refuses is saved again
+    // as it came rather than lost.
     bool SetImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp);
     void FreeImage();
     // m_pBmp and its size from bytes of a format other than BMP and metafile.
@@ -217,6 +219,8 @@ public:
     uint32_t m_nSourceSize = 0;
     void KeepStoredBytes(int32_t newAngle, int32_t currentAngle);
     void GiveUpImage();
+    // SetImageBytes but for bytes it cannot read, which it leaves to its caller.
+    bool ReadImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp);
     ByteArray m_pCashBmp;
     ByteArray m_pMonoBmp;
     ByteArray m_pPrintColorBmp;

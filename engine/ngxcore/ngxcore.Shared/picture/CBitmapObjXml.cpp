@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/Ngx.h"
 #include "image/bitmap/CImportImage.h"
 #include "package/NgxCtrl.h"
 #include "package/PackageZip.h"
@@ -204,7 +205,11 @@ void CBitmapObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     if (!bytes || size == 0) return;
     // Documents before 1.1 stored BMP pictures already turned.
     const bool oldBmp = version < 1.1 && CImportImage::GetFileTypeFromData(bytes.get(), size) == 0;
-    SetImageBytes(bytes.get(), size, true, !oldBmp);
+    // A picture the decoder refuses keeps its bytes and is drawn as a
+    // placeholder; the document names it to whoever opened the label.
+    if (!SetImageBytes(bytes.get(), size, true, !oldBmp) && !(ctx.m_nFlags & kTransferMode) && ctx.m_pNgx)
+        ctx.m_pNgx->NoteUnshownPicture(m_originalName.empty() ? ctx.GetAttributeString("fileName", style)
+                                                              : m_originalName);
     const int type = CImportImage::GetFileTypeFromData(bytes.get(), size);
     if (version < 1.1 && (type == 0 || type == 6 || type == 7)) m_nAngle = 0;
     // A trimmed picture shows its trimmed part where it lies: the whole

@@ -139,6 +139,25 @@ protected:
         doc->LayoutPageChange(1);
         return doc;
     }
+    // The label.xml of the fixture document saved as package and unpacked
+    // into the folder by Python's zipfile; empty when either fails.
+    std::string SavedLabel(const std::string& package, const std::string& folder) {
+        auto doc = MakeDocument();
+        if (!doc->saveNgx(package) || Unpack(package, folder) != "None\n") return {};
+        return ReadFile(folder + "/label.xml");
+    }
+    // A package of the given label.xml and the prop.xml of an unpacked one,
+    // zipped by Python's zipfile.
+    std::string Repack(const char* name, const std::string& label, const std::string& unpacked) {
+        const std::string folder = tmp / name;
+        fs::create_directories(folder);
+        std::ofstream(folder + "/label.xml", std::ios::binary) << label;
+        fs::copy_file(unpacked + "/prop.xml", folder + "/prop.xml");
+        const std::string package = folder + ".ngx";
+        Shell("cd '" + folder + "' && /usr/bin/python3 -c \"import zipfile; z = zipfile.ZipFile('" + package +
+              "', 'w'); z.write('label.xml'); z.write('prop.xml'); z.close()\"");
+        return package;
+    }
     TempFolder tmp;
 };
 
@@ -216,23 +235,11 @@ TEST_F(RoundTripTest, AFileNamingAnUninstalledFaceReportsTheReplacement) {
 }
 
 TEST_F(RoundTripTest, BadPackagesLeaveTheDocumentAlone) {
-    auto doc = MakeDocument();
-    const std::string good = tmp / "good.ngx";
-    ASSERT_TRUE(doc->saveNgx(good));
-    const std::string unpacked = tmp / "unpacked";
-    ASSERT_EQ(Unpack(good, unpacked), "None\n");
-    const std::string label = ReadFile(unpacked + "/label.xml");
+    const std::string good = tmp / "good.ngx", unpacked = tmp / "unpacked";
+    const std::string label = SavedLabel(good, unpacked);
+    ASSERT_FALSE(label.empty());
 
-    auto repack = [&](const char* name, const std::string& text) {
-        const std::string folder = tmp / name;
-        fs::create_directories(folder);
-        std::ofstream(folder + "/label.xml", std::ios::binary) << text;
-        fs::copy_file(unpacked + "/prop.xml", folder + "/prop.xml");
-        const std::string package = folder + ".ngx";
-        Shell("cd '" + folder + "' && /usr/bin/python3 -c \"import zipfile; z = zipfile.ZipFile('" + package +
-              "', 'w'); z.write('label.xml'); z.write('prop.xml'); z.close()\"");
-        return package;
-    };
+    auto repack = [&](const char* name, const std::string& text) { return Repack(name, text, unpacked); };
     std::string foreign = label;
     const std::string mainUri = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN];
     foreign.replace(foreign.find(mainUri), mainUri.size(), "http://elsewhere.example/other");
@@ -255,6 +262,42 @@ TEST_F(RoundTripTest, BadPackagesLeaveTheDocumentAlone) {
         EXPECT_FALSE(target->loadNgx(c, INgx::SerializePlain));
         EXPECT_EQ(target->GetLayoutPageName(), (std::list<std::u16string>{u"Page 1", u"Kept"}));
         EXPECT_TRUE(target->IsModified());
+    }
+}
+
+// The package's parse ends a label at a NUL after its root, so padding of any
+// length opens the label whole; other bytes after the root refuse it, the
+// document left as it was.
+TEST_F(RoundTripTest, BytesAfterTheRootOpenOrRefuseTheLabelWhateverTheirCount) {
+    const std::string good = tmp / "good.ngx", unpacked = tmp / "unpacked";
+    const std::string label = SavedLabel(good, unpacked);
+    ASSERT_FALSE(label.empty());
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool opens;
+    } cases[] = {
+        {"none", "", true},
+        {"one-nul", std::string(1, '\0'), true},
+        {"two-nuls", std::string(2, '\0'), true},
+        {"many-nuls", std::string(70000, '\0'), true},
+        {"nul-element", std::string("\0<a/>", 5), true},
+        {"text", " x", false},
+        {"element", "<a/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = NewDocument();
+        ASSERT_TRUE(target->RenameLayoutPage(u"Kept"));
+        ASSERT_EQ(target->loadNgx(Repack(c.name, label + c.bytes, unpacked), INgx::SerializePlain), c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(target->GetLayoutPageName(), (std::list<std::u16string>{u"Kept"}));
+            continue;
+        }
+        EXPECT_EQ(target->GetLayoutPageName(),
+                  (std::list<std::u16string>{u"Page 1", u"Back side", u"Page 3"}));
+        EXPECT_EQ(target->GetPageList()->Pages().front()->Objects().size(), 3u);
+        EXPECT_EQ((*std::next(target->GetPageList()->Pages().begin()))->Objects().size(), 1u);
     }
 }
 

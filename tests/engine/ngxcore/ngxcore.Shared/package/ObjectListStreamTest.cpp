@@ -257,3 +257,66 @@ TEST_F(ObjectListStreamTest, ALabelThatDoesNotParseGivesNoTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// What follows the root: the package's parse ends the document at a NUL, so
+// a label padded with any number of them opens, and the second reading must
+// not answer otherwise because a chunk of the file happened to hold the pad.
+struct Trailing {
+    const char* name;
+    std::string bytes;
+    bool opens;
+};
+
+const Trailing kTrailing[] = {
+    {"nothing", "", true},
+    {"one NUL", std::string(1, '\0'), true},
+    {"two NULs", std::string(2, '\0'), true},
+    {"a hundred NULs", std::string(100, '\0'), true},
+    {"NULs past a chunk", std::string(70000, '\0'), true},
+    {"line feed, NUL", std::string("\n\0", 2), true},
+    {"NUL, line feed", std::string("\0\n", 2), true},
+    {"comment, NULs", std::string("<!-- c -->\0\0", 12), true},
+    {"NUL, element", std::string("\0<a/>", 5), true},
+    {"NULs, text", std::string("\0\0 x", 4), true},
+    {"text", " x", false},
+    {"element", "<a/>", false},
+    {"text, NUL", std::string(" x\0", 3), false},
+};
+
+TEST_F(ObjectListStreamTest, BytesAfterTheRootAreJudgedAlikeByBothReadings) {
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += kText;
+    // A page without objects after the last list puts the root's end in a
+    // later chunk than the last object.
+    const std::string filler = Sheet("P2", "<style:paper width=\"" + std::string(140000, '1') + "\"/>");
+    const struct {
+        const char* name;
+        std::string body;
+        int objects;
+    } labels[] = {
+        {"small", Sheet("P1", "<nx:objects>" + kFrame + kFrame + "</nx:objects>"), 2},
+        {"large", Sheet("P1", "<nx:objects>" + many + "</nx:objects>"), 3000},
+        {"root in a later chunk", Sheet("P1", "<nx:objects>" + many + "</nx:objects>") + filler, 3000}};
+    for (const auto& label : labels) {
+        for (const Trailing& t : kTrailing) {
+            SCOPED_TRACE(std::string(label.name) + ", " + t.name);
+            Write(Label("<nx:body>" + label.body + "</nx:body>") + t.bytes);
+            StreamDoc whole(xmlReadFile(path.c_str(), nullptr, kStreamOptions));
+            EXPECT_EQ(bool(whole), t.opens);
+            std::vector<xmlNodePtr> lists;
+            StreamDoc first(ParseLabelWithoutObjects(path, kStreamOptions, lists));
+            ASSERT_EQ(bool(first), t.opens);
+            if (!t.opens) continue;
+            ASSERT_EQ(lists.size(), 1u);
+            ObjectListStream stream(path, kStreamOptions);
+            int read = 0;
+            while (stream.Next(0)) ++read;
+            EXPECT_EQ(read, label.objects);
+            EXPECT_FALSE(stream.Failed());
+        }
+    }
+}
+
+}  // namespace

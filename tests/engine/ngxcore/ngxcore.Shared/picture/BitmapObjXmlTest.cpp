@@ -292,9 +292,12 @@ std::string Zlib(const std::string& raw) {
     return std::string(buf.begin(), buf.begin() + n);
 }
 
+// Bytes that are read but do not decode give no image and are kept as read;
+// a file name that leads nowhere in the package reads nothing.
 TEST_F(PictureXml, BrokenDataLeavesNoImage) {
     Open(0);
-    WriteFile(Temp() + "cut.bmp", std::string(reinterpret_cast<const char*>(BitmapObjXmlMakeBmp(8, 8).data()), 60));
+    const std::string cut(reinterpret_cast<const char*>(BitmapObjXmlMakeBmp(8, 8).data()), 60);
+    WriteFile(Temp() + "cut.bmp", cut);
     std::filesystem::create_directories(Temp() + "sub");
     const auto bmp = BitmapObjXmlMakeBmp(2, 2);
     WriteFile(Temp() + "sub/ok.bmp", std::string(bmp.begin(), bmp.end()));
@@ -302,7 +305,10 @@ TEST_F(PictureXml, BrokenDataLeavesNoImage) {
          {"cut.bmp", "../cut.bmp", "sub/ok.bmp", "sub\\ok.bmp", "", "/etc/passwd", "missing.bmp"}) {
         auto o = Read(Parse("<image:imageStyle fileName=\"" + std::string(name) + "\"/>"));
         EXPECT_EQ(o->m_pBmp, nullptr) << name;
-        EXPECT_EQ(o->m_pSource, nullptr) << name;
+        const std::vector<unsigned char> kept = std::string(name) == "cut.bmp"
+                                                    ? std::vector<unsigned char>(cut.begin(), cut.end())
+                                                    : std::vector<unsigned char>();
+        EXPECT_EQ(Stored(*o), kept) << name;
     }
 
     Open(CNgxCtrl::kFlagsObjects);
@@ -320,31 +326,37 @@ TEST_F(PictureXml, BrokenDataLeavesNoImage) {
         }
         return out;
     };
-    const std::string cases[] = {
-        "!!!not base64!!!",
-        encode("not zlib at all"),
-        encode(Zlib(std::string(reinterpret_cast<const char*>(BitmapObjXmlMakeBmp(8, 8).data()), 60))),
-        encode(Zlib("BM").substr(0, 5)),
-        encode(ZlibBomb()),
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"!!!not base64!!!", ""}, {encode("not zlib at all"), ""},
+        {encode(Zlib(cut)), cut}, {encode(Zlib("BM").substr(0, 5)), ""},
+        {encode(ZlibBomb()), ""},
     };
-    for (const std::string& text : cases) {
-        auto o =
-            Read(Parse("<image:imageStyle><image:fileData>" + text + "</image:fileData></image:imageStyle>"));
-        EXPECT_EQ(o->m_pBmp, nullptr) << text.substr(0, 20);
-        EXPECT_EQ(o->m_pSource, nullptr);
+    for (const auto& c : cases) {
+        auto o = Read(
+            Parse("<image:imageStyle><image:fileData>" + c.text + "</image:fileData></image:imageStyle>"));
+        EXPECT_EQ(o->m_pBmp, nullptr) << c.text.substr(0, 20);
+        EXPECT_EQ(Stored(*o), std::vector<unsigned char>(c.kept.begin(), c.kept.end()))
+            << c.text.substr(0, 20);
     }
 }
 
+// Also for a picture whose bytes are kept without an image.
 TEST_F(PictureXml, AnUnwritableDataFileFailsTheSave) {
-    Open(0);
     const auto bmp = BitmapObjXmlMakeBmp(2, 2);
-    CBitmapObj o(CRect(0, 0, 100, 100));
-    ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
-    std::filesystem::remove_all(Temp());
-    xmlNodePtr element = Write(o);
-    EXPECT_TRUE(ctx->HasWriteFailure());
-    EXPECT_EQ(Attr(Child(element, "imageStyle"), "fileName"), "(absent)");
-    EXPECT_FALSE(ctx->Save(Temp() + "x.ngx"));
+    const std::vector<unsigned char> cut(bmp.begin(), bmp.begin() + 60);
+    for (const auto& bytes : {bmp, cut}) {
+        Open(0);
+        CBitmapObj o(CRect(0, 0, 100, 100));
+        EXPECT_EQ(o.SetImageBytes(bytes.data(), uint32_t(bytes.size()), false, false), bytes == bmp);
+        std::filesystem::remove_all(Temp());
+        xmlNodePtr element = Write(o);
+        EXPECT_TRUE(ctx->HasWriteFailure()) << bytes.size();
+        EXPECT_EQ(Attr(Child(element, "imageStyle"), "fileName"), "(absent)");
+        EXPECT_FALSE(ctx->Save(Temp() + "x.ngx"));
+    }
 }
 
 }  // namespace

@@ -133,20 +133,9 @@ TEST(ClipartData, EveryShippedItemDrawsInsideItsRectangleAtEachQuarterTurn) {
         auto pixels = [](const std::u16string& item, int32_t& id) {
             CClipartObj c(CRect(4, 6, 44, 38));
             c.m_originalName = item;
-            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 44);
-            cairo_t* cc = cairo_create(s);
-            cairo_set_source_rgb(cc, 1, 1, 1);
-            cairo_paint(cc);
-            NxCanvas nc;
-            nc.Attach(cc, tagSIZE{0, 0}, 1.0f);
-            c.Draw(&nc, INxObj::Mono);
-            nc.Detach();
-            cairo_surface_flush(s);
-            const unsigned char* d = cairo_image_surface_get_data(s);
-            std::vector<unsigned char> out(d, d + size_t(cairo_image_surface_get_stride(s)) * 44);
+            const std::vector<unsigned char> out =
+                picture_test::DrawnPixels(48, 44, [&](NxCanvas& nc) { c.Draw(&nc, INxObj::Mono); });
             id = c.m_categoryId;
-            cairo_destroy(cc);
-            cairo_surface_destroy(s);
             return out;
         };
         int32_t mono = 0, plain = 0, other = 0;
