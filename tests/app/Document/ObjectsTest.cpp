@@ -16,7 +16,11 @@
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QFile>
+
+#include <cmath>
 
 using namespace doc_test;
 using ObjectList = NGXDocument::ObjectList;
@@ -35,6 +39,73 @@ DPoint centre(const DRect& r) { return {r.origin.x + r.size.width / 2, r.origin.
 }  // namespace
 
 class ObjectsTest : public DocumentTest {};
+
+namespace {
+
+// What a picture's bitmap is stored at, from its pixels and resolution: the
+// size in points (pixels x 72 / dpi) against 1000 x 1000 points of area,
+// each side divided by the area ratio; a copy has whole pixels.
+QSize referenceStoredSize(QSize pixels, double dpi) {
+    const double w = pixels.width() * 72.0 / dpi, h = pixels.height() * 72.0 / dpi;
+    const double ratio = w * h / 1e6;
+    if (ratio <= 1.0) return pixels;
+    return QSize(int(std::trunc(w / ratio)), int(std::trunc(h / ratio)));
+}
+
+int dotsPerMeter(double dpi) { return int(std::lround(dpi / 0.0254)); }
+
+// A PNG that names no resolution: Qt always writes one, so its chunk is cut.
+QByteArray withoutResolution(QByteArray png) {
+    const qsizetype at = png.indexOf("pHYs");
+    if (at >= 4) png.remove(at - 4, 4 + 4 + 9 + 4);
+    return png;
+}
+
+}  // namespace
+
+// The limit is on the size in points: a fine picture keeps its pixels and a
+// coarse one is cut to the same area of the label, from a file of each
+// resolution and from a picture in memory.
+TEST_F(ObjectsTest, PicturesAreSizedInPoints) {
+    NGXDocument doc;
+    const QSize sizes[] = {{400, 300}, {2000, 2000}, {3000, 1000}, {4000, 3000}};
+    for (double dpi : {72.0, 96.0, 144.0, 300.0, 600.0}) {
+        for (QSize pixels : sizes) {
+            QImage picture(pixels, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            picture.setDotsPerMeterX(dotsPerMeter(dpi));
+            picture.setDotsPerMeterY(dotsPerMeter(dpi));
+            const QString file = path(QStringLiteral("picture.png"));
+            ASSERT_TRUE(picture.save(file));
+            auto fromFile = doc.createImageObject(file);
+            ASSERT_TRUE(fromFile);
+            EXPECT_EQ(storedSize(*fromFile), referenceStoredSize(pixels, dpi))
+                << pixels.width() << "x" << pixels.height() << " px at " << dpi << " dpi, from a file";
+            // In memory a picture at the screen's resolution cannot be told
+            // from one without any, and counts 72 dpi.
+            if (picture.dotsPerMeterX() == QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX()) continue;
+            auto inMemory = doc.createImageObject(picture);
+            ASSERT_TRUE(inMemory);
+            EXPECT_EQ(storedSize(*inMemory), referenceStoredSize(pixels, dpi))
+                << pixels.width() << "x" << pixels.height() << " px at " << dpi << " dpi, in memory";
+        }
+    }
+    // A file that names no resolution counts 72 dpi.
+    for (QSize pixels : sizes) {
+        QImage picture(pixels, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        QFile file(path(QStringLiteral("unnamed.png")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(withoutResolution(png));
+        file.close();
+        auto image = doc.createImageObject(file.fileName());
+        ASSERT_TRUE(image);
+        EXPECT_EQ(storedSize(*image), referenceStoredSize(pixels, 72.0)) << pixels.width() << " px, no resolution";
+    }
+}
 
 TEST_F(ObjectsTest, TheFactoryGivesEachKindTheApplicationsStartingAttributes) {
     NGXDocument doc;
