@@ -79,8 +79,10 @@ QString ConnectManuallyViewController::displayValidCharactersInRange(const QStri
 }
 
 std::optional<QString> ConnectManuallyViewController::searchAddress(const QString& text) const {
+    // The sheet's separator is the locale's when it was made, which the
+    // shared check's (read once) need not be.
     QString dotted = QString(text).replace(decimalSeparator_, QStringLiteral("."));
-    if (!isValidIPAddress(dotted)) return std::nullopt;
+    if (!isValidIPAddress(dotted, QStringLiteral("."))) return std::nullopt;
     QStringList groups;
     for (const QString& part : dotted.split(QLatin1Char('.'))) {
         bool ok = false;

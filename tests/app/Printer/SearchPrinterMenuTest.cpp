@@ -225,6 +225,34 @@ TEST_F(ConnectSheet, TypingIsFilteredAndChecked) {
     EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.0.0.1.")), QStringLiteral("127.0.0.1"));
 }
 
+// Where the decimal separator is ",", the groups are typed with commas and
+// searched for with dots.
+TEST_F(ConnectSheet, ACommaLocaleTypesCommas) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    {
+        ConnectManuallyViewController sheet;
+        EXPECT_EQ(sheet.ipaddressTextField()->placeholderText(), QStringLiteral("192,168,0,10"));
+        const std::pair<const char*, bool> cases[] = {
+            {"192,0,2,10", true},       {"192,0,2", false},        {"192,0,2,256", false},
+            {"192,000,002,010", true},  {"192,0,2,10,", true},
+        };
+        for (auto [text, valid] : cases) {
+            sheet.ipaddressTextField()->clear();
+            sheet.displayValidCharactersInRange(QString());
+            type(sheet, QString::fromLatin1(text));
+            EXPECT_EQ(sheet.connectButton()->isEnabled(), valid) << text;
+        }
+        sheet.ipaddressTextField()->clear();
+        sheet.displayValidCharactersInRange(QString());
+        type(sheet, QStringLiteral("192.0,2"));
+        EXPECT_EQ(sheet.ipaddressTextField()->text(), QStringLiteral("1920,2"));
+        EXPECT_EQ(sheet.searchAddress(QStringLiteral("192,0,2,10")), QStringLiteral("192.0.2.10"));
+        EXPECT_EQ(sheet.searchAddress(QStringLiteral("127,000,000,001")), QStringLiteral("127.0.0.1"));
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(ConnectSheet, ConnectStoresTheFoundPrinterThenTellsTheMenus) {
     auto menu = std::make_shared<SearchPrinterMenu>();
     QPushButton button;
