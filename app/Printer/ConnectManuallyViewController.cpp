@@ -68,8 +68,9 @@ ConnectManuallyViewController::ConnectManuallyViewController(QWidget* parent)
 }
 
 QString ConnectManuallyViewController::displayValidCharactersInRange(const QString& text) {
-    // Counted as the user sees characters: a surrogate pair is one.
-    if (text.toUcs4().size() <= numberOfMaxDigits_) {
+    // Counted as the user sees characters: a letter with its accents, or an
+    // emoji with its modifier, is one.
+    if (characterCount(text) <= numberOfMaxDigits_) {
         QString kept;
         for (QChar c : text)
             if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || decimalSeparator_.contains(c)) kept += c;

@@ -225,6 +225,33 @@ TEST_F(ConnectSheet, TypingIsFilteredAndChecked) {
     EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.0.0.1.")), QStringLiteral("127.0.0.1"));
 }
 
+// The limit of 15 is on the characters the user sees: a letter with its
+// accent or an emoji with its modifier is one, however many code points.
+TEST_F(ConnectSheet, TheLengthLimitCountsCharactersAsTheUserSeesThem) {
+    struct Case {
+        QString text;
+        QString kept;  // after "1.2.3.4" was accepted
+    };
+    const Case cases[] = {
+        {QStringLiteral("255.255.255.255"), QStringLiteral("255.255.255.255")},
+        {QStringLiteral("255.255.255.2551"), QStringLiteral("1.2.3.4")},
+        // 15 characters, 16 code points.
+        {QStringLiteral("255.255.255.255\u0301"), QStringLiteral("255.255.255.255")},
+        {QStringLiteral("10.0.0.1e\u0301\u0301\u0301\u0301\u0301\u0301\u0301"), QStringLiteral("10.0.0.1")},
+        {QStringLiteral("255.255.255.25\U0001F44D\U0001F3FD"), QStringLiteral("255.255.255.25")},
+        // A surrogate pair is one character.
+        {QStringLiteral("255.255.255.25\U0001F600"), QStringLiteral("255.255.255.25")},
+        // 16 characters.
+        {QStringLiteral("255.255.255.255e\u0301"), QStringLiteral("1.2.3.4")},
+        {QStringLiteral("255.255.255.255\U0001F600"), QStringLiteral("1.2.3.4")},
+    };
+    ConnectManuallyViewController sheet;
+    for (const Case& c : cases) {
+        sheet.displayValidCharactersInRange(QStringLiteral("1.2.3.4"));
+        EXPECT_EQ(sheet.displayValidCharactersInRange(c.text), c.kept) << c.text.toStdString();
+    }
+}
+
 // Where the decimal separator is ",", the groups are typed with commas and
 // searched for with dots.
 TEST_F(ConnectSheet, ACommaLocaleTypesCommas) {
