@@ -98,6 +98,9 @@ public:
     void setDisplayOnlineContents(bool on);
 
     void reloadCollectionItems();
+    // Frames the first tile when none is framed, so that Return opens it
+    // before any arrow was pressed.
+    void frameFirstTile();
 
     // ---- state, readable by the window and tests
     LayoutMode layoutMode() const { return layoutMode_; }
