@@ -91,7 +91,7 @@ AppDelegate::AppDelegate()
     };
     // What the layout chooser makes or opens shows in a window of its own.
     LayoutViewController::documentActions() = {[this] { newDocument(); },
-                                               [this](const QString& path) { openDocument(path); },
+                                               [this](const QString& path) { return openDocument(path) != nullptr; },
                                                [this](NGXDocument* document) { showDocument(document); }};
     // The chooser has the menu bar too: at the first start it is the only
     // window, and File > Open… must reach a label from there.

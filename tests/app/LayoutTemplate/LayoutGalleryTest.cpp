@@ -280,7 +280,9 @@ TEST_F(ChooserTest, UseCurrentMediaSizeRecentsAndVanishedFiles) {
     r.clickMediaItem(0);
     EXPECT_EQ(opened, QStringList{label});
 
-    // A file gone since the level was built opens nothing; the chooser closes.
+    // A file gone since the level was built opens nothing; the chooser stays
+    // (it may be the last window, whose closing ends the editor), without
+    // the file's tile.
     TVLayoutWindowController* w = TVLayoutWindowController::showChoseLayoutWindow();
     QPointer<TVLayoutWindowController> alive(w);
     LayoutViewController* wg = w->contentViewController();
@@ -291,7 +293,11 @@ TEST_F(ChooserTest, UseCurrentMediaSizeRecentsAndVanishedFiles) {
     wg->clickMediaItem(0);
     EXPECT_TRUE(opened.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(wg->layoutMediaArray().empty());
+    EXPECT_EQ(wg->mediaIndex(), NOSELECT);
+    w->close();
 }
 
 TEST_F(ChooserTest, NewTileMakesABlankLabelAndClosesTheChooser) {
