@@ -352,18 +352,23 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QString& imagePat
     reader.setAutoTransform(true);
     // Qt gives a file that names no resolution the screen's, which a file of
     // the screen's resolution also has. Read into an image of our own, a mark
-    // that the file does not overwrite tells them apart; GIF never names one.
+    // that the file does not overwrite tells them apart. Only these formats'
+    // readers fill the image given and read a resolution at all; the others
+    // (GIF, WebP, ...) make an image of their own at the screen's, and never
+    // name one.
     constexpr int unnamed = 1;
+    // Asked before the read, after which the reader tells none.
+    const QByteArray format = reader.format();
     QImage image(reader.size(), reader.imageFormat());
     image.setDotsPerMeterX(unnamed);
     image.setDotsPerMeterY(unnamed);
     if (!reader.read(&image) || image.isNull()) return nullptr;
-    const bool gif = reader.format() == QByteArrayLiteral("gif");
-    const DSize points = gif ? DSize{double(image.width()), double(image.height())} : pointSize(image, unnamed);
+    const bool named = format == "png" || format == "jpeg" || format == "bmp" || format == "tiff";
+    const DSize points = named ? pointSize(image, unnamed) : DSize{double(image.width()), double(image.height())};
     // Stored, a side without a resolution says 72 dpi, as it was counted.
     constexpr int dotsPerMeterAt72 = 2835;
-    if (gif || image.dotsPerMeterX() == unnamed) image.setDotsPerMeterX(dotsPerMeterAt72);
-    if (gif || image.dotsPerMeterY() == unnamed) image.setDotsPerMeterY(dotsPerMeterAt72);
+    if (!named || image.dotsPerMeterX() == unnamed) image.setDotsPerMeterX(dotsPerMeterAt72);
+    if (!named || image.dotsPerMeterY() == unnamed) image.setDotsPerMeterY(dotsPerMeterAt72);
     auto object = createImageObject(image, points, add);
     if (!object) return nullptr;
     object->setImageName(QFileInfo(imagePath).fileName().toStdString());
