@@ -364,7 +364,8 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QString& imagePat
     image.setDotsPerMeterY(unnamed);
     if (!reader.read(&image) || image.isNull()) return nullptr;
     const bool named = format == "png" || format == "jpeg" || format == "bmp" || format == "tiff";
-    const DSize points = named ? pointSize(image, unnamed) : DSize{double(image.width()), double(image.height())};
+    const DSize points =
+        named ? pointSize(image, unnamed) : DSize{double(image.width()), double(image.height())};
     // Stored, a side without a resolution says 72 dpi, as it was counted.
     constexpr int dotsPerMeterAt72 = 2835;
     if (!named || image.dotsPerMeterX() == unnamed) image.setDotsPerMeterX(dotsPerMeterAt72);

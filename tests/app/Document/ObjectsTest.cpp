@@ -126,12 +126,14 @@ TEST_F(ObjectsTest, TheFactoryGivesEachKindTheApplicationsStartingAttributes) {
         int dpi;  // 0: none named
         QSize stored;
     };
-    const Picture images[] = {
-        {{1000, 1000}, 0, {1000, 1000}}, {{1001, 1000}, 0, {1000, 999}}, {{2000, 2000}, 0, {500, 500}},
-        {{4000, 500}, 0, {2000, 250}},
-        // 1000 x 1000 and 720 x 720 points, kept whole (as pixels they would
-        // be cut to 500 and to 333).
-        {{2000, 2000}, 144, {2000, 2000}}, {{3000, 3000}, 300, {3000, 3000}}};
+    const Picture images[] = {{{1000, 1000}, 0, {1000, 1000}},
+                              {{1001, 1000}, 0, {1000, 999}},
+                              {{2000, 2000}, 0, {500, 500}},
+                              {{4000, 500}, 0, {2000, 250}},
+                              // 1000 x 1000 and 720 x 720 points, kept whole (as pixels they would
+                              // be cut to 500 and to 333).
+                              {{2000, 2000}, 144, {2000, 2000}},
+                              {{3000, 3000}, 300, {3000, 3000}}};
     for (const auto& [given, dpi, stored] : images) {
         QImage picture(given, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
