@@ -223,16 +223,15 @@ TEST_F(ConnectSheet, TypingIsFilteredAndChecked) {
     EXPECT_EQ(sheet.ipaddressTextField()->text(), QStringLiteral("255.255.255.255"));
     EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.000.000.001")), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.0.0.1.")), QStringLiteral("127.0.0.1"));
-}
 
-// The limit of 15 is on the characters the user sees: a letter with its
-// accent or an emoji with its modifier is one, however many code points.
-TEST_F(ConnectSheet, TheLengthLimitCountsCharactersAsTheUserSeesThem) {
-    struct Case {
+    // Pasted over an accepted address: the limit of 15 is on the characters
+    // the user sees, a letter with its accents or an emoji with its modifier
+    // being one however many code points it has; over it, the paste is undone.
+    struct Paste {
         QString text;
-        QString kept;  // after "1.2.3.4" was accepted
+        QString kept;
     };
-    const Case cases[] = {
+    const Paste pastes[] = {
         {QStringLiteral("255.255.255.255"), QStringLiteral("255.255.255.255")},
         {QStringLiteral("255.255.255.2551"), QStringLiteral("1.2.3.4")},
         // 15 characters, 16 code points.
@@ -245,10 +244,9 @@ TEST_F(ConnectSheet, TheLengthLimitCountsCharactersAsTheUserSeesThem) {
         {QStringLiteral("255.255.255.255e\u0301"), QStringLiteral("1.2.3.4")},
         {QStringLiteral("255.255.255.255\U0001F600"), QStringLiteral("1.2.3.4")},
     };
-    ConnectManuallyViewController sheet;
-    for (const Case& c : cases) {
+    for (const Paste& p : pastes) {
         sheet.displayValidCharactersInRange(QStringLiteral("1.2.3.4"));
-        EXPECT_EQ(sheet.displayValidCharactersInRange(c.text), c.kept) << c.text.toStdString();
+        EXPECT_EQ(sheet.displayValidCharactersInRange(p.text), p.kept) << p.text.toStdString();
     }
 }
 
