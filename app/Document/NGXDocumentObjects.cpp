@@ -302,8 +302,8 @@ ByteBuffer NGXDocument::tiffRepresentation(const QImage& image) { return image.i
 
 std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, const AddObjectBlock& add) {
     const DSize own = naturalSize(image);
-    return createImageObject(image, DSize{own.width * 72.0 / NCWPaper::CORE_DPI, own.height * 72.0 / NCWPaper::CORE_DPI},
-                             add);
+    return createImageObject(
+        image, DSize{own.width * 72.0 / NCWPaper::CORE_DPI, own.height * 72.0 / NCWPaper::CORE_DPI}, add);
 }
 
 std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, const DSize& points,
@@ -336,7 +336,8 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, co
     const ObjectList onLabel = allObjects(false);
     if (!stored.isNull() &&
         std::any_of(onLabel.begin(), onLabel.end(), [&](const auto& o) { return o && *o == *object; })) {
-        const DSize own{storedPoints.width * NCWPaper::CORE_DPI / 72.0, storedPoints.height * NCWPaper::CORE_DPI / 72.0};
+        const DSize own{storedPoints.width * NCWPaper::CORE_DPI / 72.0,
+                        storedPoints.height * NCWPaper::CORE_DPI / 72.0};
         const DRect given = object->objRect();
         const double s = std::min({given.size.width / own.width, given.size.height / own.height, 1.0});
         if (own.width > 0 && own.height > 0 && s > 0)

@@ -94,14 +94,28 @@ TEST(StringHelpers, IPAddressesAreSeparatedByTheLocalesDecimalSeparator) {
         bool withComma;  // the locale's separator is ","
     };
     const Case cases[] = {
-        {"0.0.0.0", true, false},           {"255.255.255.255", true, false}, {"+1.2.3.4", true, false},
-        {"1.2.3.4.", true, false},          {"192.168.0.10", true, false},    {"256.1.1.1", false, false},
-        {"-1.1.1.1", false, false},         {"1.2.3", false, false},          {"1.2.3.4.5", false, false},
-        {"", false, false},                 {"1.2.3.99999999999999999999", false, false},
-        {"0,0,0,0", false, true},           {"255,255,255,255", false, true}, {"+1,2,3,4", false, true},
-        {"1,2,3,4,", false, true},          {"192,168,0,10", false, true},    {"256,1,1,1", false, false},
-        {"-1,1,1,1", false, false},         {"1,2,3", false, false},          {"1,2,3,4,5", false, false},
-        {"1.2,3,4", false, false},          {"1,2.3.4", false, false},
+        {"0.0.0.0", true, false},
+        {"255.255.255.255", true, false},
+        {"+1.2.3.4", true, false},
+        {"1.2.3.4.", true, false},
+        {"192.168.0.10", true, false},
+        {"256.1.1.1", false, false},
+        {"-1.1.1.1", false, false},
+        {"1.2.3", false, false},
+        {"1.2.3.4.5", false, false},
+        {"", false, false},
+        {"1.2.3.99999999999999999999", false, false},
+        {"0,0,0,0", false, true},
+        {"255,255,255,255", false, true},
+        {"+1,2,3,4", false, true},
+        {"1,2,3,4,", false, true},
+        {"192,168,0,10", false, true},
+        {"256,1,1,1", false, false},
+        {"-1,1,1,1", false, false},
+        {"1,2,3", false, false},
+        {"1,2,3,4,5", false, false},
+        {"1.2,3,4", false, false},
+        {"1,2.3.4", false, false},
     };
     for (const char* locale : {"en_US", "de_DE"}) {
         const bool comma = QLocale(QString::fromLatin1(locale)).decimalPoint() == QStringLiteral(",");
@@ -113,7 +127,8 @@ TEST(StringHelpers, IPAddressesAreSeparatedByTheLocalesDecimalSeparator) {
                 for (const Case& c : cases) {
                     const bool expected = comma ? c.withComma : c.withDot;
                     if (isValidIPAddress(QString::fromLatin1(c.text)) != expected) {
-                        std::fprintf(stderr, "%s: \"%s\" is not %s\n", locale, c.text, expected ? "valid" : "invalid");
+                        std::fprintf(stderr, "%s: \"%s\" is not %s\n", locale, c.text,
+                                     expected ? "valid" : "invalid");
                         ++wrong;
                     }
                 }

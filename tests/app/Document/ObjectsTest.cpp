@@ -52,7 +52,9 @@ QSize referenceStoredSize(QSize pixels, double dpi) {
     return QSize(int(std::trunc(w / ratio)), int(std::trunc(h / ratio)));
 }
 
-int dotsPerMeter(double dpi) { return int(std::lround(dpi / 0.0254)); }
+int dotsPerMeter(double dpi) {
+    return int(std::lround(dpi / 0.0254));
+}
 
 // A file that names no resolution, from what Qt wrote (it always writes one
 // where the format has room): a PNG without its pHYs chunk, a JPEG whose

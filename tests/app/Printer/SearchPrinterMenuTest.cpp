@@ -259,8 +259,8 @@ TEST_F(ConnectSheet, ACommaLocaleTypesCommas) {
         ConnectManuallyViewController sheet;
         EXPECT_EQ(sheet.ipaddressTextField()->placeholderText(), QStringLiteral("192,168,0,10"));
         const std::pair<const char*, bool> cases[] = {
-            {"192,0,2,10", true},       {"192,0,2", false},        {"192,0,2,256", false},
-            {"192,000,002,010", true},  {"192,0,2,10,", true},
+            {"192,0,2,10", true},      {"192,0,2", false},    {"192,0,2,256", false},
+            {"192,000,002,010", true}, {"192,0,2,10,", true},
         };
         for (auto [text, valid] : cases) {
             sheet.ipaddressTextField()->clear();
