@@ -3,6 +3,7 @@
 #include "CharacterClusters.h"
 #include "Log/UsageLogKeys.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -18,10 +19,6 @@ std::vector<int64_t> characterBoundaries(const QString& text) {
     std::vector<int64_t> at{0};
     for (int64_t length : CharacterClusterLengths(text.toStdString())) at.push_back(at.back() + length);
     return at;
-}
-
-int64_t characterCount(const QString& text) {
-    return static_cast<int64_t>(CharacterClusterLengths(text.toStdString()).size());
 }
 
 QString firstCharacters(const QString& text, int64_t count) {
@@ -68,6 +65,10 @@ int64_t numberOfOccurrences(const QString& receiver, const QString& text) {
         }
     }
     return count;
+}
+
+int64_t characterCount(const QString& receiver) {
+    return static_cast<int64_t>(CharacterClusterLengths(receiver.toStdString()).size());
 }
 
 void replaceInUTF16Range(QString& receiver, int64_t start, int64_t length, const QString& replacement) {
@@ -126,8 +127,17 @@ QString adjustmentOfMultiLine(const QString& receiver, int64_t limitLength) {
 }
 
 bool isValidIPAddress(const QString& receiver) {
+    // Made once, on the first call, even when first calls race.
+    static const QString decimalSeparator = [] {
+        const QString separator = QLocale().decimalPoint();
+        return separator.isEmpty() ? QStringLiteral(".") : separator;
+    }();
+    return isValidIPAddress(receiver, decimalSeparator);
+}
+
+bool isValidIPAddress(const QString& receiver, const QString& separator) {
     int numbers = 0;
-    for (const QString& part : receiver.split(u'.')) {
+    for (const QString& part : receiver.split(separator)) {
         std::optional<int64_t> n = signedDecimal(part);
         if (!n) continue;
         if (*n < 0 || *n > 255) return false;

@@ -303,6 +303,10 @@ public:
     std::shared_ptr<NCWText> createConnectedTextObject(const std::function<void(NCWText&)>& textSettingProc);
     std::shared_ptr<NCWImage> createImageObject(const QImage& image, const AddObjectBlock& add = addObject);
     std::shared_ptr<NCWImage> createImageObject(const QString& imagePath, const AddObjectBlock& add = addObject);
+    // `points` is the picture's size as its file gives it, which the image
+    // alone may no longer tell.
+    std::shared_ptr<NCWImage> createImageObject(const QImage& image, const DSize& points,
+                                                const AddObjectBlock& add = addObject);
     // The picture as the image bytes objects hold (TIFF); none when it cannot be written.
     static std::shared_ptr<std::vector<uint8_t>> tiffRepresentation(const QImage& image);
     std::shared_ptr<NCWSymbol> createSymbolObject(const std::string& fontName, int64_t index,
@@ -349,6 +353,9 @@ public:
     // The size a picture has of its own: its pixels at its own resolution,
     // or at 72 to the inch when it gives none; in label units.
     static DSize naturalSize(const QImage& image);
+    // A picture's size in points, its pixels at its own resolution; a side
+    // whose dots per metre are `unnamed` (or none) names none and counts 72 dpi.
+    static DSize pointSize(const QImage& image, int unnamedDotsPerMeter);
 
     static constexpr DSize DefaultHandleSize{48.0, 48.0};
     // The selection handles' outline and fill, and the frame drawn round

@@ -301,17 +301,28 @@ std::shared_ptr<NCWText> NGXDocument::createConnectedTextObject(const std::funct
 ByteBuffer NGXDocument::tiffRepresentation(const QImage& image) { return image.isNull() ? nullptr : encoded(image); }
 
 std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, const AddObjectBlock& add) {
+    const DSize own = naturalSize(image);
+    return createImageObject(
+        image, DSize{own.width * 72.0 / NCWPaper::CORE_DPI, own.height * 72.0 / NCWPaper::CORE_DPI}, add);
+}
+
+std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, const DSize& points,
+                                                         const AddObjectBlock& add) {
     auto object = make<NCWImage>(*ngx_, NCWObjectType::IMAGE);
     if (!object) return nullptr;
     add(object, *ngx_);
-    const double w = image.width(), h = image.height();
+    // The limit is on the picture's size in points: a fine scan of a small
+    // picture keeps its pixels.
+    const double w = points.width, h = points.height;
     const double ratio = (w * h) / (ImageMaxSize.width * ImageMaxSize.height);
     QImage stored = image;
+    DSize storedPoints = points;
     if (ratio > 1.0) {
         // Each side is divided by the area ratio itself, as the label files
         // made so far expect (2000 x 2000 becomes 500 x 500).
         const std::optional<SizedImage> copy = CommonOperateWrapper::resizedImage(image, QSizeF(w / ratio, h / ratio));
         stored = copy ? copy->bitmap : QImage();
+        if (copy) storedPoints = DSize{copy->size.width(), copy->size.height()};
         if (stored.isNull()) {
             // The object was already handed to the add step: take it back
             // rather than leave an image without a picture on the label.
@@ -325,7 +336,8 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, co
     const ObjectList onLabel = allObjects(false);
     if (!stored.isNull() &&
         std::any_of(onLabel.begin(), onLabel.end(), [&](const auto& o) { return o && *o == *object; })) {
-        const DSize own = naturalSize(stored);
+        const DSize own{storedPoints.width * NCWPaper::CORE_DPI / 72.0,
+                        storedPoints.height * NCWPaper::CORE_DPI / 72.0};
         const DRect given = object->objRect();
         const double s = std::min({given.size.width / own.width, given.size.height / own.height, 1.0});
         if (own.width > 0 && own.height > 0 && s > 0)
@@ -339,9 +351,27 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, co
 std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QString& imagePath, const AddObjectBlock& add) {
     QImageReader reader(imagePath);
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) return nullptr;
-    auto object = createImageObject(image, add);
+    // Qt gives a file that names no resolution the screen's, which a file of
+    // the screen's resolution also has. Read into an image of our own, a mark
+    // that the file does not overwrite tells them apart. Only these formats'
+    // readers fill the image given and read a resolution at all; the others
+    // (GIF, WebP, ...) make an image of their own at the screen's, and never
+    // name one.
+    constexpr int unnamed = 1;
+    // Asked before the read, after which the reader tells none.
+    const QByteArray format = reader.format();
+    QImage image(reader.size(), reader.imageFormat());
+    image.setDotsPerMeterX(unnamed);
+    image.setDotsPerMeterY(unnamed);
+    if (!reader.read(&image) || image.isNull()) return nullptr;
+    const bool named = format == "png" || format == "jpeg" || format == "bmp" || format == "tiff";
+    const DSize points =
+        named ? pointSize(image, unnamed) : DSize{double(image.width()), double(image.height())};
+    // Stored, a side without a resolution says 72 dpi, as it was counted.
+    constexpr int dotsPerMeterAt72 = 2835;
+    if (!named || image.dotsPerMeterX() == unnamed) image.setDotsPerMeterX(dotsPerMeterAt72);
+    if (!named || image.dotsPerMeterY() == unnamed) image.setDotsPerMeterY(dotsPerMeterAt72);
+    auto object = createImageObject(image, points, add);
     if (!object) return nullptr;
     object->setImageName(QFileInfo(imagePath).fileName().toStdString());
     return object;

@@ -212,16 +212,23 @@ void placeLinearBarcode(NCWBarcode& barcode, const Room& room, const std::vector
 
 }  // namespace
 
+DSize NGXDocument::pointSize(const QImage& image, int unnamedDotsPerMeter) {
+    // Files keep whole dots per metre; a resolution is a whole number of dpi
+    // (144 dpi is stored as 5669 a metre, 143.99 dpi).
+    auto perInch = [&](int dotsPerMeter) {
+        if (dotsPerMeter <= 0 || dotsPerMeter == unnamedDotsPerMeter) return 72.0;
+        return std::max(1.0, std::round(dotsPerMeter * 0.0254));
+    };
+    return DSize{image.width() * 72.0 / perInch(image.dotsPerMeterX()),
+                 image.height() * 72.0 / perInch(image.dotsPerMeterY())};
+}
+
 DSize NGXDocument::naturalSize(const QImage& image) {
     // Qt gives a picture without a resolution of its own the screen's; the
     // label then counts its pixels as points.
     const QImage plain(1, 1, QImage::Format_RGB32);
-    auto perInch = [&](int dotsPerMeter, int plainDotsPerMeter) {
-        return dotsPerMeter <= 0 || dotsPerMeter == plainDotsPerMeter ? 72.0 : dotsPerMeter * 0.0254;
-    };
-    const double dpiX = perInch(image.dotsPerMeterX(), plain.dotsPerMeterX());
-    const double dpiY = perInch(image.dotsPerMeterY(), plain.dotsPerMeterY());
-    return DSize{image.width() / dpiX * NCWPaper::CORE_DPI, image.height() / dpiY * NCWPaper::CORE_DPI};
+    const DSize points = pointSize(image, plain.dotsPerMeterX());
+    return DSize{points.width * NCWPaper::CORE_DPI / 72.0, points.height * NCWPaper::CORE_DPI / 72.0};
 }
 
 void NGXDocument::placeInPrintArea(const ObjectList& objects) {

@@ -258,6 +258,10 @@ void LayoutViewController::focusInEvent(QFocusEvent* event) {
     // after the first arrow; a click frames nothing (it opens its own tile).
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+    frameFirstTile();
+}
+
+void LayoutViewController::frameFirstTile() {
     if (layoutView_->tiles().empty() || layoutView_->current() >= 0) return;
     layoutView_->setCurrent(0);
     scrollArea_->ensureWidgetVisible(layoutView_->tiles().front(), 0, 16);

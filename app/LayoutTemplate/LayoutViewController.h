@@ -2,7 +2,8 @@
 // The layout chooser's gallery: a wrapping grid of tiles on two levels. The
 // first lists kinds (New, Recent, the local template folders, the online
 // categories); the second the labels of the chosen kind. Choosing a label
-// makes or opens a document and closes the chooser.
+// makes or opens a document and closes the chooser; when nothing opens, the
+// chooser stays.
 #include "LayoutTemplate/LayoutRecords.h"
 #include "LayoutTemplate/TVKwCloudConnection.h"
 
@@ -67,8 +68,8 @@ public:
     struct DocumentActions {
         // A new blank document for the stored printer and medium, shown.
         std::function<void()> newDocument;
-        // The file opened as itself, shown.
-        std::function<void(const QString& path)> openDocument;
+        // The file opened as itself, shown; false when it could not be.
+        std::function<bool(const QString& path)> openDocument;
         // The windows of a document made here.
         std::function<void(NGXDocument* document)> showDocument;
     };
@@ -98,6 +99,9 @@ public:
     void setDisplayOnlineContents(bool on);
 
     void reloadCollectionItems();
+    // Frames the first tile when none is framed, so that Return opens it
+    // before any arrow was pressed.
+    void frameFirstTile();
 
     // ---- state, readable by the window and tests
     LayoutMode layoutMode() const { return layoutMode_; }

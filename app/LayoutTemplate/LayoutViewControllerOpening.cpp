@@ -73,24 +73,34 @@ void LayoutViewController::createNewLabel() {
 
 void LayoutViewController::openSelectedFile(bool isTemplate) {
     const QString path = layoutMediaArray_[static_cast<size_t>(mediaIndex_)].ngxFilePath;
+    bool opened = false;
     if (!path.isEmpty() && CommonFileWrapper::isFileExists(path)) {
+        DocumentController& controller = DocumentController::shared();
         if (isTemplate) {
-            DocumentController& controller = DocumentController::shared();
             NGXDocument* document = controller.newDocument();
             if (document && document->openNgxFile(path, false)) {
                 copyNewParameter(document);
                 if (documentActions().showDocument) documentActions().showDocument(document);
+                opened = true;
             } else if (document) {
                 // Nothing would ever show or close a document left behind here.
                 controller.removeDocument(*document);
             }
         } else if (documentActions().openDocument) {
-            documentActions().openDocument(path);
+            opened = documentActions().openDocument(path);
         } else {
-            DocumentController::shared().openDocument(path);
+            opened = controller.openDocument(path) != nullptr;
         }
     }
-    onClose();
+    if (opened) {
+        onClose();
+        return;
+    }
+    // Nothing opened: the chooser stays, as it may be the editor's last
+    // window, whose closing would end the editor. Built again, the level
+    // leaves out the file that failed, and its tile can be chosen anew.
+    mediaIndex_ = NOSELECT;
+    reloadCollectionItems();
 }
 
 void LayoutViewController::copyNewParameter(NGXDocument* document) {

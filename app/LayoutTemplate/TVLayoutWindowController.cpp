@@ -158,6 +158,9 @@ void TVLayoutWindowController::showWindow() {
     raise();
     activateWindow();
     gallery_->setFocus();
+    // Opened by the keys (Ctrl+N), the chooser is answered by the keys:
+    // Return takes the first tile.
+    gallery_->frameFirstTile();
     observers_.clear();
     observers_.emplace_back(SearchPrinterMenu::printerChangedNotification, nullptr,
                             [this](const Notification&) { printerChanged(); });

@@ -91,9 +91,9 @@ AppDelegate::AppDelegate()
         return true;
     };
     // What the layout chooser makes or opens shows in a window of its own.
-    LayoutViewController::documentActions() = {[this] { newDocument(); },
-                                               [this](const QString& path) { openDocument(path); },
-                                               [this](NGXDocument* document) { showDocument(document); }};
+    LayoutViewController::documentActions() = {
+        [this] { newDocument(); }, [this](const QString& path) { return openDocument(path) != nullptr; },
+        [this](NGXDocument* document) { showDocument(document); }};
     // The chooser has the menu bar too: at the first start it is the only
     // window, and File > Open… must reach a label from there.
     TVLayoutWindowController::menuInstaller() = [this](QMenuBar* bar) { installMenus(bar); };

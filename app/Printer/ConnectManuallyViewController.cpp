@@ -68,8 +68,9 @@ ConnectManuallyViewController::ConnectManuallyViewController(QWidget* parent)
 }
 
 QString ConnectManuallyViewController::displayValidCharactersInRange(const QString& text) {
-    // Counted as the user sees characters: a surrogate pair is one.
-    if (text.toUcs4().size() <= numberOfMaxDigits_) {
+    // Counted as the user sees characters: a letter with its accents, or an
+    // emoji with its modifier, is one.
+    if (characterCount(text) <= numberOfMaxDigits_) {
         QString kept;
         for (QChar c : text)
             if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || decimalSeparator_.contains(c)) kept += c;
@@ -79,8 +80,10 @@ QString ConnectManuallyViewController::displayValidCharactersInRange(const QStri
 }
 
 std::optional<QString> ConnectManuallyViewController::searchAddress(const QString& text) const {
+    // The sheet's separator is the locale's when it was made, which the
+    // shared check's (read once) need not be.
     QString dotted = QString(text).replace(decimalSeparator_, QStringLiteral("."));
-    if (!isValidIPAddress(dotted)) return std::nullopt;
+    if (!isValidIPAddress(dotted, QStringLiteral("."))) return std::nullopt;
     QStringList groups;
     for (const QString& part : dotted.split(QLatin1Char('.'))) {
         bool ok = false;

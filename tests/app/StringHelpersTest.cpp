@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <set>
 
 TEST(StringHelpers, OccurrencesCountWholeCharactersCanonically) {
@@ -81,22 +84,62 @@ TEST(StringHelpers, TitlesFitTheirLimit) {
         EXPECT_EQ(adjustmentOfMultiLine(c.text, c.limit), c.expected) << c.text.toStdString();
 }
 
-// The dot separates the numbers whatever the locale's decimal separator.
-TEST(StringHelpers, IPAddressesReadTheSameInEveryLocale) {
-    const std::pair<const char*, bool> cases[] = {
-        {"0.0.0.0", true},   {"255.255.255.255", true}, {"+1.2.3.4", true},
-        {"1.2.3.4.", true},  {"192.168.0.10", true},    {"256.1.1.1", false},
-        {"-1.1.1.1", false}, {"1.2.3", false},          {"1.2.3.4.5", false},
-        {"", false},         {"1,2,3,4", false},        {"1.2.3.99999999999999999999", false},
+// The numbers are separated by the locale's decimal separator, read once:
+// each locale is tried in a process of its own.
+TEST(StringHelpers, IPAddressesAreSeparatedByTheLocalesDecimalSeparator) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* text;
+        bool withDot;    // the locale's separator is "."
+        bool withComma;  // the locale's separator is ","
     };
-    const QLocale saved;
-    for (const char* locale : {"C", "de_DE"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        std::setlocale(LC_ALL, locale);
-        for (auto [text, valid] : cases) EXPECT_EQ(isValidIPAddress(text), valid) << locale << " " << text;
+    const Case cases[] = {
+        {"0.0.0.0", true, false},
+        {"255.255.255.255", true, false},
+        {"+1.2.3.4", true, false},
+        {"1.2.3.4.", true, false},
+        {"192.168.0.10", true, false},
+        {"256.1.1.1", false, false},
+        {"-1.1.1.1", false, false},
+        {"1.2.3", false, false},
+        {"1.2.3.4.5", false, false},
+        {"", false, false},
+        {"1.2.3.99999999999999999999", false, false},
+        {"0,0,0,0", false, true},
+        {"255,255,255,255", false, true},
+        {"+1,2,3,4", false, true},
+        {"1,2,3,4,", false, true},
+        {"192,168,0,10", false, true},
+        {"256,1,1,1", false, false},
+        {"-1,1,1,1", false, false},
+        {"1,2,3", false, false},
+        {"1,2,3,4,5", false, false},
+        {"1.2,3,4", false, false},
+        {"1,2.3.4", false, false},
+    };
+    for (const char* locale : {"en_US", "de_DE"}) {
+        const bool comma = QLocale(QString::fromLatin1(locale)).decimalPoint() == QStringLiteral(",");
+        ASSERT_EQ(comma, std::string(locale) == "de_DE");
+        EXPECT_EXIT(
+            {
+                QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+                int wrong = 0;
+                for (const Case& c : cases) {
+                    const bool expected = comma ? c.withComma : c.withDot;
+                    if (isValidIPAddress(QString::fromLatin1(c.text)) != expected) {
+                        std::fprintf(stderr, "%s: \"%s\" is not %s\n", locale, c.text,
+                                     expected ? "valid" : "invalid");
+                        ++wrong;
+                    }
+                }
+                std::_Exit(wrong);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << locale;
     }
-    std::setlocale(LC_ALL, "C");
-    QLocale::setDefault(saved);
+    // The separator can also be named.
+    EXPECT_TRUE(isValidIPAddress("1,2,3,4", ","));
+    EXPECT_FALSE(isValidIPAddress("1,2,3,4", "."));
 }
 
 TEST(StringHelpers, UsageKeysAndRandomNames) {

@@ -16,7 +16,11 @@
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QFile>
+
+#include <cmath>
 
 using namespace doc_test;
 using ObjectList = NGXDocument::ObjectList;
@@ -36,17 +40,112 @@ DPoint centre(const DRect& r) { return {r.origin.x + r.size.width / 2, r.origin.
 
 class ObjectsTest : public DocumentTest {};
 
+namespace {
+
+// What a picture's bitmap is stored at, from its pixels and resolution: the
+// size in points (pixels x 72 / dpi) against 1000 x 1000 points of area,
+// each side divided by the area ratio; a copy has whole pixels.
+QSize referenceStoredSize(QSize pixels, double dpi) {
+    const double w = pixels.width() * 72.0 / dpi, h = pixels.height() * 72.0 / dpi;
+    const double ratio = w * h / 1e6;
+    if (ratio <= 1.0) return pixels;
+    return QSize(int(std::trunc(w / ratio)), int(std::trunc(h / ratio)));
+}
+
+int dotsPerMeter(double dpi) {
+    return int(std::lround(dpi / 0.0254));
+}
+
+// A file that names no resolution, from what Qt wrote (it always writes one
+// where the format has room): a PNG without its pHYs chunk, a JPEG whose
+// density gives an aspect ratio alone; a WebP has no room for one.
+QByteArray withoutResolution(QByteArray bytes, const QByteArray& format) {
+    if (format == "png") {
+        const qsizetype at = bytes.indexOf("pHYs");
+        if (at >= 4) bytes.remove(at - 4, 4 + 4 + 9 + 4);
+    } else if (format == "jpeg") {
+        const qsizetype at = bytes.indexOf("JFIF");
+        if (at >= 0 && at + 11 < bytes.size()) bytes.replace(at + 7, 5, QByteArray("\0\0\1\0\1", 5));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// The limit is on the size in points: a fine picture keeps its pixels and a
+// coarse one is cut to the same area of the label, from a file of each
+// resolution and from a picture in memory.
+TEST_F(ObjectsTest, PicturesAreSizedInPoints) {
+    NGXDocument doc;
+    const QSize sizes[] = {{400, 300}, {2000, 2000}, {3000, 1000}, {4000, 3000}};
+    for (double dpi : {72.0, 96.0, 144.0, 300.0, 600.0}) {
+        for (QSize pixels : sizes) {
+            QImage picture(pixels, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            picture.setDotsPerMeterX(dotsPerMeter(dpi));
+            picture.setDotsPerMeterY(dotsPerMeter(dpi));
+            const QString file = path(QStringLiteral("picture.png"));
+            ASSERT_TRUE(picture.save(file));
+            auto fromFile = doc.createImageObject(file);
+            ASSERT_TRUE(fromFile);
+            EXPECT_EQ(storedSize(*fromFile), referenceStoredSize(pixels, dpi))
+                << pixels.width() << "x" << pixels.height() << " px at " << dpi << " dpi, from a file";
+            // In memory a picture at the screen's resolution cannot be told
+            // from one without any, and counts 72 dpi.
+            if (picture.dotsPerMeterX() == QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX()) continue;
+            auto inMemory = doc.createImageObject(picture);
+            ASSERT_TRUE(inMemory);
+            EXPECT_EQ(storedSize(*inMemory), referenceStoredSize(pixels, dpi))
+                << pixels.width() << "x" << pixels.height() << " px at " << dpi << " dpi, in memory";
+        }
+    }
+    // A file that names no resolution counts 72 dpi, in each format.
+    for (const QByteArray format : {"png", "jpeg", "webp"}) {
+        for (QSize pixels : sizes) {
+            QImage picture(pixels, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format.constData()));
+            QFile file(path(QStringLiteral("unnamed.") + QString::fromLatin1(format)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(withoutResolution(bytes, format));
+            file.close();
+            auto image = doc.createImageObject(file.fileName());
+            ASSERT_TRUE(image) << format.constData();
+            EXPECT_EQ(storedSize(*image), referenceStoredSize(pixels, 72.0))
+                << format.constData() << " of " << pixels.width() << " px, no resolution";
+        }
+    }
+}
+
 TEST_F(ObjectsTest, TheFactoryGivesEachKindTheApplicationsStartingAttributes) {
     NGXDocument doc;
-    // Image sizes: each side is divided by the area ratio.
-    const std::vector<std::pair<QSize, QSize>> images = {
-        {{1000, 1000}, {1000, 1000}}, {{1001, 1000}, {1000, 999}}, {{2000, 2000}, {500, 500}}, {{4000, 500}, {2000, 250}}};
-    for (const auto& [given, stored] : images) {
+    // Image sizes, in points (the pixels at the picture's resolution, 72 dpi
+    // when it names none): each side is divided by the area ratio.
+    struct Picture {
+        QSize given;
+        int dpi;  // 0: none named
+        QSize stored;
+    };
+    const Picture images[] = {{{1000, 1000}, 0, {1000, 1000}},
+                              {{1001, 1000}, 0, {1000, 999}},
+                              {{2000, 2000}, 0, {500, 500}},
+                              {{4000, 500}, 0, {2000, 250}},
+                              // 1000 x 1000 and 720 x 720 points, kept whole (as pixels they would
+                              // be cut to 500 and to 333).
+                              {{2000, 2000}, 144, {2000, 2000}},
+                              {{3000, 3000}, 300, {3000, 3000}}};
+    for (const auto& [given, dpi, stored] : images) {
         QImage picture(given, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
+        if (dpi) {
+            picture.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+            picture.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+        }
         auto image = doc.createImageObject(picture);
         ASSERT_TRUE(image);
-        EXPECT_EQ(storedSize(*image), stored) << given.width() << "x" << given.height();
+        EXPECT_EQ(storedSize(*image), stored) << given.width() << "x" << given.height() << " at " << dpi;
         EXPECT_TRUE(image->effect() == NCWEffect::Grayscale);  // a monochrome display
         EXPECT_TRUE(image->binarizationMethod() == NCWBinarizationMethod::ErrorDiffusion);
     }

@@ -55,7 +55,10 @@ protected:
         savedActions = LayoutViewController::documentActions();
         auto& actions = LayoutViewController::documentActions();
         actions.newDocument = [this] { ++newDocuments; };
-        actions.openDocument = [this](const QString& path) { opened << path; };
+        actions.openDocument = [this](const QString& path) {
+            opened << path;
+            return true;
+        };
         actions.showDocument = [this](NGXDocument* d) { shown.push_back(d); };
         savedAlert = LayoutViewController::alertPresenter();
         LayoutViewController::alertPresenter() = [this](QWidget*, const QString& text) { alerts << text; };

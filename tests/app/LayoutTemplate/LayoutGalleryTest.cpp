@@ -280,7 +280,9 @@ TEST_F(ChooserTest, UseCurrentMediaSizeRecentsAndVanishedFiles) {
     r.clickMediaItem(0);
     EXPECT_EQ(opened, QStringList{label});
 
-    // A file gone since the level was built opens nothing; the chooser closes.
+    // A file gone since the level was built opens nothing; the chooser stays
+    // (it may be the last window, whose closing ends the editor), without
+    // the file's tile.
     TVLayoutWindowController* w = TVLayoutWindowController::showChoseLayoutWindow();
     QPointer<TVLayoutWindowController> alive(w);
     LayoutViewController* wg = w->contentViewController();
@@ -291,7 +293,51 @@ TEST_F(ChooserTest, UseCurrentMediaSizeRecentsAndVanishedFiles) {
     wg->clickMediaItem(0);
     EXPECT_TRUE(opened.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(wg->layoutMediaArray().empty());
+    EXPECT_EQ(wg->mediaIndex(), NOSELECT);
+    w->close();
+}
+
+// A recent label or a template damaged after its tile was drawn opens
+// nothing: the chooser, which may be the editor's last window, stays, built
+// again without that tile, and no document is left behind.
+TEST_F(ChooserTest, ALabelDamagedSinceItsTileWasDrawnKeepsTheChooser) {
+    const QString label = dir.filePath(QStringLiteral("mine.ngx"));
+    ASSERT_TRUE(QFile::copy(office + QStringLiteral("/Cable Tag.ngx"), label));
+    recent << label;
+    // As the editor opens a recent file, which fails for a damaged one.
+    LayoutViewController::documentActions().openDocument = [](const QString& path) {
+        return DocumentController::shared().openDocument(path) != nullptr;
+    };
+    struct Case {
+        QString kind, file, title;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Recent"), label, QStringLiteral("mine")},
+        {QStringLiteral("Office"), office + QStringLiteral("/Cable Tag.ngx"), QStringLiteral("Cable Tag")},
+    };
+    for (const Case& c : cases) {
+        QPointer<TVLayoutWindowController> w = TVLayoutWindowController::showChoseLayoutWindow();
+        LayoutViewController* g = w->contentViewController();
+        g->clickKindItem(indexOf(*g, c.kind));
+        int64_t at = -1;
+        for (size_t i = 0; i < g->layoutMediaArray().size(); ++i)
+            if (g->layoutMediaArray()[i].title == c.title) at = static_cast<int64_t>(i);
+        ASSERT_GE(at, 0) << c.kind.toStdString();
+        writeFile(c.file, "no longer a label");
+        g->clickMediaItem(at);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w.isNull()) << c.kind.toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(g->layoutMode(), LayoutMode::media);
+        EXPECT_EQ(titles(g->layoutMediaArray()).count(c.title), 0u) << c.kind.toStdString();
+        EXPECT_EQ(g->mediaIndex(), NOSELECT);
+        EXPECT_TRUE(DocumentController::shared().documents().empty()) << c.kind.toStdString();
+        EXPECT_TRUE(shown.empty());
+        w->close();
+    }
 }
 
 TEST_F(ChooserTest, NewTileMakesABlankLabelAndClosesTheChooser) {
@@ -302,6 +348,20 @@ TEST_F(ChooserTest, NewTileMakesABlankLabelAndClosesTheChooser) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(TVLayoutWindowController::openWindows().empty());
+}
+
+// Opened from the keys (Ctrl+N), the chooser is answered from the keys: its
+// first tile is framed at once, so Return alone makes a blank label.
+TEST_F(ChooserTest, ReturnInANewChooserOpensItsFirstTile) {
+    QPointer<TVLayoutWindowController> w = TVLayoutWindowController::showChoseLayoutWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    LayoutGridView* grid = w->contentViewController()->layoutView();
+    EXPECT_EQ(grid->current(), 0);
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(newDocuments, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 }  // namespace

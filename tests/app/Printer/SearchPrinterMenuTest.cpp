@@ -223,6 +223,59 @@ TEST_F(ConnectSheet, TypingIsFilteredAndChecked) {
     EXPECT_EQ(sheet.ipaddressTextField()->text(), QStringLiteral("255.255.255.255"));
     EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.000.000.001")), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.0.0.1.")), QStringLiteral("127.0.0.1"));
+
+    // Pasted over an accepted address: the limit of 15 is on the characters
+    // the user sees, a letter with its accents or an emoji with its modifier
+    // being one however many code points it has; over it, the paste is undone.
+    struct Paste {
+        QString text;
+        QString kept;
+    };
+    const Paste pastes[] = {
+        {QStringLiteral("255.255.255.255"), QStringLiteral("255.255.255.255")},
+        {QStringLiteral("255.255.255.2551"), QStringLiteral("1.2.3.4")},
+        // 15 characters, 16 code points.
+        {QStringLiteral("255.255.255.255\u0301"), QStringLiteral("255.255.255.255")},
+        {QStringLiteral("10.0.0.1e\u0301\u0301\u0301\u0301\u0301\u0301\u0301"), QStringLiteral("10.0.0.1")},
+        {QStringLiteral("255.255.255.25\U0001F44D\U0001F3FD"), QStringLiteral("255.255.255.25")},
+        // A surrogate pair is one character.
+        {QStringLiteral("255.255.255.25\U0001F600"), QStringLiteral("255.255.255.25")},
+        // 16 characters.
+        {QStringLiteral("255.255.255.255e\u0301"), QStringLiteral("1.2.3.4")},
+        {QStringLiteral("255.255.255.255\U0001F600"), QStringLiteral("1.2.3.4")},
+    };
+    for (const Paste& p : pastes) {
+        sheet.displayValidCharactersInRange(QStringLiteral("1.2.3.4"));
+        EXPECT_EQ(sheet.displayValidCharactersInRange(p.text), p.kept) << p.text.toStdString();
+    }
+}
+
+// Where the decimal separator is ",", the groups are typed with commas and
+// searched for with dots.
+TEST_F(ConnectSheet, ACommaLocaleTypesCommas) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    {
+        ConnectManuallyViewController sheet;
+        EXPECT_EQ(sheet.ipaddressTextField()->placeholderText(), QStringLiteral("192,168,0,10"));
+        const std::pair<const char*, bool> cases[] = {
+            {"192,0,2,10", true},      {"192,0,2", false},    {"192,0,2,256", false},
+            {"192,000,002,010", true}, {"192,0,2,10,", true},
+        };
+        for (auto [text, valid] : cases) {
+            sheet.ipaddressTextField()->clear();
+            sheet.displayValidCharactersInRange(QString());
+            type(sheet, QString::fromLatin1(text));
+            EXPECT_EQ(sheet.connectButton()->isEnabled(), valid) << text;
+        }
+        sheet.ipaddressTextField()->clear();
+        sheet.displayValidCharactersInRange(QString());
+        type(sheet, QStringLiteral("192.0,2"));
+        EXPECT_EQ(sheet.ipaddressTextField()->text(), QStringLiteral("1920,2"));
+        EXPECT_EQ(sheet.searchAddress(QStringLiteral("192,0,2,10")), QStringLiteral("192.0.2.10"));
+        EXPECT_EQ(sheet.searchAddress(QStringLiteral("127,000,000,001")), QStringLiteral("127.0.0.1"));
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(ConnectSheet, ConnectStoresTheFoundPrinterThenTellsTheMenus) {

@@ -117,9 +117,11 @@ def odd_files_and_cells(j):
         box = journeys.chooser_printer(s)
         j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
         below = (box[0] - 40, box[1] + box[3], box[2] + 120, 160)
+        # The pop-up is read on its own: on the whole screen the first
+        # tile's focus frame can make tesseract split the printer's name.
         j.step("its pop-up lists the printer above IP Address",
-               lambda s: s.has("IP Address", region=below) and any(
-                   w[0].endswith("NWB(127.0.0.1)") and journey.inside(w, below) for w in s.words()))
+               lambda s: any(w[0].endswith("NWB(127.0.0.1)") and journey.inside(w, below)
+                             for w in s.words_near(below)) and s.has("IP Address", region=below, alone=True))
         j.key("Escape")
         journeys.new_label(j)
 
