@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -185,6 +190,74 @@ TEST_F(PDFImageTest, AReaderThatFailsGivesNoPageAndNoLock) {
     PDFImage::reader.program = dir.filePath(QStringLiteral("no such reader"));
     EXPECT_TRUE(PDFImage::firstPage(path).isNull());
     EXPECT_FALSE(PDFImage::isEncrypted(path));
+}
+
+// The largest the process has ever been, in kilobytes.
+long peakKilobytes() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+TEST_F(PDFImageTest, APageSizeBeyondTheLimitIsRefusedBeforeAnythingIsAllocated) {
+    const QString path = shapesAndText(QStringLiteral("page.pdf"));
+    // Each names a page whose area, less a row and a column, looks small.
+    const char* sizes[] = {"1 2147483647", "2 200000001", "200000001 2", "2147483647 1", "200000 2"};
+    for (const char* size : sizes) {
+        SCOPED_TRACE(size);
+        PDFImage::reader.program =
+            fakeReader(QStringLiteral("huge"), QByteArray("printf 'NUVEXPAGE ") + size + "\\n'; exec sleep 5");
+        const long before = peakKilobytes();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(PDFImage::firstPage(path).isNull());
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "the page was allocated before it was refused";
+    }
+}
+
+TEST_F(PDFImageTest, TheEditorKeepsRunningWhileASlowReaderWorks) {
+    // The reader of the sound 2 x 1 page, a second late with each answer.
+    PDFImage::reader.program = fakeReader(
+        QStringLiteral("slow"),
+        "case $1 in probe) sleep 1; printf 'open\\n';; *) sleep 1; printf 'NUVEXPAGE 2 1\\n'; "
+        "printf '\\000\\000\\377\\377\\000\\000\\000\\000';; esac");
+    const QString path = shapesAndText(QStringLiteral("page.pdf"));
+    QPushButton other(QStringLiteral("Place another"));
+    other.show();
+    int clicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // A click and a key meanwhile start nothing.
+        if (++ticks == 3) {
+            QTest::mouseClick(&other, Qt::LeftButton);
+            QTest::keyClick(&other, Qt::Key_Space);
+        }
+    });
+    timer.start();
+
+    QElapsedTimer clock;
+    clock.start();
+    const QImage page = PDFImage::firstPage(path);
+    const qint64 took = clock.elapsed();
+    const int ticksWhileReading = ticks;
+    EXPECT_FALSE(PDFImage::isEncrypted(path));
+    timer.stop();
+
+    ASSERT_EQ(page.size(), QSize(2, 1));
+    EXPECT_EQ(page.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_GE(took, 900);
+    EXPECT_GE(ticksWhileReading, 10) << "the timers stood still while the reader ran";
+    EXPECT_GE(ticks, 2 * 10);
+    EXPECT_EQ(clicks, 0) << "the user started another action while the page was being read";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0) << "input held back while reading went through afterwards";
+    // Once the reading is over, the window takes input again.
+    QTest::mouseClick(&other, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 // The reader's own answers: the word for each kind of file, and nothing but
