@@ -147,6 +147,7 @@ void PrintProgressViewController::print() {
 }
 
 void PrintProgressViewController::showPrinterWait(bool notAnswering) {
+    if (cancelled_) return;
     // The print goes on waiting within its time-outs: the user learns why it
     // stands still and that Cancel ends it.
     statusLabel_->setText(localized(notAnswering ? "The printer does not answer..." : "Printing..."));
@@ -185,10 +186,14 @@ void PrintProgressViewController::finish(const PrinterManagerError& error, size_
         }
         TVLogManager::sendOveloLog(doc.data());
     }
-    // After a cancel the sheet has told what went out and closes itself.
-    if (cancelled_) return;
     const QPointer<PrintProgressViewController> self(this);
-    catchPrintProcessError(error);
+    if (cancelled_) {
+        // A job that ended all the same, every label printed, says nothing.
+        if (const std::optional<QString> sent = sentLabelsText())
+            showAlert(localized("Printing was cancelled.") + QLatin1Char('\n') + *sent);
+    } else {
+        catchPrintProcessError(error);
+    }
     if (self) close();
 }
 
@@ -227,8 +232,9 @@ void PrintProgressViewController::mouseTrackingImageViewDidClick(MouseTrackingIm
     if (cancelled_) return;
     SDKFacade::cancelOperation();
     cancelled_ = true;
-    const QPointer<PrintProgressViewController> self(this);
-    if (const std::optional<QString> sent = sentLabelsText())
-        showAlert(localized("Printing was cancelled.") + QLatin1Char('\n') + *sent);
-    if (self) close();
+    // A page whose sending had begun still reaches the printer whole, so
+    // which labels went out is known only once the job has stopped; the
+    // sheet stays until then (finish) and tells the count.
+    statusLabel_->setText(localized("Cancelling..."));
+    cancelImageView_->setEnabled(false);
 }

@@ -46,8 +46,8 @@ def print_to_emulator(j):
     from a redrawn preview, and a window maximised by Window > Zoom stays
     so through the print. Fifty copies count their labels on the progress
     sheet; the printer pulled away in the middle, the print ends with the
-    error once a status read's budget has run out, and Cancel ends it at
-    once, both saying how many labels went out. Help > About then names the
+    error once a status read's budget has run out, and Cancel ends it as
+    soon as the job has stopped, both saying how many labels went out. Help > About then names the
     version."""
     emu = journey.PrinterEmulator(j.build)
     try:
@@ -211,7 +211,8 @@ def printing_pulled_mid_print(j, emu, start_print):
     nothing and takes nothing in) once the sheet counts a few labels: the
     print ends with the error within the status read's budget and says how
     many labels were sent; the same print cancelled while the printer does
-    not answer says so too."""
+    not answer says so too, counting the label under way if it went out
+    whole."""
     counted = re.compile(r"Label (\d+) of 50")
 
     def label_shown(s):
@@ -265,9 +266,12 @@ def printing_pulled_mid_print(j, emu, start_print):
         j.step("the cancel image says Cancel under the pointer",
                lambda s: s.has("Cancel", region=(count[0] - 10, row + 10, 300, 50)), timeout=PULLED_BUDGET / 2)
         j.click(*image)
-        sent = f"{shown - 1} of 50 labels were sent to the printer"
+        # The label under way counts if it had gone out whole: the job is
+        # let stop before the count is told.
+        told = [f"{n} of 50 labels were sent to the printer" for n in (shown, shown - 1)]
         s = j.step("Cancel says the print was cancelled and the labels sent",
-                   lambda s: s.has("Printing was cancelled") and s.has(sent), timeout=10)
+                   lambda s: s.has("Printing was cancelled") and any(s.has(t) for t in told), timeout=20)
+        sent = next(t for t in told if s.has(t))
         j.click_text("OK", region=s.find(sent)[:2] + (600, 200))
         j.step("the alert and the sheets close", lambda s: not s.has("cancelled") and
                not s.has("Print Preview") and s.has("Insert"), timeout=30)

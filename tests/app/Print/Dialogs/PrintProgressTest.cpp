@@ -57,6 +57,15 @@ protected:
         sheet->show();
         return sheet;
     }
+    // The labels a cancel's alert says went out of `of`, 0 without one.
+    int labelsToldSent(int of) const {
+        if (alerts.isEmpty()) return 0;
+        const QRegularExpression told(
+            QStringLiteral("^Printing was cancelled.\\n(\\d+) of %1 labels were sent to the printer.$").arg(of));
+        const QRegularExpressionMatch m = told.match(alerts.last());
+        EXPECT_TRUE(m.hasMatch()) << alerts.last().toStdString();
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
     QStringList alerts;
     std::unique_ptr<NGXDocument> doc;
     std::shared_ptr<NCWText> number;
@@ -106,7 +115,7 @@ TEST_F(ProgressTest, AnOpenCoverShowsOneAlertThenCloses) {
     EXPECT_EQ(doc->undoManager().stack.count(), 1);
 }
 
-TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesAtOnce) {
+TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesOnceTheJobHasStopped) {
     AppPreferences::Printer::setDriverName(identity());
     Closed closed;
     auto sheet = start(closed);
@@ -120,15 +129,19 @@ TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesAtOnce) {
     QTest::mousePress(cancel, Qt::LeftButton);
     EXPECT_EQ(closed.count, 0);  // a press alone does nothing
     QTest::mouseRelease(cancel, Qt::LeftButton);
-    EXPECT_EQ(closed.count, 1);
+    // It stays until the job has stopped, so that it can say what went out.
+    EXPECT_EQ(sheet->statusLabel()->text(), QStringLiteral("Cancelling..."));
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, 3000));
     EXPECT_FALSE(sheet->isVisible());
-    // The job's own end still comes, and says nothing of the cancel.
     QTest::qWait(300);
-    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_LE(alerts.size(), 1) << alerts.join(u'|').toStdString();
+    ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
+    EXPECT_EQ(size_t(labelsToldSent(3)), rasterdecode::decode(printer.received()).pages.size());
 }
 
 // A printer switched off mid-print: the sheet says that it does not answer
-// while the job waits, Cancel ends the wait at once, and the next print,
+// while the job waits, Cancel cuts the wait short, and the next print,
 // queued behind the cancelled one, prints.
 TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
     // The design's time-outs in real seconds: minutes of status reads.
@@ -148,11 +161,18 @@ TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
     ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }))
         << sheet->statusLabel()->text().toStdString();
     keepScreenshot(sheet->grab().toImage(), QStringLiteral("PrintProgressPrinterNotAnswering"));
+    QElapsedTimer cancelling;
+    cancelling.start();
     QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
-    EXPECT_EQ(closed.count, 1);
+    // The status read is cut short, not waited out.
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, 5000));
+    EXPECT_LT(cancelling.elapsed(), 3000);
     EXPECT_FALSE(sheet->isVisible());
 
     printer.setSilent(false);
+    ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
+    EXPECT_EQ(size_t(labelsToldSent(3)), rasterdecode::decode(printer.received()).pages.size());
+    alerts.clear();
     printer.clearReceived();
     Closed next;
     QElapsedTimer timer;
@@ -166,8 +186,8 @@ TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
 
 // A printer pulled away in the middle of a 50-label print: the sheet counts
 // the labels as they go, ends with the error once one status read has gone
-// unanswered for its whole budget (not after three of them), or at once on
-// Cancel, and says how many labels went out either way.
+// unanswered for its whole budget (not after three of them), or as soon as
+// the job stops on Cancel, and says how many labels went out either way.
 class PulledPrinter : public ProgressTest {
 protected:
     static constexpr double kBudget = 5.0;
@@ -236,14 +256,63 @@ TEST_F(PulledPrinter, CancelWhileThePrinterDoesNotAnswerSaysHowManyLabelsWentOut
     const int shown = printUntilPulled(closed, sheet);
     ASSERT_GE(shown, 7);
     QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
-    EXPECT_EQ(closed.count, 1);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, int(2 * kBudget * 1000)));
     EXPECT_FALSE(sheet->isVisible());
-    EXPECT_EQ(alerts, QStringList{QStringLiteral("Printing was cancelled.\n%1 of 50 labels were sent to the printer.")
-                                      .arg(shown - 1)});
-    // The job's own end says nothing more.
+    // The label under way when the printer stopped counts when it had gone
+    // out whole (compared with what the printer took in by the test above).
+    ASSERT_EQ(alerts.size(), 1);
+    const int sent = labelsToldSent(50);
+    EXPECT_TRUE(sent == shown - 1 || sent == shown) << alerts[0].toStdString() << " at label " << shown;
     QTest::qWait(300);
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(closed.count, 1);
+}
+
+// Cancel at several points of a 50-label print: the count the alert gives is
+// that of the labels the printer received whole, so a print taken up again at
+// the next label prints none twice.
+TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
+    const QRegularExpression counted(QStringLiteral("^Label (\\d+) of 50$"));
+    enum class Cue { none, silent, pulled };
+    const struct {
+        const char* name;
+        int atLabel;
+        Cue cue;
+    } cases[] = {
+        {"as the first labels go out", 2, Cue::none},
+        {"further on", 12, Cue::none},
+        {"while the printer takes the labels in but does not answer", 5, Cue::silent},
+        {"while the printer neither takes anything in nor answers", 8, Cue::pulled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.clearReceived();
+        alerts.clear();
+        Closed closed;
+        auto sheet = start(closed);
+        auto shown = [&] {
+            const QRegularExpressionMatch m = counted.match(sheet->labelCountLabel()->text());
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        };
+        ASSERT_TRUE(printer_test::waitUntil([&] { return shown() >= c.atLabel || closed.count > 0; }));
+        ASSERT_EQ(closed.count, 0);
+        if (c.cue != Cue::none) {
+            printer.setSilent(true);
+            printer.setStall(c.cue == Cue::pulled);
+            ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }));
+        }
+        QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
+        ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, int(2 * kBudget * 1000)));
+        printer.setStall(false);
+        printer.setSilent(false);
+        ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
+        const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
+        ASSERT_LE(alerts.size(), 1) << alerts.join(u'|').toStdString();
+        const int sent = labelsToldSent(50);
+        EXPECT_EQ(size_t(sent), stream.pages.size()) << "shown: label " << shown();
+        EXPECT_GE(sent, c.atLabel - 1);
+        EXPECT_EQ(number->text(), "1");
+    }
 }
 
 TEST_F(ProgressTest, AJobThatCannotStartSaysSoAndCloses) {
