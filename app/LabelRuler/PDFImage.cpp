@@ -19,10 +19,6 @@
 PDFImage::Reader PDFImage::reader;
 
 namespace {
-// nuvex-pdf-page refuses a page beyond the limits itself; holding it to them
-// here as well keeps a reader that misbehaves from making the editor allocate
-// what it names.
-//
 // The rows of a page taken from the reader and painted at a time.
 constexpr qint64 kBandBytes = 1 << 20;
 
@@ -200,7 +196,9 @@ QImage PDFImage::firstPage(const QString& path, double dpi) {
     bool high = false;
     const int width = fields[1].toInt(&wide);
     const int height = fields[2].toInt(&high);
-    // Each side and the area, before a byte of it is allocated.
+    // nuvex-pdf-page refuses a page beyond the limits itself; held to them
+    // here as well, each side and the area, a reader that misbehaves cannot
+    // make the editor allocate what it names.
     if (!wide || !high || !PDFPageFormat::pictureFits(width, height)) return {};
     // The page comes transparent where nothing is drawn; a label shows paper.
     // It is laid on the paper a band of rows at a time as the reader writes
