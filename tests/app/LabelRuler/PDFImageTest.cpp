@@ -148,6 +148,10 @@ TEST_F(PDFImageTest, FilesThatCannotBePlacedGiveNoPage) {
     }
     // The same page at a resolution that keeps it within the limit is placed.
     EXPECT_FALSE(PDFImage::firstPage(dir.filePath(QStringLiteral("huge.pdf")), 24).isNull());
+    // A strip small in area is refused by the length of its side alone.
+    const QString strip = shapesAndText(QStringLiteral("strip.pdf"), {5000, 10});
+    EXPECT_TRUE(PDFImage::firstPage(strip, 700).isNull());
+    EXPECT_FALSE(PDFImage::firstPage(strip, 300).isNull());
 }
 
 TEST_F(PDFImageTest, AReaderThatFailsGivesNoPageAndNoLock) {
