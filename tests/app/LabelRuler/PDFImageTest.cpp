@@ -2,6 +2,7 @@
 // page must be poppler's own rendering to the pixel, and whatever goes wrong
 // with the file or with the program must come back as no page, promptly.
 #include "LabelRuler/PDFImage.h"
+#include "PDFPage/PDFPageFormat.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -205,8 +207,10 @@ long peakKilobytes() {
 
 TEST_F(PDFImageTest, APageSizeBeyondTheLimitIsRefusedBeforeAnythingIsAllocated) {
     const QString path = shapesAndText(QStringLiteral("page.pdf"));
-    // Each names a page whose area, less a row and a column, looks small.
-    const char* sizes[] = {"1 2147483647", "2 200000001", "200000001 2", "2147483647 1", "200000 2"};
+    // Each names a page whose area, less a row and a column, looks small,
+    // or one just past the longest side or the largest area.
+    const char* sizes[] = {"1 2147483647", "2 200000001", "200000001 2", "2147483647 1", "200000 2",
+                           "131074 1",     "1 131074",    "12501 16002", "16002 12501"};
     for (const char* size : sizes) {
         SCOPED_TRACE(size);
         PDFImage::reader.program =
@@ -218,7 +222,49 @@ TEST_F(PDFImageTest, APageSizeBeyondTheLimitIsRefusedBeforeAnythingIsAllocated) 
         EXPECT_LT(clock.elapsed(), 3000);
         EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "the page was allocated before it was refused";
     }
+    // The longest side the editor takes is placed, a row and a column over
+    // the reader's own limit as a rendering may be.
+    for (const QSize size : {QSize(131073, 1), QSize(1, 131073), QSize(2, 131073)}) {
+        SCOPED_TRACE(size.width());
+        const QByteArray bytes = QByteArray::number(qint64(size.width()) * size.height() * 4);
+        PDFImage::reader.program =
+            fakeReader(QStringLiteral("long"),
+                       QByteArray("printf 'NUVEXPAGE ") + QByteArray::number(size.width()) + ' ' +
+                           QByteArray::number(size.height()) + "\\n'; head -c " + bytes + " /dev/zero");
+        EXPECT_EQ(PDFImage::firstPage(path).size(), size);
+    }
 }
+
+// The limits the reader measures a page by, and those the editor holds a
+// rendering to: each side and the area, at the largest taken and one past.
+TEST(PDFPageLimits, EachSideAndTheAreaAreBounded) {
+    const struct {
+        double width, height;
+        bool measure, picture;
+    } cases[] = {
+        {131072, 1, true, true},      {1, 131072, true, true},        {131072.5, 1, false, true},
+        {131073, 1, false, true},     {131074, 1, false, false},      {1, 131074, false, false},
+        {12500, 16000, true, true},   {12500, 16000.01, false, true}, {12501, 16001, false, true},
+        {12501, 16002, false, false}, {16002, 12501, false, false},   {2, 200000001, false, false},
+        {0, 10, false, false},        {10, 0, false, false},          {1, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(PDFPageFormat::measureFits(c.width, c.height), c.measure);
+        if (c.width == std::floor(c.width) && c.height == std::floor(c.height))
+            EXPECT_EQ(PDFPageFormat::pictureFits((long long)c.width, (long long)c.height), c.picture);
+    }
+    EXPECT_FALSE(PDFPageFormat::measureFits(std::nan(""), 10));
+}
+
+// A window that counts the times it is drawn.
+class Canvas : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
 
 TEST_F(PDFImageTest, TheEditorKeepsRunningWhileASlowReaderWorks) {
     // The reader of the sound 2 x 1 page, a second late with each answer.
@@ -231,10 +277,16 @@ TEST_F(PDFImageTest, TheEditorKeepsRunningWhileASlowReaderWorks) {
     other.show();
     int clicks = 0;
     QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+    Canvas canvas;
+    canvas.resize(200, 100);
+    canvas.show();
+    QCoreApplication::processEvents();
     int ticks = 0;
     QTimer timer;
     timer.setInterval(50);
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        // The window is redrawn as it asks, not once the page is in.
+        canvas.update();
         // A click and a key meanwhile start nothing.
         if (++ticks == 3) {
             QTest::mouseClick(&other, Qt::LeftButton);
@@ -245,9 +297,11 @@ TEST_F(PDFImageTest, TheEditorKeepsRunningWhileASlowReaderWorks) {
 
     QElapsedTimer clock;
     clock.start();
+    const int paintsBefore = canvas.paints;
     const QImage page = PDFImage::firstPage(path);
     const qint64 took = clock.elapsed();
     const int ticksWhileReading = ticks;
+    const int paintsWhileReading = canvas.paints - paintsBefore;
     EXPECT_FALSE(PDFImage::isEncrypted(path));
     timer.stop();
 
@@ -255,6 +309,7 @@ TEST_F(PDFImageTest, TheEditorKeepsRunningWhileASlowReaderWorks) {
     EXPECT_EQ(page.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_GE(took, 900);
     EXPECT_GE(ticksWhileReading, 10) << "the timers stood still while the reader ran";
+    EXPECT_GE(paintsWhileReading, 5) << "the window was not redrawn while the reader ran";
     EXPECT_GE(ticks, 2 * 10);
     EXPECT_EQ(clicks, 0) << "the user started another action while the page was being read";
     QCoreApplication::processEvents();
