@@ -165,8 +165,9 @@ void PrintProgressViewController::showProgress(int64_t printedPages, int64_t pag
     progressIndicator_->setValue(int(std::min<int64_t>(printedLabels_, most)));
 }
 
-std::optional<QString> PrintProgressViewController::sentLabelsText() const {
-    if (!labelCount_ || printedLabels_ <= 0 || printedLabels_ >= *labelCount_) return std::nullopt;
+std::optional<QString> PrintProgressViewController::sentLabelsText(bool evenNoneOrAll) const {
+    if (!labelCount_) return std::nullopt;
+    if (!evenNoneOrAll && (printedLabels_ <= 0 || printedLabels_ >= *labelCount_)) return std::nullopt;
     return localized("%1 of %2 labels were sent to the printer.").arg(printedLabels_).arg(*labelCount_);
 }
 
@@ -188,8 +189,10 @@ void PrintProgressViewController::finish(const PrinterManagerError& error, size_
     }
     const QPointer<PrintProgressViewController> self(this);
     if (cancelled_) {
-        // A job that ended all the same, every label printed, says nothing.
-        if (const std::optional<QString> sent = sentLabelsText())
+        // Where to take a cancelled print up again is told even when none
+        // or all of its labels went out: the label under way when Cancel was
+        // clicked may or may not have.
+        if (const std::optional<QString> sent = sentLabelsText(true))
             showAlert(localized("Printing was cancelled.") + QLatin1Char('\n') + *sent);
     } else {
         catchPrintProcessError(error);

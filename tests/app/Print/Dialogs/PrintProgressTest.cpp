@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Closed : PrintProgressViewControllerDelegate {
@@ -65,6 +67,12 @@ protected:
         const QRegularExpressionMatch m = told.match(alerts.last());
         EXPECT_TRUE(m.hasMatch()) << alerts.last().toStdString();
         return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    // The labels the printer took in whole, print command and all.
+    int labelsReceivedWhole() const {
+        const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
+        return int(
+            std::count_if(stream.pages.begin(), stream.pages.end(), [](const auto& p) { return p.ended; }));
     }
     QStringList alerts;
     std::unique_ptr<NGXDocument> doc;
@@ -137,7 +145,7 @@ TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesOnceTheJobHasStopped) {
     EXPECT_EQ(closed.count, 1);
     EXPECT_LE(alerts.size(), 1) << alerts.join(u'|').toStdString();
     ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
-    EXPECT_EQ(size_t(labelsToldSent(3)), rasterdecode::decode(printer.received()).pages.size());
+    EXPECT_EQ(labelsToldSent(3), labelsReceivedWhole());
 }
 
 // A printer switched off mid-print: the sheet says that it does not answer
@@ -171,7 +179,7 @@ TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
 
     printer.setSilent(false);
     ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
-    EXPECT_EQ(size_t(labelsToldSent(3)), rasterdecode::decode(printer.received()).pages.size());
+    EXPECT_EQ(labelsToldSent(3), labelsReceivedWhole());
     alerts.clear();
     printer.clearReceived();
     Closed next;
@@ -273,7 +281,9 @@ TEST_F(PulledPrinter, CancelWhileThePrinterDoesNotAnswerSaysHowManyLabelsWentOut
 // the next label prints none twice.
 TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
     const QRegularExpression counted(QStringLiteral("^Label (\\d+) of 50$"));
-    enum class Cue { none, silent, pulled };
+    // lastLabel: the printer goes silent as soon as it holds the last label
+    // whole, so that label's print-end check is the one cancelled.
+    enum class Cue { none, silent, pulled, lastLabel };
     const struct {
         const char* name;
         int atLabel;
@@ -283,11 +293,19 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         {"further on", 12, Cue::none},
         {"while the printer takes the labels in but does not answer", 5, Cue::silent},
         {"while the printer neither takes anything in nor answers", 8, Cue::pulled},
+        {"once the last label is in but not yet answered for", 50, Cue::lastLabel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         printer.clearReceived();
         alerts.clear();
+        if (c.cue == Cue::lastLabel)
+            // Called on the print port's thread before a status read waiting
+            // behind the data is answered.
+            printer.setResponder([this](const std::uint8_t*, std::size_t) {
+                if (labelsReceivedWhole() == 50) printer.setSilent(true);
+                return std::vector<std::uint8_t>();
+            });
         Closed closed;
         auto sheet = start(closed);
         auto shown = [&] {
@@ -296,20 +314,23 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         };
         ASSERT_TRUE(printer_test::waitUntil([&] { return shown() >= c.atLabel || closed.count > 0; }));
         ASSERT_EQ(closed.count, 0);
-        if (c.cue != Cue::none) {
+        if (c.cue == Cue::lastLabel) {
+            ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }));
+        } else if (c.cue != Cue::none) {
             printer.setSilent(true);
             printer.setStall(c.cue == Cue::pulled);
             ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }));
         }
         QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
         ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, int(2 * kBudget * 1000)));
+        printer.setResponder({});
         printer.setStall(false);
         printer.setSilent(false);
         ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
-        const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
-        ASSERT_LE(alerts.size(), 1) << alerts.join(u'|').toStdString();
+        // Told even when every label went out.
+        ASSERT_EQ(alerts.size(), 1) << alerts.join(u'|').toStdString();
         const int sent = labelsToldSent(50);
-        EXPECT_EQ(size_t(sent), stream.pages.size()) << "shown: label " << shown();
+        EXPECT_EQ(sent, labelsReceivedWhole()) << "shown: label " << shown();
         EXPECT_GE(sent, c.atLabel - 1);
         EXPECT_EQ(number->text(), "1");
     }
