@@ -452,7 +452,9 @@ void SearchPrinterMenu::openConnectManuallyToPrinter() {
 }
 
 SearchPrinterMenu::AlertPresenter SearchPrinterMenu::alertPresenter = [](QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, alertTitle(parent), message, QMessageBox::Ok, parent);
+    // "OK" as the print alerts have it, not the platform's own button.
+    QMessageBox box(QMessageBox::Warning, alertTitle(parent), message, QMessageBox::NoButton, parent);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     WindowPlacement::fitTitle(box);
     box.exec();
 };
