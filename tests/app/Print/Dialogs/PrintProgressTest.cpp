@@ -282,8 +282,10 @@ TEST_F(PulledPrinter, CancelWhileThePrinterDoesNotAnswerSaysHowManyLabelsWentOut
 TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
     const QRegularExpression counted(QStringLiteral("^Label (\\d+) of 50$"));
     // lastLabel: the printer goes silent as soon as it holds the last label
-    // whole, so that label's print-end check is the one cancelled.
-    enum class Cue { none, silent, pulled, lastLabel };
+    // whole, so that label's print-end check is the one cancelled. midLabel:
+    // it is pulled away half way through label 13, found in the bytes of the
+    // print before (each print sends the same labels, 1 to 50).
+    enum class Cue { none, silent, pulled, lastLabel, midLabel };
     const struct {
         const char* name;
         int atLabel;
@@ -294,9 +296,32 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         {"while the printer takes the labels in but does not answer", 5, Cue::silent},
         {"while the printer neither takes anything in nor answers", 8, Cue::pulled},
         {"once the last label is in but not yet answered for", 50, Cue::lastLabel},
+        {"while the printer has taken half a label in", 12, Cue::midLabel},
     };
+    std::vector<std::uint8_t> before;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.cue == Cue::midLabel) {
+            // The shortest beginnings of the print before that hold 12 and
+            // 13 whole labels.
+            const auto holding = [&](int labels) {
+                std::size_t low = 0, high = before.size();
+                while (low < high) {
+                    const std::size_t mid = (low + high) / 2;
+                    const rasterdecode::Stream s =
+                        rasterdecode::decode(std::vector<std::uint8_t>(before.begin(), before.begin() + mid));
+                    if (std::count_if(s.pages.begin(), s.pages.end(),
+                                      [](const auto& p) { return p.ended; }) >= labels)
+                        high = mid;
+                    else
+                        low = mid + 1;
+                }
+                return low;
+            };
+            const std::size_t twelve = holding(12), thirteen = holding(13);
+            ASSERT_LT(twelve + 2, thirteen);
+            printer.setPulledAfter((twelve + thirteen) / 2);
+        }
         printer.clearReceived();
         alerts.clear();
         if (c.cue == Cue::lastLabel)
@@ -314,8 +339,9 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         };
         ASSERT_TRUE(printer_test::waitUntil([&] { return shown() >= c.atLabel || closed.count > 0; }));
         ASSERT_EQ(closed.count, 0);
-        if (c.cue == Cue::lastLabel) {
+        if (c.cue == Cue::lastLabel || c.cue == Cue::midLabel) {
             ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }));
+            if (c.cue == Cue::midLabel) EXPECT_EQ(labelsReceivedWhole(), 12);
         } else if (c.cue != Cue::none) {
             printer.setSilent(true);
             printer.setStall(c.cue == Cue::pulled);
@@ -324,6 +350,7 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
         ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, int(2 * kBudget * 1000)));
         printer.setResponder({});
+        printer.setPulledAfter(0);
         printer.setStall(false);
         printer.setSilent(false);
         ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
@@ -333,6 +360,7 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         EXPECT_EQ(sent, labelsReceivedWhole()) << "shown: label " << shown();
         EXPECT_GE(sent, c.atLabel - 1);
         EXPECT_EQ(number->text(), "1");
+        before = printer.received();
     }
 }
 
