@@ -474,9 +474,10 @@ def system_print_on_every_queue(j):
 
 def print_past_longest_label(j):
     """A text typed along a continuous roll in landscape until the label has
-    stopped growing at the longest the printer prints: Print first asks
-    whether to print a label that will be cut short; Cancel prints nothing,
-    Print Anyway goes on to the print settings."""
+    stopped growing at the longest the printer prints: Print, File > Print
+    Preview and the shortcut alone first ask whether to print a label that
+    will be cut short; Cancel (or Escape) prints nothing, Print Anyway (or
+    Return) goes on to the print settings."""
     emu = journey.PrinterEmulator(j.build)
     try:
         journeys.open_label_on(j, emu)
@@ -522,6 +523,19 @@ def print_past_longest_label(j):
                    lambda s: s.has("Copies") and s.has("Mirror Printing"), timeout=30)
         j.key("Escape")
         j.step("the print settings close", lambda s: not s.has("Mirror Printing") and s.has("Insert"))
+        # File > Print Preview asks the same before the preview opens.
+        x, y, w, h = j.active_geometry()
+        j.click_text("File", region=(x - 20, y - 40, 300, 120))
+        j.step("the File menu offers Print Preview", lambda s: s.has("Print Preview"))
+        j.click_text("Print Preview")
+        s = j.step("Print Preview asks about the part beyond the longest label",
+                   lambda s: s.has("lies beyond the longest label") and s.has("Print Anyway"), timeout=30)
+        asked = s.find("lies beyond the longest label")
+        j.click_text("Cancel", region=(asked[0] - 200, asked[1], 900, 300))
+        j.step("Cancel leaves the label without a preview", lambda s: not s.has("lies beyond") and s.has("Insert"))
+        time.sleep(1)
+        if j.peek().has("Mirror Printing"):
+            raise journey.JourneyFailed("the print settings opened after Cancel in Print Preview")
         # By keys alone: the shortcut asks the same; Escape cancels, Return
         # is Print Anyway.
         j.key("ctrl+p")
