@@ -51,9 +51,13 @@ bool partLiesBeyondLongestLabel(NGXDocument& document) {
     const auto beyond = [&](double labelSide, double longestSide, double printedEnd, double objectsEnd) {
         return labelSide >= longestSide - slack && objectsEnd > printedEnd + slack;
     };
-    return beyond(label.size.width, longest.size.width, printed.origin.x + printed.size.width,
-                  objects->origin.x + objects->size.width) ||
-           beyond(label.size.height, longest.size.height, printed.origin.y + printed.size.height,
+    // Only the length is capped, the longer side of the largest label.
+    // Across the feed a label is as wide as its medium, and so is the
+    // largest: objects that stand out there are no part of a label cut short.
+    if (longest.size.width >= longest.size.height)
+        return beyond(label.size.width, longest.size.width, printed.origin.x + printed.size.width,
+                      objects->origin.x + objects->size.width);
+    return beyond(label.size.height, longest.size.height, printed.origin.y + printed.size.height,
                   objects->origin.y + objects->size.height);
 }
 

@@ -124,15 +124,25 @@ TEST_F(PrintCommand, PartOfTheLabelBeyondTheLongestLabelIsToldBeforePrinting) {
         bool landscape;
         int characters;
         const char* command;
+        // The text's frame then stands out across the label, as a label
+        // laid out on a wider medium does on a narrower one.
+        bool tallerThanTheLabel;
         bool asks;
     } cases[] = {
-        {"a roll", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100, "printLabel:", true},
-        {"a roll from the preview", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100, "printPreview:", true},
-        {"a tape", NCWPrinter::NX_R250W, NCWMedia::NX_12mm, true, 100, "printLabel:", true},
-        {"a roll that holds its text", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 10, "printLabel:", false},
+        {"a roll", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100, "printLabel:", false, true},
+        {"a roll from the preview", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100,
+         "printPreview:", false, true},
+        {"a tape", NCWPrinter::NX_R250W, NCWMedia::NX_12mm, true, 100, "printLabel:", false, true},
+        {"a roll that holds its text", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 10,
+         "printLabel:", false, false},
         // Its frame is the print area, and its lines shrink into it.
-        {"a roll in portrait", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, false, 400, "printLabel:", false},
-        {"a die-cut label", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm_29mm, true, 100, "printLabel:", false},
+        {"a roll in portrait", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, false, 400, "printLabel:", false,
+         false},
+        {"a die-cut label", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm_29mm, true, 100, "printLabel:", false,
+         false},
+        // As wide as the widest tape: only the length is capped.
+        {"a tape whose text stands out across it", NCWPrinter::XU_300W, NCWMedia::XU_50mm, true, 10,
+         "printLabel:", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +162,13 @@ TEST_F(PrintCommand, PartOfTheLabelBeyondTheLongestLabelIsToldBeforePrinting) {
             QTest::keyClicks(view, QString(line, u'W'));
         }
         view->stopTextEdit();
+        if (c.tallerThanTheLabel) {
+            const DRect label = paper.getRealSheetRect();
+            DRect frame = text->objRect();
+            frame.origin.y = label.origin.y - label.size.height / 4;
+            frame.size.height = label.size.height * 3 / 2;
+            text->setObjRect(frame);
+        }
         for (const int chosen : {1, 0}) {
             asked.clear();
             answer = chosen;
