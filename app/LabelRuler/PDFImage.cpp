@@ -4,10 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -15,12 +19,66 @@
 PDFImage::Reader PDFImage::reader;
 
 namespace {
-// nuvex-pdf-page refuses a page beyond the limit itself; holding it to the
-// limit here keeps a reader that misbehaves from making the editor allocate
-// what it names.
-using PDFPageFormat::kMaxPixels;
 // The rows of a page taken from the reader and painted at a time.
 constexpr qint64 kBandBytes = 1 << 20;
+
+// While the reader runs the editor keeps drawing, resizing and running its
+// timers, but nothing the user does reaches a window: a second drop, a
+// command or a close would act on the label whose page is still being read.
+// The input is dropped, not held back, so no click of the wait is answered
+// once it is over; the busy pointer says why.
+class InputHold : public QObject {
+public:
+    InputHold() {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+            QThread::currentThread() != QCoreApplication::instance()->thread())
+            return;
+        QCoreApplication::instance()->installEventFilter(this);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        holding_ = true;
+    }
+    ~InputHold() override {
+        if (holding_) QGuiApplication::restoreOverrideCursor();
+    }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken, so the key goes no further as a shortcut either.
+            event->accept();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool holding_ = false;
+};
 
 // One run of the reader over one file. Its output is taken only when it is
 // complete and the program then exited with 0; anything short, long, garbled
@@ -51,8 +109,7 @@ public:
     // The first line, newline and all, if one comes within `limit` bytes.
     std::optional<QByteArray> line(qint64 limit) {
         while (!process_.canReadLine()) {
-            if (process_.bytesAvailable() >= limit) return std::nullopt;
-            if (!process_.waitForReadyRead(remaining()) && !process_.canReadLine()) return std::nullopt;
+            if (process_.bytesAvailable() >= limit || !await()) return std::nullopt;
         }
         const QByteArray text = process_.readLine(limit + 1);
         if (text.size() > limit) return std::nullopt;
@@ -62,9 +119,10 @@ public:
     // Exactly `size` bytes into `into`.
     bool read(char* into, qint64 size) {
         while (size > 0) {
-            if (process_.bytesAvailable() == 0 && !process_.waitForReadyRead(remaining()) &&
-                process_.bytesAvailable() == 0)
-                return false;
+            if (process_.bytesAvailable() == 0) {
+                if (!await()) return false;
+                continue;
+            }
             const qint64 n = process_.read(into, size);
             if (n <= 0) return false;
             into += n;
@@ -75,7 +133,8 @@ public:
 
     // The program exited by itself with 0 and wrote nothing more.
     bool finishedCleanly() {
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(remaining())) return false;
+        while (process_.state() != QProcess::NotRunning)
+            if (!await()) return false;
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0 &&
                process_.bytesAvailable() == 0;
     }
@@ -83,7 +142,24 @@ public:
 private:
     int remaining() const { return int(deadline_.remainingTime()); }
 
+    // Until the program writes or ends, with the editor's events going on
+    // meanwhile; false once it has ended or its time is up.
+    bool await() {
+        if (process_.state() == QProcess::NotRunning || deadline_.hasExpired()) return false;
+        QEventLoop loop;
+        QTimer late;
+        late.setSingleShot(true);
+        QObject::connect(&late, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+        QObject::connect(&process_, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&process_, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        late.start(std::max(remaining(), 1));
+        loop.exec();
+        return true;
+    }
+
     QDeadlineTimer deadline_;
+    InputHold hold_;
     QProcess process_;
 };
 
@@ -120,10 +196,10 @@ QImage PDFImage::firstPage(const QString& path, double dpi) {
     bool high = false;
     const int width = fields[1].toInt(&wide);
     const int height = fields[2].toInt(&high);
-    // The reader measures the page before it renders it, and the picture it
-    // renders may be a row and a column larger than that measure.
-    if (!wide || !high || width < 1 || height < 1 || double(width - 1) * double(height - 1) > kMaxPixels)
-        return {};
+    // nuvex-pdf-page refuses a page beyond the limits itself; held to them
+    // here as well, each side and the area, a reader that misbehaves cannot
+    // make the editor allocate what it names.
+    if (!wide || !high || !PDFPageFormat::pictureFits(width, height)) return {};
     // The page comes transparent where nothing is drawn; a label shows paper.
     // It is laid on the paper a band of rows at a time as the reader writes
     // them, so a large page is never held twice and the painting keeps pace

@@ -43,8 +43,6 @@ enum Status : int {
     notWritten = 4,
 };
 
-using PDFPageFormat::kMaxPixels;
-
 std::unique_ptr<poppler::document> load(const char* path) {
     return std::unique_ptr<poppler::document>(poppler::document::load_from_file(path));
 }
@@ -87,15 +85,14 @@ int render(const char* path, double dpi) {
     const std::unique_ptr<poppler::page> page(document->create_page(0));
     if (!page) return refused;
     const poppler::rectf box = page->page_rect();
-    const double pixels = (box.width() / 72.0 * dpi) * (box.height() / 72.0 * dpi);
-    if (!(pixels > 0) || pixels > kMaxPixels) return refused;
+    if (!PDFPageFormat::measureFits(box.width() / 72.0 * dpi, box.height() / 72.0 * dpi)) return refused;
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
     renderer.set_image_format(poppler::image::format_argb32);
     const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-    if (!image.is_valid() || image.format() != poppler::image::format_argb32 || image.width() < 1 ||
-        image.height() < 1)
+    if (!image.is_valid() || image.format() != poppler::image::format_argb32 ||
+        !PDFPageFormat::pictureFits(image.width(), image.height()))
         return refused;
     const std::string header =
         std::string(PDFPageFormat::kHeaderTag) + " " + std::to_string(image.width()) + " " + std::to_string(image.height()) + "\n";

@@ -1,14 +1,17 @@
 #include "Printer/SearchPrinterMenu.h"
 
+#include "AlertTitle.h"
 #include "AppPreferences.h"
 #include "CrossThread.h"
 #include "NCWNgx.h"
 #include "NCWPortType.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/SDKFacade.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
@@ -25,6 +28,8 @@ const QString SearchPrinterMenu::refreshOtherWindowMenuNotification = QStringLit
 
 namespace {
 
+// The print system's own page for adding a printer.
+const QString kCupsAdminPage = QStringLiteral("http://localhost:631/admin");
 const QString kDisableCheckMedia = QStringLiteral("disableCHeckMediaNotification");
 const QString kEnableCheckMedia = QStringLiteral("enableCheckMediaNotification");
 
@@ -446,9 +451,48 @@ void SearchPrinterMenu::openConnectManuallyToPrinter() {
     if (delegate_) delegate_->searchPrinterMenuDidSelectIpAddressMenu(this);
 }
 
+SearchPrinterMenu::AlertPresenter SearchPrinterMenu::alertPresenter = [](QWidget* parent, const QString& message) {
+    // "OK" as the print alerts have it, not the platform's own button.
+    QMessageBox box(QMessageBox::Warning, alertTitle(parent), message, QMessageBox::NoButton, parent);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    WindowPlacement::fitTitle(box);
+    box.exec();
+};
+
 void SearchPrinterMenu::openPrintAndScan() {
     // The desktop's printer settings when installed, else the print system's own page.
-    QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
     if (!tool.isEmpty() && QProcess::startDetached(tool, {})) return;
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/admin")));
+    // xdg-open starts whatever the desktop opens pages with, and fails
+    // with a status of its own where nothing does: run here rather than
+    // left to itself, its failure is known and told.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl(kCupsAdminPage))) sayHowToAddPrinter();
+        return;
+    }
+    auto* open = new QProcess(this);
+    open->setProgram(opener);
+    open->setArguments({kCupsAdminPage});
+    // A browser that xdg-open keeps running in the foreground outlives it.
+    open->setStandardOutputFile(QProcess::nullDevice());
+    connect(open, &QProcess::finished, this, [this, open](int code, QProcess::ExitStatus status) {
+        open->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) sayHowToAddPrinter();
+    });
+    connect(open, &QProcess::errorOccurred, this, [this, open](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        open->deleteLater();
+        sayHowToAddPrinter();
+    });
+    open->start();
+}
+
+void SearchPrinterMenu::sayHowToAddPrinter() {
+    if (!alertPresenter) return;
+    const QString message = localized("No printer settings or web browser could be opened.") + QLatin1Char('\n') +
+                            localized("To add a printer, open the system's printer settings, or the page %1 in a "
+                                      "web browser.")
+                                .arg(kCupsAdminPage);
+    alertPresenter(popupButton_ ? popupButton_->window() : nullptr, message);
 }

@@ -64,6 +64,11 @@ public:
     // not. Callable from any thread.
     static void rememberLoadedMedia(std::function<void()> done = {});
 
+    // The alert of an "Add Printer…" that found nothing to open goes through
+    // it (one "OK" button); tests put their own in.
+    using AlertPresenter = std::function<void(QWidget* parent, const QString& message)>;
+    static AlertPresenter alertPresenter;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -80,6 +85,8 @@ private:
     void unselectedMenu(QMenu* menu);
     void openConnectManuallyToPrinter();
     void openPrintAndScan();
+    // Names what to open instead when nothing could be opened for adding a printer.
+    void sayHowToAddPrinter();
     // Selects the first entry bearing the title, as a pop-up's title does.
     void setTitle(const QString& title);
     void select(QAction* action);

@@ -66,6 +66,7 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         bitmap.isGreyOfColor = !bitmap.isColor;
         bitmap.applyScale = true;
         bitmap.applyOrientation = true;
+        const int sentBefore = printer->copiesSent();
         const bool printed = printer->printBitmap(bitmap, i, count);
         // The library's status reads reset its error code, so a cancel that
         // lands between two of them ends the page loop without a trace; the
@@ -80,6 +81,11 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         if (canceled && (printed || PrinterStatus::error_code_ == ERROR_COMMUNICATION))
             PrinterStatus::error_code_ = ERROR_CANCELLED;
         if (!printed || canceled) {
+            // A page that went out whole before the cancel took hold is
+            // printed: it counts, so that a print taken up again where this
+            // one stopped prints none twice. One the printer then reported
+            // an error for may not have been printed, and is left out.
+            if (progress_ && canceled && printer->copiesSent() > sentBefore) progress_(i + 1, count);
             if (message) message(PrintJobAgentTaskViaOldCommon_inner::interruptReply(PrinterStatus()).dump());
             return {std::string(), Error};
         }

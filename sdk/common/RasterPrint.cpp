@@ -129,6 +129,7 @@ bool RasterPrint::print(RasterData* rd, int pageIndex, int pageCount) {
         data.clear();
         createRasterData(rd, data, n, pageCount);
         if (!sendRasterData(int(data.size()), data.data())) return false;
+        ++copiesSent_;
         data.clear();
         next = updatePrintPage(n, option, CHECK_STATUS_RASTER, pageCount);
         message(kMessageSent);

@@ -35,9 +35,15 @@ public:
     void setPaper(Paper& paper);
     static void addStatusCommand(std::vector<unsigned char>& data);
 
+    // The copies whose raster, page end and all, has gone out whole: the
+    // printer prints them even when the job is cancelled or fails after.
+    int copiesSent() const { return copiesSent_; }
+
     RasterPrintOption option;
 
 private:
+    int copiesSent_ = 0;
+
     void message(int number);
     std::vector<unsigned char> preamble(RasterData* rd, bool withInvalidate);
 };

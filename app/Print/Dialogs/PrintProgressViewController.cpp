@@ -147,6 +147,7 @@ void PrintProgressViewController::print() {
 }
 
 void PrintProgressViewController::showPrinterWait(bool notAnswering) {
+    if (cancelled_) return;
     // The print goes on waiting within its time-outs: the user learns why it
     // stands still and that Cancel ends it.
     statusLabel_->setText(localized(notAnswering ? "The printer does not answer..." : "Printing..."));
@@ -164,8 +165,9 @@ void PrintProgressViewController::showProgress(int64_t printedPages, int64_t pag
     progressIndicator_->setValue(int(std::min<int64_t>(printedLabels_, most)));
 }
 
-std::optional<QString> PrintProgressViewController::sentLabelsText() const {
-    if (!labelCount_ || printedLabels_ <= 0 || printedLabels_ >= *labelCount_) return std::nullopt;
+std::optional<QString> PrintProgressViewController::sentLabelsText(bool evenNoneOrAll) const {
+    if (!labelCount_) return std::nullopt;
+    if (!evenNoneOrAll && (printedLabels_ <= 0 || printedLabels_ >= *labelCount_)) return std::nullopt;
     return localized("%1 of %2 labels were sent to the printer.").arg(printedLabels_).arg(*labelCount_);
 }
 
@@ -185,10 +187,16 @@ void PrintProgressViewController::finish(const PrinterManagerError& error, size_
         }
         TVLogManager::sendOveloLog(doc.data());
     }
-    // After a cancel the sheet has told what went out and closes itself.
-    if (cancelled_) return;
     const QPointer<PrintProgressViewController> self(this);
-    catchPrintProcessError(error);
+    if (cancelled_) {
+        // Where to take a cancelled print up again is told even when none
+        // or all of its labels went out: the label under way when Cancel was
+        // clicked may or may not have.
+        if (const std::optional<QString> sent = sentLabelsText(true))
+            showAlert(localized("Printing was cancelled.") + QLatin1Char('\n') + *sent);
+    } else {
+        catchPrintProcessError(error);
+    }
     if (self) close();
 }
 
@@ -227,8 +235,9 @@ void PrintProgressViewController::mouseTrackingImageViewDidClick(MouseTrackingIm
     if (cancelled_) return;
     SDKFacade::cancelOperation();
     cancelled_ = true;
-    const QPointer<PrintProgressViewController> self(this);
-    if (const std::optional<QString> sent = sentLabelsText())
-        showAlert(localized("Printing was cancelled.") + QLatin1Char('\n') + *sent);
-    if (self) close();
+    // A page whose sending had begun still reaches the printer whole, so
+    // which labels went out is known only once the job has stopped; the
+    // sheet stays until then (finish) and tells the count.
+    statusLabel_->setText(localized("Cancelling..."));
+    cancelImageView_->setEnabled(false);
 }

@@ -67,8 +67,10 @@ private:
     // The job's pages printed so far and its page count, as labels.
     void showProgress(int64_t printedPages, int64_t pageCount);
     // "6 of 50 labels were sent to the printer." for a job that ended with
-    // some of its labels printed, none otherwise.
-    std::optional<QString> sentLabelsText() const;
+    // some of its labels printed (or, with `evenNoneOrAll`, any job that
+    // counted its labels), none otherwise. The count is of labels that
+    // reached the printer whole, as the job tells once it has stopped.
+    std::optional<QString> sentLabelsText(bool evenNoneOrAll = false) const;
     // The end of a job, on the GUI thread: the numbering advance, the alert
     // (answered before the sheet goes), then the close.
     void finish(const PrinterManagerError& error, size_t imageCount);
@@ -89,6 +91,7 @@ private:
     // As the job last told: none before its first page.
     int64_t printedLabels_ = 0;
     std::optional<int64_t> labelCount_;
-    // Cancel was clicked: the sheet has said what went out and closes itself.
+    // Cancel was clicked: the sheet waits for the job to stop, says what
+    // went out and closes.
     bool cancelled_ = false;
 };

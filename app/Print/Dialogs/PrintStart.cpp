@@ -8,6 +8,10 @@
 #include "Printer/SDKFacade.h"
 #include "WindowPlacement.h"
 
+#include "NCWObjectManager.h"
+#include "NCWPaper.h"
+#include "NCWSheet.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -32,6 +36,29 @@ bool isSdkPrintPrinterSelected() {
 bool isAirPrintPrinterSelected() {
     const std::optional<QString> name = AppPreferences::Printer::DriverName();
     return name && AirPrintService::isAvailablePrinter(*name);
+}
+
+bool partLiesBeyondLongestLabel(NGXDocument& document) {
+    NCWSheet& sheet = document.ngx().sheet();
+    const std::optional<DRect> objects = sheet.objectManager().getObjectsRect();
+    if (!objects) return false;
+    NCWPaper& paper = sheet.paper();
+    const DRect label = paper.getRealSheetRect();
+    const DRect longest = paper.sheetRectMax();
+    const DRect printed = paper.printRect();
+    // Less than a point of the engine's units either way is rounding.
+    constexpr double slack = 1;
+    const auto beyond = [&](double labelSide, double longestSide, double printedEnd, double objectsEnd) {
+        return labelSide >= longestSide - slack && objectsEnd > printedEnd + slack;
+    };
+    // Only the length is capped, the longer side of the largest label.
+    // Across the feed a label is as wide as its medium, and so is the
+    // largest: objects that stand out there are no part of a label cut short.
+    if (longest.size.width >= longest.size.height)
+        return beyond(label.size.width, longest.size.width, printed.origin.x + printed.size.width,
+                      objects->origin.x + objects->size.width);
+    return beyond(label.size.height, longest.size.height, printed.origin.y + printed.size.height,
+                  objects->origin.y + objects->size.height);
 }
 
 void startPrinting(NGXDocument* document, QWidget* window) {

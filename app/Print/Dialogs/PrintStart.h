@@ -15,6 +15,10 @@ class TVPrintSettingsViewController;
 namespace PrintStart {
 
 bool isSdkPrintPrinterSelected();
+// The label's objects run on past the end of a label that has reached the
+// longest the printer prints (a continuous label is cut there): that part
+// would be left off the print.
+bool partLiesBeyondLongestLabel(NGXDocument& document);
 bool isAirPrintPrinterSelected();
 
 // The window's part (ending text editing and polygon entry) is done by the

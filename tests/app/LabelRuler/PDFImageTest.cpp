@@ -2,13 +2,17 @@
 // page must be poppler's own rendering to the pixel, and whatever goes wrong
 // with the file or with the program must come back as no page, promptly.
 #include "LabelRuler/PDFImage.h"
+#include "PDFPage/PDFPageFormat.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +21,11 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -143,6 +150,10 @@ TEST_F(PDFImageTest, FilesThatCannotBePlacedGiveNoPage) {
     }
     // The same page at a resolution that keeps it within the limit is placed.
     EXPECT_FALSE(PDFImage::firstPage(dir.filePath(QStringLiteral("huge.pdf")), 24).isNull());
+    // A strip small in area is refused by the length of its side alone.
+    const QString strip = shapesAndText(QStringLiteral("strip.pdf"), {5000, 10});
+    EXPECT_TRUE(PDFImage::firstPage(strip, 700).isNull());
+    EXPECT_FALSE(PDFImage::firstPage(strip, 300).isNull());
 }
 
 TEST_F(PDFImageTest, AReaderThatFailsGivesNoPageAndNoLock) {
@@ -185,6 +196,127 @@ TEST_F(PDFImageTest, AReaderThatFailsGivesNoPageAndNoLock) {
     PDFImage::reader.program = dir.filePath(QStringLiteral("no such reader"));
     EXPECT_TRUE(PDFImage::firstPage(path).isNull());
     EXPECT_FALSE(PDFImage::isEncrypted(path));
+}
+
+// The largest the process has ever been, in kilobytes.
+long peakKilobytes() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+TEST_F(PDFImageTest, APageSizeBeyondTheLimitIsRefusedBeforeAnythingIsAllocated) {
+    const QString path = shapesAndText(QStringLiteral("page.pdf"));
+    // Each names a page whose area, less a row and a column, looks small,
+    // or one just past the longest side or the largest area.
+    const char* sizes[] = {"1 2147483647", "2 200000001", "200000001 2", "2147483647 1", "200000 2",
+                           "131074 1",     "1 131074",    "12501 16002", "16002 12501"};
+    for (const char* size : sizes) {
+        SCOPED_TRACE(size);
+        PDFImage::reader.program =
+            fakeReader(QStringLiteral("huge"), QByteArray("printf 'NUVEXPAGE ") + size + "\\n'; exec sleep 5");
+        const long before = peakKilobytes();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(PDFImage::firstPage(path).isNull());
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "the page was allocated before it was refused";
+    }
+    // The longest side the editor takes is placed, a row and a column over
+    // the reader's own limit as a rendering may be.
+    for (const QSize size : {QSize(131073, 1), QSize(1, 131073), QSize(2, 131073)}) {
+        SCOPED_TRACE(size.width());
+        const QByteArray bytes = QByteArray::number(qint64(size.width()) * size.height() * 4);
+        PDFImage::reader.program =
+            fakeReader(QStringLiteral("long"),
+                       QByteArray("printf 'NUVEXPAGE ") + QByteArray::number(size.width()) + ' ' +
+                           QByteArray::number(size.height()) + "\\n'; head -c " + bytes + " /dev/zero");
+        EXPECT_EQ(PDFImage::firstPage(path).size(), size);
+    }
+}
+
+// The limits the reader measures a page by, and those the editor holds a
+// rendering to: each side and the area, at the largest taken and one past.
+TEST(PDFPageLimits, EachSideAndTheAreaAreBounded) {
+    const struct {
+        double width, height;
+        bool measure, picture;
+    } cases[] = {
+        {131072, 1, true, true},      {1, 131072, true, true},        {131072.5, 1, false, true},
+        {131073, 1, false, true},     {131074, 1, false, false},      {1, 131074, false, false},
+        {12500, 16000, true, true},   {12500, 16000.01, false, true}, {12501, 16001, false, true},
+        {12501, 16002, false, false}, {16002, 12501, false, false},   {2, 200000001, false, false},
+        {0, 10, false, false},        {10, 0, false, false},          {1, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(PDFPageFormat::measureFits(c.width, c.height), c.measure);
+        if (c.width == std::floor(c.width) && c.height == std::floor(c.height))
+            EXPECT_EQ(PDFPageFormat::pictureFits((long long)c.width, (long long)c.height), c.picture);
+    }
+    EXPECT_FALSE(PDFPageFormat::measureFits(std::nan(""), 10));
+}
+
+// A window that counts the times it is drawn.
+class Canvas : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(PDFImageTest, TheEditorKeepsRunningWhileASlowReaderWorks) {
+    // The reader of the sound 2 x 1 page, a second late with each answer.
+    PDFImage::reader.program = fakeReader(
+        QStringLiteral("slow"),
+        "case $1 in probe) sleep 1; printf 'open\\n';; *) sleep 1; printf 'NUVEXPAGE 2 1\\n'; "
+        "printf '\\000\\000\\377\\377\\000\\000\\000\\000';; esac");
+    const QString path = shapesAndText(QStringLiteral("page.pdf"));
+    QPushButton other(QStringLiteral("Place another"));
+    other.show();
+    int clicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+    Canvas canvas;
+    canvas.resize(200, 100);
+    canvas.show();
+    QCoreApplication::processEvents();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // The window is redrawn as it asks, not once the page is in.
+        canvas.update();
+        // A click and a key meanwhile start nothing.
+        if (++ticks == 3) {
+            QTest::mouseClick(&other, Qt::LeftButton);
+            QTest::keyClick(&other, Qt::Key_Space);
+        }
+    });
+    timer.start();
+
+    QElapsedTimer clock;
+    clock.start();
+    const int paintsBefore = canvas.paints;
+    const QImage page = PDFImage::firstPage(path);
+    const qint64 took = clock.elapsed();
+    const int ticksWhileReading = ticks;
+    const int paintsWhileReading = canvas.paints - paintsBefore;
+    EXPECT_FALSE(PDFImage::isEncrypted(path));
+    timer.stop();
+
+    ASSERT_EQ(page.size(), QSize(2, 1));
+    EXPECT_EQ(page.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_GE(took, 900);
+    EXPECT_GE(ticksWhileReading, 10) << "the timers stood still while the reader ran";
+    EXPECT_GE(paintsWhileReading, 5) << "the window was not redrawn while the reader ran";
+    EXPECT_GE(ticks, 2 * 10);
+    EXPECT_EQ(clicks, 0) << "the user started another action while the page was being read";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0) << "input held back while reading went through afterwards";
+    // Once the reading is over, the window takes input again.
+    QTest::mouseClick(&other, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 // The reader's own answers: the word for each kind of file, and nothing but

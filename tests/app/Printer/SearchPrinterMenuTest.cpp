@@ -4,9 +4,11 @@
 #include "Printer/SearchPrinterMenu.h"
 #include "PrinterTestSupport.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using printer_test::FixedDevice;
@@ -71,6 +73,59 @@ TEST_F(PrinterMenu, NothingFoundNothingStored) {
     menu.refreshMenu();
     settleSearchPrinterMenu();
     EXPECT_TRUE(button.menu()->actions()[2]->isVisible());
+}
+
+// "Add Printer…" where the machine has nothing that adds one: the alert names
+// what to open instead; where the desktop opens the page, no alert.
+TEST_F(PrinterMenu, AddPrinterWithNothingToOpenSaysWhatToOpen) {
+    QStringList alerts;
+    SearchPrinterMenu::alertPresenter = [&](QWidget*, const QString& m) { alerts << m; };
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qunsetenv("BROWSER");
+    const struct {
+        const char* name;
+        // Programs on the search path: name and the status it ends with.
+        std::vector<std::pair<QString, int>> programs;
+        bool alert;
+    } cases[] = {
+        {"neither printer settings nor a page opener", {}, true},
+        {"a page opener that finds no browser", {{QStringLiteral("xdg-open"), 3}}, true},
+        {"a page opener that opens the page", {{QStringLiteral("xdg-open"), 0}}, false},
+        {"the desktop's printer settings", {{QStringLiteral("system-config-printer"), 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir bin;
+        for (const auto& [name, status] : c.programs) {
+            QFile program(bin.filePath(name));
+            ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+            program.write("#!/bin/sh\nexit " + QByteArray::number(status) + "\n");
+            program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // sh itself stays reachable for the stand-ins.
+        qputenv("PATH", bin.path().toLocal8Bit());
+        alerts.clear();
+        SearchPrinterMenu menu;
+        menu.setMenu(&button);
+        settleSearchPrinterMenu();
+        QAction* add = nullptr;
+        for (QAction* a : button.menu()->actions())
+            if (a->text() == QStringLiteral("Add Printer…")) add = a;
+        ASSERT_TRUE(add);
+        add->trigger();
+        waitUntil([&] { return !alerts.isEmpty(); }, 2000);
+        qputenv("PATH", path);
+        if (c.alert) {
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_TRUE(alerts[0].contains(QStringLiteral("printer settings"))) << alerts[0].toStdString();
+            EXPECT_TRUE(alerts[0].contains(QStringLiteral("http://localhost:631/admin"))) << alerts[0].toStdString();
+        } else {
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+        }
+    }
+    if (!browser.isNull()) qputenv("BROWSER", browser);
+    SearchPrinterMenu::alertPresenter = {};
 }
 
 TEST_F(PrinterMenu, AFoundPrinterIsListedOnceAndShownWhenStored) {

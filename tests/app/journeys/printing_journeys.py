@@ -8,6 +8,7 @@ printer emulator on 127.0.0.1.
 import glob
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -46,9 +47,10 @@ def print_to_emulator(j):
     from a redrawn preview, and a window maximised by Window > Zoom stays
     so through the print. Fifty copies count their labels on the progress
     sheet; the printer pulled away in the middle, the print ends with the
-    error once a status read's budget has run out, and Cancel ends it at
-    once, both saying how many labels went out. Help > About then names the
-    version."""
+    error once a status read's budget has run out, and Cancel ends it as
+    soon as the job has stopped, both saying how many labels went out.
+    Help > About then names the version, and where nothing can add a
+    printer, the printer pop-up's Add Printer says what to open instead."""
     emu = journey.PrinterEmulator(j.build)
     try:
         # The journey's own temporary folder holds the preview's pictures.
@@ -202,6 +204,17 @@ def print_to_emulator(j):
         j.key("Escape")
         j.step("the pop-up closes on the same printer",
                lambda s: not s.has("Add Printer") and s.has("HV-2120NWB(127.0.0.1)"))
+        # Where nothing can add a printer (no desktop printer settings, no
+        # page opener), Add Printer says what to open instead.
+        if not any(shutil.which(p) for p in ("system-config-printer", "xdg-open")) and not os.environ.get("BROWSER"):
+            j.click_text("HV-2120NWB(127.0.0.1)")
+            j.click_text("Add Printer")
+            # The address may be broken after its "http://".
+            s = j.step("Add Printer names the printer settings and the print system's page",
+                       lambda s: s.has("To add a printer") and s.has("printer settings") and "631/admin" in s.text())
+            j.click_text("OK", region=s.find("To add a printer")[:2] + (600, 200))
+            j.step("the alert closes on the same printer",
+                   lambda s: not s.has("To add a printer") and s.has("HV-2120NWB(127.0.0.1)"))
     finally:
         emu.close()
 
@@ -211,7 +224,8 @@ def printing_pulled_mid_print(j, emu, start_print):
     nothing and takes nothing in) once the sheet counts a few labels: the
     print ends with the error within the status read's budget and says how
     many labels were sent; the same print cancelled while the printer does
-    not answer says so too."""
+    not answer says so too, counting the label under way if it went out
+    whole."""
     counted = re.compile(r"Label (\d+) of 50")
 
     def label_shown(s):
@@ -265,9 +279,12 @@ def printing_pulled_mid_print(j, emu, start_print):
         j.step("the cancel image says Cancel under the pointer",
                lambda s: s.has("Cancel", region=(count[0] - 10, row + 10, 300, 50)), timeout=PULLED_BUDGET / 2)
         j.click(*image)
-        sent = f"{shown - 1} of 50 labels were sent to the printer"
+        # The label under way counts if it had gone out whole: the job is
+        # let stop before the count is told.
+        told = [f"{n} of 50 labels were sent to the printer" for n in (shown, shown - 1)]
         s = j.step("Cancel says the print was cancelled and the labels sent",
-                   lambda s: s.has("Printing was cancelled") and s.has(sent), timeout=10)
+                   lambda s: s.has("Printing was cancelled") and any(s.has(t) for t in told), timeout=20)
+        sent = next(t for t in told if s.has(t))
         j.click_text("OK", region=s.find(sent)[:2] + (600, 200))
         j.step("the alert and the sheets close", lambda s: not s.has("cancelled") and
                not s.has("Print Preview") and s.has("Insert"), timeout=30)
@@ -455,7 +472,91 @@ def system_print_on_every_queue(j):
         cups.close()
 
 
-JOURNEYS = [print_to_emulator, system_print_on_every_queue]
+def print_past_longest_label(j):
+    """A text typed along a continuous roll in landscape until the label has
+    stopped growing at the longest the printer prints: Print, File > Print
+    Preview and the shortcut alone first ask whether to print a label that
+    will be cut short; Cancel (or Escape) prints nothing, Print Anyway (or
+    Return) goes on to the print settings."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        journeys.open_label_on(j, emu)
+        loaded = j.step("the new label has the loaded roll",
+                        lambda s: s.has('2.4" x 3.9"', region=(40, 380, 220, 50)) or
+                        s.has('2.44" x 3.94"', region=(40, 380, 220, 50)))
+        media = loaded.find("Media", region=(40, 380, 100, 30))
+        j.click(media[0] + 160, media[1] + 27)
+        listed = j.step("the medium list opens", lambda s: s.has('4.07" x 6.4"') and s.has('1.9"'))
+        # The roll of 62 mm is the entry 2.4" standing alone on its row, not
+        # the end of a die-cut label's "1.1" x 2.4"".
+        words = listed.words()
+        roll = [w for i, w in enumerate(words) if journey.norm(w[0]) == journey.norm('2.4"') and
+                not any(journey.norm(o[0]) == "x" and abs(o[2] - w[2]) < 6 for o in words[max(0, i - 3):i + 3])]
+        if not roll:
+            raise journey.JourneyFailed("the medium list has no continuous 62 mm roll")
+        j.click(roll[0][1] + roll[0][3] / 2, roll[0][2] + roll[0][4] / 2)
+        j.step("the label takes the continuous roll", lambda s: s.has('2.4"', region=(40, 380, 220, 50)) and
+               not s.has('2.4" x 3.9"', region=(40, 380, 220, 50)))
+        j.click_text("Landscape")
+        journeys.edit_label(j, "long")
+        # Far more than a metre of label holds at this size.
+        j.type("W" * 100)
+        j.key("Escape")
+
+        def press_print():
+            x, y, w, h = j.active_geometry()
+            j.click_text("Print", region=(x, y + 10, w, 120))
+            return j.step("Print asks about the part beyond the longest label",
+                          lambda s: s.has("lies beyond the longest label") and s.has("Print Anyway"), timeout=30)
+
+        s = press_print()
+        asked = s.find("lies beyond the longest label")
+        j.click_text("Cancel", region=(asked[0] - 200, asked[1], 900, 300))
+        j.step("Cancel leaves the label without printing", lambda s: not s.has("lies beyond") and s.has("Insert"))
+        time.sleep(1)
+        if j.peek().has("Mirror Printing"):
+            raise journey.JourneyFailed("the print settings opened after Cancel")
+        s = press_print()
+        asked = s.find("lies beyond the longest label")
+        j.click_text("Print Anyway", region=(asked[0] - 200, asked[1], 900, 300))
+        s = j.step("Print Anyway opens the print settings",
+                   lambda s: s.has("Copies") and s.has("Mirror Printing"), timeout=30)
+        j.key("Escape")
+        j.step("the print settings close", lambda s: not s.has("Mirror Printing") and s.has("Insert"))
+        # File > Print Preview asks the same before the preview opens.
+        x, y, w, h = j.active_geometry()
+        j.click_text("File", region=(x - 20, y - 40, 300, 120))
+        j.step("the File menu offers Print Preview", lambda s: s.has("Print Preview"))
+        j.click_text("Print Preview")
+        s = j.step("Print Preview asks about the part beyond the longest label",
+                   lambda s: s.has("lies beyond the longest label") and s.has("Print Anyway"), timeout=30)
+        asked = s.find("lies beyond the longest label")
+        j.click_text("Cancel", region=(asked[0] - 200, asked[1], 900, 300))
+        j.step("Cancel leaves the label without a preview", lambda s: not s.has("lies beyond") and s.has("Insert"))
+        time.sleep(1)
+        if j.peek().has("Mirror Printing"):
+            raise journey.JourneyFailed("the print settings opened after Cancel in Print Preview")
+        # By keys alone: the shortcut asks the same; Escape cancels, Return
+        # is Print Anyway.
+        j.key("ctrl+p")
+        j.step("the shortcut asks about the part beyond the longest label",
+               lambda s: s.has("lies beyond the longest label") and s.has("Print Anyway"), timeout=30)
+        j.key("Escape")
+        j.step("Escape leaves the label without printing", lambda s: not s.has("lies beyond") and s.has("Insert"))
+        time.sleep(1)
+        if j.peek().has("Mirror Printing"):
+            raise journey.JourneyFailed("the print settings opened after Escape")
+        j.key("ctrl+p")
+        j.step("the shortcut asks again", lambda s: s.has("lies beyond the longest label"), timeout=30)
+        j.key("Return")
+        j.step("Return opens the print settings", lambda s: s.has("Copies") and s.has("Mirror Printing"), timeout=30)
+        j.key("Escape")
+        j.step("the print settings close again", lambda s: not s.has("Mirror Printing") and s.has("Insert"))
+    finally:
+        emu.close()
+
+
+JOURNEYS = [print_to_emulator, system_print_on_every_queue, print_past_longest_label]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

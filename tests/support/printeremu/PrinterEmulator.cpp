@@ -1,5 +1,6 @@
 #include "PrinterEmulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -222,6 +223,10 @@ void PrinterEmulator::setSilent(bool on) {
     silent_ = on;
     silentAfter_ = 0;
 }
+void PrinterEmulator::setPulledAfter(std::size_t bytes) {
+    std::lock_guard<std::mutex> l(m_);
+    pulledAfter_ = bytes;
+}
 void PrinterEmulator::setSilentAfter(std::size_t bytes) {
     std::lock_guard<std::mutex> l(m_);
     silentAfter_ = bytes;
@@ -335,11 +340,13 @@ void PrinterEmulator::tcpLoop() {
         for (std::size_t k = 2; k < firstEnding; ++k) {
             if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             std::uint8_t buf[65536];
+            std::size_t want = sizeof buf;
             {
                 std::lock_guard<std::mutex> l(m_);
                 reading_ = true;
+                if (pulledAfter_ > received_.size()) want = std::min(want, pulledAfter_ - received_.size());
             }
-            ssize_t n = ::recv(fds[k].fd, buf, sizeof buf, 0);
+            ssize_t n = ::recv(fds[k].fd, buf, want, 0);
             bool drop = n <= 0;
             Drop how = Drop::Close;
             Responder responder;
@@ -347,6 +354,8 @@ void PrinterEmulator::tcpLoop() {
                 std::lock_guard<std::mutex> l(m_);
                 received_.insert(received_.end(), buf, buf + n);
                 if (silentAfter_ && received_.size() >= silentAfter_) silent_ = true, silentAfter_ = 0;
+                if (pulledAfter_ && received_.size() >= pulledAfter_)
+                    silent_ = stall_ = true, pulledAfter_ = 0;
                 if (dropAfter_ && received_.size() >= dropAfter_) {
                     drop = true;
                     how = dropHow_;

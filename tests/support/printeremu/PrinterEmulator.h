@@ -74,6 +74,10 @@ public:
         Reset,     // abort it (RST)
     };
     void setStall(bool stall);
+    // Pulled away once exactly this many print bytes have come in (0:
+    // never): it stops reading and answering there, in the middle of a
+    // page if that is where the count falls.
+    void setPulledAfter(std::size_t bytes);
     void setDropAfter(std::size_t bytes, Drop how = Drop::Close);
     // When the last connection was dropped on cue.
     std::chrono::steady_clock::time_point droppedAt() const;
@@ -118,7 +122,7 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> objects_;
     bool silent_ = false, wrongIdFirst_ = false, otherPortFirst_ = false;
     bool stall_ = false;
-    std::size_t dropAfter_ = 0, silentAfter_ = 0;
+    std::size_t dropAfter_ = 0, silentAfter_ = 0, pulledAfter_ = 0;
     Drop dropHow_ = Drop::Close;
     std::chrono::steady_clock::time_point droppedAt_{};
     std::vector<std::uint8_t> received_;

@@ -70,6 +70,7 @@ private:
     void finishPage(bool feed) {
         Page& pg = page("raster");
         pg.feedAfter = feed;
+        pg.ended = true;
         int w = 0;
         for (auto& r : pg.rows) w = std::max(w, int(r.size()));
         for (auto& r : pg.rows) r.resize(size_t(w), NONE);

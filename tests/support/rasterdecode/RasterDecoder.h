@@ -21,6 +21,8 @@ struct Page {
     // How the page ended: 0x1A (print and feed), 0x0C (print), or the Mode 9 /
     // sheet forms of them.
     bool feedAfter = false;
+    // It ended with one of those: a page cut short in its raster did not.
+    bool ended = false;
     // The last compression mode selected before the page (0x4D argument), -1 none.
     int compression = -1;
     std::string format;  // "raster", "mode9", "sheet" or "twocolour"

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Closed : PrintProgressViewControllerDelegate {
@@ -56,6 +58,21 @@ protected:
         sheet->viewDidLoad();
         sheet->show();
         return sheet;
+    }
+    // The labels a cancel's alert says went out of `of`, 0 without one.
+    int labelsToldSent(int of) const {
+        if (alerts.isEmpty()) return 0;
+        const QRegularExpression told(
+            QStringLiteral("^Printing was cancelled.\\n(\\d+) of %1 labels were sent to the printer.$").arg(of));
+        const QRegularExpressionMatch m = told.match(alerts.last());
+        EXPECT_TRUE(m.hasMatch()) << alerts.last().toStdString();
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    // The labels the printer took in whole, print command and all.
+    int labelsReceivedWhole() const {
+        const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
+        return int(
+            std::count_if(stream.pages.begin(), stream.pages.end(), [](const auto& p) { return p.ended; }));
     }
     QStringList alerts;
     std::unique_ptr<NGXDocument> doc;
@@ -106,7 +123,7 @@ TEST_F(ProgressTest, AnOpenCoverShowsOneAlertThenCloses) {
     EXPECT_EQ(doc->undoManager().stack.count(), 1);
 }
 
-TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesAtOnce) {
+TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesOnceTheJobHasStopped) {
     AppPreferences::Printer::setDriverName(identity());
     Closed closed;
     auto sheet = start(closed);
@@ -120,15 +137,19 @@ TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesAtOnce) {
     QTest::mousePress(cancel, Qt::LeftButton);
     EXPECT_EQ(closed.count, 0);  // a press alone does nothing
     QTest::mouseRelease(cancel, Qt::LeftButton);
-    EXPECT_EQ(closed.count, 1);
+    // It stays until the job has stopped, so that it can say what went out.
+    EXPECT_EQ(sheet->statusLabel()->text(), QStringLiteral("Cancelling..."));
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, 3000));
     EXPECT_FALSE(sheet->isVisible());
-    // The job's own end still comes, and says nothing of the cancel.
     QTest::qWait(300);
-    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_LE(alerts.size(), 1) << alerts.join(u'|').toStdString();
+    ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
+    EXPECT_EQ(labelsToldSent(3), labelsReceivedWhole());
 }
 
 // A printer switched off mid-print: the sheet says that it does not answer
-// while the job waits, Cancel ends the wait at once, and the next print,
+// while the job waits, Cancel cuts the wait short, and the next print,
 // queued behind the cancelled one, prints.
 TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
     // The design's time-outs in real seconds: minutes of status reads.
@@ -148,11 +169,18 @@ TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
     ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }))
         << sheet->statusLabel()->text().toStdString();
     keepScreenshot(sheet->grab().toImage(), QStringLiteral("PrintProgressPrinterNotAnswering"));
+    QElapsedTimer cancelling;
+    cancelling.start();
     QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
-    EXPECT_EQ(closed.count, 1);
+    // The status read is cut short, not waited out.
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, 5000));
+    EXPECT_LT(cancelling.elapsed(), 3000);
     EXPECT_FALSE(sheet->isVisible());
 
     printer.setSilent(false);
+    ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
+    EXPECT_EQ(labelsToldSent(3), labelsReceivedWhole());
+    alerts.clear();
     printer.clearReceived();
     Closed next;
     QElapsedTimer timer;
@@ -166,8 +194,8 @@ TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
 
 // A printer pulled away in the middle of a 50-label print: the sheet counts
 // the labels as they go, ends with the error once one status read has gone
-// unanswered for its whole budget (not after three of them), or at once on
-// Cancel, and says how many labels went out either way.
+// unanswered for its whole budget (not after three of them), or as soon as
+// the job stops on Cancel, and says how many labels went out either way.
 class PulledPrinter : public ProgressTest {
 protected:
     static constexpr double kBudget = 5.0;
@@ -236,14 +264,104 @@ TEST_F(PulledPrinter, CancelWhileThePrinterDoesNotAnswerSaysHowManyLabelsWentOut
     const int shown = printUntilPulled(closed, sheet);
     ASSERT_GE(shown, 7);
     QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
-    EXPECT_EQ(closed.count, 1);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, int(2 * kBudget * 1000)));
     EXPECT_FALSE(sheet->isVisible());
-    EXPECT_EQ(alerts, QStringList{QStringLiteral("Printing was cancelled.\n%1 of 50 labels were sent to the printer.")
-                                      .arg(shown - 1)});
-    // The job's own end says nothing more.
+    // The label under way when the printer stopped counts when it had gone
+    // out whole (compared with what the printer took in by the test above).
+    ASSERT_EQ(alerts.size(), 1);
+    const int sent = labelsToldSent(50);
+    EXPECT_TRUE(sent == shown - 1 || sent == shown) << alerts[0].toStdString() << " at label " << shown;
     QTest::qWait(300);
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(closed.count, 1);
+}
+
+// Cancel at several points of a 50-label print: the count the alert gives is
+// that of the labels the printer received whole, so a print taken up again at
+// the next label prints none twice.
+TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
+    const QRegularExpression counted(QStringLiteral("^Label (\\d+) of 50$"));
+    // lastLabel: the printer goes silent as soon as it holds the last label
+    // whole, so that label's print-end check is the one cancelled. midLabel:
+    // it is pulled away half way through label 13, found in the bytes of the
+    // print before (each print sends the same labels, 1 to 50).
+    enum class Cue { none, silent, pulled, lastLabel, midLabel };
+    const struct {
+        const char* name;
+        int atLabel;
+        Cue cue;
+    } cases[] = {
+        {"as the first labels go out", 2, Cue::none},
+        {"further on", 12, Cue::none},
+        {"while the printer takes the labels in but does not answer", 5, Cue::silent},
+        {"while the printer neither takes anything in nor answers", 8, Cue::pulled},
+        {"once the last label is in but not yet answered for", 50, Cue::lastLabel},
+        {"while the printer has taken half a label in", 12, Cue::midLabel},
+    };
+    std::vector<std::uint8_t> before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cue == Cue::midLabel) {
+            // The shortest beginnings of the print before that hold 12 and
+            // 13 whole labels.
+            const auto holding = [&](int labels) {
+                std::size_t low = 0, high = before.size();
+                while (low < high) {
+                    const std::size_t mid = (low + high) / 2;
+                    const rasterdecode::Stream s =
+                        rasterdecode::decode(std::vector<std::uint8_t>(before.begin(), before.begin() + mid));
+                    if (std::count_if(s.pages.begin(), s.pages.end(),
+                                      [](const auto& p) { return p.ended; }) >= labels)
+                        high = mid;
+                    else
+                        low = mid + 1;
+                }
+                return low;
+            };
+            const std::size_t twelve = holding(12), thirteen = holding(13);
+            ASSERT_LT(twelve + 2, thirteen);
+            printer.setPulledAfter((twelve + thirteen) / 2);
+        }
+        printer.clearReceived();
+        alerts.clear();
+        if (c.cue == Cue::lastLabel)
+            // Called on the print port's thread before a status read waiting
+            // behind the data is answered.
+            printer.setResponder([this](const std::uint8_t*, std::size_t) {
+                if (labelsReceivedWhole() == 50) printer.setSilent(true);
+                return std::vector<std::uint8_t>();
+            });
+        Closed closed;
+        auto sheet = start(closed);
+        auto shown = [&] {
+            const QRegularExpressionMatch m = counted.match(sheet->labelCountLabel()->text());
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        };
+        ASSERT_TRUE(printer_test::waitUntil([&] { return shown() >= c.atLabel || closed.count > 0; }));
+        ASSERT_EQ(closed.count, 0);
+        if (c.cue == Cue::lastLabel || c.cue == Cue::midLabel) {
+            ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }));
+            if (c.cue == Cue::midLabel) EXPECT_EQ(labelsReceivedWhole(), 12);
+        } else if (c.cue != Cue::none) {
+            printer.setSilent(true);
+            printer.setStall(c.cue == Cue::pulled);
+            ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }));
+        }
+        QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
+        ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, int(2 * kBudget * 1000)));
+        printer.setResponder({});
+        printer.setPulledAfter(0);
+        printer.setStall(false);
+        printer.setSilent(false);
+        ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
+        // Told even when every label went out.
+        ASSERT_EQ(alerts.size(), 1) << alerts.join(u'|').toStdString();
+        const int sent = labelsToldSent(50);
+        EXPECT_EQ(sent, labelsReceivedWhole()) << "shown: label " << shown();
+        EXPECT_GE(sent, c.atLabel - 1);
+        EXPECT_EQ(number->text(), "1");
+        before = printer.received();
+    }
 }
 
 TEST_F(ProgressTest, AJobThatCannotStartSaysSoAndCloses) {

@@ -9,6 +9,7 @@
 #include "Database/Grid/DatabaseTableViewController.h"
 #include "Document/DocumentController.h"
 #include "MainWindow/MainWindowController.h"
+#include "NGXView.h"
 #include "NotificationCenter.h"
 #include "Print/Dialogs/PrintStart.h"
 #include "Print/Dialogs/TVPrintSettingsViewController.h"
@@ -17,6 +18,7 @@
 #include "NCWDatabaseManager.h"
 #include "NCWMedia.h"
 #include "NCWPaper.h"
+#include "NCWPaperOrientation.h"
 #include "NCWPrinter.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWText.h"
@@ -99,6 +101,92 @@ TEST_F(PrintCommand, TheSheetsPrintTheLabelOnTheEmulator) {
     EXPECT_FALSE(openSheet());
 }
 
+// A label that has grown to the longest the printer prints (1,000 mm), with its text
+// running on past it: Print asks first, and only Print Anyway goes on to the
+// print settings (and the preview's Print with them).
+TEST_F(PrintCommand, PartOfTheLabelBeyondTheLongestLabelIsToldBeforePrinting) {
+    QStringList asked;
+    int answer = 1;
+    MainWindowController::alertPresenter = [&](const QString& message, const QStringList& buttons) {
+        asked << message + QStringLiteral(" [") + buttons.join(u'|') + u']';
+        return answer;
+    };
+    AppPreferences::Printer::setPrinter(NCWPrinter::HV_2120NWB);
+    AppPreferences::Printer::setDriverName(identity());
+    window->show();
+    const QString question =
+        QStringLiteral("Part of the label lies beyond the longest label the printer can print.\n"
+                       "It will not be printed. [Print Anyway|Cancel]");
+    const struct {
+        const char* name;
+        NCWPrinter::Case printer;
+        NCWMedia::Case medium;
+        bool landscape;
+        int characters;
+        const char* command;
+        // The text's frame then stands out across the label, as a label
+        // laid out on a wider medium does on a narrower one.
+        bool tallerThanTheLabel;
+        bool asks;
+    } cases[] = {
+        {"a roll", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100, "printLabel:", false, true},
+        {"a roll from the preview", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100,
+         "printPreview:", false, true},
+        {"a tape", NCWPrinter::NX_R250W, NCWMedia::NX_12mm, true, 100, "printLabel:", false, true},
+        {"a roll that holds its text", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 10,
+         "printLabel:", false, false},
+        // Its frame is the print area, and its lines shrink into it.
+        {"a roll in portrait", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, false, 400, "printLabel:", false,
+         false},
+        {"a die-cut label", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm_29mm, true, 100, "printLabel:", false,
+         false},
+        // As wide as the widest tape: only the length is capped.
+        {"a tape whose text stands out across it", NCWPrinter::XU_300W, NCWMedia::XU_50mm, true, 10,
+         "printLabel:", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->changePrinter(c.printer);
+        NCWPaper& paper = document->ngx().sheet().paper();
+        paper.setMedia(c.medium);
+        paper.setOrientation(c.landscape ? NCWPaperOrientation::Landscape : NCWPaperOrientation::Portrait);
+        // Typed as the user types it: across a label in landscape the line
+        // runs along its length; down one in portrait, lines of four.
+        auto text = document->createTextObject();
+        NGXView* view = window->ngxView();
+        ASSERT_TRUE(view);
+        view->startTextEdit(text, 0);
+        const int line = c.landscape ? c.characters : 4;
+        for (int typed = 0; typed < c.characters; typed += line) {
+            if (typed > 0) QTest::keyClick(view, Qt::Key_Return);
+            QTest::keyClicks(view, QString(line, u'W'));
+        }
+        view->stopTextEdit();
+        if (c.tallerThanTheLabel) {
+            const DRect label = paper.getRealSheetRect();
+            DRect frame = text->objRect();
+            frame.origin.y = label.origin.y - label.size.height / 4;
+            frame.size.height = label.size.height * 3 / 2;
+            text->setObjRect(frame);
+        }
+        for (const int chosen : {1, 0}) {
+            asked.clear();
+            answer = chosen;
+            ASSERT_TRUE(window->perform(QString::fromLatin1(c.command), nullptr));
+            const bool opens = !c.asks || chosen == 0;
+            EXPECT_EQ(QTest::qWaitFor([] { return openSheet() != nullptr; }, opens ? 5000 : 200), opens);
+            EXPECT_EQ(asked.join(u'|').toStdString(), c.asks ? question.toStdString() : std::string());
+            if (TVPrintSettingsViewController* sheet = openSheet()) {
+                sheet->cancelButton->click();
+                QTest::qWaitFor([] { return openSheet() == nullptr; });
+            }
+            if (!c.asks) break;
+        }
+        document->ngx().sheet().objectManager().deleteObject(*text);
+    }
+    MainWindowController::alertPresenter = nullptr;
+}
+
 // The page as the barcode decoder takes it: black dots on white, turned so
 // that the feed runs across (the label lies sideways on the tape), with a
 // margin of white around it.
@@ -172,3 +260,4 @@ TEST_F(PrintCommand, ASortDuringADatabasePrintLeavesThePagesInTheStartingOrder) 
 }
 
 }  // namespace
+
