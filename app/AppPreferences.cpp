@@ -432,11 +432,17 @@ NUVEX_BOOL_SETTING(Layout, displayOnlineContents, setDisplayOnlineContents, key:
 // Label
 
 LabelDisplayUnit AppPreferences::Label::defaultLabelUnit() {
-    static const LabelDisplayUnit unit = QLocale().measurementSystem() == QLocale::MetricSystem
-                                             ? LabelDisplayUnit::millimeter
-                                             : LabelDisplayUnit::inch;
+    static const LabelDisplayUnit unit = defaultLabelUnit(QLocale());
     return unit;
 }
+
+// The UK's system (ImperialUKSystem) measures lengths in metres: only the US
+// way of measuring is not metric.
+LabelDisplayUnit AppPreferences::Label::defaultLabelUnit(const QLocale& locale) {
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? LabelDisplayUnit::inch
+                                                                   : LabelDisplayUnit::millimeter;
+}
+
 LabelDisplayUnit AppPreferences::Label::labelUnit() {
     return readEnum(key::DisplayUnit, defaultLabelUnit(), &labelDisplayUnit);
 }

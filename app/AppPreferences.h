@@ -23,6 +23,7 @@
 #include <vector>
 
 class NCWObject;
+class QLocale;
 
 // The name of the store's one notification, posted by every write of the
 // display unit with AppPreferences::Label::sender() as its sender.
@@ -125,6 +126,7 @@ public:
         static void setLabelUnit(LabelDisplayUnit unit);
         // The unit of the locale (metric: millimetres), taken once.
         static LabelDisplayUnit defaultLabelUnit();
+        static LabelDisplayUnit defaultLabelUnit(const QLocale& locale);
         // The step of numeric length fields in the display unit.
         static double resolution();
         static bool isAllowShowGuideLine();

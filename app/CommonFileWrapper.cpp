@@ -23,6 +23,8 @@ constexpr const char* comma = ".";
 QString lastPathComponent(const QString& path) {
     qsizetype end = path.size();
     while (end > 1 && path[end - 1] == u'/') --end;
+    // The root is a component of its own: "/" names "/", not nothing.
+    if (end == 1 && path[0] == u'/') return QStringLiteral("/");
     return QFileInfo(path.left(end)).fileName();
 }
 
@@ -91,13 +93,15 @@ QString CommonFileWrapper::fileNameNotExt(const QString& file) {
 }
 
 QString CommonFileWrapper::filePathNotExt(const QString& file) {
-    // Only the last component's extension goes: a folder named like the file
-    // ("/a/b.ngx/c.ngx") keeps its own.
+    // The extension goes from the last component as fileNameNotExt takes it
+    // away, each time it stands there; a folder named like the file
+    // ("/a/b.ngx/c.ngx") keeps its own, or the path would lead elsewhere.
     const QString ext = pathExtension(file);
     if (ext.isEmpty()) return file;
     qsizetype end = file.size();
     while (end > 1 && file[end - 1] == u'/') --end;
-    return file.left(end - ext.size() - 1) + file.mid(end);
+    const qsizetype start = file.lastIndexOf(u'/', end - 1) + 1;
+    return file.left(start) + file.mid(start, end - start).remove(QLatin1String(comma) + ext) + file.mid(end);
 }
 
 QString CommonFileWrapper::tempFileName(const QString& ext) {

@@ -27,21 +27,25 @@ bool isDisplayInch() {
 // The part of a typed number shared by integers and reals: the first run of
 // accepted characters, once the spaces are gone, when the text is only that
 // run or names the display unit among its other characters.
+// Characters are whole code points: a digit written as a surrogate pair is
+// one digit, not two separators that would cut the number short before it.
 std::optional<QString> numberPart(const QString& text, const QString& extra) {
-    auto accepted = [&](QChar c) { return c.isDigit() || extra.contains(c); };
+    auto accepted = [&](char32_t c) {
+        return QChar::isDigit(c) || (c <= 0xFFFF && extra.contains(QChar(c)));
+    };
     QString spaceFree = text;
     spaceFree.remove(u' ');
     QStringList parts{QString()};
-    for (QChar c : spaceFree) {
+    for (char32_t c : spaceFree.toUcs4()) {
         if (accepted(c))
-            parts.back() += c;
+            parts.back() += QStringView(QChar::fromUcs4(c));
         else
             parts << QString();
     }
     if (parts.size() != 1) {
         QString others;
-        for (QChar c : text)
-            if (!accepted(c)) others += c;
+        for (char32_t c : text.toUcs4())
+            if (!accepted(c)) others += QStringView(QChar::fromUcs4(c));
         if (!others.contains(unitString(AppPreferences::Label::labelUnit()))) return std::nullopt;
     }
     if (parts.front().isEmpty()) return std::nullopt;

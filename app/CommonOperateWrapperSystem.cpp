@@ -212,11 +212,12 @@ std::optional<QString> CommonOperateWrapper::writeTableTextToTemp(const QString&
                        QString(), QStringLiteral("csv"));
     if (path.isEmpty()) return std::nullopt;
     QString csv;
-    const QStringList lines = text.split(u'\n');
+    // A lone CR ends a row as LF and CR LF do: spreadsheet programs copy rows
+    // so, and kept inside a cell it would join two rows into one record.
+    static const QRegularExpression rowEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(rowEnd);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r')) line.chop(1);
-        QStringList cells = line.split(u'\t');
+        QStringList cells = lines[i].split(u'\t');
         for (QString& cell : cells) cell = csvCell(cell);
         csv += cells.join(u',');
         if (i + 1 < lines.size()) csv += u'\n';

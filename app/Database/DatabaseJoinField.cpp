@@ -14,6 +14,19 @@ QStringList DatabaseJoinField::characters(const QString& str) {
     return out;
 }
 
+namespace {
+
+// Names compare as the user reads them: an accent typed as a combining mark
+// names the same field as the accented letter a file holds.
+qsizetype indexOfName(const QStringList& names, const QString& name) {
+    const QString wanted = name.normalized(QString::NormalizationForm_C);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i] == name || names[i].normalized(QString::NormalizationForm_C) == wanted) return i;
+    return -1;
+}
+
+}  // namespace
+
 QList<Fieldlocation> DatabaseJoinField::locationTableFor(const QString& str, const QStringList& fieldName,
                                                          bool displayLineNo, bool unclosedAtEnd) {
     QList<Fieldlocation> table;
@@ -31,7 +44,7 @@ QList<Fieldlocation> DatabaseJoinField::locationTableFor(const QString& str, con
         }
         if (const qsizetype g = piece.indexOf(open); g >= 0) {
             const QString name = piece.mid(g + 1).join(QString());
-            qsizetype idx = name.isEmpty() ? -1 : fieldName.indexOf(name);
+            qsizetype idx = name.isEmpty() ? -1 : indexOfName(fieldName, name);
             if (idx >= 0) {
                 if (displayLineNo) --idx;
                 table << Fieldlocation{pos + static_cast<int>(g), static_cast<int>(piece.size() - g) + 1,

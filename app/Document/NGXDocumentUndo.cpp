@@ -178,13 +178,16 @@ void NGXDocument::setCurrentState(const QString& path, bool isRedo) {
 }
 
 std::vector<int> NGXDocument::selectedObjectIndexes(const QString& path) {
-    const qsizetype open = path.indexOf(QLatin1String(SelectedObjectIndexFilePrefix));
+    // The markers are looked for in the file's name alone: the folders above
+    // it (the temporary folder the user's environment names) may hold them too.
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype open = name.indexOf(QLatin1String(SelectedObjectIndexFilePrefix));
     if (open < 0) return {};
     const qsizetype from = open + 2;
-    const qsizetype close = path.indexOf(QLatin1String(SelectedObjectIndexFileSuffix), from);
+    const qsizetype close = name.indexOf(QLatin1String(SelectedObjectIndexFileSuffix), from);
     if (close < 0) return {};
     std::vector<int> out;
-    for (const QString& piece : path.mid(from, close - from).split(QLatin1Char(','))) {
+    for (const QString& piece : name.mid(from, close - from).split(QLatin1Char(','))) {
         bool ok = false;
         const int v = piece.toInt(&ok, 10);
         if (ok) out.push_back(v);

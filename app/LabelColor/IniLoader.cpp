@@ -58,7 +58,10 @@ IniLoader::DataList IniLoader::parseIniFile(const QString& filePath) {
     static const QString kSection = QStringLiteral(R"(\[(.*)\])");
     static const QString kEntry = QStringLiteral(R"((\d{1,3})\s*=\s*(\d{1,3}),\s*(\d{1,3}),\s*(\d{1,3}))");
     QString section;
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|[\r\n\u2028\u2029]")))) {
+    // Every kind of line end splits, NEL among them: the file may come from
+    // any editor.
+    static const QRegularExpression kLineEnd(QStringLiteral("\r\n|[\r\n\u0085\u2028\u2029]"));
+    for (const QString& line : text.split(kLineEnd)) {
         if (auto s = pregOnlyMatch(line, kSection); s && s->size() == 1) {
             section = s->front();
             continue;

@@ -207,6 +207,18 @@ TEST_F(PrefsTest, WritesReadBackAndAbsentValuesRemoveTheirKeys) {
     EXPECT_EQ(ini.value("PrintSettings_Quality").toString(), "3");
 }
 
+// Lengths are in inches only where the locale measures the US way; the UK
+// measures in metres although its system has a name of its own.
+TEST(AppPreferences, TheDefaultUnitIsTheInchOnlyWhereTheLocaleIsNotMetric) {
+    const std::pair<const char*, LabelDisplayUnit> cases[] = {
+        {"en_US", LabelDisplayUnit::inch},       {"en_GB", LabelDisplayUnit::millimeter},
+        {"de_DE", LabelDisplayUnit::millimeter}, {"ja_JP", LabelDisplayUnit::millimeter},
+        {"en_CA", LabelDisplayUnit::millimeter}, {"C", LabelDisplayUnit::millimeter},
+    };
+    for (const auto& [name, unit] : cases)
+        EXPECT_EQ(AppPreferences::Label::defaultLabelUnit(QLocale(QString::fromLatin1(name))), unit) << name;
+}
+
 TEST_F(PrefsTest, EveryUnitWritePostsEvenWithoutAChange) {
     EXPECT_EQ(countUnitNotifications([] {
                   AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);

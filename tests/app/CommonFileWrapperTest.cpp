@@ -30,15 +30,12 @@ TEST(CommonFileWrapper, NamesWithoutTheirExtension) {
     const std::pair<const char*, const char*> names[] = {
         {"/x/label.ngx", "label"}, {"my.ngx.ngx", "my"}, {"archive.tar.gz", "archive.tar"},
         {"/x/README", "README"},   {"x.NGX", "x"},       {"/a/b.ngx/c", "c"},
-        {"/x/d.ngx/", "d"},
+        {"/x/d.ngx/", "d"},        {"/", "/"},
     };
     for (auto [in, out] : names) EXPECT_EQ(CFW::fileNameNotExt(in), out) << in;
     const std::pair<const char*, const char*> paths[] = {
-        {"/a/b.ngx/c.ngx", "/a/b.ngx/c"},
-        {"/a/b/c.ngx", "/a/b/c"},
-        {"/a/b.ngx/c", "/a/b.ngx/c"},
-        {"/a/b/c.tar.gz", "/a/b/c.tar"},
-        {"/a/b/c.ngx/", "/a/b/c/"},
+        {"/a/b.ngx/c.ngx", "/a/b.ngx/c"}, {"/a/b/c.ngx", "/a/b/c"},   {"/a/b.ngx/c", "/a/b.ngx/c"},
+        {"/a/b/c.tar.gz", "/a/b/c.tar"},  {"/a/b/c.ngx/", "/a/b/c/"}, {"/a/b.ngx/my.ngx.ngx", "/a/b.ngx/my"},
     };
     for (auto [in, out] : paths) EXPECT_EQ(CFW::filePathNotExt(in), out) << in;
 

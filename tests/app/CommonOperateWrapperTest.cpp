@@ -4,6 +4,10 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,65 @@ struct UnitAndLocale {
     ~UnitAndLocale() { QLocale::setDefault(saved); }
     QLocale saved;
 };
+
+// Typed numbers read the plain way, one code point at a time: drop the
+// spaces, split at every character that is neither a decimal digit of any
+// script nor one of `extra`, and take the first part when it is all there is
+// or the other characters of the text name the display unit.
+std::optional<std::u32string> plainNumberPart(const QString& text, std::u32string_view extra,
+                                              LabelDisplayUnit unit) {
+    const std::u32string all = text.toStdU32String();
+    auto accepted = [&](char32_t c) {
+        return QChar::category(c) == QChar::Number_DecimalDigit || extra.find(c) != extra.npos;
+    };
+    std::vector<std::u32string> parts(1);
+    std::u32string others;
+    for (char32_t c : all) {
+        if (!accepted(c)) others += c;
+        if (c == U' ') continue;
+        if (accepted(c))
+            parts.back() += c;
+        else
+            parts.emplace_back();
+    }
+    const bool named = others.find(unit == LabelDisplayUnit::inch ? U"\"" : U"mm") != std::u32string::npos;
+    if ((parts.size() != 1 && !named) || parts.front().empty()) return std::nullopt;
+    return parts.front();
+}
+
+std::optional<int64_t> plainInteger(const QString& text, LabelDisplayUnit unit) {
+    std::optional<std::u32string> part = plainNumberPart(text, U"-", unit);
+    if (!part) return std::nullopt;
+    std::string ascii;
+    for (size_t i = 0; i < part->size(); ++i) {
+        const char32_t c = (*part)[i];
+        if (!((c >= U'0' && c <= U'9') || (c == U'-' && i == 0))) return std::nullopt;
+        ascii += char(c);
+    }
+    if (ascii.empty() || ascii == "-") return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(ascii.c_str(), &end, 10);
+    if (errno == ERANGE) return std::nullopt;
+    return n;
+}
+
+std::optional<double> plainReal(const QString& text, LabelDisplayUnit unit) {
+    std::optional<std::u32string> part = plainNumberPart(text, U".,-", unit);
+    if (!part) return std::nullopt;
+    std::string ascii;
+    int digits = 0, points = 0;
+    for (size_t i = 0; i < part->size(); ++i) {
+        const char32_t c = (*part)[i] == U',' ? U'.' : (*part)[i];
+        if (c >= U'0' && c <= U'9')
+            ++digits;
+        else if (!((c == U'.' && ++points == 1) || (c == U'-' && i == 0)))
+            return std::nullopt;
+        ascii += char(c);
+    }
+    if (digits == 0) return std::nullopt;
+    return std::strtod(ascii.c_str(), nullptr);
+}
 
 }  // namespace
 
@@ -76,12 +139,39 @@ TEST_F(PrefsTest, TypedNumbersFollowTheDisplayUnit) {
         {"-.5", mm, std::nullopt, -0.5},
         {"\u0661\u0662", mm, std::nullopt, std::nullopt},  // digits, but not ASCII ones
         {"99999999999999999999", mm, std::nullopt, 1e20},
+        // A digit beyond the first plane is one accepted character, not two
+        // separators: the number is not cut short before it.
+        {"5\U0001D7CEmm", mm, std::nullopt, std::nullopt},
+        {"1\U0001D7CE,5mm", mm, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         AppPreferences::Label::setLabelUnit(c.unit);
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(COW::extractInt(text), c.integer) << c.text;
         EXPECT_EQ(COW::extractDouble(text), c.real) << c.text;
+    }
+}
+
+// Short texts drawn from the characters that matter: ASCII and other digits
+// (one beyond the first plane), signs, separators, the unit texts, white
+// space and a combining mark; and numbers at each end of the 64-bit range.
+TEST_F(PrefsTest, TypedNumbersAgreeWithAPlainReadingOverGeneratedTexts) {
+    const QStringList pieces =
+        QString::fromUtf8("0|5|9|00|-|.|,| |\t|+|e|m|M|mm|m m|\"|x|\u0661|\U0001D7CE|\u0301").split(u'|');
+    std::mt19937_64 rng(142);
+    for (LabelDisplayUnit unit : {LabelDisplayUnit::millimeter, LabelDisplayUnit::inch}) {
+        AppPreferences::Label::setLabelUnit(unit);
+        for (int k = 0; k < 3000; ++k) {
+            QString text;
+            if (k < 20)
+                text = QString::number(uint64_t(INT64_MAX) - 10 + k) + (k % 2 ? "mm" : "\"");
+            else if (k < 40)
+                text = "-" + QString::number(uint64_t(INT64_MAX) - 10 + (k - 20));
+            else
+                for (int n = int(rng() % 9); n > 0; --n) text += pieces[rng() % pieces.size()];
+            EXPECT_EQ(COW::extractInt(text), plainInteger(text, unit)) << text.toStdString();
+            EXPECT_EQ(COW::extractDouble(text), plainReal(text, unit)) << text.toStdString();
+        }
     }
 }
 

@@ -31,7 +31,8 @@ mode_t modeOf(const QString& path) {
 }  // namespace
 
 TEST(SystemHelpers, PastedTableTextBecomesCsvThatPythonReadsBack) {
-    const QString text = QStringLiteral("a,b\tc\"d\ne\tf");
+    // Rows end at LF, at CR LF and at a lone CR, as spreadsheet programs copy them.
+    const QString text = QStringLiteral("a,b\tc\"d\ne\tf\rg\th\r\ni\tj");
     std::optional<QString> first = COW::writeTableTextToTemp(text);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->endsWith(QStringLiteral("/DropedDatabase/TempDatabaseFile.csv")))
@@ -44,7 +45,7 @@ with open(sys.argv[1], newline="", encoding="utf-8") as f:
                                             {*first});
     ASSERT_TRUE(rows);
     EXPECT_EQ(QJsonDocument::fromJson(rows->toUtf8()).array(),
-              QJsonDocument::fromJson(R"([["a,b", "c\"d"], ["e", "f"]])").array());
+              QJsonDocument::fromJson(R"([["a,b", "c\"d"], ["e", "f"], ["g", "h"], ["i", "j"]])").array());
 
     std::optional<QString> second = COW::writeTableTextToTemp(QStringLiteral("x\ty"));
     ASSERT_TRUE(second);

@@ -74,7 +74,8 @@ TEST_F(DatabaseTest, AFileWithOneRecordIsRefusedAndLeavesNoLink) {
 }
 
 TEST_F(DatabaseTest, JoinedFieldsMergeByCharactersAndDropLinesLeftEmpty) {
-    const QString csv = writeFile(path(QStringLiteral("addr.csv")), "Name,Company,City\nN,,C\nAnn,Acme,Rome\n");
+    const QString csv = writeFile(path(QStringLiteral("addr.csv")),
+                                  "Name,Company,City,Caf\xc3\xa9\nN,,C,c\nAnn,Acme,Rome,r\n");
     NGXDocument doc;
     ASSERT_TRUE(doc.createDatabase(csv, true));
     struct Case {
@@ -92,6 +93,9 @@ TEST_F(DatabaseTest, JoinedFieldsMergeByCharactersAndDropLinesLeftEmpty) {
         {QStringLiteral("only text"), true, QString()},
         // An unclosed "[" at the end still merges its field, and reads no further.
         {QStringLiteral("to [City"), true, QStringLiteral("to C")},
+        // A name typed with a combining accent is the field whose name has
+        // the accented letter: the two read alike and are one text.
+        {QStringLiteral("[Cafe\u0301]"), true, QStringLiteral("c")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(doc.jointFieldData(0, c.tmpl, c.removeEmptyLine), c.merged) << c.tmpl.toStdString();

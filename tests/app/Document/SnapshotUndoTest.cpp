@@ -116,6 +116,11 @@ TEST_F(SnapshotUndoTest, EveryChangingEditWritesOneWholeLabelSnapshotInAPrivateF
         EXPECT_EQ(names.filter(QStringLiteral("<<1,3>>")).size(), 1);
         EXPECT_EQ(NGXDocument::selectedObjectIndexes(QStringLiteral("/t/x<<3,a,1>>_(2).ngx")), (std::vector<int>{3, 1}));
         EXPECT_TRUE(NGXDocument::selectedObjectIndexes(QStringLiteral("/t/x.ngx")).empty());
+        // Only the name carries the selection: a temporary folder whose path
+        // holds the markers does not give its own.
+        EXPECT_EQ(NGXDocument::selectedObjectIndexes(QStringLiteral("/t<<1>>/x<<2>>.ngx")),
+                  (std::vector<int>{2}));
+        EXPECT_TRUE(NGXDocument::selectedObjectIndexes(QStringLiteral("/t<<1>>/x.ngx")).empty());
     }
     EXPECT_FALSE(QFileInfo::exists(folder));  // the history goes with the document
 }

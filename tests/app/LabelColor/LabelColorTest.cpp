@@ -77,17 +77,18 @@ TEST(LabelAppearanceTest, CodesNamesCategoriesAndOfferLists) {
 TEST(IniLoaderTest, ReadsTheLinesItsGrammarNamesAndSkipsTheRest) {
     QTemporaryDir dir;
     const QString file = writeUtf16(dir.filePath(QStringLiteral("t.ini")),
-                                    QStringLiteral("5=5,5,5\r\n"               // before any section: section ""
+                                    QStringLiteral("5=5,5,5\r\n"  // before any section: section ""
                                                    "[Ink**30]\r\n"
-                                                   "8 = 0, 0, 0 ; black\r\n"   // trailing text allowed
-                                                   "8=0,0\r\n"                 // too few numbers
-                                                   "1234=1,2,3\r\n"            // the last three digits are the code
-                                                   "1=1,1,1 2=2,2,2\r\n"       // two entries: ignored
-                                                   "[ Paper**30 ] 9=9,9,9\r\n" // a section line wins
-                                                   "8=1,1,1\r\n"               // duplicates are kept
-                                                   "\u0668=1,2,3\r\n"));       // a digit that is no ASCII digit
+                                                   "8 = 0, 0, 0 ; black\r\n"  // trailing text allowed
+                                                   "8=0,0\r\n"                // too few numbers
+                                                   "1234=1,2,3\r\n"  // the last three digits are the code
+                                                   "1=1,1,1 2=2,2,2\r\n"        // two entries: ignored
+                                                   "[ Paper**30 ] 9=9,9,9\r\n"  // a section line wins
+                                                   "8=1,1,1\r\n"                // duplicates are kept
+                                                   "\u0668=1,2,3\r\n"  // a digit that is no ASCII digit
+                                                   "9=9,9,9\u00857=7,7,7\r\n"));  // NEL ends a line too
     const IniLoader::DataList list = IniLoader::parseIniFile(file);
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(list[0].section, QString());
     EXPECT_EQ(list[1].section, QStringLiteral("Ink**30"));
     EXPECT_EQ(list[1].mediaID, 8);
@@ -96,6 +97,8 @@ TEST(IniLoaderTest, ReadsTheLinesItsGrammarNamesAndSkipsTheRest) {
     EXPECT_EQ(list[2].color, (IniColorEntry::RGB{1, 2, 3}));
     EXPECT_EQ(list[3].section, QStringLiteral(" Paper**30 "));
     EXPECT_EQ(list[3].color, (IniColorEntry::RGB{1, 1, 1}));
+    EXPECT_EQ(list[4].mediaID, 9);
+    EXPECT_EQ(list[5].mediaID, 7);
 
     // A missing file gives no table; an unreadable one an empty table.
     EXPECT_FALSE(IniLoader(std::nullopt).dataList.has_value());
