@@ -288,7 +288,7 @@ void NxFontFamilies::SetFontDatafromDir(const std::string& folder, NxFontFamilyL
                 }
                 family->setData(style, path, static_cast<int>(index), os2->fsSelection, os2->usWeightClass,
                                 range1, os2->ulUnicodeRange2, os2->ulUnicodeRange3, os2->ulUnicodeRange4,
-                                codePage1, os2->ulCodePageRange2, pitch, postScript);
+                                codePage1, os2->ulCodePageRange2, pitch, postScript, os2->usWidthClass);
             }
             if (!collection) break;
         }

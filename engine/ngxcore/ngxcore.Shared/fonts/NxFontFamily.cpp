@@ -8,7 +8,7 @@ void NxFontFamily::setData(const std::string& style, const std::string& path, in
                            uint16_t fsSelection, uint16_t weight, uint64_t unicodeRange1,
                            uint64_t unicodeRange2, uint64_t unicodeRange3, uint64_t unicodeRange4,
                            uint64_t codePageRange1, uint64_t codePageRange2, uint16_t pitch,
-                           const std::u16string& postScriptName) {
+                           const std::u16string& postScriptName, uint16_t widthClass) {
     // Most families have a regular, a bold and their italics.
     if (m_pendingStyles.empty()) m_pendingStyles.reserve(4);
     m_pendingStyles.push_back({style,
@@ -17,6 +17,7 @@ void NxFontFamily::setData(const std::string& style, const std::string& path, in
                                fsSelection,
                                weight,
                                pitch,
+                               widthClass,
                                {unicodeRange1, unicodeRange2, unicodeRange3, unicodeRange4},
                                {codePageRange1, codePageRange2},
                                postScriptName});
@@ -40,6 +41,7 @@ void NxFontFamily::FillStyleTables() const {
         m_mapCodePageRange1.m_map.insert_or_assign(d.style, d.codePageRange[0]);
         m_mapCodePageRange2.m_map.insert_or_assign(d.style, d.codePageRange[1]);
         m_mapPitch.m_map.insert_or_assign(d.style, d.pitch);
+        m_mapWidthClass.m_map.insert_or_assign(d.style, d.widthClass);
         m_mapPostScriptName.m_map.insert_or_assign(d.style, std::move(d.postScriptName));
     }
 }
@@ -64,10 +66,15 @@ bool IsRegularStyle(const std::string& style, uint16_t fsSelection) {
 const std::string* NxFontFamily::ChooseStyle(long weight, bool italic, unsigned char pitchAndFamily,
                                              bool testPitch) const {
     const unsigned pitchWanted = pitchAndFamily & 3u;
-    // Upright candidates go by name order, except that the regular face wins
-    // over upright decorative ones of the same weight ("Inverted", "Outline"
-    // sort before "Regular" and would otherwise print in their place).
+    // Candidates go by name order, except that the regular face wins over
+    // upright decorative ones of the same weight ("Inverted", "Outline" sort
+    // before "Regular" and would otherwise print in their place), and a face
+    // of normal width over the condensed or expanded faces that the system
+    // lists under the same family ("Condensed Oblique" sorts before
+    // "Oblique" and would narrow every italic text).
     const std::string* first = nullptr;
+    int firstRank = -1;
+    const int bestRank = italic ? 1 : 3;
     for (const auto& [style, path] : m_mapFilePath) {
         const uint16_t fsSelection = m_mapFsSelection.at(style);
         const bool styleItalic = (fsSelection & 1u) != 0;
@@ -81,8 +88,14 @@ const std::string* NxFontFamily::ChooseStyle(long weight, bool italic, unsigned 
             takes = !styleItalic;
         if (takes && testPitch && pitchWanted != 0) takes = pitchWanted == m_mapPitch.at(style) + 1u;
         if (!takes) continue;
-        if (italic || IsRegularStyle(style, fsSelection)) return &style;
-        if (!first) first = &style;
+        const uint16_t width = m_mapWidthClass.at(style);
+        const int rank = (width == 0 || width == kNormalWidth ? 1 : 0) +
+                         (!italic && IsRegularStyle(style, fsSelection) ? 2 : 0);
+        if (rank == bestRank) return &style;
+        if (rank > firstRank) {
+            first = &style;
+            firstRank = rank;
+        }
     }
     return first;
 }

@@ -64,7 +64,7 @@ public:
     void setData(const std::string& style, const std::string& path, int faceIndex, uint16_t fsSelection,
                  uint16_t weight, uint64_t unicodeRange1, uint64_t unicodeRange2, uint64_t unicodeRange3,
                  uint64_t unicodeRange4, uint64_t codePageRange1, uint64_t codePageRange2, uint16_t pitch,
-                 const std::u16string& postScriptName);
+                 const std::u16string& postScriptName, uint16_t widthClass = kNormalWidth);
 
     std::string GetFontPath(const std::string& style, int& faceIndex) const;
     std::string GetFontPath(long weight, bool italic, int& faceIndex, unsigned char pitchAndFamily) const;
@@ -88,12 +88,16 @@ public:
     bool IsCodePageAvailable(unsigned char charSet, const std::string& style) const;
     bool IsScriptAvailable(unsigned short script, const std::string& style) const;
 
+    // OS/2 usWidthClass of a face of normal width; 0 (not set) counts as normal.
+    static constexpr uint16_t kNormalWidth = 5;
+
     std::string m_strFamilyName;
     std::u16string m_strLocalName;
     StyleTable<std::string> m_mapFilePath{this};
     StyleTable<uint16_t> m_mapFsSelection{this};
     StyleTable<uint16_t> m_mapWeight{this};
     StyleTable<uint16_t> m_mapPitch{this};
+    StyleTable<uint16_t> m_mapWidthClass{this};
     StyleTable<std::u16string> m_mapPostScriptName{this};
     StyleTable<int32_t> m_mapFaceIndex{this};
     std::map<int32_t, std::u16string> m_mapLocalNames;
@@ -108,7 +112,7 @@ private:
     struct StyleData {
         std::string style, path;
         int32_t faceIndex;
-        uint16_t fsSelection, weight, pitch;
+        uint16_t fsSelection, weight, pitch, widthClass;
         uint64_t unicodeRange[4], codePageRange[2];
         std::u16string postScriptName;
     };

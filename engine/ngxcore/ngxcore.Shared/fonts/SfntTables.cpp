@@ -108,6 +108,7 @@ bool ParseOS2Table(const std::vector<uint8_t>& t, SfntOS2& os2) {
     os2 = SfntOS2{};
     os2.version = ReadU16BE(t, 0);
     os2.usWeightClass = ReadU16BE(t, 4);
+    os2.usWidthClass = ReadU16BE(t, 6);
     os2.panoseProportion = t[32 + 3];
     for (int i = 0; i < 4; ++i) os2.ulUnicodeRange[i] = ReadU32BE(t, 42 + 4 * i);
     os2.fsSelection = ReadU16BE(t, 62);

@@ -41,6 +41,7 @@ std::u16string DecodeUtf16BE(const uint8_t* bytes, size_t length);
 struct SfntOS2 {
     uint16_t version = 0;
     uint16_t usWeightClass = 0;
+    uint16_t usWidthClass = 0;
     uint16_t fsSelection = 0;
     uint8_t panoseProportion = 0;
     uint32_t ulUnicodeRange[4] = {};

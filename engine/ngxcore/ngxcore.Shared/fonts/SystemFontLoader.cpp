@@ -84,12 +84,13 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
         const std::string& fullName = font.FullName();
         const std::string& familyName = font.FamilyName();
 
-        uint16_t weight = 400, fsSelection = 0;
+        uint16_t weight = 400, fsSelection = 0, widthClass = NxFontFamily::kNormalWidth;
         uint32_t unicode[4] = {}, codePage[2] = {};
         SfntOS2 os2;
         if (font.CopyTable(SfntTag('O', 'S', '/', '2'), os2Bytes) && ParseOS2Table(os2Bytes, os2)) {
             weight = os2.usWeightClass;
             fsSelection = os2.fsSelection;
+            widthClass = os2.usWidthClass;
             for (int i = 0; i < 4; ++i) unicode[i] = os2.ulUnicodeRange[i];
             codePage[0] = os2.ulCodePageRange[0];
             codePage[1] = os2.ulCodePageRange[1];
@@ -144,7 +145,7 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
             systemFamilies.push_back(std::move(created));
         }
         family->setData(style, fullName, 0, fsSelection, weight, unicode[0], unicode[1], unicode[2],
-                        unicode[3], codePage[0], codePage[1], pitch, postScript);
+                        unicode[3], codePage[0], codePage[1], pitch, postScript, widthClass);
     }
 }
 

@@ -96,13 +96,15 @@ void CNxFontInfo::SetFontInfo(const NXFONTINFO* font) {
     CopyName(elfStyle, 32, font->elfStyle);
     m_nPoint = font->size;
     ClampPoint();
-    // Older files carry the effect's former identifier; anything that is
-    // neither an effect nor such an identifier reads as no effect.
+    // Older files carry the effect's former identifier. A value below those
+    // identifiers is the record's own and is kept; the readers of an effect
+    // treat one they do not know as none. Above them nothing is known, and
+    // such a value reads as no effect.
     const uint32_t effect = font->effect;
     const uint32_t oldFirst = uint32_t(CFontPanel::uEffectIDTblV4[0]);
     if (effect >= oldFirst && effect < oldFirst + CFontPanel::FontEffectNum)
         m_nEffect = int32_t(effect - oldFirst);
-    else if (effect < uint32_t(CFontPanel::FontEffectNum))
+    else if (effect < oldFirst)
         m_nEffect = int32_t(effect);
     else
         m_nEffect = NOEFFECT;

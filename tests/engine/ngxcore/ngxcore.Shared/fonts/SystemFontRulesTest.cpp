@@ -72,7 +72,22 @@ TEST_F(SystemRules, WeightAndStyleBitsFromTraitsAndNames) {
     oblique.style = "Oblique";
     oblique.styleAttribute = "Oblique";
     oblique.AddTable(kOS2, MakeOS2(400, 0x40));
-    source->fonts = {noOS2, boldName, boldTraitOnly, keeps, oblique};
+    // The system lists a family's condensed faces under its own name; the
+    // width class of the OS/2 table tells them apart.
+    auto widthClass = [](std::vector<uint8_t> os2, uint16_t width) {
+        os2[6] = uint8_t(width >> 8);
+        os2[7] = uint8_t(width);
+        return os2;
+    };
+    auto condensedOblique = Font("D", "D Condensed Oblique");
+    condensedOblique.style = "Condensed Oblique";
+    condensedOblique.traits = NxSystemFont::kTraitItalic;
+    condensedOblique.AddTable(kOS2, widthClass(MakeOS2(400, 0x01), 3));
+    auto normalOblique = Font("D", "D Oblique");
+    normalOblique.style = "Oblique";
+    normalOblique.traits = NxSystemFont::kTraitItalic;
+    normalOblique.AddTable(kOS2, widthClass(MakeOS2(400, 0x01), 5));
+    source->fonts = {noOS2, boldName, boldTraitOnly, keeps, oblique, condensedOblique, normalOblique};
 
     NxFontFamily* a = Load("A");
     ASSERT_NE(a, nullptr);
@@ -88,6 +103,9 @@ TEST_F(SystemRules, WeightAndStyleBitsFromTraitsAndNames) {
     EXPECT_EQ(c->GetStyleSection("Oblique"), 0x41);
     int index = -1;
     EXPECT_EQ(c->GetFontPath("Oblique", index), "C Oblique") << "system styles are found by full name";
+    NxFontFamily* d = Load("D");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetFontPath(400, true, index, 0), "D Oblique");
 }
 
 TEST_F(SystemRules, CoverageComesFromTheLanguages) {
@@ -232,6 +250,18 @@ TEST(FontFamily, StyleChoiceByWeightSlantAndPitch) {
     ocr.setData("Regular", "/r", 0, 0, 400, 0, 0, 0, 0, 0, 0, 1, u"");
     EXPECT_EQ(ocr.GetStyleName(400, false), "Regular");
     EXPECT_EQ(ocr.GetFontPath(0, false, index, 0), "/r");
+
+    // A family that holds its condensed faces too (as the system groups
+    // them) answers with the face of normal width, upright and italic.
+    NxFontFamily wide("W");
+    wide.setData("Condensed", "/c", 0, 0x40, 400, 0, 0, 0, 0, 0, 0, 1, u"", 3);
+    wide.setData("Condensed Oblique", "/co", 0, 0x01, 400, 0, 0, 0, 0, 0, 0, 1, u"", 3);
+    EXPECT_EQ(wide.GetStyleName(400, true), "Condensed Oblique") << "the only italic";
+    wide.setData("Oblique", "/o", 0, 0x01, 400, 0, 0, 0, 0, 0, 0, 1, u"", 5);
+    wide.setData("Regular", "/n", 0, 0x40, 400, 0, 0, 0, 0, 0, 0, 1, u"", 5);
+    EXPECT_EQ(wide.GetStyleName(400, true), "Oblique");
+    EXPECT_EQ(wide.GetStyleName(400, false), "Regular");
+    EXPECT_EQ(wide.GetFontPath(0, false, index, 0), "/n");
 }
 
 TEST(ConvertWeight, TraitBandsAreInclusive) {

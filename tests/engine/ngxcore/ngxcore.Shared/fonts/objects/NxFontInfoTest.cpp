@@ -89,6 +89,16 @@ TEST_F(FontInfo, DefaultsAndSizeClamping) {
     stored.effect = 4000;
     f.SetFontInfo(&stored);
     EXPECT_EQ(f.m_nEffect, CNxFontInfo::NOEFFECT);
+    // Only the eight former identifiers are translated; every other value
+    // below them is the record's own and is kept as it stands.
+    for (uint32_t kept : {8u, 3218u}) {
+        stored.effect = kept;
+        f.SetFontInfo(&stored);
+        EXPECT_EQ(f.m_nEffect, int32_t(kept));
+        NXFONTINFO back{};
+        f.GetFontInfo(&back);
+        EXPECT_EQ(back.effect, kept);
+    }
 }
 
 TEST_F(FontInfo, MultiByteKindFollowsTheSystemCharacterSet) {
