@@ -254,20 +254,27 @@ protected:
     void type(ConnectManuallyViewController& sheet, const QString& text) {
         QTest::keyClicks(sheet.ipaddressTextField(), text);
     }
+    // Types each text into an emptied field: Connect is on for a whole address only.
+    void expectConnectable(ConnectManuallyViewController& sheet,
+                           std::initializer_list<std::pair<const char*, bool>> cases) {
+        for (auto [text, valid] : cases) {
+            sheet.ipaddressTextField()->clear();
+            sheet.displayValidCharactersInRange(QString());
+            type(sheet, QString::fromLatin1(text));
+            EXPECT_EQ(sheet.connectButton()->isEnabled(), valid) << text;
+        }
+    }
 };
 
 TEST_F(ConnectSheet, TypingIsFilteredAndChecked) {
     ConnectManuallyViewController sheet;
-    const std::pair<const char*, bool> cases[] = {
-        {"192.0.2.10", true},   {"192.0.2", false},     {"192.0.2.256", false},
-        {"192.000.002.010", true}, {"192.0.2.10.", true},
-    };
-    for (auto [text, valid] : cases) {
-        sheet.ipaddressTextField()->clear();
-        sheet.displayValidCharactersInRange(QString());
-        type(sheet, QString::fromLatin1(text));
-        EXPECT_EQ(sheet.connectButton()->isEnabled(), valid) << text;
-    }
+    expectConnectable(sheet, {
+                                 {"192.0.2.10", true},
+                                 {"192.0.2", false},
+                                 {"192.0.2.256", false},
+                                 {"192.000.002.010", true},
+                                 {"192.0.2.10.", true},
+                             });
     sheet.ipaddressTextField()->clear();
     sheet.displayValidCharactersInRange(QString());
     type(sheet, QStringLiteral("192.0a "));
@@ -313,16 +320,13 @@ TEST_F(ConnectSheet, ACommaLocaleTypesCommas) {
     {
         ConnectManuallyViewController sheet;
         EXPECT_EQ(sheet.ipaddressTextField()->placeholderText(), QStringLiteral("192,168,0,10"));
-        const std::pair<const char*, bool> cases[] = {
-            {"192,0,2,10", true},      {"192,0,2", false},    {"192,0,2,256", false},
-            {"192,000,002,010", true}, {"192,0,2,10,", true},
-        };
-        for (auto [text, valid] : cases) {
-            sheet.ipaddressTextField()->clear();
-            sheet.displayValidCharactersInRange(QString());
-            type(sheet, QString::fromLatin1(text));
-            EXPECT_EQ(sheet.connectButton()->isEnabled(), valid) << text;
-        }
+        expectConnectable(sheet, {
+                                     {"192,0,2,10", true},
+                                     {"192,0,2", false},
+                                     {"192,0,2,256", false},
+                                     {"192,000,002,010", true},
+                                     {"192,0,2,10,", true},
+                                 });
         sheet.ipaddressTextField()->clear();
         sheet.displayValidCharactersInRange(QString());
         type(sheet, QStringLiteral("192.0,2"));

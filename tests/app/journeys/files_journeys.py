@@ -520,15 +520,7 @@ def files_unshown_picture_on(j, emu):
     # The preview draws the label as it prints, where the placeholder has
     # no place: the label's only object leaves its pages blank. Printing
     # wants a printer: the emulator's, chosen in the window's own pane.
-    j.click_text("Select Printer")
-    j.step("the printer pop-up offers IP Address", lambda s: s.has("IP Address") and s.has("Add Printer"))
-    j.click_text("IP Address")
-    j.step("the address sheet opens", lambda s: s.has("Enter Printer's IP Address"))
-    j.type("127.0.0.1")
-    s = j.step("the address is typed", lambda s: s.has("127.0.0.1"))
-    box = s.find("Enter Printer's IP Address")
-    j.click_text("Connect", region=(box[0] - 20, box[1], 400, 120))
-    j.step("the pane names the emulator's printer", journeys.chooser_printer, timeout=40)
+    journeys.connect_emulator(j, "the pane names the emulator's printer")
     j.key("ctrl+p")
     j.step("the print settings open", lambda s: s.has("Print Preview"), timeout=30)
     j.click_text("Print Preview")

@@ -38,6 +38,12 @@ def chooser_printer(s):
 def connect_emulator_in_chooser(j):
     j.window("Choose a Layout")
     j.step("the layout chooser opens", lambda s: s.has("Choose a Layout") and s.has("Select Printer"))
+    connect_emulator(j, "the chooser names the emulator's printer")
+
+
+def connect_emulator(j, connected_step):
+    """Picks the emulator's printer by its address from the Select Printer
+    pop-up of the window in front."""
     j.click_text("Select Printer")
     # The pop-up's entries can be chosen while it searches.
     j.step("the printer pop-up offers IP Address", lambda s: s.has("IP Address") and s.has("Add Printer"))
@@ -47,7 +53,7 @@ def connect_emulator_in_chooser(j):
     s = j.step("the address is typed", lambda s: s.has("127.0.0.1"))
     box = s.find("Enter Printer's IP Address")
     j.click_text("Connect", region=(box[0] - 20, box[1], 400, 120))
-    j.step("the chooser names the emulator's printer", chooser_printer, timeout=40)
+    j.step(connected_step, chooser_printer, timeout=40)
 
 
 def new_label(j):
