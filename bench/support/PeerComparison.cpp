@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -10,22 +11,40 @@ namespace nuvexbench {
 
 namespace {
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration)
-                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-            else if (r.aggregate_name == "median")
+            if (r.run_type == Run::RT_Iteration) {
+                const std::string name = r.benchmark_name();
+                times_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+                // One round of a benchmark registered once a round.
+                if (const size_t at = name.find(kRound); at != std::string::npos) {
+                    const size_t end = name.find('/', at + 1);
+                    auto& round = rounds_[name.substr(0, at) + (end == std::string::npos ? "" : name.substr(end))];
+                    round.first.push_back(r.GetAdjustedRealTime());
+                    round.second.push_back(r.GetAdjustedCPUTime());
+                }
+            } else if (r.aggregate_name == "median") {
                 medians_[r.run_name.str()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     // Real and CPU time of a benchmark, 0 when it did not run. With
-    // repetitions the median stands for them: interleaved with the peer's,
-    // they see the same load on a shared machine, where one run each does not.
+    // repetitions, or rounds, the median stands for them: interleaved with
+    // the peer's, they see the same load on a shared machine, where one run
+    // each does not.
     std::pair<double, double> Time(const std::string& name) const {
         if (auto m = medians_.find(name); m != medians_.end()) return m->second;
+        if (auto r = rounds_.find(name); r != rounds_.end())
+            return {Median(r->second.first), Median(r->second.second)};
         auto it = times_.find(name);
         return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
     }
@@ -33,6 +52,7 @@ public:
 private:
     std::map<std::string, std::pair<double, double>> times_;
     std::map<std::string, std::pair<double, double>> medians_;
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> rounds_;
 };
 
 }  // namespace
