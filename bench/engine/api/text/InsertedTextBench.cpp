@@ -36,16 +36,17 @@ constexpr size_t kUnitsPerObject = 200;
 // 100 characters in one text, 10,000 in 50: most fit at the reference size.
 const size_t kTotals[] = {100, 10000};
 // Texts that must shrink to fit: 500 characters in each of 10 texts on the
-// default label, and 60 in each of 10 on a 24 mm label, whose frames are
-// small.
+// printer's own label, and 60 in each of 10 on a 24 mm tape of a fixed
+// length, whose frames are small.
+enum Label { kOwnLabel, kTape24 };
 struct Shrinking {
     size_t units, count;
-    int medium;  // an NCWMedia case, -1 for the printer's own
+    Label label;
     const char* name;
 };
 const Shrinking kShrinking[] = {
-    {500, 10, -1, "500 characters a text, 10 texts"},
-    {60, 10, NCWMedia::HV_24mm_Dia, "60 characters a text on 24 mm, 10 texts"},
+    {500, 10, kOwnLabel, "500 characters a text, 10 texts"},
+    {60, 10, kTape24, "60 characters a text on 24 mm tape, 10 texts"},
 };
 constexpr int kJapanese = 4;
 constexpr int kRepetitions = 5;
@@ -73,16 +74,16 @@ std::string Utf8(const std::u16string& s) {
 
 // The arguments of a case: the mixture, the total of units, the units of a
 // text (0: the total in one text up to 200, else texts of 200) and the
-// medium (-1: the printer's own).
+// label.
 struct CaseArgs {
     const nuvexbench::TextMixture& mixture;
     size_t total, per;
-    int medium;
+    Label label;
 };
 CaseArgs ArgsOf(const benchmark::State& state) {
     const size_t total = size_t(state.range(1));
     const size_t per = state.range(2) > 0 ? size_t(state.range(2)) : std::min(total, kUnitsPerObject);
-    return {nuvexbench::TextMixtures()[size_t(state.range(0))], total, per, int(state.range(3))};
+    return {nuvexbench::TextMixtures()[size_t(state.range(0))], total, per, Label(state.range(3))};
 }
 
 // The texts of a case, each its own.
@@ -105,14 +106,18 @@ ngxcore::CTextObj* CoreOf(const NCWText& t) { return dynamic_cast<ngxcore::CText
 // A label of a printer whose new texts wrap and fit to their frame, its
 // Latin face the peer's (as the user would pick it in the document's
 // settings); the texts go in as Insert puts them.
-std::unique_ptr<NCWNgx> NewLabel(int medium = -1) {
+std::unique_ptr<NCWNgx> NewLabel(Label label = kOwnLabel) {
     apibench::StartEngine();
+    if (label == kTape24) {
+        auto doc = std::make_unique<NCWNgx>(NCWPrinter::NX_R250W);
+        NCWPaper& paper = doc->sheet().paper();
+        paper.setMedia(NCWMedia::NX_24mm);
+        paper.setAutoLength(false);
+        paper.setPaperLength(NCWPaper::convertMMToPixel(50));
+        doc->setDefaultFontSB("DejaVu Sans");
+        return doc;
+    }
     auto doc = std::make_unique<NCWNgx>(NCWPrinter::HV_2100);
-    // The printer keeps the medium a label set last for the labels after it,
-    // so every label sets its own: the printer's first one, or the case's.
-    NCWPaper& paper = doc->sheet().paper();
-    static const NCWMedia own = paper.media();
-    paper.setMedia(medium >= 0 ? NCWMedia(NCWMedia::Case(medium)) : own);
     doc->setDefaultFontSB("DejaVu Sans");
     return doc;
 }
@@ -244,7 +249,7 @@ void InsertOrReset(benchmark::State& state, bool reset) {
         state.PauseTiming();
         const std::vector<std::u16string> texts = TextsOf(c);
         const std::vector<std::string> utf8 = Utf8Texts(texts);
-        std::unique_ptr<NCWNgx> doc = NewLabel(c.medium);
+        std::unique_ptr<NCWNgx> doc = NewLabel(c.label);
         std::vector<std::shared_ptr<NCWText>> made;
         if (reset)
             for (const std::string& t : Utf8Texts(TextsOf(c))) made.push_back(Insert(*doc, t));
@@ -282,7 +287,7 @@ void BM_ResetFitPrint(benchmark::State& state) { InsertOrReset(state, true); }
 void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     const CaseArgs c = ArgsOf(state);
     std::vector<std::u16string> texts = TextsOf(c);
-    std::unique_ptr<NCWNgx> doc = NewLabel(c.medium);
+    std::unique_ptr<NCWNgx> doc = NewLabel(c.label);
     std::vector<std::shared_ptr<NCWText>> made;
     for (const auto& t : texts) made.push_back(Insert(*doc, Utf8(t)));
     const PeerLabel label = PeerLabelOf(*doc, made);
@@ -358,10 +363,10 @@ void BM_HarfBuzzIcuCairoType(benchmark::State& state) {
 
 void Cases(benchmark::internal::Benchmark* b) {
     for (size_t total : kTotals)
-        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) b->Args({m, int64_t(total), 0, -1});
+        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) b->Args({m, int64_t(total), 0, kOwnLabel});
     for (const Shrinking& s : kShrinking)
         for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m)
-            b->Args({m, int64_t(s.units * s.count), int64_t(s.units), int64_t(s.medium)});
+            b->Args({m, int64_t(s.units * s.count), int64_t(s.units), int64_t(s.label)});
 }
 
 void Repeated(benchmark::internal::Benchmark* b) {
@@ -389,13 +394,13 @@ int main(int argc, char** argv) {
     };
     for (size_t total : kTotals)
         for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m)
-            pair(m, "/" + std::to_string(m) + "/" + std::to_string(total) + "/0/-1",
+            pair(m, "/" + std::to_string(m) + "/" + std::to_string(total) + "/0/0",
                  std::to_string(total) + " characters");
     for (const Shrinking& s : kShrinking)
         for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m)
             pair(m,
                  "/" + std::to_string(m) + "/" + std::to_string(s.units * s.count) + "/" + std::to_string(s.units) +
-                     "/" + std::to_string(s.medium),
+                     "/" + std::to_string(int(s.label)),
                  s.name);
     pairs.push_back({"BM_TypeIntoFitted" + kRepeated, "BM_HarfBuzzIcuCairoType" + kRepeated,
                      "one character typed into a fitted 200-character Japanese text + print / reshape, fit, draw"});
