@@ -2,9 +2,9 @@
 // lengths from a few words to the text limit, in frames from a label's to a
 // small round label's, printed one at a time: each print image, the size
 // the fit settled on and its lines are compared with the results kept in
-// tests/fixtures/text/shrunk-prints.txt. The fit may be reached by other
-// work, never to another result, down to the dot. Setting
-// NUVEX_RECORD_SHRUNK_PRINTS=1 writes the file anew from the present code;
+// tests/fixtures/text/shrunk-prints-<setup>.txt. The fit may be reached by
+// other work, never to another result, down to the dot. Setting
+// NUVEX_RECORD_SHRUNK_PRINTS=1 writes the files anew from the present code;
 // NUVEX_SHRUNK_PRINT_IMAGES=<folder> also writes every print image there,
 // one file a case, to count the dots two builds part on.
 #include <gtest/gtest.h>
@@ -26,7 +26,9 @@ namespace {
 // Apart from the names of the other text tests built in one unit with these.
 namespace shrunk {
 
-const std::string kFixture = std::string(NUVEX_FIXTURES_DIR) + "/text/shrunk-prints.txt";
+std::string FixtureOf(const std::string& setup) {
+    return std::string(NUVEX_FIXTURES_DIR) + "/text/shrunk-prints-" + setup + ".txt";
+}
 std::string ShippedPrinters() { return std::string(NUVEX_FIXTURES_DIR) + "/../../resources/nxd.bundle"; }
 
 struct Mixture {
@@ -88,14 +90,14 @@ const Frame kFrames[] = {
 
 enum class Fit { InsertedFit, VerticalFit, ShrinkAutoLF };
 
-const struct {
+struct Corpus {
     const char* name;
     Fit setup;
-} kSetups[] = {
-    {"inserted-fit", Fit::InsertedFit},
-    {"vertical-fit", Fit::VerticalFit},
-    {"fixed-shrink-autolf", Fit::ShrinkAutoLF},
+    uint32_t firstSeed;  // of the texts, a set of its own for each setup
 };
+const Corpus kInserted{"inserted-fit", Fit::InsertedFit, 7};
+const Corpus kVertical{"vertical-fit", Fit::VerticalFit, 207};
+const Corpus kShrinkAutoLF{"fixed-shrink-autolf", Fit::ShrinkAutoLF, 407};
 
 struct Printed {
     std::string record;
@@ -181,36 +183,22 @@ protected:
 
     std::unique_ptr<Ngx> page;
     tagRECT printable{};
-};
 
-std::map<std::string, std::string> ReadFixture() {
-    std::map<std::string, std::string> cases;
-    std::ifstream in(kFixture);
-    std::string line, name;
-    while (std::getline(in, line)) {
-        if (line.rfind("case ", 0) == 0) {
-            name = line.substr(5);
-            cases[name];
-        } else if (!name.empty()) {
-            cases[name] += line + '\n';
+    // Every case of the setup printed and compared with the kept one, or
+    // kept anew.
+    void ExpectKept(const Corpus& s) {
+        const std::string fixture = FixtureOf(s.name);
+        const char* record = std::getenv("NUVEX_RECORD_SHRUNK_PRINTS");
+        const bool recording = record && std::string(record) == "1";
+        const char* images = std::getenv("NUVEX_SHRUNK_PRINT_IMAGES");
+        const std::map<std::string, std::string> kept = recording ? std::map<std::string, std::string>{} : Read(fixture);
+        if (!recording) ASSERT_FALSE(kept.empty()) << "no kept results in " << fixture;
+        std::ofstream out;
+        if (recording) {
+            out.open(fixture, std::ios::trunc);
+            ASSERT_TRUE(out) << fixture;
         }
-    }
-    return cases;
-}
-
-TEST_F(ShrunkPrint, EveryPrintMatchesTheKeptOne) {
-    const char* record = std::getenv("NUVEX_RECORD_SHRUNK_PRINTS");
-    const bool recording = record && std::string(record) == "1";
-    const char* images = std::getenv("NUVEX_SHRUNK_PRINT_IMAGES");
-    const std::map<std::string, std::string> kept = recording ? std::map<std::string, std::string>{} : ReadFixture();
-    if (!recording) ASSERT_FALSE(kept.empty()) << "no kept results in " << kFixture;
-    std::ofstream out;
-    if (recording) {
-        out.open(kFixture, std::ios::trunc);
-        ASSERT_TRUE(out) << kFixture;
-    }
-    size_t cases = 0, shrunk = 0, index = 0;
-    for (const auto& s : kSetups)
+        size_t cases = 0, shrunk = 0;
         for (const Mixture& m : kMixtures)
             for (size_t length : kLengths)
                 for (const Frame& f : kFrames)
@@ -218,14 +206,14 @@ TEST_F(ShrunkPrint, EveryPrintMatchesTheKeptOne) {
                         // The Japanese face for the mixtures of Japanese, on
                         // every other seed, as a user picks it.
                         const bool cjk = std::string(m.name).find("japanese") != std::string::npos && seed == 2;
-                        const std::u16string text = TextOf(m, length, uint32_t(index) + 7);
+                        const std::u16string text = TextOf(m, length, s.firstSeed + uint32_t(cases));
                         const Printed p = Print(text, f, s.setup, cjk);
-                        const std::string name = std::string(s.name) + ' ' + m.name + ' ' + std::to_string(length) +
-                                                 ' ' + f.name + ' ' + std::to_string(seed);
-                        ++index;
+                        const std::string name = std::string(m.name) + ' ' + std::to_string(length) + ' ' + f.name +
+                                                 ' ' + std::to_string(seed);
                         ++cases;
                         shrunk += p.record.rfind("point 240 ", 0) != 0;
-                        if (images) WriteDots(std::string(images) + '/' + std::to_string(index) + ".dots", p);
+                        if (images)
+                            WriteDots(std::string(images) + '/' + s.name + '-' + std::to_string(cases) + ".dots", p);
                         if (recording) {
                             out << "case " << name << '\n' << p.record;
                             continue;
@@ -237,10 +225,30 @@ TEST_F(ShrunkPrint, EveryPrintMatchesTheKeptOne) {
                         }
                         EXPECT_EQ(it->second, p.record) << name;
                     }
-    if (!recording) EXPECT_EQ(kept.size(), cases);
-    // Most of the corpus shrinks: the search is what it checks.
-    EXPECT_GT(shrunk * 4, cases * 3) << shrunk << " of " << cases << " texts shrank";
-}
+        if (!recording) EXPECT_EQ(kept.size(), cases);
+        // Most of the corpus shrinks: the search is what it checks.
+        EXPECT_GT(shrunk * 4, cases * 3) << shrunk << " of " << cases << " texts shrank";
+    }
+
+    static std::map<std::string, std::string> Read(const std::string& fixture) {
+        std::map<std::string, std::string> cases;
+        std::ifstream in(fixture);
+        std::string line, name;
+        while (std::getline(in, line)) {
+            if (line.rfind("case ", 0) == 0) {
+                name = line.substr(5);
+                cases[name];
+            } else if (!name.empty()) {
+                cases[name] += line + '\n';
+            }
+        }
+        return cases;
+    }
+};
+
+TEST_F(ShrunkPrint, InsertedTextsPrintAsKept) { ExpectKept(kInserted); }
+TEST_F(ShrunkPrint, VerticalTextsPrintAsKept) { ExpectKept(kVertical); }
+TEST_F(ShrunkPrint, ShrunkFixedFramesPrintAsKept) { ExpectKept(kShrinkAutoLF); }
 
 }  // namespace shrunk
 }  // namespace
