@@ -34,6 +34,10 @@ public:
             } else if (r.aggregate_name == "median") {
                 medians_[r.run_name.str()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
             }
+            // What a benchmark reports of the text it fitted, beside its time.
+            if (const auto point = r.counters.find("point");
+                point != r.counters.end() && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+                points_[r.run_type == Run::RT_Iteration ? r.benchmark_name() : r.run_name.str()] = point->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -53,6 +57,17 @@ private:
     std::map<std::string, std::pair<double, double>> times_;
     std::map<std::string, std::pair<double, double>> medians_;
     std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> rounds_;
+
+public:
+    // The size a benchmark's text was fitted at (tenths of a point), 0 when
+    // it reports none.
+    double Point(const std::string& name) const {
+        const auto it = points_.find(name);
+        return it == points_.end() ? 0 : double(it->second);
+    }
+
+private:
+    std::map<std::string, double> points_;
 };
 
 }  // namespace
@@ -69,9 +84,14 @@ int RunAgainstPeers(int argc, char** argv, const std::vector<PeerPair>& pairs) {
                 std::printf("%s: %.2f real time (below 1 is faster)\n", p.label.c_str(), ours.first / peer.first);
             continue;
         }
-        if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
-            std::printf("%s: %.2f real time, %.2f CPU time (below 1 is faster)\n", p.label.c_str(),
+        if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0) {
+            std::printf("%s: %.2f real time, %.2f CPU time (below 1 is faster)", p.label.c_str(),
                         ours.first / peer.first, ours.second / peer.second);
+            const double ourPoint = reporter.Point(p.ours), peerPoint = reporter.Point(p.peer);
+            if (ourPoint > 0 && peerPoint > 0)
+                std::printf(", fitted at %.1f pt / %.1f pt", ourPoint / 10, peerPoint / 10);
+            std::printf("\n");
+        }
     }
     benchmark::Shutdown();
     return 0;
