@@ -27,6 +27,7 @@
 #include "NCWNgx.h"
 #include "Object/NCWText.h"
 #include "PeerComparison.h"
+#include "ProcessMemory.h"
 #include "TextPeer.h"
 #include "text/TextObj.h"
 
@@ -245,6 +246,7 @@ void InsertOrReset(benchmark::State& state, bool reset) {
     long ink = 0;
     size_t lines = 0;
     int point = 0;
+    nuvexbench::ResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<std::u16string> texts = TextsOf(c);
@@ -278,6 +280,7 @@ void InsertOrReset(benchmark::State& state, bool reset) {
     state.SetLabel(c.mixture.name);
     state.counters["lines"] = double(lines);
     state.counters["point"] = double(point);
+    state.counters["peak_MiB"] = nuvexbench::StatusKiB("VmHWM") / 1024;
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
 
@@ -297,6 +300,7 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     long ink = 0;
     size_t lines = 0;
     int point = 0;
+    nuvexbench::ResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
         texts = TextsOf(c);
@@ -312,6 +316,7 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     state.SetLabel(c.mixture.name);
     state.counters["lines"] = double(lines);
     state.counters["point"] = double(point);
+    state.counters["peak_MiB"] = nuvexbench::StatusKiB("VmHWM") / 1024;
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
 
