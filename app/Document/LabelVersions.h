@@ -22,17 +22,24 @@ struct FileStamp {
 };
 
 // The copies of one label file, in a folder of the editor's own per file
-// (in the user's data folder, never beside the label). The label as opened
-// and as last saved stay while it is open and through the next opening: a
+// (in the user's data folder, never beside the label), the user's alone. The
+// label as opened stays while it is open and through the next opening: a
 // label changed by closing its window can be had back after it is reopened.
+// The label as the user last saved it (Save, Save As, the close question's
+// Save) stays until the user saves it again, whatever autosaves and closes
+// write over the file meanwhile.
 namespace LabelVersions {
 
 enum class Kind { Opened, Saved };
 
+// Copies of a label neither opened nor saved for this long, and those of a
+// label whose file is gone, are removed at start.
+constexpr int kKeptDays = 90;
+
 // The folder of a label file's copies; empty when there can be none.
 QString folder(const QString& labelPath);
 // The file was opened: a file changed since its last opening moves that
-// opening's copies back a place (the ones before go) and is kept as opened.
+// opening's copy back a place (the one before goes) and is kept as opened.
 void noteOpened(const QString& labelPath);
 // The user saved the file: it is kept as the last saved.
 void noteSaved(const QString& labelPath);
@@ -42,9 +49,12 @@ void noteSaved(const QString& labelPath);
 QByteArray contentHash(const QString& labelPath);
 // A file saved to under a new name: copies of an earlier file of that name go.
 void forget(const QString& labelPath);
+// Removes the copies of labels whose file is gone and of labels left alone
+// longer than kKeptDays, and whatever else lies in the store.
+void removeForgotten();
 // The copy Revert To offers for that kind, or none: as opened, the last
 // opening's (what closing the window saved over) before this one's; as
-// saved, this opening's last save before the last opening's.
+// saved, the last explicit save.
 std::optional<QString> copy(const QString& labelPath, Kind kind);
 // Writes `source`'s bytes over `target` in one step: either the whole copy
 // is there or the old file stays.

@@ -179,6 +179,10 @@ public:
     // save to, an empty path for "Don't Save", or none for "Cancel".
     using UntitledCloseQuestion = std::function<std::optional<QString>(QWidget*)>;
     static UntitledCloseQuestion untitledCloseQuestion;
+    // The question when a close could not write a titled label to its file:
+    // the same answers, with the file that failed.
+    using FailedCloseSaveQuestion = std::function<std::optional<QString>(QWidget*, const QString& path)>;
+    static FailedCloseSaveQuestion failedCloseSaveQuestion;
     static constexpr int kOpenErrorCode = -4;
     // The save panel of a rescued temporary database: the parent, the proposed
     // file name and the answer (none when cancelled). Tests put their own in.
@@ -385,6 +389,7 @@ private:
     void saveTempDatabaseFile(std::function<void(bool)> completion);
     void linkSavedDatabase(const QString& path);
     void writeFile(const QString& path, bool autosave, const std::function<void(bool)>& done);
+    void closeSavingInPlace(const std::function<void(bool)>& answer);
     void saveOver(const QString& path, bool autosave, const std::function<void(bool)>& done);
     // The label as the engine writes it now, by its hash; empty when it cannot
     // be written.
@@ -416,6 +421,9 @@ private:
     // the file does not have yet.
     bool changedPastHistory_ = false;
     bool editedShown_ = false;
+    // The close's own save reports a failed write by its question, not the alert.
+    bool closing_ = false;
+    bool writeFailed_ = false;
     // The label as it was last read from or written to its file (contentHash),
     // and the file as it was then.
     QByteArray cleanContent_;

@@ -20,9 +20,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 NGXDocument::DatabaseSavePanel NGXDocument::databaseSavePanel;
 NGXDocument::UntitledCloseQuestion NGXDocument::untitledCloseQuestion;
+NGXDocument::FailedCloseSaveQuestion NGXDocument::failedCloseSaveQuestion;
 NGXDocument::ExternalChangeQuestion NGXDocument::externalChangeQuestion;
 NGXDocument::RevertQuestion NGXDocument::revertQuestion;
 
@@ -53,6 +55,18 @@ void showSavePanel(QWidget* parent, const QString& proposed, std::function<void(
     panel->open();
 }
 
+// The same dialog as Save As: a name typed without the suffix is given it,
+// not written as a file the editor would not offer to open.
+std::optional<QString> askSaveAsPath(QWidget* parent) {
+    QFileDialog panel(parent, QCoreApplication::translate("NGXDocument", "Save As"));
+    FileDialogFolder::follow(panel);
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setNameFilter(QStringLiteral("Nuvex labels (*.ngx)"));
+    panel.setDefaultSuffix(QStringLiteral("ngx"));
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
+    return panel.selectedFiles().front();
+}
+
 std::optional<QString> askUntitled(QWidget* parent) {
     if (NGXDocument::untitledCloseQuestion) return NGXDocument::untitledCloseQuestion(parent);
     QMessageBox box(parent);
@@ -75,15 +89,33 @@ std::optional<QString> askUntitled(QWidget* parent) {
     const int answer = box.exec();
     if (answer == QMessageBox::Cancel) return std::nullopt;
     if (answer == QMessageBox::Discard) return QString();
-    // The same dialog as Save As: a name typed without the suffix is given
-    // it, not written as a file the editor would not offer to open.
-    QFileDialog panel(parent, QCoreApplication::translate("NGXDocument", "Save As"));
-    FileDialogFolder::follow(panel);
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setNameFilter(QStringLiteral("Nuvex labels (*.ngx)"));
-    panel.setDefaultSuffix(QStringLiteral("ngx"));
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
-    return panel.selectedFiles().front();
+    return askSaveAsPath(parent);
+}
+
+std::optional<QString> askAfterFailedCloseSave(QWidget* parent, const QString& path) {
+    if (NGXDocument::failedCloseSaveQuestion) return NGXDocument::failedCloseSaveQuestion(parent, path);
+    QMessageBox box(parent);
+    const QString name = alertTitle(parent);
+    box.setWindowTitle(name);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QCoreApplication::translate("NGXDocument", "The label “%1” could not be saved.").arg(name));
+    box.setInformativeText(path + QStringLiteral("\n\n") +
+                           QCoreApplication::translate("NGXDocument",
+                                                       "Save it under another name, or close it without saving "
+                                                       "your changes?"));
+    QPushButton* saveAs =
+        box.addButton(QCoreApplication::translate("NGXDocument", "&Save As…"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QCoreApplication::translate("NGXDocument", "Do&n't Save"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("NGXDocument", "&Cancel"), QMessageBox::RejectRole);
+    // Nothing is lost by the default.
+    box.setDefaultButton(saveAs);
+    box.setEscapeButton(cancel);
+    WindowPlacement::fitTitle(box);
+    box.exec();
+    if (box.clickedButton() == discard) return QString();
+    if (box.clickedButton() != saveAs) return std::nullopt;
+    return askSaveAsPath(parent);
 }
 
 NGXDocument::ExternalChangeAnswer askExternalChange(QWidget* parent, const QString& path) {
@@ -214,10 +246,11 @@ void NGXDocument::writeFile(const QString& path, bool autosave, const std::funct
             LabelVersions::noteSaved(path);
             emit savedAs(path);
         }
-    } else {
+    } else if (!closing_) {
         DocumentAlerts::show(window_, QCoreApplication::translate("NGXDocument", "The label could not be saved.") +
                                           QStringLiteral("\n") + path);
     }
+    writeFailed_ = !ok;
     if (done) done(ok);
 }
 
@@ -225,7 +258,7 @@ void NGXDocument::canClose(std::function<void(bool)> answer) {
     auto closeQuestion = [this, answer] {
         autosaveTimer_.stop();
         if (!isDocumentEdited()) return answer(true);
-        if (!fileURL_.isEmpty()) return save(fileURL_, true, answer);
+        if (!fileURL_.isEmpty()) return closeSavingInPlace(answer);
         const std::optional<QString> target = askUntitled(window_);
         if (!target) return answer(false);
         if (target->isEmpty()) return answer(true);
@@ -239,6 +272,26 @@ void NGXDocument::canClose(std::function<void(bool)> answer) {
         return;
     }
     closeQuestion();
+}
+
+void NGXDocument::closeSavingInPlace(const std::function<void(bool)>& answer) {
+    // A label whose file can no longer be written (its folder gone read-only,
+    // its drive pulled) would otherwise hold its window, and Quit, for good:
+    // the user chooses another file or to let the changes go. A save the user
+    // cancelled (another program's write) keeps the window as it is.
+    const QString path = fileURL_;
+    writeFailed_ = false;
+    bool saved = false;
+    {
+        const QScopedValueRollback<bool> quiet(closing_, true);
+        save(path, true, [&saved](bool ok) { saved = ok; });
+    }
+    if (saved) return answer(true);
+    if (!writeFailed_) return answer(false);
+    const std::optional<QString> target = askAfterFailedCloseSave(window_, path);
+    if (!target) return answer(false);
+    if (target->isEmpty()) return answer(true);
+    save(*target, false, answer);
 }
 
 void NGXDocument::saveTempDatabaseFile(std::function<void(bool)> completion) {

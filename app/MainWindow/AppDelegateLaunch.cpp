@@ -6,6 +6,7 @@
 #include "FileDialogFolder.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/DocumentController.h"
+#include "Document/LabelVersions.h"
 #include "Document/NGXDocument.h"
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
@@ -139,6 +140,9 @@ void AppDelegate::applicationWillFinishLaunching() {
         const std::string prefix = appID().toStdString() + ".";
         AfterFirstExpose::run(
             [prefix] { QThreadPool::globalInstance()->start([prefix] { NCWNgx::removeAbandonedTemporaryFolders(prefix); }); });
+        // Before any label is opened, so that none of the copies it is
+        // about to keep is taken.
+        LabelVersions::removeForgotten();
     }
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();

@@ -3,11 +3,16 @@
 // changed, and Revert To gives back the label as opened and as last saved.
 #include "DocumentTestSupport.h"
 
+#include "AppDelegate.h"
+
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utime.h>
+
+#include <ctime>
 
 using namespace doc_test;
 
@@ -23,6 +28,28 @@ void dateBack(const QString& path) {
 bool writtenSinceDatedBack(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_mtime != kLongAgo;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+bool isLink(const QString& path) {
+    return S_ISLNK(modeOf(path));
+}
+// Dates a file `days` back.
+void ageBy(const QString& path, int days) {
+    const time_t then = ::time(nullptr) - time_t(days) * 24 * 60 * 60;
+    const struct timespec times[2] = {{then, 0}, {then, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// The number of objects of the label a file holds, as it opens; none when
+// it does not open.
+std::optional<size_t> objectsIn(const QString& label) {
+    NGXDocument reread;
+    if (!reread.openNgxFile(label, false)) return std::nullopt;
+    return reread.allObjects(false).size();
 }
 
 bool addRect(NGXDocument& d) {
@@ -123,9 +150,7 @@ TEST_F(FileVersionsTest, AnotherProgramsWriteIsAskedAboutBeforeAnySaveGoesOverIt
         EXPECT_EQ(asked, QStringList{label});
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(a->isDocumentEdited(), c.editedAfter);
-        NGXDocument reread;
-        ASSERT_TRUE(reread.openNgxFile(label, false));
-        EXPECT_EQ(reread.allObjects(false).size(), c.objectsOnDisk);
+        EXPECT_EQ(objectsIn(label), std::optional<size_t>(c.objectsOnDisk));
         if (c.answer != Answer::SaveAnyway) {
             EXPECT_EQ(readFile(label), theirs);
         }
@@ -230,9 +255,7 @@ TEST_F(FileVersionsTest, ALabelIsWrittenOnlyWhenItChanged) {
     doc->edit(addEllipse);
     EXPECT_TRUE(close(*doc));
     EXPECT_TRUE(writtenSinceDatedBack(label));
-    NGXDocument reread;
-    ASSERT_TRUE(reread.openNgxFile(label, false));
-    EXPECT_EQ(reread.allObjects(false).size(), 4u);
+    EXPECT_EQ(objectsIn(label), std::optional<size_t>(4u));
 }
 
 // The label as opened and as last saved outlive the window that changed it
@@ -295,8 +318,9 @@ TEST_F(FileVersionsTest, RevertToGivesBackTheLabelAsOpenedAndAsSavedAfterItsWind
         EXPECT_EQ(doc->allObjects(false).size(), 2u);
     }
 
-    // One opening later, with the file changed again, the first copies are
-    // gone: the label as opened is the one of the last opening.
+    // One opening later, with the file changed again, the first copy as
+    // opened is gone: the label as opened is the one of the last opening.
+    // The last save stays until the user saves again.
     {
         auto doc = open(label);
         doc->edit(addRect);
@@ -307,7 +331,8 @@ TEST_F(FileVersionsTest, RevertToGivesBackTheLabelAsOpenedAndAsSavedAfterItsWind
         const std::optional<QString> copy = doc->revertCopy(LabelVersions::Kind::Opened);
         ASSERT_TRUE(copy);
         EXPECT_EQ(readFile(*copy), asSaved);
-        EXPECT_FALSE(doc->revertCopy(LabelVersions::Kind::Saved));
+        ASSERT_TRUE(doc->revertCopy(LabelVersions::Kind::Saved));
+        EXPECT_EQ(readFile(*doc->revertCopy(LabelVersions::Kind::Saved)), asSaved);
     }
     // Another label saved under the name keeps none of them.
     NGXDocument other;
@@ -318,6 +343,260 @@ TEST_F(FileVersionsTest, RevertToGivesBackTheLabelAsOpenedAndAsSavedAfterItsWind
     EXPECT_FALSE(other.revertCopy(LabelVersions::Kind::Opened));
     ASSERT_TRUE(other.revertCopy(LabelVersions::Kind::Saved));
     EXPECT_EQ(readFile(*other.revertCopy(LabelVersions::Kind::Saved)), readFile(label));
+}
+
+// A label opened through a symbolic link is saved into the file the link
+// names, by Save and by closing, and its copies are that file's.
+TEST_F(FileVersionsTest, ALabelOpenedThroughALinkIsSavedIntoTheFileItNames) {
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("labels"))));
+    const QString file = makeLabel(QStringLiteral("labels/shelf.ngx"), 1);
+    const QString link = path(QStringLiteral("shelf.ngx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("labels/shelf.ngx"), link));
+    EXPECT_EQ(LabelVersions::folder(link), LabelVersions::folder(file));
+    auto doc = open(link);
+    doc->edit(addRect);
+    doc->saveDocument();
+    EXPECT_TRUE(isLink(link));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(file).absoluteFilePath());
+    const QByteArray saved = readFile(file);
+    ASSERT_TRUE(doc->revertCopy(LabelVersions::Kind::Saved));
+    EXPECT_EQ(readFile(*doc->revertCopy(LabelVersions::Kind::Saved)), saved);
+    doc->edit(addEllipse);
+    EXPECT_TRUE(close(*doc));
+    EXPECT_TRUE(isLink(link));
+    EXPECT_EQ(objectsIn(file), std::optional<size_t>(3u));
+    EXPECT_EQ(QDir(path(QStringLiteral("labels"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("shelf.ngx")});
+}
+
+// What the user saved stays the way back through every close that saves in
+// place and every restart between, until the user saves again.
+TEST_F(FileVersionsTest, TheLastExplicitSaveOutlivesClosesAndRestartsUntilTheNextSave) {
+    const QString label = makeLabel(QStringLiteral("kept.ngx"), 1);
+    NGXDocument::revertQuestion = [](QWidget*, LabelVersions::Kind) { return true; };
+    // A restart: every window gone, the start's clearing of the store, the
+    // label opened again.
+    auto restart = [&] {
+        LabelVersions::removeForgotten();
+        return open(label);
+    };
+    QByteArray asSaved;
+    {
+        auto doc = open(label);
+        doc->edit(addEllipse);
+        doc->saveDocument();
+        asSaved = readFile(label);
+        EXPECT_TRUE(close(*doc));
+    }
+    // Changed twice and saved in place by closing, each time after a restart.
+    for (int i = 0; i < 2; ++i) {
+        auto doc = restart();
+        doc->edit(addRect);
+        EXPECT_TRUE(close(*doc));
+        ASSERT_NE(readFile(label), asSaved);
+    }
+    {
+        auto doc = restart();
+        const std::optional<QString> saved = doc->revertCopy(LabelVersions::Kind::Saved);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(readFile(*saved), asSaved);
+        ASSERT_TRUE(doc->revertTo(LabelVersions::Kind::Saved));
+        EXPECT_EQ(readFile(label), asSaved);
+        EXPECT_EQ(doc->allObjects(false).size(), 2u);
+    }
+    // The next save replaces it, and nothing else does.
+    QByteArray next;
+    {
+        auto doc = restart();
+        doc->edit(addRect);
+        doc->saveDocument();
+        next = readFile(label);
+        doc->edit(addRect);
+        EXPECT_TRUE(close(*doc));
+    }
+    auto doc = restart();
+    ASSERT_TRUE(doc->revertCopy(LabelVersions::Kind::Saved));
+    EXPECT_EQ(readFile(*doc->revertCopy(LabelVersions::Kind::Saved)), next);
+}
+
+// Every copy is the user's alone: the folders 0700 and the files 0600,
+// whether the label was only saved, only opened, or left so by an earlier
+// editor.
+TEST_F(FileVersionsTest, TheCopiesAreTheUsersAlone) {
+    const QString store =
+        path(QStringLiteral("data")) + u'/' + AppDelegate::appID() + QStringLiteral("/Versions");
+    auto expectPrivate = [&](const QString& label, const QStringList& files) {
+        const QString folder = LabelVersions::folder(label);
+        EXPECT_EQ(modeOf(store) & 07777, 0700u);
+        EXPECT_EQ(modeOf(folder) & 07777, 0700u);
+        for (const QString& f : files) {
+            SCOPED_TRACE(f.toStdString());
+            const mode_t mode = modeOf(folder + u'/' + f);
+            EXPECT_TRUE(S_ISREG(mode));
+            EXPECT_EQ(mode & 07777, 0600u);
+        }
+    };
+    {
+        SCOPED_TRACE("saved, never reopened");
+        NGXDocument doc;
+        doc.createRectObject();
+        bool saved = false;
+        doc.save(path(QStringLiteral("new.ngx")), false, [&](bool ok) { saved = ok; });
+        ASSERT_TRUE(saved);
+        expectPrivate(path(QStringLiteral("new.ngx")),
+                      {QStringLiteral("saved.ngx"), QStringLiteral("label.txt")});
+    }
+    {
+        SCOPED_TRACE("opened");
+        const QString label = makeLabel(QStringLiteral("opened.ngx"), 1);
+        open(label);
+        expectPrivate(label, {QStringLiteral("opened.ngx"), QStringLiteral("label.txt")});
+    }
+    {
+        SCOPED_TRACE("left open to others");
+        const QString label = makeLabel(QStringLiteral("old.ngx"), 1);
+        open(label);
+        const QString folder = LabelVersions::folder(label);
+        ::chmod(QFile::encodeName(store).constData(), 0755);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ::chmod(QFile::encodeName(folder + QStringLiteral("/opened.ngx")).constData(), 0644);
+        open(label);  // unchanged: the copy stays as it is, but the user's alone
+        expectPrivate(label, {QStringLiteral("opened.ngx"), QStringLiteral("label.txt")});
+    }
+}
+
+// A link planted in the store is never followed: not by a save or an
+// opening that keeps a copy, nor by the removal of copies.
+TEST_F(FileVersionsTest, NoLinkPlantedInTheStoreIsFollowed) {
+    const QString label = makeLabel(QStringLiteral("planted.ngx"), 2);
+    const QString store =
+        path(QStringLiteral("data")) + u'/' + AppDelegate::appID() + QStringLiteral("/Versions");
+    const QString folder = LabelVersions::folder(label);
+    struct Case {
+        const char* what;
+        QString at;     // where the link stands
+        bool toFolder;  // it names a folder (else a file)
+        bool save;      // kept by a save (else by an opening)
+    };
+    const QString saved = folder + QStringLiteral("/saved.ngx");
+    const QString opened = folder + QStringLiteral("/opened.ngx");
+    const QString note = folder + QStringLiteral("/label.txt");
+    const Case cases[] = {
+        {"saved.ngx, on a save", saved, false, true},
+        {"opened.ngx, on an opening", opened, false, false},
+        {"label.txt, on a save", note, false, true},
+        {"the label's folder, on a save", folder, true, true},
+        {"the label's folder, on an opening", folder, true, false},
+        {"the store, on a save", store, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path(QStringLiteral("data"))).removeRecursively();
+        QDir(path(QStringLiteral("elsewhere"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+        ::chmod(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(), 0755);
+        const QString victim = writeFile(path(QStringLiteral("elsewhere/victim")), "the user's other file");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.at).path()));
+        ASSERT_TRUE(QFile::link(c.toFolder ? path(QStringLiteral("elsewhere")) : victim, c.at));
+        if (c.save) {
+            auto doc = open(label);
+            doc->saveDocument();
+        } else {
+            open(label);
+        }
+        EXPECT_EQ(readFile(victim), "the user's other file");
+        EXPECT_EQ(modeOf(path(QStringLiteral("elsewhere"))) & 07777, 0755u);
+        EXPECT_EQ(QDir(path(QStringLiteral("elsewhere")))
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                  QStringList{QStringLiteral("victim")});
+        EXPECT_FALSE(isLink(c.at));
+        EXPECT_FALSE(isLink(folder));
+        const std::optional<QString> copy =
+            LabelVersions::copy(label, c.save ? LabelVersions::Kind::Saved : LabelVersions::Kind::Opened);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(readFile(*copy), readFile(label));
+    }
+    // A copy that is a link is none, and the removals take the links only.
+    QDir(folder).removeRecursively();
+    const QString victim = path(QStringLiteral("elsewhere/victim"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(victim, saved));
+    EXPECT_FALSE(LabelVersions::copy(label, LabelVersions::Kind::Saved));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), folder));
+    EXPECT_FALSE(LabelVersions::copy(label, LabelVersions::Kind::Saved));
+    LabelVersions::forget(label);
+    EXPECT_FALSE(QFileInfo::exists(folder) || isLink(folder));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), folder));
+    LabelVersions::removeForgotten();
+    EXPECT_FALSE(QFileInfo::exists(folder) || isLink(folder));
+    EXPECT_EQ(readFile(victim), "the user's other file");
+}
+
+// The store keeps the copies of labels in use and removes the others at
+// start: those whose file is gone and those left alone too long.
+TEST_F(FileVersionsTest, TheStoreRemovesTheCopiesOfLabelsGoneOrLongUnused) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& label)> after;  // done to the label saved
+        bool kept;
+    };
+    auto ageFolder = [](const QString& label, int days) {
+        const QString folder = LabelVersions::folder(label);
+        for (const QString& f : QDir(folder).entryList(QDir::Files)) ageBy(folder + u'/' + f, days);
+    };
+    const Case cases[] = {
+        {"in use", [](const QString&) {}, true},
+        {"its file deleted", [](const QString& l) { QFile::remove(l); }, false},
+        {"its file replaced by a dangling link",
+         [](const QString& l) {
+             QFile::remove(l);
+             QFile::link(l + QStringLiteral(".gone"), l);
+         },
+         false},
+        {"its folder gone, as on a drive not mounted",
+         [](const QString& l) { QDir(QFileInfo(l).path()).removeRecursively(); }, true},
+        {"its folder gone and long unused",
+         [&](const QString& l) {
+             ageFolder(l, LabelVersions::kKeptDays + 1);
+             QDir(QFileInfo(l).path()).removeRecursively();
+         },
+         false},
+        {"unused a little less long", [&](const QString& l) { ageFolder(l, LabelVersions::kKeptDays - 1); },
+         true},
+        {"unused longer", [&](const QString& l) { ageFolder(l, LabelVersions::kKeptDays + 1); }, false},
+        {"unused longer but opened since",
+         [&](const QString& l) {
+             ageFolder(l, LabelVersions::kKeptDays + 1);
+             LabelVersions::noteOpened(l);
+         },
+         true},
+        {"noted by an earlier editor without its path, recent",
+         [](const QString& l) { QFile::remove(LabelVersions::folder(l) + QStringLiteral("/label.txt")); },
+         true},
+    };
+    int n = 0;
+    QStringList folders;
+    for (const Case& c : cases) {
+        const QString dir = path(QStringLiteral("labels%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString label = dir + QStringLiteral("/label.ngx");
+        NGXDocument doc;
+        doc.createRectObject();
+        bool saved = false;
+        doc.save(label, false, [&](bool ok) { saved = ok; });
+        ASSERT_TRUE(saved);
+        folders << LabelVersions::folder(label);
+        c.after(label);
+    }
+    const QString store = QFileInfo(folders.front()).path();
+    const QString stray = writeFile(store + QStringLiteral("/stray"), "not a folder of copies");
+    LabelVersions::removeForgotten();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(QFileInfo(folders[int(i)]).isDir(), cases[i].kept);
+    }
+    EXPECT_FALSE(QFileInfo::exists(stray));
 }
 
 }  // namespace

@@ -103,6 +103,79 @@ TEST_F(SaveTest, ATitledChangedDocumentIsWrittenWhenItsWindowCloses) {
     NGXDocument::untitledCloseQuestion = {};
 }
 
+TEST_F(SaveTest, AClosingLabelWhoseFileCannotBeWrittenAsksWhereToSaveItInstead) {
+    const QString folder = path(QStringLiteral("shelf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString label = QDir(folder).filePath(QStringLiteral("label.ngx"));
+    struct Case {
+        const char* name;
+        std::optional<QString> answer;  // a path to save to, "" for Don't Save, none for Cancel
+        bool closes;
+    };
+    const QString elsewhere = path(QStringLiteral("elsewhere.ngx"));
+    const Case cases[] = {
+        {"Cancel", std::nullopt, false},
+        {"Don't Save", QString(), true},
+        {"Save As", elsewhere, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(label);
+        QFile::remove(elsewhere);
+        Alerts alerts;
+        NGXDocument doc;
+        doc.createRectObject();
+        bool saved = false;
+        doc.save(label, false, [&](bool ok) { saved = ok; });
+        ASSERT_TRUE(saved);
+        const QByteArray before = readFile(label);
+        doc.edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
+        QStringList asked;
+        NGXDocument::failedCloseSaveQuestion = [&](QWidget*, const QString& failed) {
+            asked << failed;
+            return c.answer;
+        };
+        bool may = !c.closes;
+        {
+            ReadOnlyFolder readOnly(folder);
+            if (!readOnly.ok()) {
+                NGXDocument::failedCloseSaveQuestion = {};
+                GTEST_SKIP() << "cannot make a read-only folder here";
+            }
+            doc.canClose([&](bool ok) { may = ok; });
+        }
+        NGXDocument::failedCloseSaveQuestion = {};
+        EXPECT_EQ(asked, QStringList{label});
+        EXPECT_EQ(may, c.closes);
+        // The question says it all: no second alert about the same write.
+        EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(u'|').toStdString();
+        EXPECT_EQ(readFile(label), before);
+        EXPECT_EQ(doc.isDocumentEdited(), !c.answer || c.answer->isEmpty());
+        if (c.answer && !c.answer->isEmpty()) {
+            NGXDocument reread;
+            ASSERT_TRUE(reread.openNgxFile(*c.answer, false));
+            EXPECT_EQ(reread.allObjects(false).size(), 2u);
+        }
+    }
+
+    // A label whose file takes the write closes without a question.
+    NGXDocument doc;
+    bool saved = false;
+    doc.save(label, false, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    bool askedAtAll = false;
+    NGXDocument::failedCloseSaveQuestion = [&](QWidget*, const QString&) {
+        askedAtAll = true;
+        return std::optional<QString>();
+    };
+    bool may = false;
+    doc.canClose([&](bool ok) { may = ok; });
+    NGXDocument::failedCloseSaveQuestion = {};
+    EXPECT_TRUE(may);
+    EXPECT_FALSE(askedAtAll);
+}
+
 TEST_F(SaveTest, TheCloseQuestionHasAnAltKeyForEachAnswer) {
     NGXDocument untitled;
     untitled.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });

@@ -3,8 +3,9 @@
 window title's mark of unsaved changes, Save As and the chooser's Recent
 after a restart, a pasted spreadsheet's temporary database at Save As,
 Help on a desktop that cannot open the help page, File > Revert To after a
-close saved the label in place, two editors on one label, and a label left
-unwritten when nothing changed.
+close saved the label in place, two editors on one label, a label left
+unwritten when nothing changed, and the last saved version kept through a
+close that saved in place and the restarts around it.
 
     files_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -115,14 +116,36 @@ def files_revert_to(j, version):
                 return found
         return None
 
-    s = j.step(f"Revert To offers the {version}", item)
-    box = item(s)
+    def enabled(s):
+        # Its caption dark: a greyed item does nothing when clicked.
+        found = item(s)
+        if not found:
+            return None
+        darkest = min(sum(p) / 765 for row in s.pixels(found[1:]) for p in row)
+        return found if darkest < 0.3 else None
+
+    s = j.step(f"Revert To offers the {version}, enabled", enabled)
+    box = enabled(s)
     j.click(box[1] + box[3] / 2, box[2] + box[4] / 2)
     when = "opened" if "Opened" in version else "saved"
     s = j.step(f"the revert to the label as last {when} is asked first",
                lambda s: s.has(f"as it was last {when}") and s.has("cannot be undone") and s.has("Cancel"))
     files_button(j, s, "Revert")
     j.step("the question closes", lambda s: not s.has("cannot be undone"))
+
+
+def files_saved_in_place(j, saved, word, keys, title):
+    """Adds the text `word` to the label `saved` in the editor's only
+    window, ends the editor by `keys`, which saves the label in place, and
+    starts it again on the label, whose window is titled `title`."""
+    before = files_read(saved)
+    files_add_text(j, word)
+    j.key(keys)
+    j.wait(f"{keys} saves the label in place and the editor ends", lambda: j.editor.poll() is not None, 30)
+    if files_read(saved) == before:
+        raise journey.JourneyFailed(f"ending the editor by {keys} with the changed label did not save it in place")
+    j.start_editor(saved)
+    files_title_is(j, "names the label opened again", lambda t: t.startswith(title) and "*" not in t)
 
 
 def files_versions_and_two_editors(j, saved):
@@ -133,13 +156,7 @@ def files_versions_and_two_editors(j, saved):
     wrote. Then two editors on it (files_two_editors)."""
     as_opened = files_read(saved)
     files_clear_label(j)
-    files_add_text(j, "SCRATCH")
-    j.key("ctrl+w")
-    j.wait("Ctrl+W saves the label in place and the editor ends", lambda: j.editor.poll() is not None, 30)
-    if files_read(saved) == as_opened:
-        raise journey.JourneyFailed("closing the changed label did not save it in place")
-    j.start_editor(saved)
-    files_title_is(j, "names the label opened again", lambda t: t.startswith("seams") and "*" not in t)
+    files_saved_in_place(j, saved, "SCRATCH", "ctrl+w", "seams")
     j.step("the label opened again shows the text saved by closing", lambda s: "SCRATCH" in files_label_text(s))
     files_revert_to(j, "Last Opened Version")
     j.step("reverted, the label shows SEAMS again, no SCRATCH",
@@ -379,7 +396,41 @@ def label_files_and_help(j):
         spreadsheet.close()
 
 
-JOURNEYS = [label_files_and_help]
+def files_saved_version_after_restarts(j):
+    """A new label saved with Ctrl+S, the editor quit; started again on the
+    label, a text added and the editor quit, which saves the label in place;
+    started once more, File > Revert To > Last Saved Version is there to
+    choose and gives back the file Ctrl+S wrote, byte for byte."""
+    saved = os.path.join(j.documents, "kept.ngx")
+    j.start_editor()
+    journeys.accept_licence(j)
+    journeys.new_label(j)
+    files_add_text(j, "KEPT")
+    j.save_new(saved)
+    files_title_is(j, "names the saved label without a mark", lambda t: t.startswith("kept") and "*" not in t)
+    as_saved = files_read(saved)
+    j.key("ctrl+q")
+    j.wait("Quit ends the editor without a question", lambda: j.editor.poll() is not None, 30)
+
+    j.start_editor(saved)
+    files_title_is(j, "names the label opened after a restart", lambda t: t.startswith("kept") and "*" not in t)
+    j.step("the label opened after a restart shows KEPT", lambda s: "KEPT" in files_label_text(s))
+    files_saved_in_place(j, saved, "NEW", "ctrl+q", "kept")
+    # Zoomed out, the texts side by side stay inside the view.
+    j.key("ctrl+minus")
+    j.step("the label shows the text saved by quitting",
+           lambda s: "NEW" in files_label_text(s) and "KEPT" in files_label_text(s))
+    files_revert_to(j, "Last Saved Version")
+    j.step("reverted, the label shows KEPT and no NEW",
+           lambda s: "KEPT" in files_label_text(s) and "NEW" not in files_label_text(s))
+    files_title_is(j, "shows the reverted label without a mark", lambda t: t.startswith("kept") and "*" not in t)
+    if files_read(saved) != as_saved:
+        raise journey.JourneyFailed("the file reverted to the last saved version is not the file Ctrl+S wrote")
+    j.key("ctrl+q")
+    j.wait("the editor ends", lambda: j.editor.poll() is not None, 30)
+
+
+JOURNEYS = [label_files_and_help, files_saved_version_after_restarts]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -74,11 +74,6 @@ public:
     static CPoint TurnAbout(CPoint point, const CRect& rect, int degrees);
     static void SetScriptAnalysis(tag_SCRIPT_ANALYSIS* analysis, const std::u16string& text, uint8_t charSet);
     static bool ChangeMultiByte(std::u16string& text);
-    // Whether a date or time in this font takes full-width digits: only in
-    // vertical writing, where they stand upright like the rest of the
-    // column. Along a line each would fill a square cell, and a date would
-    // read "2 0 2 6 / 1 2 / 1 9".
-    static bool TakesFullWidthDigits(CNxFontInfo& font, bool vertical) { return vertical && font.IsMBFont(); }
 
     // ---- month calendars ----
     void CalendarPaint(NxCanvas* canvas, CNxFontInfo& font, CRect rect, INxObj::DrawFlag flags, int monthOffset);

@@ -312,7 +312,7 @@ int64_t CDateTimeObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out
 
 void CDateTimeObj::Measure(CNxFontInfo& font, int& along, int& across) {
     std::u16string text = FormattedText();
-    if (CDateTimeDraw::TakesFullWidthDigits(font, m_DateTimeDraw.m_bVertical)) CDateTimeDraw::ChangeMultiByte(text);
+    if (font.IsMBFont()) CDateTimeDraw::ChangeMultiByte(text);
     CNxString run(&font);
     run.SetFontOrient(m_DateTimeDraw.m_bVertical);
     run.m_nTextAlign = 6;

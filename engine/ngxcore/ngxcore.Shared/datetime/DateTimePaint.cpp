@@ -94,7 +94,7 @@ void CDateTimeDraw::TimePaint(NxCanvas* canvas, CNxFontInfo& font, CRect rect, I
 void CDateTimeDraw::TextOutDateTime(NxCanvas* canvas, CNxFontInfo& font, CSize size, CPoint& point,
                                     std::u16string text, CRect rect, INxObj::DrawFlag flags) {
     if (!canvas || size.cy == 0 || text.empty()) return;
-    if (TakesFullWidthDigits(font, m_bVertical)) ChangeMultiByte(text);
+    if (font.IsMBFont()) ChangeMultiByte(text);
     const CRect r1 = RotateRect(rect, 1);
     const int level = canvas->SaveCanvas();
     if (m_bAspectNormal) font.elfLogFont.lfWidth = 0;

@@ -160,6 +160,24 @@ bool MakeHeldPartial(const std::string& folder, const std::string& pattern, std:
     return false;
 }
 
+// The file a save writes: a document reached through a symbolic link is the
+// file the link names (through every link of a chain), and the link stays.
+// Empty for a chain that does not end.
+std::string LinkedFile(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
+        std::string next(target.data(), static_cast<size_t>(n));
+        const auto slash = path.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+        path = next;
+    }
+    return {};
+}
+
 void SyncFolder(const std::string& folder) {
     FdCloser d{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd >= 0) fsync(d.fd);
@@ -174,7 +192,9 @@ struct UnzCloser {
 
 }  // namespace
 
-bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files) {
+bool WritePackageZip(const std::string& documentPath, const std::list<std::string>& files) {
+    if (documentPath.empty()) return false;
+    const std::string archivePath = LinkedFile(documentPath);
     if (archivePath.empty()) return false;
     const auto slash = archivePath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : archivePath.substr(0, slash + 1);

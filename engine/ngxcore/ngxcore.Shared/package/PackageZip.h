@@ -20,7 +20,9 @@ struct PackageZipLimits {
 // be written, fails the whole write. The archive is written beside its final
 // path, synced to disk and renamed into place only when every entry was
 // written, so a failed save leaves an existing file untouched; what a killed
-// save left beside the same path is removed when the next write starts.
+// save left beside the same path is removed when the next write starts. A
+// path that is a symbolic link writes the file it names, in that file's
+// folder, and leaves the link as it was.
 bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files);
 
 // Unpacks every entry into folder (ending in "/") and lists the entry names.

@@ -30,10 +30,25 @@ int64_t AutomaticBudget(const AztecParam& p) {
     return 12 * int64_t{AztecDataCodewords(p.eccPercent, 19968 / 12)};
 }
 
+// Data codewords the current pattern takes at w bits: under the header's own
+// count letter, or the most under any count letter of a set.
+int MemberCodewords(AztecParam& p, AztecWork& w, int bits, bool anyCount) {
+    if (!anyCount) return AztecStuffedCodewords(p, w, bits);
+    char& letter = w.header[w.headerLetter + 1];
+    const char own = letter;
+    int most = 0;
+    for (char c = 'B'; c <= 'A' + kMaxSetSymbols - 1; ++c) {
+        letter = c;
+        most = std::max(most, AztecStuffedCodewords(p, w, bits));
+    }
+    letter = own;
+    return most;
+}
+
 // One set member's search. The search counts bits before stuffing; when the
 // stuffed codewords would pass what the symbol may hold, the member gets a
-// smaller budget and so less data.
-int64_t MemberSearch(AztecParam& p, AztecWork& w, int64_t budget, int layers) {
+// smaller budget and so less data. used receives the budget it ended with.
+int64_t MemberSearch(AztecParam& p, AztecWork& w, int64_t budget, int layers, bool anyCount, int64_t& used) {
     const bool compact = Compact(p);
     const int bits = CodewordSize[layers - 1];
     const int limit = AztecDataLimit(compact, layers, p.eccPercent);
@@ -43,9 +58,10 @@ int64_t MemberSearch(AztecParam& p, AztecWork& w, int64_t budget, int layers) {
         if (const int64_t r = AztecCode_BestPattern(p, w, budget); r < 0) return r;
         const int64_t after = w.readPos;
         w.readPos = at;
-        const int stuffed = AztecStuffedCodewords(p, w, bits);
+        const int stuffed = MemberCodewords(p, w, bits, anyCount);
         if (stuffed <= limit || after == at) {
             w.readPos = after;
+            used = budget;
             return 0;
         }
         w.reachedEnd = end;
@@ -58,26 +74,59 @@ std::string IdPart(const AztecParam& p) {
     return std::string(" ") + p.messageId + " ";
 }
 
-// Runs member searches from the start until the data is read. Returns 0
-// with count set, 1 when maxCount symbols do not hold the data or a symbol
-// takes nothing, or a negative error.
+// Runs member searches from the start until the data is read, each member
+// with the header it will carry: its own position letter and the count
+// letter of a set of `assumed` symbols (with anyCount, shares that hold under
+// every count letter). Each member's budget goes to the work area, so that
+// the symbols later take exactly the planned shares. Returns 0 with count
+// set, 1 when maxCount symbols do not hold the data or a symbol takes
+// nothing, or a negative error.
 int64_t CountSymbols(AztecParam& p, AztecWork& w, int layers, int64_t budget, int64_t maxCount,
-                     int64_t& count, bool& firstEmpty) {
+                     int64_t assumed, bool anyCount, int64_t& count, bool& firstEmpty) {
     w.readPos = 0;
     w.reachedEnd = false;
+    w.memberBudgets.clear();
     count = 0;
     firstEmpty = false;
     while (w.readPos < p.length) {
         if (count >= maxCount) return 1;
+        w.header[w.headerLetter] = static_cast<char>('A' + count);
+        w.header[w.headerLetter + 1] = static_cast<char>('A' + assumed - 1);
         const int64_t before = w.readPos;
-        if (const int64_t r = MemberSearch(p, w, budget, layers); r < 0) return r;
+        int64_t used = budget;
+        if (const int64_t r = MemberSearch(p, w, budget, layers, anyCount, used); r < 0) return r;
         if (w.readPos == before) {
             firstEmpty = count == 0;
             return 1;
         }
+        w.memberBudgets.push_back(used);
         ++count;
     }
     return 0;
+}
+
+// The letters cost the same, but not the stuffing bits they cause, and those
+// decide how much a member may take: shares planned under other letters than
+// the members carry can leave the last symbol short after the first ones are
+// made. So the set is planned under its own count letter until the count it
+// assumes is the count that comes out. Where the counts go round in a circle
+// (under "B" the data needs three symbols, under "C" two), the shares are
+// planned to hold under any count letter, which makes the count stable.
+// Returns as CountSymbols.
+int64_t PlanMembers(AztecParam& p, AztecWork& w, const std::string& id, int layers, int64_t budget,
+                    int64_t& count, bool& firstEmpty) {
+    w.header = id + "AA";
+    w.headerLetter = id.size();
+    uint32_t tried = 0;
+    for (int64_t assumed = 1;;) {
+        const int64_t r =
+            CountSymbols(p, w, layers, budget, kMaxSetSymbols, assumed, false, count, firstEmpty);
+        if (r != 0 || count == assumed || count == 1) return r;
+        tried |= uint32_t{1} << assumed;
+        if (tried & (uint32_t{1} << count)) break;
+        assumed = count;
+    }
+    return CountSymbols(p, w, layers, budget, kMaxSetSymbols, 2, true, count, firstEmpty);
 }
 
 int64_t PlanSet(AztecParam& p, AztecWork& w) {
@@ -96,18 +145,18 @@ int64_t PlanSet(AztecParam& p, AztecWork& w) {
         if (layers < 1 || layers > MaxLayers(compact)) return kAzBadSetting;
         w.setLayers = layers;
         w.budget = AztecLayerBudget(compact, layers, p.eccPercent);
-        w.header = id + "AA";
-        const int64_t r = CountSymbols(p, w, layers, w.budget, limit, count, firstEmpty);
+        if (limit < 1) return overflow;
+        const int64_t r = PlanMembers(p, w, id, layers, w.budget, count, firstEmpty);
         if (r < 0) return -r;
         if (r > 0) return firstEmpty ? kAzTooManySymbols : overflow;
+        if (count > limit) return overflow;
     } else {
         if (p.model != 0 && p.model != 1) return kAzOverSymbolLimit;
         const int first = compact ? 1 : 4;
         bool found = false;
         for (int layers = first; layers <= MaxLayers(compact) && !found; ++layers) {
-            w.header = id + "AA";
             const int64_t budget = AztecLayerBudget(compact, layers, p.eccPercent);
-            const int64_t r = CountSymbols(p, w, layers, budget, kMaxSetSymbols, count, firstEmpty);
+            const int64_t r = PlanMembers(p, w, id, layers, budget, count, firstEmpty);
             if (r < 0) return -r;
             if (r == 0 && count <= limit) {
                 found = true;
@@ -179,18 +228,24 @@ int16_t* Encode(AztecParam& p) {
 
     const bool member = InSet(p);
     if (member) {
+        const int64_t at = w.readPos;
         if (p.appendMode == 1 && p.layers == 0 && p.symbolIndex == p.symbolCount - 1) {
             // The last symbol of an automatic set is as small as its data allows.
-            const int64_t at = w.readPos;
             if (const int64_t r = AztecCode_BestPattern(p, w, kLargestRawBudgetFull); r < 0) return fail(-r);
             const bool allRead = w.readPos >= p.length;
             w.readPos = at;
             if (!allRead) return fail(kAzBadSetting);
             if (const int r = AztecCode_FindSize(p, w, 0, false); r < 0) return fail(-r);
             w.budget = kLargestRawBudgetFull;
+            int64_t used = 0;
+            if (const int64_t r = MemberSearch(p, w, w.budget, w.layers, false, used); r < 0) return fail(-r);
+        } else {
+            // The planned share, under the same header, so the search takes
+            // it again.
+            if (p.symbolIndex >= static_cast<int64_t>(w.memberBudgets.size())) return fail(kAzBadSetting);
+            const int64_t budget = w.memberBudgets[static_cast<size_t>(p.symbolIndex)];
+            if (const int64_t r = AztecCode_BestPattern(p, w, budget); r < 0) return fail(-r);
         }
-        const int64_t at = w.readPos;
-        if (const int64_t r = MemberSearch(p, w, w.budget, w.layers); r < 0) return fail(-r);
         w.readPos = at;
     }
     AztecCode_HLEncode(p, w);

@@ -36,6 +36,9 @@ struct AztecWork {
 
     int64_t budget = 0;
     int setLayers = 0;  // layer count of a set's symbols, 0 automatic
+    // The budget each member of a planned set searches with: the set's, less
+    // what the member's stuffing bits would not leave room for.
+    std::vector<int64_t> memberBudgets;
     bool reachedEnd = false;
 };
 

@@ -247,21 +247,38 @@ TEST_F(DateTimeDrawing, TurnedTextDrawsWithItsRotation) {
     EXPECT_TRUE(recorder->bitmaps.empty()) << "no marker in print";
 }
 
-TEST_F(DateTimeDrawing, MultiByteFontsTakeFullWidthDigitsOnlyInColumns) {
-    // Across a line a full-width digit fills a square cell and the date falls
-    // apart into "2 0 1 8 / 0 7 / 2 0"; down a column it stands upright.
-    for (const bool vertical : {false, true}) {
-        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+TEST_F(DateTimeDrawing, MultiByteFontsTakeFullWidthDigits) {
+    // Along a line as down a column: only the font decides, and only the
+    // digits change. The free frame is measured on the text as drawn.
+    struct Case {
+        bool vertical;
+        bool multiByte;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {false, true, "２０１８/０７/２０"},
+        {true, true, "２０１８/０７/２０"},
+        {false, false, "2018/07/20"},
+        {true, false, "2018/07/20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vertical ? "vertical" : "horizontal") +
+                     (c.multiByte ? ", multi-byte" : ", single-byte"));
         CDateTimeObj d(CRect(0, 0, 2880, 720), 0);
         d.m_DateTimeDraw.m_nFormat = 18717;
         d.m_DateTimeDraw.m_bPrintCurrentDateTime = 0;
         d.m_DateTimeDraw.m_nYear = 2018, d.m_DateTimeDraw.m_nMonth = 7, d.m_DateTimeDraw.m_nDay = 20;
-        d.m_DateTimeDraw.m_bVertical = vertical;
-        d.m_fontCur.SetFaceName(u"Noto Sans CJK JP");
-        d.m_fontCur.elfLogFont.lfCharSet = 128;
-        ASSERT_TRUE(d.m_fontCur.IsMBFont());
+        d.m_DateTimeDraw.m_bVertical = c.vertical;
+        d.m_fontCur.SetFaceName(c.multiByte ? u"Noto Sans CJK JP" : u"DejaVu Sans");
+        d.m_fontCur.elfLogFont.lfCharSet = c.multiByte ? 128 : 0;
+        ASSERT_EQ(d.m_fontCur.IsMBFont() != 0, c.multiByte);
+        d.m_DateTimeDraw.m_bFixedFrame = 0;
+        d.SetInitSize();
         d.Draw(canvas.get(), INxObj::Print);
-        EXPECT_EQ(Utf8(d.m_DateTimeDraw.m_strText.Text()), vertical ? "２０１８/０７/２０" : "2018/07/20");
+        const CNxString& run = d.m_DateTimeDraw.m_strText;
+        EXPECT_EQ(Utf8(run.Text()), c.drawn);
+        const int along = c.vertical ? d.m_rect.Height() : d.m_rect.Width();
+        EXPECT_EQ(along, std::max(run.m_nWidth, run.m_nWidth + run.m_nOverhangR));
     }
 }
 

@@ -288,6 +288,69 @@ TEST(Package, EntryThatCannotBeReadFailsTheSaveAndKeepsTheOldFile) {
     }
 }
 
+// A label reached through a symbolic link is saved into the file the link
+// names, written beside that file; the link stays the same link.
+TEST(Package, SaveThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
+    struct Case {
+        const char* what;
+        const char* target;  // as the link holds it, under the scratch folder's "links"
+        const char* file;    // the file it leads to, under the scratch folder
+        const char* via;     // a second link between them, or none
+    };
+    const Case cases[] = {
+        {"a link beside its file", "label.ngx", "links/label.ngx", nullptr},
+        {"a link into another folder", "../labels/label.ngx", "labels/label.ngx", nullptr},
+        {"a link to a link", "hop.ngx", "labels/label.ngx", "../labels/label.ngx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        fs::create_directories(dir.path / "links");
+        fs::create_directories(dir.path / "labels");
+        _SUMMINFO summ;
+        const fs::path file = dir.path / c.file;
+        fs::rename(SaveSample(dir.path, "first.ngx", summ), file);
+        fs::permissions(file, fs::perms(0640));
+        const std::string before = ReadFile(file);
+        const fs::path link = dir.path / "links" / "shown.ngx";
+        fs::create_symlink(c.target, link);
+        if (c.via) fs::create_symlink(c.via, dir.path / "links" / "hop.ngx");
+
+        CNgxCtrl ctrl(nullptr, 0);
+        ASSERT_TRUE(ctrl.InitXMLPaser(0));
+        ctrl.CreateXML("document");
+        ctrl.CreateBodyNode();
+        ASSERT_TRUE(ctrl.Save(link.string()));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), fs::path(c.target));
+        const std::string after = ReadFile(file);
+        EXPECT_NE(after, before) << "the linked file was not written";
+        EXPECT_EQ(Shell("unzip -Z1 '" + file.string() + "'"), "label.xml\nprop.xml\n");
+        struct stat st;
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
+        // Nothing is left in either folder but the files and links.
+        std::vector<std::string> links{"shown.ngx"}, labels;
+        if (c.via) links.push_back("hop.ngx");
+        (std::string(c.file).rfind("links/", 0) == 0 ? links : labels).push_back("label.ngx");
+        std::sort(links.begin(), links.end());
+        EXPECT_EQ(PackageFolderNames(dir.path / "links"), links);
+        EXPECT_EQ(PackageFolderNames(dir.path / "labels"), labels);
+    }
+    // A chain of links that never ends writes nothing.
+    ScratchDir dir;
+    fs::create_symlink("b.ngx", dir.path / "a.ngx");
+    fs::create_symlink("a.ngx", dir.path / "b.ngx");
+    CNgxCtrl ctrl(nullptr, 0);
+    ASSERT_TRUE(ctrl.InitXMLPaser(0));
+    ctrl.CreateXML("document");
+    ctrl.CreateBodyNode();
+    EXPECT_FALSE(ctrl.Save((dir.path / "a.ngx").string()));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "a.ngx"));
+    EXPECT_EQ(PackageFolderNames(dir.path), (std::vector<std::string>{"a.ngx", "b.ngx"}));
+}
+
 // A save killed while it writes leaves its partial archive beside the document;
 // the next save of that document clears it, and touches nothing else.
 TEST(Package, KilledSaveLeavesNoTemporaryAfterTheNextSave) {

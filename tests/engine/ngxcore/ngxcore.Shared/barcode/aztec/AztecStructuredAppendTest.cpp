@@ -70,6 +70,12 @@ TEST(AztecStructuredAppend, SymbolCountsAndSizes) {
         // still keeps its check codewords
         {"stuffed", std::string(300, '\0'), Set(1, 3, 1), {}},
         {"stuffed, automatic", std::string(700, '\xff'), Set(1, 0, 1), {}},
+        // the shares are planned with the letters the members carry, which
+        // stuff other bits than the placeholder "AA": under "B" the text
+        // needs three members and under "C" two, so the shares are made to
+        // hold under any count letter
+        {"real letters", "abcdefghij!", Set(1, 1, 1), {1, 1, 1}},
+        {"real letters, given count", "abcdefghij!", Set(1, 1, 2, 3), {1, 1, 1}},
     };
     for (const Case& c : cases) {
         const AzRun run = EncodeAztec(c.data, c.setup);

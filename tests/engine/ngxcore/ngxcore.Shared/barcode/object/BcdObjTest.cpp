@@ -621,6 +621,32 @@ TEST(BcdObj, AztecCompactFullAndAuto) {
         EXPECT_EQ(d.sequenceSize, 2);
     }
 
+    // A joined set of one-layer compact symbols whose members' letters stuff
+    // other bits than planning assumed still comes out whole, with an
+    // automatic count and with that count given.
+    for (const int given : {0, 3}) {
+        auto small = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        small->barcodeData.protocol = kProtoAztec;
+        small->aztecCodeData.model = 1;
+        small->aztecCodeData.joint = 1;
+        small->aztecCodeData.jointAuto = given == 0;
+        small->aztecCodeData.jointCount = given;
+        small->aztecCodeData.symbolSizeAuto = 0;
+        small->aztecCodeData.symbolSize = 1;
+        small->SetText(u"abcdefghij!", false);
+        ASSERT_EQ(small->PatternKind(), int(kProtoAztec)) << given;
+        EXPECT_EQ(small->aztecSymbolCount, 3) << given;
+        std::string joined;
+        for (int k = 0; k < small->aztecSymbolCount; ++k) {
+            const auto d = Decode(RenderMatrix(bcdtest::AztecMatrix(*small, k)), {"Aztec"});
+            ASSERT_TRUE(d.ok) << given << " " << k;
+            EXPECT_EQ(d.sequenceIndex, k);
+            EXPECT_EQ(d.sequenceSize, small->aztecSymbolCount);
+            joined += d.text;
+        }
+        EXPECT_EQ(joined, "abcdefghij!") << given;
+    }
+
     auto id = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     id->barcodeData.protocol = kProtoAztec;
     id->aztecCodeData.joint = 1;
