@@ -22,12 +22,12 @@ namespace ngxcore {
 class CRunShapeCache {
 public:
     // What one cache keeps is bounded in bytes, and so is what all of them
-    // keep together: a text typed long keys every keystroke's
-    // layout by a run that holds the whole paragraph, and a fit keeps one
-    // shaping per size it tries. The most a fit comes back to is the few
-    // sizes before the last; one object keeps a dozen shapings of a
-    // 5,000-character paragraph, or every size of a fit of shorter texts.
-    static constexpr size_t kBudget = size_t(4) << 20;
+    // keep together: a text typed long keys every keystroke's layout by a
+    // run that holds the whole paragraph, and a fit keeps one shaping per
+    // size it tries. The texts of a label lay out with one cache, which
+    // may hold what their caches of their own held together: the fits of
+    // ten texts in one label keep every size they try.
+    static constexpr size_t kBudget = size_t(16) << 20;
     // Of which the glyphs taken again at another size, and the runs met.
     static constexpr size_t kGlyphsBudget = kBudget / 4;
     // Every object's cache together: a label's other objects give up what
