@@ -16,6 +16,13 @@ struct PeerPair {
     bool peerTimesItself = false;
 };
 
+// A benchmark registered once a round under its name and this with the
+// round's number ("BM_Ours/round:2"), a side's round after the other's,
+// stands in a pair under its name without it, for the median of its rounds:
+// the sides then take strict turns, where repetitions interleaved at random
+// may run one side's several in a row.
+inline constexpr const char* kRound = "/round:";
+
 // Runs the registered benchmarks with the console reporter, then prints for
 // each pair whose two benchmarks both ran "label: R real time, C CPU time".
 // Run with repetitions, a benchmark's time is the median of its repetitions.

@@ -32,7 +32,7 @@
 
 namespace {
 
-// Both sides run a fixed number of iterations, repeated, and stand for their
+// Both sides run a fixed number of iterations, in rounds, and stand for their
 // medians: a minimum time flips a side between one and two iterations of a
 // second, and one run of either meets the load of the moment alone.
 constexpr int kIterations = 2;
@@ -190,14 +190,6 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
             ("the last page's code does not read: " + decoded.text + decoded.error).c_str());
     appbench::countMergedLabels(state);
 }
-// CPU time is the whole process's: pages render, encode, convert and travel
-// on threads of their own.
-BENCHMARK(BM_MergePrintThroughSDK)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kIterations)
-    ->Repetitions(kRepetitions);
 
 void BM_MergeRenderEngineOnly(benchmark::State& state) {
     appbench::MergedLabel label;
@@ -221,23 +213,33 @@ void BM_MergeRenderEngineOnly(benchmark::State& state) {
     engineCpu.push_back((processCpuSeconds() - cpuStart) / (double(state.iterations()) * appbench::kMergedRecords));
     appbench::countMergedLabels(state);
 }
-BENCHMARK(BM_MergeRenderEngineOnly)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kIterations)
-    ->Repetitions(kRepetitions);
+// Each side once a round, the print's round first, then the engine's: the
+// two take strict turns, so that a shift in the machine's speed falls on
+// both sides' medians rather than on whichever ran through it. CPU time is
+// the whole process's: pages render, encode, convert and travel on threads
+// of their own.
+void RegisterRounds() {
+    for (int round = 0; round < kRepetitions; ++round) {
+        const std::string suffix = std::string(nuvexbench::kRound) + std::to_string(round);
+        for (auto [name, side] : {std::pair{"BM_MergePrintThroughSDK", &BM_MergePrintThroughSDK},
+                                  std::pair{"BM_MergeRenderEngineOnly", &BM_MergeRenderEngineOnly}})
+            benchmark::RegisterBenchmark((name + suffix).c_str(), side)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(kIterations);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The two sides' repetitions take turns, so a shift in the machine's speed
-    // falls on both rather than on whichever ran through it.
-    nuvexbench::CommandLine line(argc, argv, {"--benchmark_enable_random_interleaving=true"});
+    // The rounds run in the order they were registered in.
+    nuvexbench::CommandLine line(argc, argv, {"--benchmark_enable_random_interleaving=false"});
     appbench::MergeBenchApplication app(line.argc(), line.argv());
     AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::All);
-    const std::string run = "/iterations:" + std::to_string(kIterations) + "/repeats:" +
-                            std::to_string(kRepetitions) + "/process_time/real_time";
+    RegisterRounds();
+    const std::string run = "/iterations:" + std::to_string(kIterations) + "/process_time/real_time";
     const int status = nuvexbench::RunAgainstPeers(
         line.argc(), line.argv(),
         {{"BM_MergePrintThroughSDK" + run, "BM_MergeRenderEngineOnly" + run,

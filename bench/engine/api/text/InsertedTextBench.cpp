@@ -27,14 +27,28 @@
 #include "NCWNgx.h"
 #include "Object/NCWText.h"
 #include "PeerComparison.h"
+#include "ProcessMemory.h"
 #include "TextPeer.h"
 #include "text/TextObj.h"
 
 namespace {
 
 constexpr size_t kUnitsPerObject = 200;
-// 100 characters in one text, 10,000 in 50.
+// 100 characters in one text, 10,000 in 50: most fit at the reference size.
 const size_t kTotals[] = {100, 10000};
+// Texts that must shrink to fit: 500 characters in each of 10 texts on the
+// printer's own label, and 60 in each of 10 on a 24 mm tape of a fixed
+// length, whose frames are small.
+enum Label { kOwnLabel, kTape24 };
+struct Shrinking {
+    size_t units, count;
+    Label label;
+    const char* name;
+};
+const Shrinking kShrinking[] = {
+    {500, 10, kOwnLabel, "500 characters a text, 10 texts"},
+    {60, 10, kTape24, "60 characters a text on 24 mm tape, 10 texts"},
+};
 constexpr int kJapanese = 4;
 constexpr int kRepetitions = 5;
 // The name a benchmark's repetitions report under.
@@ -59,13 +73,26 @@ std::string Utf8(const std::u16string& s) {
     return out;
 }
 
-// The texts of a total: one of 100 units, or 50 of 200, each its own.
-std::vector<std::u16string> TextsOf(const nuvexbench::TextMixture& m, size_t total) {
+// The arguments of a case: the mixture, the total of units, the units of a
+// text (0: the total in one text up to 200, else texts of 200) and the
+// label.
+struct CaseArgs {
+    const nuvexbench::TextMixture& mixture;
+    size_t total, per;
+    Label label;
+};
+CaseArgs ArgsOf(const benchmark::State& state) {
+    const size_t total = size_t(state.range(1));
+    const size_t per = state.range(2) > 0 ? size_t(state.range(2)) : std::min(total, kUnitsPerObject);
+    return {nuvexbench::TextMixtures()[size_t(state.range(0))], total, per, Label(state.range(3))};
+}
+
+// The texts of a case, each its own.
+std::vector<std::u16string> TextsOf(const CaseArgs& c) {
     // Every set of texts asked for is new, on both sides of a pair alike.
     static uint32_t seed = 0;
-    const size_t per = std::min(total, kUnitsPerObject);
     std::vector<std::u16string> texts;
-    for (size_t i = 0; i < total / per; ++i) texts.push_back(nuvexbench::SeededMixtureText(m, per, ++seed));
+    for (size_t i = 0; i < c.total / c.per; ++i) texts.push_back(nuvexbench::SeededMixtureText(c.mixture, c.per, ++seed));
     return texts;
 }
 
@@ -80,8 +107,17 @@ ngxcore::CTextObj* CoreOf(const NCWText& t) { return dynamic_cast<ngxcore::CText
 // A label of a printer whose new texts wrap and fit to their frame, its
 // Latin face the peer's (as the user would pick it in the document's
 // settings); the texts go in as Insert puts them.
-std::unique_ptr<NCWNgx> NewLabel() {
+std::unique_ptr<NCWNgx> NewLabel(Label label = kOwnLabel) {
     apibench::StartEngine();
+    if (label == kTape24) {
+        auto doc = std::make_unique<NCWNgx>(NCWPrinter::NX_R250W);
+        NCWPaper& paper = doc->sheet().paper();
+        paper.setMedia(NCWMedia::NX_24mm);
+        paper.setAutoLength(false);
+        paper.setPaperLength(NCWPaper::convertMMToPixel(50));
+        doc->setDefaultFontSB("DejaVu Sans");
+        return doc;
+    }
     auto doc = std::make_unique<NCWNgx>(NCWPrinter::HV_2100);
     doc->setDefaultFontSB("DejaVu Sans");
     return doc;
@@ -206,18 +242,19 @@ void PeerPage(benchmark::State& state, const PeerLabel& label, long& ink, Draw&&
 // Inserts a new text per text (reset false), or inserts other texts of the
 // mixture and sets the texts on them once fitted (reset true); prints.
 void InsertOrReset(benchmark::State& state, bool reset) {
-    const nuvexbench::TextMixture& m = nuvexbench::TextMixtures()[size_t(state.range(0))];
+    const CaseArgs c = ArgsOf(state);
     long ink = 0;
     size_t lines = 0;
     int point = 0;
+    nuvexbench::ResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
-        const std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
+        const std::vector<std::u16string> texts = TextsOf(c);
         const std::vector<std::string> utf8 = Utf8Texts(texts);
-        std::unique_ptr<NCWNgx> doc = NewLabel();
+        std::unique_ptr<NCWNgx> doc = NewLabel(c.label);
         std::vector<std::shared_ptr<NCWText>> made;
         if (reset)
-            for (const std::string& t : Utf8Texts(TextsOf(m, size_t(state.range(1))))) made.push_back(Insert(*doc, t));
+            for (const std::string& t : Utf8Texts(TextsOf(c))) made.push_back(Insert(*doc, t));
         state.ResumeTiming();
         if (reset)
             for (size_t i = 0; i < made.size(); ++i) {
@@ -240,9 +277,10 @@ void InsertOrReset(benchmark::State& state, bool reset) {
         state.ResumeTiming();
     }
     if (ink < 100) state.SkipWithError("the print image has no text");
-    state.SetLabel(m.name);
+    state.SetLabel(c.mixture.name);
     state.counters["lines"] = double(lines);
     state.counters["point"] = double(point);
+    state.counters["peak_MiB"] = nuvexbench::StatusKiB("VmHWM") / 1024;
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
 
@@ -250,9 +288,9 @@ void BM_InsertFitPrint(benchmark::State& state) { InsertOrReset(state, false); }
 void BM_ResetFitPrint(benchmark::State& state) { InsertOrReset(state, true); }
 
 void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
-    const nuvexbench::TextMixture& m = nuvexbench::TextMixtures()[size_t(state.range(0))];
-    std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
-    std::unique_ptr<NCWNgx> doc = NewLabel();
+    const CaseArgs c = ArgsOf(state);
+    std::vector<std::u16string> texts = TextsOf(c);
+    std::unique_ptr<NCWNgx> doc = NewLabel(c.label);
     std::vector<std::shared_ptr<NCWText>> made;
     for (const auto& t : texts) made.push_back(Insert(*doc, Utf8(t)));
     const PeerLabel label = PeerLabelOf(*doc, made);
@@ -262,9 +300,10 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     long ink = 0;
     size_t lines = 0;
     int point = 0;
+    nuvexbench::ResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
-        texts = TextsOf(m, size_t(state.range(1)));
+        texts = TextsOf(c);
         state.ResumeTiming();
         PeerPage(state, label, ink, [&](cairo_t* cr) {
             for (size_t i = 0; i < texts.size(); ++i) {
@@ -274,9 +313,10 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
         });
     }
     if (ink < 100) state.SkipWithError("the peer's image has no text");
-    state.SetLabel(m.name);
+    state.SetLabel(c.mixture.name);
     state.counters["lines"] = double(lines);
     state.counters["point"] = double(point);
+    state.counters["peak_MiB"] = nuvexbench::StatusKiB("VmHWM") / 1024;
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
 
@@ -328,7 +368,10 @@ void BM_HarfBuzzIcuCairoType(benchmark::State& state) {
 
 void Cases(benchmark::internal::Benchmark* b) {
     for (size_t total : kTotals)
-        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) b->Args({m, int64_t(total)});
+        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) b->Args({m, int64_t(total), 0, kOwnLabel});
+    for (const Shrinking& s : kShrinking)
+        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m)
+            b->Args({m, int64_t(s.units * s.count), int64_t(s.units), int64_t(s.label)});
 }
 
 void Repeated(benchmark::internal::Benchmark* b) {
@@ -345,18 +388,25 @@ BENCHMARK(BM_HarfBuzzIcuCairoType)->Apply(Repeated);
 
 int main(int argc, char** argv) {
     std::vector<nuvexbench::PeerPair> pairs;
+    auto pair = [&pairs](int m, const std::string& args, const std::string& what) {
+        const std::string name = what + ", " + nuvexbench::TextMixtures()[size_t(m)].name;
+        pairs.push_back({"BM_InsertFitPrint" + args + kRepeated, "BM_HarfBuzzIcuCairoFit" + args + kRepeated,
+                         name + ": inserted wrap-and-fit texts + print / hb_shape + ICU lines fitted + "
+                                "cairo_show_glyphs"});
+        pairs.push_back({"BM_ResetFitPrint" + args + kRepeated, "BM_HarfBuzzIcuCairoFit" + args + kRepeated,
+                         name + ": new texts set on fitted texts + print / hb_shape + ICU lines fitted + "
+                                "cairo_show_glyphs"});
+    };
     for (size_t total : kTotals)
-        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) {
-            const std::string args = "/" + std::to_string(m) + "/" + std::to_string(total) + kRepeated;
-            pairs.push_back({"BM_InsertFitPrint" + args, "BM_HarfBuzzIcuCairoFit" + args,
-                             std::to_string(total) + " characters, " + nuvexbench::TextMixtures()[size_t(m)].name +
-                                 ": inserted wrap-and-fit texts + print / hb_shape + ICU lines fitted + "
-                                 "cairo_show_glyphs"});
-            pairs.push_back({"BM_ResetFitPrint" + args, "BM_HarfBuzzIcuCairoFit" + args,
-                             std::to_string(total) + " characters, " + nuvexbench::TextMixtures()[size_t(m)].name +
-                                 ": new texts set on fitted texts + print / hb_shape + ICU lines fitted + "
-                                 "cairo_show_glyphs"});
-        }
+        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m)
+            pair(m, "/" + std::to_string(m) + "/" + std::to_string(total) + "/0/0",
+                 std::to_string(total) + " characters");
+    for (const Shrinking& s : kShrinking)
+        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m)
+            pair(m,
+                 "/" + std::to_string(m) + "/" + std::to_string(s.units * s.count) + "/" + std::to_string(s.units) +
+                     "/" + std::to_string(int(s.label)),
+                 s.name);
     pairs.push_back({"BM_TypeIntoFitted" + kRepeated, "BM_HarfBuzzIcuCairoType" + kRepeated,
                      "one character typed into a fitted 200-character Japanese text + print / reshape, fit, draw"});
     // Ours and the peer's repetitions interleaved, so that a slow spell of a

@@ -1,7 +1,8 @@
 #pragma once
-// The shaping of a text object's runs, kept while the object lives: a fit
+// The shaping of text objects' runs, kept for their layouts to come: a fit
 // lays the same runs out at a size again (the step back after the text
-// overflowed, the layout that follows a move, every keystroke), and a run
+// overflowed, the layout that follows a move, every keystroke), the texts
+// of a label share their words and their fits the sizes they try, and a run
 // of the same units in the same font shapes to the same glyphs.
 #include <atomic>
 #include <cstdint>
@@ -20,13 +21,13 @@ namespace ngxcore {
 
 class CRunShapeCache {
 public:
-    // What one object's cache keeps is bounded in bytes, and so is what all
-    // of them keep together: a text typed long keys every keystroke's
-    // layout by a run that holds the whole paragraph, and a fit keeps one
-    // shaping per size it tries. The most a fit comes back to is the few
-    // sizes before the last; one object keeps a dozen shapings of a
-    // 5,000-character paragraph, or every size of a fit of shorter texts.
-    static constexpr size_t kBudget = size_t(4) << 20;
+    // What one cache keeps is bounded in bytes, and so is what all of them
+    // keep together: a text typed long keys every keystroke's layout by a
+    // run that holds the whole paragraph, and a fit keeps one shaping per
+    // size it tries. The texts of a label lay out with one cache, which
+    // may hold what their caches of their own held together: the fits of
+    // ten texts in one label keep every size they try.
+    static constexpr size_t kBudget = size_t(16) << 20;
     // Of which the glyphs taken again at another size, and the runs met.
     static constexpr size_t kGlyphsBudget = kBudget / 4;
     // Every object's cache together: a label's other objects give up what
@@ -131,6 +132,9 @@ public:
         CRunShapeCache* m_pCache;
     };
     static CRunShapeCache* Active();
+    // The cache the text objects of this thread lay out with, together:
+    // what one object shaped at a size, another takes.
+    static CRunShapeCache& Shared();
 
 private:
     // Empties the glyphs and the runs met when the fonts changed since they

@@ -65,11 +65,18 @@ void CTextObj::MeasureBlock(bool wrap) {
 }
 
 CRunShapeCache* CTextObj::ShapeCache() {
-    if (!m_pShapeCache) m_pShapeCache = std::make_unique<CRunShapeCache>();
+    // The texts of a label share their words, and their fits try the same
+    // sizes: a run one object shaped at a size serves every other.
+    CRunShapeCache& shared = CRunShapeCache::Shared();
     // A text fitted to its frame is laid out at size after size, and so is
     // a new one, which its insertion may set to fit.
     const bool fits = m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink);
-    m_pShapeCache->ExpectSizes(fits || m_bUndetermined);
+    shared.ExpectSizes(fits || m_bUndetermined);
+    return &shared;
+}
+
+CRunShapeCache* CTextObj::ItemsCache() {
+    if (!m_pShapeCache) m_pShapeCache = std::make_unique<CRunShapeCache>();
     return m_pShapeCache.get();
 }
 

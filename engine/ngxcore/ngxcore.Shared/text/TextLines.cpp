@@ -239,7 +239,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
     }
     const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
     const int32_t wide = ScriptRunEx::WideScriptFor(m_fontCur.elfLogFont.lfCharSet, Ngx::m_LangID);
-    CRunShapeCache* kept = ShapeCache();
+    CRunShapeCache* kept = ItemsCache();
     const CRunShapeCache::Items* found = kept->FindItems(m_strText, rtl, wide);
     if (!found || found->levels.size() != size_t(n) || m_strText.size() < size_t(n)) {
         CRunShapeCache::Items items{m_strText, rtl, wide, std::vector<UBiDiLevel>(n, 0), std::vector<int>(n, 0)};

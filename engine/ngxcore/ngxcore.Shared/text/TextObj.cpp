@@ -630,7 +630,8 @@ void CTextObj::SetText(const std::u16string& text, bool selOnly) {
     if (m_bRotatedCopy)
         if (auto* parent = dynamic_cast<CTextObj*>(m_pParent)) m_nCaret = parent->m_nCaret;
     const CNxFontInfo saved = m_fontCur;
-    // The shaping of the text being replaced is of no more use.
+    // The items of the text being replaced are of no more use; its shaping
+    // is the label's, as a text of the same words may take it.
     if (m_pShapeCache) m_pShapeCache->Clear();
     const CRunShapeCache::Scope shaping(ShapeCache());
     ChangeMBFont(Ngx::m_LangID, text.c_str());

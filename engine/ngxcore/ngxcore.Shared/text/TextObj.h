@@ -392,9 +392,14 @@ public:
     };
     VisualOrder m_visualOrder;
     CTextObj* m_pRotatedCopy = nullptr;  // owned
-    // The shaping of this object's runs, for its layouts to come; a new
-    // text starts it over.
+    // The levels and scripts of this object's text, for its layouts to
+    // come; a new text starts them over. An object's own: a text laid out
+    // inside another's runs (a kumimoji) itemises while the outer text
+    // reads its own items.
     std::unique_ptr<CRunShapeCache> m_pShapeCache;
+    CRunShapeCache* ItemsCache();
+    // The shaping of runs at their sizes, shared by every text object of
+    // the thread, set for this object's layouts to come.
     CRunShapeCache* ShapeCache();
     // What the fits of one insertion found: an insertion fits the text to
     // its frame and then again at the size it settled on. Each answer says

@@ -1783,6 +1783,13 @@ CRunShapeCache::Scope::~Scope() {
 
 CRunShapeCache* CRunShapeCache::Active() { return g_activeShapeCache; }
 
+CRunShapeCache& CRunShapeCache::Shared() {
+    // A thread's own, as the active cache is: caches take no lock at every
+    // run, and the engine lays text out from one thread at a time.
+    thread_local CRunShapeCache shared;
+    return shared;
+}
+
 size_t CNxString::KeptAnswerBytes() {
     return g_enableAnswerBytes.Bytes() + g_replacementBytes.Bytes() + g_missingFaceBytes.Bytes();
 }

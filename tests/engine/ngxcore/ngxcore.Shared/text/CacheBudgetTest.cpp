@@ -90,6 +90,8 @@ protected:
         EXPECT_LE(peak.backEnd, kBackEndAnswers);
         // What is counted is what was kept, and the budget is what held it.
         if (fills) EXPECT_GT(peak.object, CRunShapeCache::kBudget / 2);
+        // Afresh: without the shapings the grown text left for others.
+        CRunShapeCache::Shared().Clear();
         auto fresh = Styled(whole, u"DejaVu Sans", mode, CRect(0, 0, 4000, 6000));
         ExpectSameLayout(*t, *fresh);
     }
@@ -118,10 +120,42 @@ TEST_F(TextCaches, ObjectsTogetherStayWithinTheTotalBudget) {
         }
         EXPECT_LE(CRunShapeCache::TotalBytes(), CRunShapeCache::kTotalBudget);
     }
-    size_t sum = 0;
-    for (auto& t : texts) sum += t->ShapeCache()->Bytes();
-    EXPECT_EQ(sum, CRunShapeCache::TotalBytes());
+    // The objects lay out with the one cache they share, and nothing else
+    // keeps shapings.
+    for (auto& t : texts) EXPECT_EQ(t->ShapeCache(), texts.front()->ShapeCache());
+    EXPECT_EQ(texts.front()->ShapeCache()->Bytes(), CRunShapeCache::TotalBytes());
+    CRunShapeCache::Shared().Clear();
     auto fresh = Styled(texts.front()->m_strText, u"DejaVu Sans", LONGTEXT, CRect(0, 0, 4000, 6000));
     texts.front()->ResizeBlock(true, true, 0);
     ExpectSameLayout(*texts.front(), *fresh);
+}
+
+// Texts of a label fitted to frames of one size try the same sizes: a text
+// that another object shaped at every size of its fit is fitted again by a
+// new object from what that one kept, shaping nothing anew, to the same
+// layout as one fitted afresh.
+TEST_F(TextCaches, AnotherObjectFitsAShapedTextWithoutShapingItAgain) {
+    std::u16string text;
+    while (text.size() < 500) text += kMixed;
+    // Wrapped and fitted to the frame, as a new text on a label is.
+    auto fitted = [&] {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 2400, 1400));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nOrgPoint = 240;
+        t->m_nTextControl = LONGTEXTFIXED;
+        t->NormaliseOptions();
+        t->m_bUndetermined = false;
+        t->SetText(text, true);
+        return t;
+    };
+    auto first = fitted();
+    ASSERT_LT(first->LargestRunPoint(), 200) << "the text must shrink to fit";
+    const size_t kept = CRunShapeCache::TotalBytes();
+    auto second = fitted();
+    EXPECT_EQ(CRunShapeCache::TotalBytes(), kept);
+    CRunShapeCache::Shared().Clear();
+    auto fresh = fitted();
+    ExpectSameLayout(*second, *fresh);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TextTestSupport.h"
+#include "text/RunShapeCache.h"
 
 using namespace ngxcore;
 
@@ -299,6 +300,8 @@ TEST_F(FittedLayout, GlyphsTakenFromOtherSizesAreThoseShapedAnew) {
                 fitted->SetText(text.text, true);
                 Face settled = f;
                 settled.point = fitted->LargestRunPoint();
+                // Shaped anew: not from what the fit kept for other objects.
+                CRunShapeCache::Shared().Clear();
                 auto once = Make(settled, frame, Mode::Wrap);
                 once->SetText(text.text, true);
                 EXPECT_EQ(GlyphsOf(*once), GlyphsOf(*fitted))
