@@ -114,10 +114,14 @@ void CCutline::RecalcArray() {
     GetMinMax(min, max);
     const int g = GetMinInterval();
 
+    // Spacing is measured from the last cut taken: a refused free cut must not
+    // shadow the next one, nor let one through that lies too near a real cut.
     int prev = 0;
     for (int32_t p : m_arrFree) {
-        if (p >= min && p <= max && std::abs(p - prev) >= g) m_arrCut.push_back(p);
-        prev = p;
+        if (p >= min && p <= max && std::abs(p - prev) >= g) {
+            m_arrCut.push_back(p);
+            prev = p;
+        }
     }
     if (m_nRegular == 0) return;
     m_nRegular = std::max(m_nRegular, g);

@@ -10,7 +10,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 
 using namespace ngxcore;
 using document_test::EngineTest;
@@ -240,11 +242,72 @@ TEST_F(CutlineTest, RegularCutsAreRaisedToTheMinimumAndYieldToFreeCuts) {
     EXPECT_EQ(cut->HitTest(At(2 * g + g / 2), doc->GetLayoutSheet()->IsPortrait(), 0), 1);
     for (size_t i = 1; i < cut->m_arrCut.size(); ++i) EXPECT_GE(cut->m_arrCut[i] - cut->m_arrCut[i - 1], g);
 
-    // Two free cuts too close to each other, as a file may hold them: only the first counts.
+    // Free cuts as a file may hold them: one too close to the last cut taken
+    // is dropped, and a dropped one neither blocks nor lets through the next.
     cut->m_nRegular = 0;
-    cut->m_arrFree = {min, min + 1};
-    cut->RecalcArray();
-    EXPECT_EQ(cut->m_arrCut, std::vector<int32_t>{min});
+    const struct {
+        std::vector<int32_t> free, cuts;
+    } files[] = {
+        {{min, min + 1}, {min}},
+        {{min, min + g / 2, min + g}, {min, min + g}},
+        {{min + 2 * g, min - 1, min + 2 * g}, {min + 2 * g}},
+        {{min + 2 * g, max + 1, min + 3 * g - 1}, {min + 2 * g}},
+    };
+    for (const auto& file : files) {
+        cut->m_arrFree = file.free;
+        cut->RecalcArray();
+        EXPECT_EQ(cut->m_arrCut, file.cuts)
+            << "from " << file.free.size() << " free cuts, the second " << file.free[1];
+    }
+}
+
+// The effective cuts, recomputed from scratch: free cuts in file order, each
+// kept when inside [min, max] and at least g after the last cut kept; then the
+// multiples of the interval merged in, each dropped when a kept cut lies nearer
+// than g. Compared over random files, their ends at the range's bounds.
+TEST_F(CutlineTest, RecomputedCutsMatchAPlainMergeOverRandomFiles) {
+    tagRECT rc{};
+    doc->GetLayoutSheet()->GetSheetRect(rc);
+    const int length = doc->GetLayoutSheet()->IsPortrait() ? rc.bottom - rc.top : rc.right - rc.left;
+    std::mt19937 random(3106);
+    for (int n = 0; n < 1000; ++n) {
+        std::vector<int32_t> free;
+        for (int i = static_cast<int>(random() % 8); i > 0; --i) {
+            const int pick = static_cast<int>(random() % 5);
+            const int jitter = static_cast<int>(random() % 3) - 1;
+            free.push_back(pick == 0   ? min + jitter
+                           : pick == 1 ? max + jitter
+                                       : static_cast<int>(random() % (length + 200)) - 100);
+        }
+        if (random() % 2) std::sort(free.begin(), free.end());
+        const int32_t choice[] = {0, g - 1, g, static_cast<int32_t>(random() % (length / 2 + 1))};
+        const int32_t regular = choice[random() % 4];
+
+        std::vector<int32_t> want;
+        int last = 0;
+        for (int p : free) {
+            if (p >= min && p <= max && std::abs(p - last) >= g) want.push_back(last = p);
+        }
+        const int32_t raised = regular == 0 ? 0 : std::max(regular, g);
+        size_t at = 0;
+        for (int64_t l = raised; raised > 0 && l < length; l += raised) {
+            if (l < min || l > max) continue;
+            int64_t seen = 0;
+            while (at < want.size()) {
+                seen = want[at];
+                if (seen >= l || std::abs(l - seen) < g) break;
+                ++at;
+            }
+            if (std::abs(l - seen) >= g)
+                want.insert(want.begin() + static_cast<std::ptrdiff_t>(at++), static_cast<int32_t>(l));
+        }
+
+        cut->m_arrFree = free;
+        cut->m_nRegular = regular;
+        cut->RecalcArray();
+        ASSERT_EQ(cut->m_arrCut, want) << "case " << n << ", interval " << regular;
+        ASSERT_EQ(cut->m_nRegular, raised) << "case " << n;
+    }
 }
 
 TEST_F(CutlineTest, PiecesRunFromCutToCut) {
