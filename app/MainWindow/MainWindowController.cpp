@@ -50,6 +50,23 @@ struct WindowObservers : QObject {
 
 constexpr int kPaneAnimationMs = 250;
 
+// Selects the step titled with the stored scale. A scale no step carries (a
+// settings file written by hand or by another version) gets a step of its own
+// among the others by size, so the pop-up names the scale the label is shown
+// at and zooming steps on from it to its neighbours.
+void selectStoredScale(QComboBox& popup, int percent) {
+    const QString title = QString::asprintf("%d%%", percent);
+    int index = popup.findText(title);
+    if (index < 0) {
+        index = 0;
+        // The steps are titled with their percentage and a percent sign.
+        while (index < popup.count() && QStringView(popup.itemText(index)).chopped(1).toInt() < percent)
+            ++index;
+        popup.insertItem(index, title);
+    }
+    popup.setCurrentIndex(index);
+}
+
 }  // namespace
 
 MainWindowController::MainWindowController(QWidget* parent) : QMainWindow(parent) {
@@ -112,7 +129,7 @@ void MainWindowController::windowDidLoad() {
     stackView->addWidget(sidebarViewController);
     setCentralWidget(content);
 
-    scalePopupButton->setCurrentText(QString::asprintf("%d%%", int(AppPreferences::Label::scale())));
+    selectStoredScale(*scalePopupButton, int(AppPreferences::Label::scale()));
     connectZoomControls();
     connectMenuValidation();
 

@@ -55,6 +55,33 @@ TEST_F(ZoomCommands, ScaleItemsSetTheDocumentAndTheStoredScale) {
     EXPECT_DOUBLE_EQ(document->scale(), 0.75);
 }
 
+// A stored scale that no step of the pop-up carries (a settings file written
+// by hand or by another version) is still the scale the pop-up names, and the
+// steps around it keep growing, so zooming goes on from it.
+TEST_F(ZoomCommands, AStoredScaleOffTheStepsIsTheOneThePopupNames) {
+    struct Case {
+        int stored;
+        QString below, above;  // the neighbouring steps; empty at an end
+    };
+    for (const Case& c : {Case{33, QString(), QStringLiteral("50%")},
+                          Case{125, QStringLiteral("100%"), QStringLiteral("150%")},
+                          Case{5000, QStringLiteral("400%"), QString()}}) {
+        AppPreferences::Label::setScale(c.stored);
+        MainWindowController w;
+        NGXDocument* d = DocumentController::shared().newDocument();
+        w.setDocument(d);
+        QComboBox* popup = w.scalePopupButton;
+        const QString title = QString::number(c.stored) + QLatin1Char('%');
+        EXPECT_EQ(popup->currentText(), title) << c.stored;
+        EXPECT_DOUBLE_EQ(d->scale(), c.stored / 100.0);
+        const int at = popup->currentIndex();
+        EXPECT_EQ(at > 0 ? popup->itemText(at - 1) : QString(), c.below) << c.stored;
+        EXPECT_EQ(at + 1 < popup->count() ? popup->itemText(at + 1) : QString(), c.above) << c.stored;
+        DocumentController::shared().removeDocument(*d);
+    }
+    AppPreferences::Label::setScale(150);
+}
+
 TEST_F(ZoomCommands, ZoomStepsStopAtTheEnds) {
     QComboBox* popup = window->scalePopupButton;
     popup->setCurrentIndex(1);
