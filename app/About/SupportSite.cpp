@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QSysInfo>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -112,8 +113,12 @@ QString TVBuyLabel::modelName() {
 }
 
 QString TVBuyLabel::removeSplitSize(const QString& name) {
-    if (name.size() < 2) return name;
-    const QString tail = name.right(2);
+    // The last two characters as the user sees them: two code units could
+    // cut a surrogate pair or an accent from its letter and leave half of it.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    characters.toEnd();
+    if (characters.toPreviousBoundary() <= 0 || characters.toPreviousBoundary() < 0) return name;
+    const QString tail = name.mid(characters.position());
     if (!tail.contains(QLatin1Char('x'))) return name;
     QString out = name;
     out.remove(tail);

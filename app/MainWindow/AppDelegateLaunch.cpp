@@ -287,12 +287,8 @@ MainWindowController* AppDelegate::activeController() const {
 }
 
 void AppDelegate::newDocumentAsWindow() {
-    // A new label always starts in the chooser: with the chooser in front,
-    // New is its New tile.
-    if (auto* chooser = qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow())) {
-        chooser->contentViewController()->createNewLabel();
-        return;
-    }
+    // A new label always starts in the chooser: an open one comes to the
+    // front, even from behind other windows, rather than a second one.
     if (!TVLayoutWindowController::raiseOpenWindow()) TVLayoutWindowController::showChoseLayoutWindow();
 }
 

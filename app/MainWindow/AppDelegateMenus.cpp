@@ -501,10 +501,10 @@ bool AppDelegate::validateMenuItem(QAction* item) const {
     const QString selector = item ? item->property("selector").toString() : QString();
     if (selector.isEmpty()) return false;
     QWidget* key = QApplication::activeWindow();
-    // File > New waits while the licence agreement is the key window. In the
-    // layout chooser it starts the new label there, so that a label can be
-    // begun from the keyboard alone.
-    if (selector == QLatin1String("newDocumentAsWindow:") && key && key->objectName() == QLatin1String("EULA"))
+    // File > New waits while the licence agreement or the layout chooser is
+    // the key window: in the chooser a new label is its New tile.
+    if (selector == QLatin1String("newDocumentAsWindow:") && key &&
+        (key->objectName() == QLatin1String("EULA") || qobject_cast<TVLayoutWindowController*>(key)))
         return false;
     // With the layout chooser in front, a label window's commands would act
     // on a window the user does not see; Close closes the chooser itself.

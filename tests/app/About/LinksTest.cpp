@@ -88,6 +88,15 @@ TEST_F(Links, SplitSuffixesAreRemoved) {
         {"24mm", "24mm"},  {"FL21mmx45mm", "FL21mmx45mm"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(TVBuyLabel::removeSplitSize(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    // The last two are characters as the user sees them: a pair of surrogates
+    // or a letter with its accent is one, never cut in two.
+    const std::pair<const char*, const char*> characters[] = {{"29mmx\U0001F600", "29mm"},
+                                                              {"29mmxe\u0301", "29mm"},
+                                                              {"D\U0001F600x", "D"},
+                                                              {"\U0001F600", "\U0001F600"},
+                                                              {"e\u0301", "e\u0301"}};
+    for (const auto& [in, out] : characters)
+        EXPECT_EQ(TVBuyLabel::removeSplitSize(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 TEST_F(Links, SupportAddressesCarryPageAndPrinter) {

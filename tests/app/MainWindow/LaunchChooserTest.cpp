@@ -74,9 +74,10 @@ TEST_F(LaunchChooser, NewRaisesTheOpenChooserAndANewLabelClosesIt) {
     EXPECT_EQ(choosers(), 0u);
 }
 
-// File > New waits while the licence agreement is the key window; in the
-// chooser it is the New tile, so a label starts from the keyboard alone.
-TEST_F(LaunchChooser, NewWaitsForTheAgreementAndInTheChooserStartsTheNewLabel) {
+// File > New waits while the chooser or the licence agreement is the key
+// window; from there a new label is the chooser's New tile, not a second
+// chooser or a label behind the user's back.
+TEST_F(LaunchChooser, NewWaitsWhileTheChooserOrTheAgreementIsInFront) {
     QAction item;
     item.setProperty("selector", QStringLiteral("newDocumentAsWindow:"));
     QApplication::setActiveWindow(nullptr);
@@ -86,10 +87,17 @@ TEST_F(LaunchChooser, NewWaitsForTheAgreementAndInTheChooserStartsTheNewLabel) {
     TVLayoutWindowController* chooser = TVLayoutWindowController::openWindows().front();
     QApplication::setActiveWindow(chooser);
     ASSERT_EQ(QApplication::activeWindow(), chooser);
-    EXPECT_TRUE(delegate->validateMenuItem(&item));
+    EXPECT_FALSE(delegate->validateMenuItem(&item));
     delegate->perform(&item);
-    EXPECT_EQ(delegate->windows().size(), 1u) << "a blank label in a window of its own";
-    EXPECT_EQ(choosers(), 0u);
+    EXPECT_TRUE(delegate->windows().empty()) << "no label starts behind the chooser";
+    EXPECT_EQ(choosers(), 1u);
+    // Reached all the same (a shortcut of another window), it raises the
+    // chooser and starts nothing.
+    delegate->newDocumentAsWindow();
+    EXPECT_TRUE(delegate->windows().empty());
+    EXPECT_EQ(choosers(), 1u);
+    chooser->close();
+    QApplication::setActiveWindow(nullptr);
 
     EULAViewController agreement;
     agreement.show();
