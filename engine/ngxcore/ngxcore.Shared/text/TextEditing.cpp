@@ -200,8 +200,20 @@ bool CTextObj::DeleteStringImpl(int n, bool check) {
         d = std::min(m_nCaret, m_nCaret + n);
         c = std::max(m_nCaret, m_nCaret + n);
         if (d < 0 || c > m_nCharCount) return false;
-        if (n > 0 && !m_bVertical)
-            while (c < m_nCharCount && IsCombining(m_strText[c])) ++c;
+        if (n > 0) {
+            // Forward delete takes the rest of the cluster the shaper made
+            // (marks, emoji modifiers, the second half of a pair); a mark
+            // also counts before the run is shaped. Vertical text deletes
+            // unit by unit, but never leaves half of a pair behind.
+            for (int start = 0; c < m_nCharCount; ++c) {
+                auto it = RunAt(c, start);
+                const bool cluster =
+                    !m_bVertical && ((*it)->IsCombinativeChar(c - start, 1) || IsCombining(m_strText[c]));
+                const bool lowHalf =
+                    InRange(m_strText[c - 1], 0xD800, 0xDBFF) && InRange(m_strText[c], 0xDC00, 0xDFFF);
+                if (!cluster && !lowHalf) break;
+            }
+        }
         if (n < 0) {
             // A backspace takes the whole emoji sequence the unit belongs to.
             for (int start = 0; d > 0;) {

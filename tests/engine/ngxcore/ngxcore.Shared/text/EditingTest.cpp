@@ -46,6 +46,28 @@ TEST_F(Editing, DeletingKeepsPairsAndCombiningMarksWhole) {
     c->DeleteString(1, false);
     EXPECT_EQ(c->m_strText, u"a\u0301b") << "but not in vertical text";
     EXPECT_FALSE(c->DeleteString(-5, false));
+
+    // Forward delete in front of a character outside the BMP takes its
+    // whole cluster, never only the high half.
+    struct Forward {
+        std::u16string text;
+        bool vertical;
+        std::u16string left;
+    } forwards[] = {
+        {u"ab\U0001F600", false, u"ab"},
+        {u"ab\U00020000c", false, u"abc"},
+        {u"ab\U0001F44D\U0001F3FDc", false, u"abc"},
+        {u"ab\U00020000c", true, u"abc"},
+    };
+    for (const Forward& f : forwards) {
+        auto p = Text(u"");
+        p->m_bVertical = f.vertical;
+        p->SetText(f.text, false);
+        p->SetCaret(2);
+        EXPECT_TRUE(p->DeleteString(1, false));
+        EXPECT_EQ(p->m_strText, f.left) << text_test::Utf8(f.text) << (f.vertical ? " vertical" : "");
+        EXPECT_EQ(p->GetCharCount(), int(f.left.size()));
+    }
 }
 
 TEST_F(Editing, ThaiGatesOfTheObject) {
