@@ -32,6 +32,33 @@ NxFreeType g_FreeType;
 
 namespace {
 
+// The font file of the family lf names, in its weight and slant or the
+// nearest the catalogue has, as the face loader looks for it before it
+// takes a substitute; empty when the catalogue has no such family.
+std::string NamedFacePath(const tagLOGFONT& lf, unsigned short script, int& faceIndex) {
+    if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load(Ngx::m_strFontPath, Ngx::m_strExtFontPath);
+    tagLOGFONT work = lf;
+    work.lfFaceName[31] = 0;
+    const std::u16string name = ResolveFaceAlias(FaceNameOf(work));
+    const bool s = work.lfItalic != 0;
+    const unsigned char p = work.lfPitchAndFamily;
+    const long weight = static_cast<long>(work.lfWeight);
+    std::string path;
+    auto attempt = [&](long w, bool italic) {
+        if (path.empty()) path = g_Fontfamily->GetFontPath(name, w, italic, faceIndex, p, script);
+    };
+    for (const bool italic : {s, !s}) {
+        attempt(weight, italic);
+        if (weight > 500) attempt(600, italic);
+        attempt(400, italic);
+        attempt(0, italic);
+        attempt(500, italic);
+        attempt(300, italic);
+        if (weight <= 500) attempt(600, italic);
+    }
+    return path;
+}
+
 // Room for the faces and sizes one screen draws: the symbol gallery alone
 // cycles through eleven faces, each measured at one size and drawn at others,
 // and a face dropped from the cache is parsed and analysed again when it returns.
@@ -156,7 +183,21 @@ _FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool se
     key.script = script;
     key.italic = lf->lfItalic;
     key.flags = static_cast<uint8_t>((separateFace ? 1 : 0) | (allowReplace ? 2 : 0));
+    key.charSet = lf->lfCharSet;
     if (const auto hit = m_mapFaceIds.find(key); hit != m_mapFaceIds.end()) return hit->second;
+    // A family the catalogue lacks is replaced by one chosen for the
+    // character set of the record's request: a request in another set
+    // shares the record only when the family is there, or the face it got
+    // would hang on which of them came first.
+    int named = -1;
+    auto sameFace = [&](const _FONT_DATA& r) {
+        if (!allowReplace || r.lf.lfCharSet == lf->lfCharSet) return true;
+        if (named < 0) {
+            int faceIndex = 0;
+            named = NamedFacePath(*lf, script, faceIndex).empty() ? 0 : 1;
+        }
+        return named == 1;
+    };
     _FONT_DATA* found = nullptr;
     for (const auto& r : m_listFontData) {
         if (!SameFaceName(r->lf, *lf)) continue;
@@ -167,7 +208,7 @@ _FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool se
         // and open whatever an earlier request happened to ask for.
         if (!anyPitch ? r->lf.lfPitchAndFamily != lf->lfPitchAndFamily : (r->lf.lfPitchAndFamily & 3) != 0)
             continue;
-        if (r->bAllowReplace != allowReplace) continue;
+        if (r->bAllowReplace != allowReplace || !sameFace(*r)) continue;
         found = r.get();
         break;
     }
@@ -315,29 +356,13 @@ int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsig
 FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_Face* face) {
     auto* record = static_cast<_FONT_DATA*>(faceId);
     if (!record || !face) return -1;
-    if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load(Ngx::m_strFontPath, Ngx::m_strExtFontPath);
 
     tagLOGFONT work = record->lf;
     work.lfFaceName[31] = 0;
-    std::u16string name = ResolveFaceAlias(FaceNameOf(work));
     int faceIndex = 0;
     const bool s = work.lfItalic != 0;
-    const unsigned char p = work.lfPitchAndFamily;
     const long weight = static_cast<long>(work.lfWeight);
-    std::string path;
-
-    auto attempt = [&](const std::u16string& n, long w, bool italic, unsigned char pitch, unsigned short sc) {
-        if (path.empty()) path = g_Fontfamily->GetFontPath(n, w, italic, faceIndex, pitch, sc);
-    };
-    for (const bool italic : {s, !s}) {
-        attempt(name, weight, italic, p, record->script);
-        if (weight > 500) attempt(name, 600, italic, p, record->script);
-        attempt(name, 400, italic, p, record->script);
-        attempt(name, 0, italic, p, record->script);
-        attempt(name, 500, italic, p, record->script);
-        attempt(name, 300, italic, p, record->script);
-        if (weight <= 500) attempt(name, 600, italic, p, record->script);
-    }
+    std::string path = NamedFacePath(work, record->script, faceIndex);
 
     if (path.empty() && record->bAllowReplace) {
         faceIndex = 0;
@@ -350,7 +375,11 @@ FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_F
             NxFreeType::GetReplaceFont(&second, replacement, record->script, true);
         }
         strcpy_u16(work.lfFaceName, 32, replacement.c_str());
-        name = ResolveFaceAlias(FaceNameOf(work));
+        const std::u16string name = ResolveFaceAlias(FaceNameOf(work));
+        auto attempt = [&](const std::u16string& n, long w, bool italic, unsigned char pitch,
+                           unsigned short sc) {
+            if (path.empty()) path = g_Fontfamily->GetFontPath(n, w, italic, faceIndex, pitch, sc);
+        };
         for (const unsigned short sc : {record->script, static_cast<unsigned short>(0)}) {
             attempt(name, weight, s, 0, sc);
             attempt(name, 400, s, 0, sc);

@@ -153,9 +153,11 @@ private:
         int pitch = 0;  // -1: any pitch
         unsigned short script = 0;
         uint8_t italic = 0, flags = 0;
+        uint8_t charSet = 0;  // a substitute family is chosen for it
         bool operator==(const FaceIdKey& o) const {
             return weight == o.weight && pitch == o.pitch && script == o.script && italic == o.italic &&
-                   flags == o.flags && std::equal(std::begin(name), std::end(name), std::begin(o.name));
+                   flags == o.flags && charSet == o.charSet &&
+                   std::equal(std::begin(name), std::end(name), std::begin(o.name));
         }
     };
     struct FaceIdHash {
@@ -168,7 +170,7 @@ private:
             }
             mix(uint64_t(k.weight));
             mix(uint64_t(int64_t(k.pitch)));
-            mix(uint64_t(k.script) << 16 | uint64_t(k.italic) << 8 | k.flags);
+            mix(uint64_t(k.charSet) << 32 | uint64_t(k.script) << 16 | uint64_t(k.italic) << 8 | k.flags);
             return static_cast<size_t>(h);
         }
     };

@@ -6,9 +6,11 @@
 // other work, never to another result, down to the dot. Setting
 // NUVEX_RECORD_SHRUNK_PRINTS=1 writes the files anew from the present code;
 // NUVEX_SHRUNK_PRINT_IMAGES=<folder> also writes every print image there,
-// one file a case, to count the dots two builds part on.
+// one file a case, to count the dots two builds part on. The setups printed
+// one after another on one page must give the same results.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +130,31 @@ void WriteDots(const std::string& path, const Printed& p) {
     img.write(reinterpret_cast<const char*>(bits.data()), std::streamsize(bits.size()));
 }
 
+struct Case {
+    std::string name;
+    std::u16string text;
+    const Frame* frame;
+    bool cjk;
+};
+
+// Every text of the setup, in the order they are printed.
+std::vector<Case> CasesOf(const Corpus& s) {
+    std::vector<Case> cases;
+    for (const Mixture& m : kMixtures)
+        for (size_t length : kLengths)
+            for (const Frame& f : kFrames)
+                for (uint32_t seed = 1; seed <= 2; ++seed) {
+                    // The Japanese face for the mixtures of Japanese, on
+                    // every other seed, as a user picks it.
+                    const bool cjk = std::string(m.name).find("japanese") != std::string::npos && seed == 2;
+                    const std::u16string text = TextOf(m, length, s.firstSeed + uint32_t(cases.size()));
+                    cases.push_back({std::string(m.name) + ' ' + std::to_string(length) + ' ' + f.name + ' ' +
+                                         std::to_string(seed),
+                                     text, &f, cjk});
+                }
+    return cases;
+}
+
 class ShrunkPrint : public text_test::TextTest {
 protected:
     void SetUp() override {
@@ -199,32 +226,23 @@ protected:
             ASSERT_TRUE(out) << fixture;
         }
         size_t cases = 0, shrunk = 0;
-        for (const Mixture& m : kMixtures)
-            for (size_t length : kLengths)
-                for (const Frame& f : kFrames)
-                    for (uint32_t seed = 1; seed <= 2; ++seed) {
-                        // The Japanese face for the mixtures of Japanese, on
-                        // every other seed, as a user picks it.
-                        const bool cjk = std::string(m.name).find("japanese") != std::string::npos && seed == 2;
-                        const std::u16string text = TextOf(m, length, s.firstSeed + uint32_t(cases));
-                        const Printed p = Print(text, f, s.setup, cjk);
-                        const std::string name = std::string(m.name) + ' ' + std::to_string(length) + ' ' + f.name +
-                                                 ' ' + std::to_string(seed);
-                        ++cases;
-                        shrunk += p.record.rfind("point 240 ", 0) != 0;
-                        if (images)
-                            WriteDots(std::string(images) + '/' + s.name + '-' + std::to_string(cases) + ".dots", p);
-                        if (recording) {
-                            out << "case " << name << '\n' << p.record;
-                            continue;
-                        }
-                        const auto it = kept.find(name);
-                        if (it == kept.end()) {
-                            ADD_FAILURE() << "no kept result for " << name;
-                            continue;
-                        }
-                        EXPECT_EQ(it->second, p.record) << name;
-                    }
+        for (const Case& c : CasesOf(s)) {
+            const Printed p = Print(c.text, *c.frame, s.setup, c.cjk);
+            ++cases;
+            shrunk += p.record.rfind("point 240 ", 0) != 0;
+            if (images)
+                WriteDots(std::string(images) + '/' + s.name + '-' + std::to_string(cases) + ".dots", p);
+            if (recording) {
+                out << "case " << c.name << '\n' << p.record;
+                continue;
+            }
+            const auto it = kept.find(c.name);
+            if (it == kept.end()) {
+                ADD_FAILURE() << "no kept result for " << c.name;
+                continue;
+            }
+            EXPECT_EQ(it->second, p.record) << c.name;
+        }
         if (!recording) EXPECT_EQ(kept.size(), cases);
         // Most of the corpus shrinks: the search is what it checks.
         EXPECT_GT(shrunk * 4, cases * 3) << shrunk << " of " << cases << " texts shrank";
@@ -249,6 +267,43 @@ protected:
 TEST_F(ShrunkPrint, InsertedTextsPrintAsKept) { ExpectKept(kInserted); }
 TEST_F(ShrunkPrint, VerticalTextsPrintAsKept) { ExpectKept(kVertical); }
 TEST_F(ShrunkPrint, ShrunkFixedFramesPrintAsKept) { ExpectKept(kShrinkAutoLF); }
+
+// A text fits as it does on a fresh page whatever the texts printed before
+// it in the process: the setups one after another, in either order, on one
+// page. The texts of five scripts with emoji open the most fallback faces,
+// and the setups ask for them in other character sets.
+class ShrunkPrintInTurn : public ShrunkPrint,
+                          public ::testing::WithParamInterface<std::vector<const Corpus*>> {};
+
+TEST_P(ShrunkPrintInTurn, TextsPrintAsOnAFreshPage) {
+    for (const Corpus* s : GetParam()) {
+        const std::map<std::string, std::string> kept = Read(FixtureOf(s->name));
+        ASSERT_FALSE(kept.empty()) << "no kept results for " << s->name;
+        for (const Case& c : CasesOf(*s)) {
+            if (c.name.rfind("five-scripts ", 0) != 0) continue;
+            const auto it = kept.find(c.name);
+            ASSERT_NE(it, kept.end()) << s->name << ' ' << c.name;
+            EXPECT_EQ(it->second, Print(c.text, *c.frame, s->setup, c.cjk).record)
+                << s->name << ' ' << c.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, ShrunkPrintInTurn,
+                         ::testing::Values(std::vector<const Corpus*>{&kInserted, &kVertical, &kShrinkAutoLF},
+                                           std::vector<const Corpus*>{&kVertical, &kShrinkAutoLF,
+                                                                      &kInserted}),
+                         [](const ::testing::TestParamInfo<std::vector<const Corpus*>>& info) {
+                             // "InsertedFitFirst": the setup printed first.
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = info.param.front()->name; *c; ++c) {
+                                 if (*c != '-')
+                                     name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                                 upper = *c == '-';
+                             }
+                             return name + "First";
+                         });
 
 }  // namespace shrunk
 }  // namespace

@@ -134,6 +134,38 @@ TEST_F(FaceLookup, MissingFamilyFailsUnlessReplacementIsAllowed) {
     EXPECT_STREQ(face->family_name, "DejaVu Sans");
 }
 
+// The substitute for a family the catalogue lacks is chosen for the
+// request's character set: a request gets the family a fresh back end gives
+// it, whichever set was asked for first. A family that is there stays one
+// face in every set.
+TEST_F(FaceLookup, SubstituteIsTheOneAFreshBackEndGivesTheCharSet) {
+    tagLOGFONT single = Font(u"No Such Family Anywhere", -240);
+    tagLOGFONT japanese = single;
+    japanese.lfCharSet = 128;
+    auto familyOf = [](NxFreeType& ft, tagLOGFONT& lf) -> std::string {
+        FT_Face face = nullptr;
+        if (ft.face_requester(&lf, nullptr, &face, 720, 720, false, 0, true) != 0 || !face) return "none";
+        return face->family_name ? face->family_name : "";
+    };
+    NxFreeType freshSingle, freshJapanese;
+    const std::string forSingle = familyOf(freshSingle, single),
+                      forJapanese = familyOf(freshJapanese, japanese);
+    ASSERT_NE(forSingle, forJapanese) << "the character sets must take other substitutes";
+
+    NxFreeType singleFirst;
+    EXPECT_EQ(familyOf(singleFirst, single), forSingle);
+    EXPECT_EQ(familyOf(singleFirst, japanese), forJapanese);
+    NxFreeType japaneseFirst;
+    EXPECT_EQ(familyOf(japaneseFirst, japanese), forJapanese);
+    EXPECT_EQ(familyOf(japaneseFirst, single), forSingle);
+
+    NxFreeType ft;
+    tagLOGFONT installed = Font(u"DejaVu Sans", -240);
+    tagLOGFONT installedJapanese = installed;
+    installedJapanese.lfCharSet = 128;
+    EXPECT_EQ(ft.GetFaceId(&installed, 0, false, true), ft.GetFaceId(&installedJapanese, 0, false, true));
+}
+
 TEST_F(FaceLookup, GenericJapaneseNamesOpenTheFacesTheBundleMapsThemTo) {
     NxFreeType ft;
     tagLOGFONT lf = Font(u"Old Gothic Medium", -240);
