@@ -152,22 +152,6 @@ std::string Describe(const CTextObj& t) {
     return out.str();
 }
 
-// The kept results by case name.
-std::map<std::string, std::string> ReadFixture() {
-    std::map<std::string, std::string> cases;
-    std::ifstream in(kFixture);
-    std::string line, name;
-    while (std::getline(in, line)) {
-        if (line.rfind("case ", 0) == 0) {
-            name = line.substr(5);
-            cases[name];
-        } else if (!name.empty()) {
-            cases[name] += line + '\n';
-        }
-    }
-    return cases;
-}
-
 // The first line where two descriptions part.
 std::string FirstDifference(const std::string& want, const std::string& got) {
     std::istringstream a(want), b(got);
@@ -246,7 +230,7 @@ std::vector<std::pair<std::string, std::string>> DescribeTable(FittedLayout& fix
 }
 
 void ExpectKept(const std::vector<std::pair<std::string, std::string>>& now) {
-    const std::map<std::string, std::string> kept = ReadFixture();
+    const std::map<std::string, std::string> kept = text_test::ReadKeptCases(kFixture);
     ASSERT_FALSE(kept.empty()) << "no kept results in " << kFixture;
     EXPECT_EQ(kept.size(), now.size());
     for (const auto& [name, description] : now) {

@@ -218,7 +218,8 @@ protected:
         const char* record = std::getenv("NUVEX_RECORD_SHRUNK_PRINTS");
         const bool recording = record && std::string(record) == "1";
         const char* images = std::getenv("NUVEX_SHRUNK_PRINT_IMAGES");
-        const std::map<std::string, std::string> kept = recording ? std::map<std::string, std::string>{} : Read(fixture);
+        const std::map<std::string, std::string> kept =
+            recording ? std::map<std::string, std::string>{} : text_test::ReadKeptCases(fixture);
         if (!recording) ASSERT_FALSE(kept.empty()) << "no kept results in " << fixture;
         std::ofstream out;
         if (recording) {
@@ -247,21 +248,6 @@ protected:
         // Most of the corpus shrinks: the search is what it checks.
         EXPECT_GT(shrunk * 4, cases * 3) << shrunk << " of " << cases << " texts shrank";
     }
-
-    static std::map<std::string, std::string> Read(const std::string& fixture) {
-        std::map<std::string, std::string> cases;
-        std::ifstream in(fixture);
-        std::string line, name;
-        while (std::getline(in, line)) {
-            if (line.rfind("case ", 0) == 0) {
-                name = line.substr(5);
-                cases[name];
-            } else if (!name.empty()) {
-                cases[name] += line + '\n';
-            }
-        }
-        return cases;
-    }
 };
 
 TEST_F(ShrunkPrint, InsertedTextsPrintAsKept) { ExpectKept(kInserted); }
@@ -277,7 +263,7 @@ class ShrunkPrintInTurn : public ShrunkPrint,
 
 TEST_P(ShrunkPrintInTurn, TextsPrintAsOnAFreshPage) {
     for (const Corpus* s : GetParam()) {
-        const std::map<std::string, std::string> kept = Read(FixtureOf(s->name));
+        const std::map<std::string, std::string> kept = text_test::ReadKeptCases(FixtureOf(s->name));
         ASSERT_FALSE(kept.empty()) << "no kept results for " << s->name;
         for (const Case& c : CasesOf(*s)) {
             if (c.name.rfind("five-scripts ", 0) != 0) continue;

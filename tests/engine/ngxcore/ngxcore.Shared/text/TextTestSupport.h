@@ -7,7 +7,9 @@
 #include "text/TextObj.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 #include <string>
@@ -29,6 +31,23 @@ inline std::string Utf8(const std::u16string& s) {
                 out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
     }
     return out;
+}
+
+// A file of kept results, by case name: each case starts at a line
+// "case <name>" and holds the lines up to the next one.
+inline std::map<std::string, std::string> ReadKeptCases(const std::string& path) {
+    std::map<std::string, std::string> cases;
+    std::ifstream in(path);
+    std::string line, name;
+    while (std::getline(in, line)) {
+        if (line.rfind("case ", 0) == 0) {
+            name = line.substr(5);
+            cases[name];
+        } else if (!name.empty()) {
+            cases[name] += line + '\n';
+        }
+    }
+    return cases;
 }
 
 // The integer after every "key": in a JSON text, in order.
