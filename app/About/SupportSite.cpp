@@ -117,8 +117,9 @@ QString TVBuyLabel::removeSplitSize(const QString& name) {
     // cut a surrogate pair or an accent from its letter and leave half of it.
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
     characters.toEnd();
-    if (characters.toPreviousBoundary() <= 0 || characters.toPreviousBoundary() < 0) return name;
-    const QString tail = name.mid(characters.position());
+    // Fewer than two characters leave no suffix to split off.
+    if (characters.toPreviousBoundary() <= 0) return name;
+    const QString tail = name.mid(characters.toPreviousBoundary());
     if (!tail.contains(QLatin1Char('x'))) return name;
     QString out = name;
     out.remove(tail);
