@@ -8,18 +8,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include <locale.h>
-#include <stdlib.h>
+#include "base/DecimalText.h"
 
 namespace ngxcore {
-
-// strtod in the C locale. A label's numbers always have "." as their decimal
-// point, but the editor's toolkit puts the process into the user's locale at
-// start-up, where strtod would read "1.5" as 1 under a decimal comma.
-inline double NumberOfText(const char* text, char** end) {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c ? strtod_l(text, end, c) : std::strtod(text, end);
-}
 
 // The leading decimal number of text, as strtod reads it in the C locale; 0
 // when there is none or it is not finite.

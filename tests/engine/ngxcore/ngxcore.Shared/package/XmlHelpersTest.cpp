@@ -2,16 +2,15 @@
 #include "package/Base64.h"
 #include "package/NgxCtrl.h"
 
+#include "CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <clocale>
-#include <filesystem>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 using namespace ngxcore;
@@ -301,23 +300,8 @@ TEST_F(XmlHelpers, AttributeLengthsReadAsTheirTextConverts) {
 // The editor's toolkit puts the process into the user's locale at start-up;
 // a label's numbers keep "." as their decimal point in every one of them.
 TEST_F(XmlHelpers, NumbersKeepTheirPointUnderACommaLocale) {
-    char folder[] = "/tmp/nuvex-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string locales = folder;
-    const int built =
-        std::system(("localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1").c_str());
-    setenv("LOCPATH", locales.c_str(), 1);
-    const char* comma = built == 0 ? std::setlocale(LC_NUMERIC, "de_DE.UTF-8") : nullptr;
-    struct Restore {
-        std::string folder;
-        ~Restore() {
-            std::setlocale(LC_NUMERIC, "C");
-            unsetenv("LOCPATH");
-            std::filesystem::remove_all(folder);
-        }
-    } restore{locales};
-    if (!comma || std::strcmp(std::localeconv()->decimal_point, ",") != 0)
-        GTEST_SKIP() << "no locale with a decimal comma could be made";
+    test_locale::CommaLocale comma;
+    if (!comma.Ready()) GTEST_SKIP() << "no locale with a decimal comma could be made";
 
     const struct {
         std::u16string text;
