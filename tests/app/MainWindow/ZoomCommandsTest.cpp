@@ -43,11 +43,16 @@ TEST_F(ZoomCommands, ScaleItemsSetTheDocumentAndTheStoredScale) {
     select(QStringLiteral("75%"));
     EXPECT_DOUBLE_EQ(document->scale(), 0.75);
     EXPECT_EQ(AppPreferences::Label::scale(), 75);
-    // A title without leading digits changes nothing.
-    QAction odd(QStringLiteral("Fit"));
-    window->changeScale(&odd);
-    EXPECT_DOUBLE_EQ(document->scale(), 0.75);
-    EXPECT_EQ(window->scalePopupButton->currentText(), QStringLiteral("75%"));
+    // A title without leading digits changes nothing; nor does a zero scale,
+    // nor leading digits that mix in another script's digits.
+    for (const QString& title : {QStringLiteral("Fit"), QStringLiteral("0%"), QStringLiteral("00%"),
+                                 QString::fromUtf8("7\u06621%"), QString::fromUtf8("\u0661\u0660\u0660%")}) {
+        QAction odd(title);
+        window->changeScale(&odd);
+        EXPECT_DOUBLE_EQ(document->scale(), 0.75) << title.toStdString();
+        EXPECT_EQ(AppPreferences::Label::scale(), 75) << title.toStdString();
+        EXPECT_EQ(window->scalePopupButton->currentText(), QStringLiteral("75%")) << title.toStdString();
+    }
     // A window opened later starts at the stored scale; this one keeps its own.
     MainWindowController later;
     EXPECT_EQ(later.scalePopupButton->currentText(), QStringLiteral("75%"));
