@@ -483,7 +483,10 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                 stepped = true;
                 if (LargestRunPoint() == before) break;
                 if (!above.valid || !TakeKeptLayout(above)) MeasureBlock(true);
-                RememberFit(content);
+                // Only the size that overflows is asked again: the insertion
+                // lays the text out once more one size above where the fit
+                // settled. Each answer costs a copy of the text.
+                if (!BlockFits(content)) RememberFit(content);
             }
             // Each run's size by the character it starts at, to go back to:
             // a run at the smallest size does not step down, so stepping all
