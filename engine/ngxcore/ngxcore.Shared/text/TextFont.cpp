@@ -7,21 +7,11 @@
 
 namespace ngxcore {
 
-void CTextObj::DivideStringAtSpecifiedPos(int pos) {
-    int start = 0;
-    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
-        CNxString* run = *it;
-        const int len = static_cast<int>(run->size());
-        if (pos > start && pos < start + len && !run->GetInnerObj()) {
-            auto* tail = new CNxString(*run);
-            tail->m_ScriptItem = run->m_ScriptItem;
-            tail->assign(run->begin() + (pos - start), run->end());
-            run->DeleteString(pos - start, -1);
-            m_listString.insert(std::next(it), tail);
-            return;
-        }
-        start += len;
-    }
+void CTextObj::DivideStringAtSpecifiedPos(int a, int b) {
+    if (a == b) return;
+    CNxString* run = nullptr;
+    const int at = GetCharIndexOfString(a, &run, true);
+    if (run && at > 0) DivNxString(run, at);
 }
 
 void CTextObj::ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run) {
@@ -78,8 +68,8 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
     from = std::clamp(from, 0, m_nCharCount);
     to = std::clamp(to, from, m_nCharCount);
     if (m_fontCur.m_nPoint < 0) SetCurrentSize(240);
-    DivideStringAtSpecifiedPos(from);
-    DivideStringAtSpecifiedPos(to);
+    DivideStringAtSpecifiedPos(from, 0);
+    DivideStringAtSpecifiedPos(to, m_nCharCount);
     int pos = 0;
     for (CNxString* run : m_listString) {
         const int len = static_cast<int>(run->size());
@@ -254,8 +244,8 @@ void CTextObj::SetFontStyle(const std::u16string& style) {
     from = std::clamp(from, 0, m_nCharCount);
     to = std::clamp(to, from, m_nCharCount);
     if (m_nCharCount > 0 && from < to) {
-        DivideStringAtSpecifiedPos(from);
-        DivideStringAtSpecifiedPos(to);
+        DivideStringAtSpecifiedPos(from, 0);
+        DivideStringAtSpecifiedPos(to, m_nCharCount);
         int pos = 0;
         for (CNxString* run : m_listString) {
             const int begin = pos;

@@ -500,6 +500,14 @@ public:
     // Whether the gap before character index may not widen, asked of the
     // run holding it in the logical (logical non-zero) or the drawing list.
     int IsDisableKintou(int index, int logical) const;
+    // Asked of the run holding character i in the logical (logical true) or
+    // the drawing list: i continues the cluster before it (never in
+    // vertical text; a drawing index is mirrored in a right-to-left run),
+    // i continues an emoji sequence, i stands in a right-to-left run. False
+    // for an index outside the text.
+    bool IsCombinativeChar(int i, bool logical) const;
+    bool IsCombinativeEmoji(int i, bool logical) const;
+    bool IsRightToLeft(int i) const;
     // i begins a line: the text start, or after a paragraph end.
     bool IsLineTop(int i) const;
     // In drawing order: the run begins a line (it is first, or the run
@@ -521,8 +529,9 @@ public:
     void UpdateSideBar() {}
 
     // ---- font and style ----
-    // Splits the run holding character pos so that a run starts there.
-    void DivideStringAtSpecifiedPos(int pos);
+    // Splits the run holding character a so that a run starts there; a
+    // equal to b (the selection end it is paired with) splits nothing.
+    void DivideStringAtSpecifiedPos(int a, int b);
     void ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run);
     void ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run);
     void SetCurrentFont(bool updatePanel) override;

@@ -108,6 +108,26 @@ int CTextObj::IsDisableKintou(int index, int logical) const {
     return run ? run->IsDisableKintou(at, logical) : 0;
 }
 
+bool CTextObj::IsCombinativeChar(int i, bool logical) const {
+    if (m_bVertical) return false;
+    CNxString* run = nullptr;
+    const int at = GetCharIndexOfString(i, &run, logical);
+    return run && run->IsCombinativeChar(at, logical ? 1 : 0);
+}
+
+bool CTextObj::IsCombinativeEmoji(int i, bool logical) const {
+    CNxString* run = nullptr;
+    const int at = GetCharIndexOfString(i, &run, logical);
+    return run && run->IsCombinativeEmoji(at, logical ? 1 : 0);
+}
+
+bool CTextObj::IsRightToLeft(int i) const {
+    if (i >= m_nCharCount) return false;
+    CNxString* run = nullptr;
+    const int at = GetCharIndexOfString(i, &run, true);
+    return run && run->IsRightToLeft(at);
+}
+
 bool CTextObj::IsLineTop(int i) const {
     if (i <= 0) return true;
     if (size_t(i) > m_strText.size()) return false;

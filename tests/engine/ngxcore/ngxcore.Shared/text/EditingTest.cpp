@@ -698,3 +698,54 @@ TEST_F(Editing, AddingATextAtOnceLeavesWhatAddingItsCharactersDid) {
         EXPECT_FALSE(CTextObj::IsFontChange(texts[1]->m_fontCur, texts[0]->m_fontCur));
     }
 }
+
+TEST_F(Editing, ClusterEmojiAndDirectionQueriesByCharacterIndex) {
+    // Alef, qamats, bet: the mark joins the alef's cluster. Read logically
+    // index 1 continues it; read in drawing order the run is mirrored, so
+    // index 2 (the qamats seen from the left) does and index 1 does not.
+    auto rtl = Text(u"\u05D0\u05B8\u05D1");
+    ASSERT_EQ(rtl->m_listString.size(), 1u);
+    struct Case {
+        int i;
+        bool logical;
+        bool joined;
+    };
+    for (const Case& c :
+         {Case{1, true, true}, Case{2, true, false}, Case{1, false, false}, Case{2, false, true},
+          Case{0, true, false}, Case{-1, true, false}, Case{3, true, false}})
+        EXPECT_EQ(rtl->IsCombinativeChar(c.i, c.logical), c.joined)
+            << c.i << (c.logical ? " logical" : " drawn");
+    rtl->m_bVertical = 1;
+    EXPECT_FALSE(rtl->IsCombinativeChar(1, true)) << "vertical text steps unit by unit";
+
+    // The direction of the run holding the index; past the end there is
+    // none, although the last run is right-to-left.
+    auto mixed = Text(u"ab\u05D0\u05D1");
+    for (auto [i, r] : {std::pair(0, false), std::pair(1, false), std::pair(2, true), std::pair(3, true),
+                        std::pair(4, false), std::pair(-1, false)})
+        EXPECT_EQ(mixed->IsRightToLeft(i), r) << i;
+
+    // Man, joiner, woman, then a heart with its emoji variation selector:
+    // every unit after the first of a sequence continues it.
+    auto emoji = Text(u"\U0001F468\u200D\U0001F469x\u2764\uFE0F");
+    for (auto [i, joined] : {std::pair(0, false), std::pair(1, true), std::pair(2, true), std::pair(3, true),
+                             std::pair(4, true), std::pair(5, false), std::pair(6, false), std::pair(7, true),
+                             std::pair(-1, false), std::pair(8, false)})
+        EXPECT_EQ(emoji->IsCombinativeEmoji(i, true), joined) << i;
+}
+
+TEST_F(Editing, SplittingAtAPositionPairedWithItselfSplitsNothing) {
+    auto t = Text(u"abcdef");
+    ASSERT_EQ(Runs(*t), u"abcdef|");
+    t->m_listString.front()->m_nItemIndex = 2;
+    t->DivideStringAtSpecifiedPos(3, 3);
+    EXPECT_EQ(Runs(*t), u"abcdef|") << "an empty range";
+    t->DivideStringAtSpecifiedPos(0, 6);
+    t->DivideStringAtSpecifiedPos(6, 0);
+    EXPECT_EQ(Runs(*t), u"abcdef|") << "the ends of the text are run ends already";
+    t->DivideStringAtSpecifiedPos(3, 6);
+    EXPECT_EQ(Runs(*t), u"abc|def|");
+    EXPECT_EQ(t->m_listString.back()->m_nItemIndex, 2) << "the tail stays in its script item";
+    t->DivideStringAtSpecifiedPos(3, 0);
+    EXPECT_EQ(Runs(*t), u"abc|def|") << "a run starts there already";
+}

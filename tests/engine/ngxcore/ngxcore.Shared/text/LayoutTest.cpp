@@ -687,7 +687,7 @@ TEST_F(Layout, InLineAlignmentsLineUpMixedSizes) {
     for (int align : {INLINE_BASELINE, INLINE_TOP, INLINE_CENTER, INLINE_BOTTOM}) {
         auto t = Text(u"ab", CRect(0, 0, 4000, 2000), FIXEDFRAME);
         t->m_bShrink = 0;
-        t->DivideStringAtSpecifiedPos(1);
+        t->DivideStringAtSpecifiedPos(1, 0);
         ASSERT_EQ(t->m_listString.size(), 2u);
         t->m_listString.back()->SetFontSize(CSize(0, 720));
         t->m_nInLineAlign = align;
@@ -709,7 +709,7 @@ TEST_F(Layout, LineSpacingBelongsToTheLineBelow) {
     // the second is its own height's share, and the block is the sum.
     auto t = Text(u"x\rab");
     t->m_nLineSpace = 50;
-    t->DivideStringAtSpecifiedPos(3);
+    t->DivideStringAtSpecifiedPos(3, 0);
     t->m_listString.back()->SetFontSize(CSize(0, 720));
     t->ResizeBlock(true, true, 0);
     ASSERT_EQ(t->m_vecLine.size(), 2u);
