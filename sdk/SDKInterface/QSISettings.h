@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <locale.h>
+
 struct QSISettings {
     std::uint16_t tcpPort = 9100;
     std::uint16_t snmpPort = 161;
@@ -64,7 +66,9 @@ struct QSISettings {
         auto num = [](const char* name, auto& field) {
             if (const char* v = std::getenv(name)) {
                 char* end = nullptr;
-                double d = std::strtod(v, &end);
+                // Read with a point whatever the process's locale is.
+                static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+                double d = strtod_l(v, &end, c);
                 if (end != v && *end == 0 && d >= 0)
                     field = static_cast<std::remove_reference_t<decltype(field)>>(d);
             }

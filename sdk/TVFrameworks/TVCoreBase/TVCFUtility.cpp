@@ -1,9 +1,14 @@
 // Dictionaries, arrays and XML property lists over JSON values.
+#include <charconv>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <locale.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -12,6 +17,13 @@
 #include "TVFrameworks/TVCoreBase/TVCoreBase.h"
 
 namespace {
+
+// The C locale, for reading numbers written with a point whatever the user's
+// locale is.
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
 
 bool usable(const nlohmann::json* dict, const char* key) {
     return dict && key && dict->is_object();
@@ -105,9 +117,12 @@ bool writeValue(xmlTextWriter* w, const nlohmann::json& v, int depth) {
         case nlohmann::json::value_t::number_unsigned:
             return el("integer", std::to_string(v.get<std::uint64_t>()));
         case nlohmann::json::value_t::number_float: {
+            // A property list's real always has a point, whatever the
+            // process's locale (the editor runs in the user's).
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%.17g", v.get<double>());
-            return el("real", buf);
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.get<double>(), std::chars_format::general, 17);
+            if (ec != std::errc()) return false;
+            return el("real", std::string(buf, end));
         }
         case nlohmann::json::value_t::binary:
             return el("data", base64(v.get_binary()));
@@ -167,7 +182,7 @@ std::optional<nlohmann::json> readValue(xmlNode* n, int depth) {
     if (name == "real") {
         std::string t = textOf(n);
         char* end = nullptr;
-        double v = std::strtod(t.c_str(), &end);
+        double v = strtod_l(t.c_str(), &end, cLocale());
         if (t.empty() || *end) return std::nullopt;
         return nlohmann::json(v);
     }

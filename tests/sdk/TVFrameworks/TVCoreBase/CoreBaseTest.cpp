@@ -1,11 +1,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "CommaLocale.h"
+#include "SDKInterface/QSISettings.h"
 #include "SdkTestSettings.h"
 #include "TVFrameworks/TVCoreBase/TVCoreBase.h"
 
@@ -123,4 +128,30 @@ TEST_F(CoreBase, PropertyListsRoundTripAndPassXmllint) {
     EXPECT_EQ(TVCFPropertyListUtilityCopyFromURL(back, url(dir / "bad.plist").c_str()), 1);
     EXPECT_EQ(TVCFPropertyListUtilityCopyFromURL(back, nullptr), 1);
     EXPECT_EQ(TVCFPropertyListUtilityWriteToURL(url(dir / "no/such/folder.plist").c_str(), d), 1);
+}
+
+// The editor runs in the user's locale; with a decimal comma a property list's
+// reals and the settings read from the environment still use a point.
+TEST_F(CoreBase, NumbersKeepTheirPointUnderACommaLocale) {
+    test_locale::CommaLocale comma;
+    if (!comma.Ready()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+
+    nlohmann::json d = nlohmann::json::object();
+    d["Ratio"] = 0.25;
+    std::string target = url(dir / "ratio.plist");
+    ASSERT_EQ(TVCFPropertyListUtilityWriteToURL(target.c_str(), d), 0);
+    std::ifstream in(dir / "ratio.plist");
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("<real>0.25</real>"), std::string::npos) << written;
+    std::optional<nlohmann::json> back;
+    ASSERT_EQ(TVCFPropertyListUtilityCopyFromURL(back, target.c_str()), 0);
+    EXPECT_EQ(*back, d);
+
+    std::ofstream(dir / "point.plist") << "<plist><dict><key>r</key><real>1.5</real></dict></plist>";
+    ASSERT_EQ(TVCFPropertyListUtilityCopyFromURL(back, url(dir / "point.plist").c_str()), 0);
+    EXPECT_EQ((*back)["r"], 1.5);
+
+    setenv("NUVEX_SDK_SNMP_SEND_WAIT", "0.5", 1);
+    EXPECT_EQ(QSISettings::fromEnvironment().snmpSendWait, 0.5);
+    unsetenv("NUVEX_SDK_SNMP_SEND_WAIT");
 }
