@@ -130,7 +130,7 @@ bool LeadingNumber(const char* text, double& value) {
     if (count == 0 || count + decimals > 15 || (next >= '0' && next <= '9') || next == '.' || next == 'e' ||
         next == 'E' || next == 'x' || next == 'X') {
         char* end = nullptr;
-        value = std::strtod(text, &end);
+        value = PlainStrtod(text, &end);
         if (end == text || !std::isfinite(value)) {
             value = 0.0;
             return false;
@@ -601,7 +601,7 @@ int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text) {
 bool CNgxCtrl::IsLengthText(const std::u16string& text) {
     const std::string narrow = u16stringToString(text, 0);
     char* end = nullptr;
-    const double value = std::strtod(narrow.c_str(), &end);
+    const double value = PlainStrtod(narrow.c_str(), &end);
     return end != narrow.c_str() && std::isfinite(value);
 }
 
