@@ -145,10 +145,17 @@ std::optional<int64_t> CommonOperateWrapper::extractInt(const QString& text) {
 }
 
 std::optional<double> CommonOperateWrapper::extractDouble(const QString& text) {
-    std::optional<QString> part = numberPart(text, QStringLiteral(".,-"));
+    // displayValue writes the locale's decimal separator, which need not be
+    // "." or "," (U+066B in Arabic and Persian): a value shown reads back.
+    const QString separator = QLocale().decimalPoint();
+    QString points = QStringLiteral(".,-");
+    const bool ownSeparator = separator.size() == 1 && !points.contains(separator);
+    if (ownSeparator) points += separator;
+    std::optional<QString> part = numberPart(text, points);
     if (!part) return std::nullopt;
     QString s = *part;
     s.replace(u',', u'.');
+    if (ownSeparator) s.replace(separator, QStringLiteral("."));
     if (!plainNumber(s, 1)) return std::nullopt;
     bool ok = false;
     double d = QLocale::c().toDouble(s, &ok);

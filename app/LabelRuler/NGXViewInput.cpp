@@ -162,7 +162,8 @@ int64_t NGXView::characterIndex(QPoint screen) const {
     if (!x || !window()) return 0;
     auto& self = const_cast<NGXView&>(*this);
     const DPoint p = convertToNGX(QPointF(mapFromGlobal(screen)), this);
-    return x->convertIndexFromApp(x->getCaretPos(*self.canvas.iNxCanvas(), p));
+    // The text finds its character by the label's own units, as for a click.
+    return x->convertIndexFromApp(x->getCaretPos(*self.canvas.iNxCanvas(), self.canvas.dPToLPPoint(p)));
 }
 
 bool NGXView::drawsVerticallyForCharacter(int64_t) const {

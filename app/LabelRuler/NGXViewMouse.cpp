@@ -328,6 +328,10 @@ void NGXView::mouseDragged(QMouseEvent* event) {
     NGXDocument& document = *document_;
     NCWObjectManager& manager = document.ngx().sheet().objectManager();
     const DPoint p = convertToNGX(event->position(), this);
+    // The gesture is chosen and measured from where the button went down, not
+    // from the first drag event: a quick drag whose first event already lies
+    // off the small handle it began on still resizes, and a move or a band
+    // keeps the distance covered before that event.
     const DPoint start = mouseDownPoint_;
     auto chooseGesture = [&] {
         auto hit = document.handle(start, canvas);

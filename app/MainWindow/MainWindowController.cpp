@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,6 +81,9 @@ MainWindowController::~MainWindowController() {
     // The canvas goes first: it ends an open text edit against the document.
     delete labelViewController;
     labelViewController = nullptr;
+    // Its sheets go before its document: a print settings sheet still open
+    // reads the label when it loses the keyboard on its way out.
+    qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
     // A window that goes without the close question (the application
     // ending) takes its document along.
     if (document_) DocumentController::shared().removeDocument(*document_);

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -40,10 +39,20 @@ void MainWindowController::changeScale(QObject* sender) {
 }
 
 void MainWindowController::applyScaleTitle(const QString& title) {
-    const QString first = title.split(QRegularExpression(QStringLiteral("[^0-9]"))).value(0);
+    // The title's leading run of decimal digits, of any script, is the
+    // percentage; only one written in ASCII digits reads as a number.
+    QString first;
+    for (const QChar c : title) {
+        if (!c.isDigit()) break;
+        first += c;
+    }
+    for (const QChar c : first)
+        if (c.unicode() > 0x7F) return;
     bool ok = false;
     const int percent = first.toInt(&ok);
-    if (!ok) return;
+    // A zero scale would draw the label at no size and divide the handle
+    // size by zero.
+    if (!ok || percent <= 0) return;
     const int index = scalePopupButton->findText(title);
     if (index >= 0) scalePopupButton->setCurrentIndex(index);
     changeZoomSegmentEnabledState();

@@ -417,8 +417,15 @@ void SearchPrinterMenu::selectPrinter(const QString& driverName) {
     if (!popupButton_ || !menu_) return;
     if (!driverName.isEmpty() && SDKFacade::isSDKPrinterName(driverName)) {
         const int tag = sdkPrinterTag(driverName);
-        if (tag >= 0) return setTitle(sdkPrintPrinters()[size_t(tag)]->connectionName());
-        return unselectedMenu(menu_);
+        if (tag < 0) return unselectedMenu(menu_);
+        // Two printers of one model on one transport share their title: the
+        // stored one's own entry is chosen, or a menu closed without a choice
+        // would store the other.
+        const QString title = sdkPrintPrinters()[size_t(tag)]->connectionName();
+        for (QAction* action : menu_->actions())
+            if (!action->isSeparator() && action->data().toInt() == tag && action->text() == title)
+                return select(action);
+        return setTitle(title);
     }
     for (QAction* action : menu_->actions())
         if (!action->isSeparator() && action->text() == driverName) return setTitle(driverName);

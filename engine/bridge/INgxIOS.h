@@ -27,7 +27,8 @@ public:
     ngxcore::INgx* getNgx() const { return ngx_.get(); }
     static std::string currentLanguage();
 
-    // Load types 1 and 2 keep the current printer (and its colours); any
+    // Load types 1 and 2 reach the engine's reader as they are (1 keeps the
+    // current printer, 2 takes the file's as the ordinary load does); any
     // other type is the ordinary load.
     bool loadNgx(const std::string& path);
     bool loadNgx(const std::string& path, int64_t loadType);

@@ -121,6 +121,9 @@ TEST_F(ColorSelectViewTest, MenuColoursAreWrittenSilentlyAndPicksCallTheirRole) 
     EXPECT_EQ(view.mainButtonColor(), QColor(Qt::red));
     view.setMainButtonColor(QColor(1, 2, 3));
     EXPECT_EQ(view.tripleColorMainPopUp->currentIndex(), 0) << "a colour without a row selects the first";
+    // 0.999 of red is 254, no longer the medium's red.
+    view.setMainButtonColor(QColor::fromRgbF(0.999f, 0.f, 0.f));
+    EXPECT_EQ(view.tripleColorMainPopUp->currentIndex(), 0);
     view.setOutlineButtonColor(toQColor(ColorSelectView::MultipleValueColor()));
     EXPECT_EQ(view.tripleColorOutlinePopUp->currentIndex(), 2);
     EXPECT_TRUE(main.empty() && outline.empty() && background.empty());

@@ -120,6 +120,32 @@ TEST_F(PanelBase, AColourEditVisitsEveryObjectAndMakesOneUndoStepWhenAnyChanged)
     EXPECT_EQ(steps(), before + 1);
 }
 
+// The engine takes each component times 255, cut to a whole number, and
+// black for a colour with a component outside 0 to 1.
+TEST_F(PanelBase, AColourEditTruncatesEachComponentAndTakesAnOutOfRangeColourAsBlack) {
+    showBound();
+    auto a = text("a");
+    struct Case {
+        QColor colour;
+        int64_t engine;
+    };
+    const Case cases[] = {
+        {QColor::fromRgbF(0.5f, 0.25f, 1.0f), 127 + 63 * 256 + 255 * 65536},
+        {QColor::fromRgbF(0.999f, 0.0f, 0.0f), 254},
+        {QColor(128, 64, 3), 128 + 64 * 256 + 3 * 65536},
+        {QColor::fromRgbF(1.5f, 0.0f, 0.0f), 0},
+        {QColor::fromRgbF(-0.5f, 1.0f, 0.0f), 0},
+    };
+    for (const Case& c : cases) {
+        int64_t seen = -1;
+        panel->changeColorProcess(c.colour, {a}, [&](const NCWColor& colour, NCWObject&) {
+            seen = colour.colorValue();
+            return false;
+        });
+        EXPECT_EQ(seen, c.engine) << c.colour.redF() << ", " << c.colour.greenF() << ", " << c.colour.blueF();
+    }
+}
+
 TEST_F(PanelBase, CellModeTakesLaterTablesFirstAndSkipsOtherObjects) {
     auto t1 = tableWithTexts({"1a", "1b"});
     auto t2 = tableWithTexts({"2a"});

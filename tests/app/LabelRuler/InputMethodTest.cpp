@@ -149,6 +149,14 @@ TEST_F(InputMethodTest, TheClientAnswersForTheMarkedTextItsCharactersAndItsDirec
     const DRect r = deviceRect(*text);
     const QPoint left(int(r.origin.x) + 1, int(r.origin.y + r.size.height / 2));
     EXPECT_EQ(view().characterIndex(view().mapToGlobal(left)), 0);
+    const QPoint right(int(r.origin.x + r.size.width) - 1, left.y());
+    EXPECT_EQ(view().characterIndex(view().mapToGlobal(right)), 7);
+    // Where a click puts the caret, the input method is told the same place.
+    const QPoint middle(int(r.origin.x + r.size.width / 2), left.y());
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(view().isEditingText());
+    EXPECT_GT(text->caret(), 0);
+    EXPECT_EQ(view().characterIndex(view().mapToGlobal(middle)), text->convertIndexFromApp(text->caret()));
     EXPECT_FALSE(view().drawsVerticallyForCharacter(0));
     text->edit([](NCWText& t) { t.setVertical(true); });
     EXPECT_TRUE(view().drawsVerticallyForCharacter(0));

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 class ZoomCommands : public DocumentWindowTest {
@@ -43,16 +45,47 @@ TEST_F(ZoomCommands, ScaleItemsSetTheDocumentAndTheStoredScale) {
     select(QStringLiteral("75%"));
     EXPECT_DOUBLE_EQ(document->scale(), 0.75);
     EXPECT_EQ(AppPreferences::Label::scale(), 75);
-    // A title without leading digits changes nothing.
-    QAction odd(QStringLiteral("Fit"));
-    window->changeScale(&odd);
-    EXPECT_DOUBLE_EQ(document->scale(), 0.75);
-    EXPECT_EQ(window->scalePopupButton->currentText(), QStringLiteral("75%"));
+    // A title without leading digits changes nothing; nor does a zero scale,
+    // nor leading digits that mix in another script's digits.
+    for (const QString& title : {QStringLiteral("Fit"), QStringLiteral("0%"), QStringLiteral("00%"),
+                                 QString::fromUtf8("7\u06621%"), QString::fromUtf8("\u0661\u0660\u0660%")}) {
+        QAction odd(title);
+        window->changeScale(&odd);
+        EXPECT_DOUBLE_EQ(document->scale(), 0.75) << title.toStdString();
+        EXPECT_EQ(AppPreferences::Label::scale(), 75) << title.toStdString();
+        EXPECT_EQ(window->scalePopupButton->currentText(), QStringLiteral("75%")) << title.toStdString();
+    }
     // A window opened later starts at the stored scale; this one keeps its own.
     MainWindowController later;
     EXPECT_EQ(later.scalePopupButton->currentText(), QStringLiteral("75%"));
     later.view_ActualSize(nullptr);
     EXPECT_DOUBLE_EQ(document->scale(), 0.75);
+}
+
+// Titles made of digits of several scripts, signs, spaces and percent signs:
+// the scale is the title's leading run of decimal digits when it is written in
+// ASCII digits and is not zero; any other title changes nothing.
+TEST_F(ZoomCommands, GeneratedTitlesTakeTheirLeadingASCIIDigits) {
+    std::mt19937 random(110);
+    const QString alphabet = QString::fromUtf8("0123456789% x.,-+\u0661\u0662\uFF11");
+    for (int run = 0; run < 1500; ++run) {
+        QString title;
+        const int length = int(random() % 7);
+        const int letters = run % 3 == 0 ? 10 : int(alphabet.size());
+        for (int i = 0; i < length; ++i) title += alphabet[int(random() % letters)];
+        if (run % 4 == 0) title += QLatin1Char('%');
+        select(QStringLiteral("150%"));
+        int leading = 0;
+        while (leading < title.size() && title[leading] >= u'0' && title[leading] <= u'9') ++leading;
+        const bool otherDigitFollows = leading < title.size() && title[leading].isDigit();
+        const qint64 percent = title.left(leading).toLongLong();
+        const bool taken = leading > 0 && !otherDigitFollows && percent > 0;
+        QAction item(title);
+        window->changeScale(&item);
+        const std::string seen = title.toStdString();
+        EXPECT_EQ(AppPreferences::Label::scale(), taken ? percent : 150) << seen;
+        EXPECT_DOUBLE_EQ(document->scale(), taken ? percent / 100.0 : 1.5) << seen;
+    }
 }
 
 // A stored scale that no step of the pop-up carries (a settings file written

@@ -175,6 +175,28 @@ TEST_F(Panel, ATypedLengthIsStoredAsShownWithOneUndoPoint) {
     EXPECT_EQ(doc->ngx().sheet().paper().paperLength(), dieCutLength);
 }
 
+// The field writes tenths of an inch with the locale's decimal separator, and
+// reads back what it wrote: leaving it as shown changes no length.
+TEST_F(Panel, ALengthShownWithTheLocalesSeparatorReadsBackAsShown) {
+    const QLocale saved;
+    AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);
+    for (const char* locale : {"en_US", "de_DE", "ar_EG", "fa_IR"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        auto doc = document(NCWPrinter::HV_620W);
+        PrintViewController panel;
+        panel.setRepresentedObject(doc.get());
+        continuousWithExactLength(*doc);
+        panel.mediaLengthUpdate(2.3);
+        panel.updatePrintSettings(*doc);
+        const QString shown = panel.mediaLengthTextField()->text();
+        EXPECT_EQ(shown, QLatin1Char('2') + QLocale().decimalPoint() + QStringLiteral("3\"")) << locale;
+        emit panel.mediaLengthTextField()->editingFinished();
+        EXPECT_EQ(CommonOperateWrapper::currentUnitValue(doc->ngx().sheet().paper().paperLength()), 2.3)
+            << locale << " " << shown.toStdString();
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(Panel, APrinterChangeKeepsTheMediumWhenOfferedElseTakesTheFirst) {
     auto doc = document(NCWPrinter::HV_620W);
     PrintViewController panel;

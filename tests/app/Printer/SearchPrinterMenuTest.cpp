@@ -150,6 +150,32 @@ TEST_F(PrinterMenu, AFoundPrinterIsListedOnceAndShownWhenStored) {
     EXPECT_EQ(button.text(), QStringLiteral("NX-R230BT(USB)"));
 }
 
+// Two printers of one model on one transport share their title: the stored
+// one's own entry is the pop-up's choice, so a menu opened and closed without
+// a choice keeps that printer rather than taking the other.
+TEST_F(PrinterMenu, OfTwoPrintersOfOneTitleTheStoredOneStaysChosen) {
+    const std::string first = R"({"ModelInterface":"USB","Serial":"1"})";
+    const std::string second = R"({"ModelInterface":"USB","Serial":"2"})";
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_R230BT);
+    AppPreferences::Printer::setDriverName(QString::fromStdString(second));
+    AppPreferences::Printer::setDisplayName(QStringLiteral("NX-R230BT(USB)"));
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    menu.menuWillOpen();
+    for (const std::string& identity : {first, second})
+        SearchPrinterMenu::addFoundPrinter(std::make_shared<SDKPrinter>(std::make_shared<FixedDevice>(
+                                               ZDElementModelNameNumberNX_R230BT, identity)),
+                                           &menu);
+    settleSearchPrinterMenu();
+    ASSERT_TRUE(menu.selectedItem());
+    EXPECT_EQ(menu.selectedItem()->data().toInt(), 1);
+    EXPECT_TRUE(menu.selectedItem()->isChecked());
+    menu.menuDidClose();
+    settleSearchPrinterMenu();
+    EXPECT_EQ(AppPreferences::Printer::DriverName().value_or(QString()).toStdString(), second);
+    SearchPrinterMenu::sdkPrintPrinters().clear();
+}
+
 TEST_F(PrinterMenu, ChoosingTheUnselectedEntryForgetsThePrinter) {
     AppPreferences::Printer::setPrinter(NCWPrinter::HV_2100);
     AppPreferences::Printer::setDriverName(QStringLiteral("{\"gone\":1}"));

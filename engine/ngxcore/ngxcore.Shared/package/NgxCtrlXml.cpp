@@ -130,7 +130,7 @@ bool LeadingNumber(const char* text, double& value) {
     if (count == 0 || count + decimals > 15 || (next >= '0' && next <= '9') || next == '.' || next == 'e' ||
         next == 'E' || next == 'x' || next == 'X') {
         char* end = nullptr;
-        value = PlainStrtod(text, &end);
+        value = NumberOfText(text, &end);
         if (end == text || !std::isfinite(value)) {
             value = 0.0;
             return false;
@@ -241,8 +241,9 @@ xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int16_t value, xmlNodePtr 
 }
 
 xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, double value, xmlNodePtr parent, const char* uri) {
+    // The "%f" text, but with "." under every locale the process may be in.
     char digits[512];
-    std::snprintf(digits, sizeof digits, "%f", value);
+    *std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, 6).ptr = '\0';
     return CreateNodeData(name, u8ToU16string(digits), parent, uri, false);
 }
 
@@ -601,7 +602,7 @@ int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text) {
 bool CNgxCtrl::IsLengthText(const std::u16string& text) {
     const std::string narrow = u16stringToString(text, 0);
     char* end = nullptr;
-    const double value = PlainStrtod(narrow.c_str(), &end);
+    const double value = NumberOfText(narrow.c_str(), &end);
     return end != narrow.c_str() && std::isfinite(value);
 }
 

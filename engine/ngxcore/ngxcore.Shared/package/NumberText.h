@@ -3,28 +3,20 @@
 // comes from a file, so "nan", "inf", "1e300" or twenty digits must give a
 // defined value: anything that is no finite number reads as 0, and a value
 // beyond the target type is clamped to its range.
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
+#include "base/DecimalText.h"
+
 namespace ngxcore {
 
-// strtod in the C locale. The application runs under the user's locale, whose
-// decimal separator may be a comma, but a label file always writes a point.
-inline double PlainStrtod(const char* text, char** end) {
-    static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(text, end, plain);
-}
-
-// The leading decimal number of text, as strtod reads it; 0 when there is
-// none or it is not finite.
+// The leading decimal number of text, as strtod reads it in the C locale; 0
+// when there is none or it is not finite.
 inline double FiniteNumber(const char* text) {
     if (!text) return 0.0;
-    const double value = PlainStrtod(text, nullptr);
+    const double value = NumberOfText(text, nullptr);
     return std::isfinite(value) ? value : 0.0;
 }
 

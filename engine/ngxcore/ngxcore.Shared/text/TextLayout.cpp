@@ -11,6 +11,13 @@
 
 namespace ngxcore {
 
+namespace {
+
+// A fit sets the layout of a size aside only for a text whose script items
+// are this long on average, or longer (see KeepLayout).
+constexpr int64_t kKeptLayoutUnitsPerItem = 16;
+
+}  // namespace
 
 CRect CTextObj::ContentRect() const {
     const int margin = GetRectMargin();
@@ -146,6 +153,12 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
 bool CTextObj::KeepLayout(KeptLayout& kept) {
     DropKeptLayout(kept);
     if (!m_bFitShortcuts || m_listString.empty()) return false;
+    // Setting a layout aside costs a copy of every run the next size lays
+    // out, one for each script item, at every step of the fit; it saves one
+    // layout when the fit steps back. A text of many short items (Japanese
+    // with kana between its kanji, scripts mixed) pays more for the copies
+    // than for laying the last size out again.
+    if (int64_t(m_nItemCount) * kKeptLayoutUnitsPerItem > m_nCharCount) return false;
     for (const CNxString* r : m_listString)
         if (r->GetInnerObj() || r->IsObjectRun()) return false;
     // The next size starts from the runs joined as its itemisation joins
@@ -483,7 +496,10 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                 stepped = true;
                 if (LargestRunPoint() == before) break;
                 if (!above.valid || !TakeKeptLayout(above)) MeasureBlock(true);
-                RememberFit(content);
+                // Only the size that overflows is asked again: the insertion
+                // lays the text out once more one size above where the fit
+                // settled. Each answer costs a copy of the text.
+                if (!BlockFits(content)) RememberFit(content);
             }
             // Each run's size by the character it starts at, to go back to:
             // a run at the smallest size does not step down, so stepping all

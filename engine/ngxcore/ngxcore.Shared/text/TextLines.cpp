@@ -215,9 +215,12 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     }
     // Each key names its item: they are put in display order where they are.
     const size_t items = keys.size();
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    const auto before = [](const Key& a, const Key& b) {
         return a.paragraph != b.paragraph ? a.paragraph < b.paragraph : a.visual < b.visual;
-    });
+    };
+    // Left-to-right text has its items in display order already, at every
+    // size a fit lays it out at.
+    if (!std::is_sorted(keys.begin(), keys.end(), before)) std::stable_sort(keys.begin(), keys.end(), before);
     t.m_vecVisualSlot.assign(items, 0);
     for (size_t slot = 0; slot < items; ++slot)
         t.m_vecVisualSlot[keys[slot].item] = static_cast<uint32_t>(slot);

@@ -26,6 +26,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +68,23 @@ TEST_F(PrintCommand, WithoutAPrinterTheWindowSaysItIsNotFound) {
     EXPECT_EQ(alerts, QStringList{QStringLiteral("Could not find the printer")});
     QTest::qWait(20);
     EXPECT_FALSE(openSheet());
+}
+
+// The application ending takes a window with its document while the print
+// settings sheet is still open over it: the sheet goes first, without
+// reading the document that is gone.
+TEST_F(PrintCommand, AWindowThatGoesWithItsSheetOpenTakesTheSheetFirst) {
+    AppPreferences::Printer::setDriverName(identity());
+    document->createTextObject()->setText("Shelf 12");
+    window->show();
+    ASSERT_TRUE(window->perform(QStringLiteral("printLabel:"), nullptr));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openSheet() != nullptr; }));
+    QPointer<TVPrintSettingsViewController> sheet = openSheet();
+    // Keys in one of its fields, so that its going ends an edit.
+    if (auto* field = sheet->findChild<QLineEdit*>()) field->setFocus();
+    window.reset();
+    EXPECT_FALSE(sheet);
+    EXPECT_FALSE(TVPrintSettingsViewController::isShown);
 }
 
 TEST_F(PrintCommand, TheSheetsPrintTheLabelOnTheEmulator) {

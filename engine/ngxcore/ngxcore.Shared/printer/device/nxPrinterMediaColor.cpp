@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DecimalText.h"
 #include "base/FormatString.h"
 #include "base/TextEncoding.h"
 #include "files/ProfileString.h"
@@ -195,7 +196,7 @@ bool CNXPrinter::StringToMediaColorItem(const char16_t* text, _MEDIA_COLOR_ITEM*
     item->nType = static_cast<int32_t>(number(3, 16));
     if (fields.size() > 6) CopyName(item->szName, std::size(item->szName), u8ToU16string(fields[6].c_str()));
     if (fields.size() > 7) {
-        double ratio = std::strtod(fields[7].c_str(), nullptr);
+        double ratio = NumberOfText(fields[7].c_str(), nullptr);
         item->dRatio = (ratio > 0 && ratio <= 1) ? ratio : kDefaultRatio;
     }
     item->rgb = static_cast<uint32_t>(red & 0xFF) | static_cast<uint32_t>(green & 0xFF) << 8 |

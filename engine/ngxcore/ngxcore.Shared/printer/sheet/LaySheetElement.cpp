@@ -1,5 +1,6 @@
 // The paper element of a page and the colour side of the sheet: display
 // modes, monochrome colours and the print colour sets of multicolour media.
+#include "base/DecimalText.h"
 #include "base/TextEncoding.h"
 #include "package/NgxCtrl.h"
 #include "printer/device/CNXPrinter.h"
@@ -36,7 +37,7 @@ bool ReadLength(CNgxCtrl& ctx, xmlNodePtr node, const char* name, int64_t minimu
     if (text.empty()) return false;
     const std::string narrow = u16stringToString(text, 0);
     char* end = nullptr;
-    const double number = std::strtod(narrow.c_str(), &end);
+    const double number = NumberOfText(narrow.c_str(), &end);
     // The largest unit factor is the inch (720); a number this size stays
     // well inside 64 bits after it.
     if (end == narrow.c_str() || !std::isfinite(number) || std::fabs(number) > 1e9) return false;

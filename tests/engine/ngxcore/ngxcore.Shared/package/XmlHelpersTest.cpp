@@ -2,6 +2,8 @@
 #include "package/Base64.h"
 #include "package/NgxCtrl.h"
 
+#include "CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -293,6 +295,34 @@ TEST_F(XmlHelpers, AttributeLengthsReadAsTheirTextConverts) {
         const std::u16string text(texts[i], texts[i] + std::strlen(texts[i]));
         EXPECT_EQ(ctrl.GetAttributeLength(name.c_str(), n, u"1pt"), CNgxCtrl::PtToPtdpi(text)) << texts[i];
     }
+}
+
+// The editor's toolkit puts the process into the user's locale at start-up;
+// a label's numbers keep "." as their decimal point in every one of them.
+TEST_F(XmlHelpers, NumbersKeepTheirPointUnderACommaLocale) {
+    test_locale::CommaLocale comma;
+    if (!comma.Ready()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+
+    const struct {
+        std::u16string text;
+        int64_t units;
+    } lengths[] = {{u"1.5pt", 15}, {u"2.54cm", 720}, {u"0.5in", 360}, {u"1e1pt", 100}};
+    for (const auto& c : lengths)
+        EXPECT_EQ(CNgxCtrl::PtToPtdpi(c.text), c.units) << std::string(c.text.begin(), c.text.end());
+    xmlNodePtr n = ctrl.CreateNode("obj", body);
+    ctrl.SetAttributeString("long", "1.23456789012345678pt", n);
+    EXPECT_EQ(ctrl.GetAttributeLength("long", n, u"0pt"), 12);
+    EXPECT_TRUE(CNgxCtrl::IsLengthText(u".5pt"));
+    EXPECT_FALSE(CNgxCtrl::IsLengthText(u",5pt"));
+
+    std::u16string text;
+    ASSERT_TRUE(ctrl.GetNodeData(ctrl.CreateNodeData("d", 1.5, body), text));
+    EXPECT_EQ(text, u"1.500000");
+    xmlNodePtr e = ctrl.CreateNodeData("e", std::u16string(u"2.5"), body);
+    double value = 0;
+    ASSERT_TRUE(ctrl.GetNodeTypedValue(&value, e->children));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_EQ(ctrl.GetNgxVersion(), 1.5);
 }
 
 TEST(Base64, AgreesWithTheSystemTool) {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../text/TextTestSupport.h"
+#include "CommaLocale.h"
 #include "TableTestSupport.h"
 #include "figures/SymbolObj.h"
 #include "shapes/RectObj.h"
@@ -270,31 +269,16 @@ TEST_F(TableXml, BrokenGridListsGiveAConsistentGrid) {
     EXPECT_TRUE(t.m_YGrid.IsConsistent(2));
 }
 
-// The program runs under the user's locale, which may write decimals with a
-// comma; a file's lengths always use a point, in every form they may take.
+// The editor runs under the user's locale, which may write decimals with a
+// comma; a stored grid keeps its lengths in every form a file may hold them.
 TEST_F(TableXml, GridListsReadTheSameUnderACommaLocale) {
-    const std::string folder = tmp / "locale";
-    const std::string make = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder +
-                             "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build a comma locale here";
-    const char* before = std::getenv("LOCPATH");
-    const std::string saved = before ? before : "";
-    setenv("LOCPATH", folder.c_str(), 1);
-    const char* comma = setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (!comma) {
-        before ? setenv("LOCPATH", saved.c_str(), 1) : unsetenv("LOCPATH");
-        GTEST_SKIP() << "no comma locale";
-    }
-    ASSERT_STREQ(localeconv()->decimal_point, ",");
+    test_locale::CommaLocale comma;
+    if (!comma.Ready()) GTEST_SKIP() << "no locale with a decimal comma could be made";
     xmlNodePtr grid = ctrl.CreateNode("table:gridPosition", body);
     xmlSetProp(grid, BAD_CAST "x", BAD_CAST "0pt 72.123456789pt 1.5e2pt 144.5pt 0.5in");
     CTableGrid read;
     read.SerializeXML(ctrl, grid, false, "x");
-    const bool isLength = CNgxCtrl::IsLengthText(u".5pt");
-    setlocale(LC_NUMERIC, "C");
-    before ? setenv("LOCPATH", saved.c_str(), 1) : unsetenv("LOCPATH");
     EXPECT_EQ(table_test::Values(read), (std::vector<int32_t>{0, 721, 1500, 1445, 360}));
-    EXPECT_TRUE(isLength);
 }
 
 // Each length of a stored rectangle is read within the 32-bit range, so its

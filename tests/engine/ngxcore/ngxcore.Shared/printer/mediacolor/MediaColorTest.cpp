@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "CommaLocale.h"
 #include "PrinterTestState.h"
 #include "ProfileFile.h"
 #include "printer/device/CNXPrinter.h"
@@ -56,6 +57,14 @@ TEST(MediaColorEntry, RatiosOutsideZeroToOneBecomeTheDefault) {
         {u"0,0,0,0,0,0,N,-0.5", 0.3}, {u"0,0,0,0,0,0,N,1.5", 0.3},     {u"0,0,0,0,0,0,N,abc", 0.3},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Parse(c.text).dRatio, c.ratio);
+}
+
+// The file writes its ratios with a point whatever locale the editor runs in.
+TEST(MediaColorEntry, RatiosReadUnderACommaLocale) {
+    test_locale::CommaLocale comma;
+    if (!comma.Ready()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    EXPECT_DOUBLE_EQ(Parse(u"0,0,0,0,0,0,N,0.25;x").dRatio, 0.25);
+    EXPECT_DOUBLE_EQ(Parse(u"0,0,0,0,0,0,N,1.5").dRatio, 0.3);
 }
 
 TEST(MediaColorEntry, MissingFieldsReadAsZeroOrKeepTheItem) {

@@ -1,6 +1,8 @@
 // The paper element of a page and the sheet's colour modes.
 #include "SheetTestSupport.h"
 
+#include "CommaLocale.h"
+
 #include "document/Ngx.h"
 #include "package/NgxCtrl.h"
 
@@ -102,6 +104,22 @@ TEST_F(NoPrinterTest, LengthsAreWrittenAsPoints) {
     EXPECT_EQ(xml.Attr("marginTop"), "5.7pt");
     EXPECT_EQ(xml.Attr("marginRight"), "1.4pt");
     EXPECT_EQ(xml.Attr("marginLeft"), "0pt");
+}
+
+// The lengths of a file read the same under a locale with a decimal comma,
+// as the editor runs for such a user.
+TEST_F(NoPrinterTest, LengthsReadUnderACommaLocale) {
+    test_locale::CommaLocale comma;
+    if (!comma.Ready()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    CLayoutSheet sheet;
+    PaperXml xml;
+    sheet.SerializeXML(xml.ctrl, xml.page, true);
+    xml.SetAttr("height", "198.4pt");
+    xml.SetAttr("marginTop", ".5pt");
+    CLayoutSheet read;
+    read.SerializeXML(xml.ctrl, xml.page, false);
+    EXPECT_EQ(read.m_sizeSheet.cy, 1984);
+    EXPECT_EQ(read.m_rcMargin.top, 5);
 }
 
 TEST_F(NoPrinterTest, MissingAttributesTakeTheirDefaults) {
