@@ -78,6 +78,17 @@ TEST(NetServiceUtility, ModelNameAndAddress) {
     EXPECT_EQ(QSMNetServiceUtility::getModelName(s), "HV-2120NWB");
     s.name = "HV-2100";
     EXPECT_EQ(QSMNetServiceUtility::getModelName(s), "HV-2100");
+    // The white space before the bracket is any Unicode white space, as the
+    // platform's regular expressions read "\s": a renamed printer may carry a
+    // no-break or an ideographic space there. A blank after the maker's name
+    // is one U+0020 only.
+    for (const char* name : {"Tavimo HV-2100\t[ab]", "Tavimo HV-2100\xC2\xA0[ab]",
+                             "Tavimo HV-2100\xE3\x80\x80 [ab]", "Tavimo HV-2100\xE2\x80\xAF\xC2\x85[ab]"}) {
+        s.name = name;
+        EXPECT_EQ(QSMNetServiceUtility::getModelName(s), "HV-2100") << name;
+    }
+    s.name = "Tavimo\xC2\xA0HV-2100 \xC2\xA0x";
+    EXPECT_EQ(QSMNetServiceUtility::getModelName(s), "Tavimo\xC2\xA0HV-2100 \xC2\xA0x");
     s.addresses = {"fe80::1", "10.0.0.7", "10.0.0.8"};
     EXPECT_EQ(QSMNetServiceUtility::getIPv4String(s), "10.0.0.7");
     s.addresses = {"fe80::1"};

@@ -6,6 +6,7 @@
 #include "barcode/linear/BcdBarcode.h"
 #include "barcode/linear/BcdDataRules.h"
 #include "base/TextEncoding.h"
+#include "document/Ngx.h"
 #include "package/NgxCtrl.h"
 
 namespace ngxcore {
@@ -169,7 +170,9 @@ bool CBcdData::CheckData(unsigned proto, const std::string& data, std::string& a
         if (accepted.size() > 99) accepted.resize(99);
         return !data.empty() && data.size() <= 99;
     }
-    const int ok = Bcd_CheckData(int(proto), work.c_str(), accepted, checkLength ? 1 : 0);
+    // The interface language decides which bytes pair into a double-byte
+    // character; such a character is dropped whole, never byte by byte.
+    const int ok = Bcd_CheckData(int(proto), work.c_str(), accepted, checkLength ? 1 : 0, 0, Ngx::m_LangID);
     if (codabarFrame) {
         if (accepted.size() >= 2)
             accepted = accepted.substr(1, accepted.size() - 2);

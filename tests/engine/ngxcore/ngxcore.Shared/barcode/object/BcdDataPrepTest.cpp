@@ -200,6 +200,18 @@ TEST(BcdData, ResetsChecksAndCodabarFrames) {
     EXPECT_EQ(accepted, address);
     EXPECT_TRUE(CBcdData::CheckDataLength(kProtoNewpost, 99));
     EXPECT_FALSE(CBcdData::CheckDataLength(kProtoNewpost, 100));
+    // A double-byte character of the interface language is dropped whole: its
+    // trail byte '@' is no character of its own, so nothing is accepted.
+    {
+        DataPrepLanguage japanese(1041);
+        EXPECT_FALSE(a.CheckData(kProtoCode128, "\x81\x40", accepted, false, false, false, 0));
+        EXPECT_EQ(accepted, "");
+    }
+    {
+        DataPrepLanguage english(1033);
+        EXPECT_FALSE(a.CheckData(kProtoCode128, "\x81\x40", accepted, false, false, false, 0));
+        EXPECT_EQ(accepted, "@") << "a single-byte language reads the bytes one by one";
+    }
 
     int low = -1, high = -1;
     EXPECT_FALSE(CBcdData::GetDataLength(kProtoNewpost, low, high));
