@@ -11,7 +11,10 @@ int32_t CTableObj::GetHandleType(int32_t handle) const {
     if (handle >= 1 && handle <= 8) return Size;
     if (handle >= 9 && handle <= C + 9) return VerticalLine;
     if (handle >= C + 10 && handle <= C + R + 10) return HorizontalLine;
-    if (IsCellHandle(handle)) return Cell;
+    // Every number from the cell base up is a cell handle, even one past the grid (left over after rows or
+    // columns went away): its lookups answer nothing, but cursors and the current-cell frame still treat it
+    // as a cell.
+    if (handle >= kCellHandleBase) return Cell;
     return Unkown;
 }
 

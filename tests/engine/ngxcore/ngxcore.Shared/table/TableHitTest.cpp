@@ -22,11 +22,15 @@ TEST(TableHit, HandleNumbers) {
                           Case{9, CTableObj::VerticalLine, 0}, Case{12, CTableObj::VerticalLine, 3},
                           Case{13, CTableObj::HorizontalLine, 0}, Case{15, CTableObj::HorizontalLine, 2},
                           Case{16, CTableObj::Unkown, -1}, Case{1000, CTableObj::Unkown, -1},
-                          Case{1029, CTableObj::Cell, -1}, Case{1030, CTableObj::Unkown, -1}}) {
+                          Case{1029, CTableObj::Cell, -1}, Case{1030, CTableObj::Cell, -1}, Case{5000, CTableObj::Cell, -1}}) {
         EXPECT_EQ(t.GetHandleType(c.handle), c.type) << c.handle;
         EXPECT_EQ(t.HandleToIndex(c.handle), c.index) << c.handle;
     }
     EXPECT_EQ(t.GetHandleCount(INxObj::SelectObject), 15);
+    // A cell handle past the grid names no cell, but is still a cell handle.
+    EXPECT_EQ(t.GetHandleCursor(1030, INxObj::SelectPoint), 32512);
+    EXPECT_EQ(t.QueryObject(20, 2, 1030), 1);
+    EXPECT_EQ(t.GetCell(1030), nullptr);
 
     // At 90 degrees the grid origin lies at the top-right of the inner rectangle.
     CTableObj turned;

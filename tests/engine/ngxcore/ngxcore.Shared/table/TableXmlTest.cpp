@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../text/TextTestSupport.h"
+#include "CommaLocale.h"
 #include "TableTestSupport.h"
 #include "figures/SymbolObj.h"
 #include "shapes/RectObj.h"
@@ -266,6 +267,18 @@ TEST_F(TableXml, BrokenGridListsGiveAConsistentGrid) {
     CTableObj t;
     t.SerializeXML(ctrl, node, false);
     EXPECT_TRUE(t.m_YGrid.IsConsistent(2));
+}
+
+// The editor runs under the user's locale, which may write decimals with a
+// comma; a stored grid keeps its lengths in every form a file may hold them.
+TEST_F(TableXml, GridListsReadTheSameUnderACommaLocale) {
+    test_locale::CommaLocale comma;
+    if (!comma.Ready()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    xmlNodePtr grid = ctrl.CreateNode("table:gridPosition", body);
+    xmlSetProp(grid, BAD_CAST "x", BAD_CAST "0pt 72.123456789pt 1.5e2pt 144.5pt 0.5in");
+    CTableGrid read;
+    read.SerializeXML(ctrl, grid, false, "x");
+    EXPECT_EQ(table_test::Values(read), (std::vector<int32_t>{0, 721, 1500, 1445, 360}));
 }
 
 // Each length of a stored rectangle is read within the 32-bit range, so its
