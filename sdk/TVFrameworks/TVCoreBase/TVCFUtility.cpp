@@ -120,7 +120,8 @@ bool writeValue(xmlTextWriter* w, const nlohmann::json& v, int depth) {
             // A property list's real always has a point, whatever the
             // process's locale (the editor runs in the user's).
             char buf[64];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.get<double>(), std::chars_format::general, 17);
+            auto [end, ec] =
+                std::to_chars(buf, buf + sizeof buf, v.get<double>(), std::chars_format::general, 17);
             if (ec != std::errc()) return false;
             return el("real", std::string(buf, end));
         }
