@@ -267,10 +267,11 @@ void TVKwCloudConnection::setNetworkActiveOverride(std::optional<bool> answer) {
 }
 
 int32_t TVKwCloudConnection::errorCodeValue(const QString& code) {
-    if (code.isEmpty()) return 0;
-    const QChar first = code.front();
-    // A code that opens with a letter (or any other mark) is read after it.
-    qsizetype i = first.isDigit() || first == u'+' || first == u'-' || first.isSpace() ? 0 : 1;
+    // The service's codes carry one leading mark before their number ("E0"),
+    // so the number is read after the first character, whatever it is: "12"
+    // is the code 2, and "10" and a lone "1" are success. A first character
+    // beyond the BMP is skipped whole.
+    qsizetype i = code.size() > 1 && code[0].isHighSurrogate() && code[1].isLowSurrogate() ? 2 : 1;
     while (i < code.size() && code[i].isSpace()) ++i;
     bool negative = false;
     if (i < code.size() && (code[i] == u'+' || code[i] == u'-')) negative = code[i++] == u'-';

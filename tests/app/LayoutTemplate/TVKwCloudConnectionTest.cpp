@@ -12,11 +12,12 @@ const QString kBase = QStringLiteral("/kw-contents/dlc/v10/vrnsvc/");
 
 TEST(TVKwCloudConnectionCode, ErrorCodeValues) {
     const std::pair<const char*, int32_t> table[] = {
-        {"", 0},   {"0", 0},    {"E0", 0},  {"E", 0},   {"10", 10},         {"1", 1},
-        {"12", 12}, {"E1", 1},  {" 7", 7},  {"-3", -3}, {"E-2", -2},        {"Ex", 0},
-        {"99999999999", INT32_MAX}, {"0x", 0}};
+        {"", 0},   {"0", 0},    {"E0", 0},  {"E", 0},   {"10", 0},          {"1", 0},
+        {"12", 2},  {"E1", 1},  {" 7", 7},  {"x 7", 7}, {"-3", 3},          {"E-2", -2},
+        {"Ex", 0},  {"E+4", 4}, {"E4x2", 4}, {"99999999999", INT32_MAX}, {"E-99999999999", INT32_MIN},
+        {"0x", 0},  {"\xF0\x9F\x98\x80" "5", 5}};
     for (const auto& [code, value] : table)
-        EXPECT_EQ(TVKwCloudConnection::errorCodeValue(QString::fromLatin1(code)), value) << code;
+        EXPECT_EQ(TVKwCloudConnection::errorCodeValue(QString::fromUtf8(code)), value) << code;
 }
 
 TEST(TVKwCloudConnectionCode, IdsFromUrls) {
@@ -113,8 +114,8 @@ TEST_F(CloudTest, ListRepliesAndTheirOutcomes) {
         {R"({"errorCode": "0"})", true, "0", 0},
         {R"({"list": [{"categoryId": "a"}]})", true, "", 1},
         {R"({"errorCode": "E0", "list": [{"categoryId": "a"}, 5]})", true, "E0", 1},
-        {R"({"errorCode": "10", "list": [{"categoryId": "a"}]})", false, "10", 0},
-        {R"({"errorCode": "1"})", false, "1", 0},
+        {R"({"errorCode": "10", "list": [{"categoryId": "a"}]})", true, "10", 1},
+        {R"({"errorCode": "1"})", true, "1", 0},
         {R"({"errorCode": "12"})", false, "12", 0},
         {R"({"errorCode": "E1"})", false, "E1", 0},
         {R"({"errorCode": 0})", false, "not text", 0},
