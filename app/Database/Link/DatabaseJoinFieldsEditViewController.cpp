@@ -200,6 +200,14 @@ void DatabaseJoinFieldsEditViewController::addFieldToEditView() {
         if (r >= names.size()) continue;
         const QString placeholder = QStringLiteral("[") + names[r] + QStringLiteral("]");
         const int length = characterCount(placeholder);
+        // Put before a mark that would join its "]" (or after a name that
+        // starts with one), the placeholder would not stand as whole
+        // characters, and the label would read it as plain text.
+        QString next = joinField->toPlainText();
+        next.insert(toUtf16(boundaries(next), p), placeholder);
+        const QStringList characters = DatabaseJoinField::characters(next);
+        if (p + length > characters.size() || characters[p] != u"[" || characters[p + length - 1] != u"]")
+            continue;
         insertPlain(p, placeholder);
         if (!editJoinField) continue;
         QList<Fieldlocation>& table = editJoinField->locationTable;
@@ -289,6 +297,19 @@ void DatabaseJoinFieldsEditViewController::textChanged(int position, int, int) {
     if (added > 0 && !inserted.isEmpty())
         for (Fieldlocation& e : table)
             if (e.location >= rs) e.location += added;
+    // A mark typed or pasted right after a "]" joins it into one character;
+    // the label would then read that placeholder as plain text while the
+    // editor still showed a field. Such an edit is refused like a bracket.
+    const QStringList characters = DatabaseJoinField::characters(joinField->toPlainText());
+    for (const Fieldlocation& e : table) {
+        const qsizetype end = qsizetype(e.location) + e.length - 1;
+        if (e.location < 0 || end >= characters.size() || characters[e.location] != u"[" ||
+            characters[end] != u"]") {
+            restore(before, rs);
+            buttonStateUpdate();
+            return;
+        }
+    }
     editJoinField->locationTable = table;
     shownText_ = joinField->toPlainText();
     buttonStateUpdate();

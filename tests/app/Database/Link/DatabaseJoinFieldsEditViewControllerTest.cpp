@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 class Recorder : public DatabaseJoinFieldsEditViewControllerDelegate {
@@ -119,7 +121,7 @@ TEST_F(JoinFieldEditorTest, DeletingABracketRemovesThePlaceholder) {
     EXPECT_TRUE(table().isEmpty());
 }
 
-TEST_F(JoinFieldEditorTest, BracketsAndTabsAreRefused) {
+TEST_F(JoinFieldEditorTest, BracketsTabsAndMarksThatJoinABracketAreRefused) {
     add(1);
     const QString before = text();
     const Table tableBefore = table();
@@ -134,6 +136,64 @@ TEST_F(JoinFieldEditorTest, BracketsAndTabsAreRefused) {
     }
     QTest::keyClicks(editor.joinField, QStringLiteral("["));
     EXPECT_EQ(text(), before);
+
+    // A mark that would join a placeholder's "]" into one character: the
+    // label would then read the placeholder as plain text.
+    for (const QString& s : {QStringLiteral("\u0301"), QStringLiteral("\u200Dx"), QStringLiteral("\uFE0F")}) {
+        caret(int(before.size()));
+        type(s);
+        EXPECT_EQ(text(), before) << s.toStdString();
+        EXPECT_EQ(table(), tableBefore);
+        QApplication::clipboard()->setText(s);
+        editor.joinField->paste();
+        EXPECT_EQ(text(), before) << s.toStdString();
+    }
+    EXPECT_EQ(table(), DatabaseJoinField::locationTableFor(text(), editor.fields(), false));
+    // Elsewhere the same mark is text like any other.
+    caret(0);
+    type(QStringLiteral("e\u0301"));
+    EXPECT_EQ(text(), QStringLiteral("e\u0301") + before);
+    EXPECT_EQ(table(), DatabaseJoinField::locationTableFor(text(), editor.fields(), false));
+    // Nor is a placeholder added right before a mark that would join its "]".
+    editor.clearAllButton->click();
+    type(QStringLiteral("\u0301x"));
+    caret(0);
+    add(0);
+    EXPECT_EQ(text(), QStringLiteral("\u0301x"));
+    EXPECT_TRUE(table().isEmpty());
+}
+
+// Seeded edits of every kind, anywhere, with text of several code units per
+// character: after each, the table is the one the label reads from the text.
+TEST_F(JoinFieldEditorTest, AfterAnyEditTheTableIsTheOneTheLabelReadsFromTheText) {
+    const QStringList pieces{
+        QStringLiteral("a"),       QStringLiteral(" "),      QStringLiteral("\U0001F600"),
+        QStringLiteral("e\u0301"), QStringLiteral("\u0301"), QStringLiteral("\n"),
+        QStringLiteral("\u200D"),  QStringLiteral("\r\n"),   QStringLiteral("\U0001F1EF\U0001F1F5")};
+    std::mt19937 random(1428);
+    for (int round = 0; round < 30; ++round) {
+        editor.clearAllButton->click();
+        for (int step = 0; step < 30; ++step) {
+            caret(std::uniform_int_distribution<int>(0, int(text().size()))(random));
+            const QString before = text();
+            switch (random() % 4) {
+                case 0:
+                    add(int(random() % 3));
+                    break;
+                case 1:
+                    type(pieces[random() % pieces.size()]);
+                    break;
+                case 2:
+                    QTest::keyClick(editor.joinField, Qt::Key_Backspace);
+                    break;
+                default:
+                    QTest::keyClick(editor.joinField, Qt::Key_Delete);
+                    break;
+            }
+            ASSERT_EQ(table(), DatabaseJoinField::locationTableFor(text(), editor.fields(), false))
+                << round << "/" << step << " from " << before.toStdString() << " to " << text().toStdString();
+        }
+    }
 }
 
 TEST_F(JoinFieldEditorTest, CaretsAndSelectionsSnapToWholePlaceholders) {
