@@ -18,6 +18,7 @@ function(nuvex_area target owner)
   endif()
   add_library(${target} STATIC ${sources})
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${NUVEX_WARNINGS}>)
+  string(TOLOWER "${owner}" owner_pch)
   if(owner STREQUAL "ENGINE")
     target_link_libraries(${target} PUBLIC nuvex_engine_includes)
   elseif(owner STREQUAL "SDK")
@@ -29,6 +30,12 @@ function(nuvex_area target owner)
   endif()
   if(A_DEPS)
     target_link_libraries(${target} PUBLIC ${A_DEPS})
+  endif()
+  if((owner STREQUAL "ENGINE" OR owner STREQUAL "SDK") AND TARGET nuvex_${owner_pch}_pch)
+    # The standard headers that nearly every source of the library includes
+    # are parsed once for all its areas (see nuvex_library_pch below).
+    target_compile_definitions(${target} PRIVATE _REENTRANT)
+    target_precompile_headers(${target} REUSE_FROM nuvex_${owner_pch}_pch)
   endif()
   if(owner STREQUAL "APP" AND "${A_DEPS}" MATCHES "Qt6::")
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
@@ -55,6 +62,31 @@ function(nuvex_area target owner)
     endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY NUVEX_${owner}_AREAS ${target})
+endfunction()
+
+# The engine's and the SDK's areas parse the same standard headers in nearly
+# every source; each library builds them once into a precompiled header that
+# all its areas share (they are compiled alike, so one header serves them).
+# Only standard and outside headers go in, never the library's own: a change
+# to the library's code never rebuilds the header.
+#   nuvex_library_pch(ENGINE|SDK <header> [DEPS <targets>...])
+option(NUVEX_LIBRARY_PCH "Share precompiled standard headers among the engine's and the SDK's areas" ON)
+function(nuvex_library_pch owner header)
+  cmake_parse_arguments(P "" "" "DEPS" ${ARGN})
+  if(NOT NUVEX_LIBRARY_PCH)
+    return()
+  endif()
+  string(TOLOWER "${owner}" owner_lc)
+  set(donor "${CMAKE_BINARY_DIR}/generated/nuvex_${owner_lc}_pch.cpp")
+  file(WRITE "${donor}.in" "// Builds the shared precompiled header; it holds no code of its own.\n")
+  configure_file("${donor}.in" "${donor}" COPYONLY)
+  add_library(nuvex_${owner_lc}_pch STATIC "${donor}")
+  target_compile_options(nuvex_${owner_lc}_pch PRIVATE ${NUVEX_WARNINGS})
+  target_compile_definitions(nuvex_${owner_lc}_pch PRIVATE _REENTRANT)
+  if(P_DEPS)
+    target_link_libraries(nuvex_${owner_lc}_pch PRIVATE ${P_DEPS})
+  endif()
+  target_precompile_headers(nuvex_${owner_lc}_pch PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
 endfunction()
 
 # Adds every folder below <root> that holds a CMakeLists.txt (an area or a test
