@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <initializer_list>
 #include <random>
 
 namespace {
@@ -125,29 +126,26 @@ TEST_F(JoinFieldEditorTest, BracketsTabsAndMarksThatJoinABracketAreRefused) {
     add(1);
     const QString before = text();
     const Table tableBefore = table();
-    for (const QString& s : {QStringLiteral("["), QStringLiteral("a]"), QStringLiteral("a\tb")}) {
-        caret(0);
-        type(s);
-        EXPECT_EQ(text(), before) << s.toStdString();
-        EXPECT_EQ(table(), tableBefore);
-        QApplication::clipboard()->setText(s);
-        editor.joinField->paste();
-        EXPECT_EQ(text(), before) << s.toStdString();
-    }
+    // Each text, typed or pasted at the caret, leaves the field as it was.
+    auto refusedAt = [&](int at, std::initializer_list<QString> texts) {
+        for (const QString& s : texts) {
+            caret(at);
+            type(s);
+            EXPECT_EQ(text(), before) << s.toStdString();
+            EXPECT_EQ(table(), tableBefore);
+            QApplication::clipboard()->setText(s);
+            editor.joinField->paste();
+            EXPECT_EQ(text(), before) << s.toStdString();
+        }
+    };
+    refusedAt(0, {QStringLiteral("["), QStringLiteral("a]"), QStringLiteral("a\tb")});
     QTest::keyClicks(editor.joinField, QStringLiteral("["));
     EXPECT_EQ(text(), before);
 
     // A mark that would join a placeholder's "]" into one character: the
     // label would then read the placeholder as plain text.
-    for (const QString& s : {QStringLiteral("\u0301"), QStringLiteral("\u200Dx"), QStringLiteral("\uFE0F")}) {
-        caret(int(before.size()));
-        type(s);
-        EXPECT_EQ(text(), before) << s.toStdString();
-        EXPECT_EQ(table(), tableBefore);
-        QApplication::clipboard()->setText(s);
-        editor.joinField->paste();
-        EXPECT_EQ(text(), before) << s.toStdString();
-    }
+    refusedAt(int(before.size()),
+              {QStringLiteral("\u0301"), QStringLiteral("\u200Dx"), QStringLiteral("\uFE0F")});
     EXPECT_EQ(table(), DatabaseJoinField::locationTableFor(text(), editor.fields(), false));
     // Elsewhere the same mark is text like any other.
     caret(0);
