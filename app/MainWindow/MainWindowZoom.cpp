@@ -44,10 +44,9 @@ void MainWindowController::applyScaleTitle(const QString& title) {
     QString first;
     for (const QChar c : title) {
         if (!c.isDigit()) break;
+        if (c.unicode() > 0x7F) return;
         first += c;
     }
-    for (const QChar c : first)
-        if (c.unicode() > 0x7F) return;
     bool ok = false;
     const int percent = first.toInt(&ok);
     // A zero scale would draw the label at no size and divide the handle

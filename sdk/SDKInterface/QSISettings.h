@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include <locale.h>
+#include "Utility/CLocaleNumber.h"
 
 struct QSISettings {
     std::uint16_t tcpPort = 9100;
@@ -66,9 +66,7 @@ struct QSISettings {
         auto num = [](const char* name, auto& field) {
             if (const char* v = std::getenv(name)) {
                 char* end = nullptr;
-                // Read with a point whatever the process's locale is.
-                static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-                double d = strtod_l(v, &end, c);
+                double d = CLocaleStrtod(v, &end);
                 if (end != v && *end == 0 && d >= 0)
                     field = static_cast<std::remove_reference_t<decltype(field)>>(d);
             }

@@ -1,29 +1,19 @@
 // Dictionaries, arrays and XML property lists over JSON values.
 #include <charconv>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <locale.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
 
 #include "TVFrameworks/TVCoreBase/TVCoreBase.h"
+#include "Utility/CLocaleNumber.h"
 
 namespace {
-
-// The C locale, for reading numbers written with a point whatever the user's
-// locale is.
-locale_t cLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
 
 bool usable(const nlohmann::json* dict, const char* key) {
     return dict && key && dict->is_object();
@@ -183,7 +173,7 @@ std::optional<nlohmann::json> readValue(xmlNode* n, int depth) {
     if (name == "real") {
         std::string t = textOf(n);
         char* end = nullptr;
-        double v = strtod_l(t.c_str(), &end, cLocale());
+        double v = CLocaleStrtod(t.c_str(), &end);
         if (t.empty() || *end) return std::nullopt;
         return nlohmann::json(v);
     }
