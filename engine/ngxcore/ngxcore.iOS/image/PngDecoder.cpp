@@ -122,6 +122,51 @@ bool DecodePngReduced(const unsigned char* data, size_t size, DecodedFormat form
     return ok;
 }
 
+// libpng's simplified reader garbles the rows of a 16-bit interlaced file on
+// their way to 8 bits, so such a file is read whole through the row reader,
+// which scales each sample as it comes and lets it reorder the passes. Gamma
+// as the simplified reader takes it: the file's own, or sRGB without one.
+// Holds no object with a destructor: a longjmp from libpng lands here.
+bool ReadInterlaced16BitPng(png_structp png, png_infop info, PngMemory& source, DecodedFormat format,
+                            DecodedImage& out, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &source, ReadPngMemory);
+    png_read_info(png, info);
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    const png_byte type = png_get_color_type(png, info);
+    const bool alpha = format == DecodedFormat::Rgba32;
+    if (format != DecodedFormat::Gray8 && !(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    if (alpha && !(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t channels = alpha ? 4 : format == DecodedFormat::Rgb24 ? 3 : 1;
+    if (png_get_image_width(png, info) != png_uint_32(out.width) ||
+        png_get_image_height(png, info) != png_uint_32(out.height) ||
+        png_get_rowbytes(png, info) != size_t(out.width) * channels || rows.size() != size_t(out.height))
+        return false;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool DecodeInterlaced16BitPng(const unsigned char* data, size_t size, DecodedFormat format,
+                              DecodedImage& out) {
+    const uint32_t width = U32(data + 16), height = U32(data + 20);
+    if (!out.Allocate(int(width), int(height), format)) return false;
+    std::vector<png_bytep> rows(height);
+    for (uint32_t y = 0; y < height; ++y) rows[y] = out.Row(int(y));
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    PngMemory source{data, size, 0};
+    const bool ok = info && ReadInterlaced16BitPng(png, info, source, format, out, rows);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return ok;
+}
+
 }  // namespace
 
 // The simplified reader of libpng keeps its own error recovery, so no jump
@@ -135,6 +180,10 @@ bool DecodePng(const unsigned char* data, size_t size, DecodedImage& out) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) return false;
     std::unique_ptr<png_image, PngImageFree> guard(&image);
+    // Without a gAMA or sRGB chunk libpng takes 16-bit samples for linear
+    // light and brightens them on the way to 8 bits (a 25% grey came out at
+    // 53%); image programs write them sRGB-encoded, as they do 8-bit ones.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
 
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     const bool colour = (image.format & PNG_FORMAT_FLAG_COLOR) != 0;
@@ -158,6 +207,10 @@ bool DecodePng(const unsigned char* data, size_t size, DecodedImage& out) {
         if (data[28] != 0) return false;
         guard.reset();
         return DecodePngReduced(data, size, format, out);
+    }
+    if (data[24] == 16 && data[28] != 0) {
+        guard.reset();
+        return DecodeInterlaced16BitPng(data, size, format, out);
     }
     if (!out.Allocate(int(image.width), int(image.height), format)) return false;
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), png_int_32(out.stride), nullptr))

@@ -3,7 +3,9 @@
 #include "image/BmpHeader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -70,6 +72,165 @@ TEST(ImageDecode, PngWithAlphaAndTiffInBothByteOrders) {
                 if (!alpha) want.a = 255;
                 ExpectNear(PixelAt(im, x, y), want, 0, std::to_string(x) + "," + std::to_string(y));
             }
+    }
+}
+
+namespace {
+
+// A PNG of the given samples (channels per pixel by colour type, 8 or 16
+// bits), plain or Adam7-interlaced, with the extra chunks before its data.
+std::vector<unsigned char> MakePng(
+    int width, int height, int colourType, int depth, bool interlaced, const std::vector<uint16_t>& samples,
+    const std::vector<std::pair<std::string, std::vector<unsigned char>>>& extra) {
+    const int channels = colourType == 0 ? 1 : colourType == 4 ? 2 : colourType == 2 ? 3 : 4;
+    std::vector<unsigned char> raw;
+    auto putRows = [&](int x0, int y0, int dx, int dy) {
+        if (x0 >= width || y0 >= height) return;
+        for (int y = y0; y < height; y += dy) {
+            raw.push_back(0);
+            for (int x = x0; x < width; x += dx)
+                for (int c = 0; c < channels; ++c) {
+                    const uint16_t v = samples[(size_t(y) * width + x) * channels + c];
+                    if (depth == 16) raw.push_back(static_cast<unsigned char>(v >> 8));
+                    raw.push_back(static_cast<unsigned char>(v));
+                }
+        }
+    };
+    if (!interlaced) {
+        putRows(0, 0, 1, 1);
+    } else {
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& p : passes) putRows(p[0], p[1], p[2], p[3]);
+    }
+    std::vector<unsigned char> packed(compressBound(uLong(raw.size())));
+    uLongf packedSize = uLongf(packed.size());
+    compress(packed.data(), &packedSize, raw.data(), uLong(raw.size()));
+    packed.resize(packedSize);
+
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    auto put32 = [&](uint32_t v) {
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto chunk = [&](const std::string& type, const std::vector<unsigned char>& body) {
+        put32(uint32_t(body.size()));
+        const size_t start = out.size();
+        out.insert(out.end(), type.begin(), type.end());
+        out.insert(out.end(), body.begin(), body.end());
+        put32(uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+    };
+    std::vector<unsigned char> header = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        header[3 - i] = static_cast<unsigned char>(width >> (8 * i));
+        header[7 - i] = static_cast<unsigned char>(height >> (8 * i));
+    }
+    header.insert(header.end(), {static_cast<unsigned char>(depth), static_cast<unsigned char>(colourType), 0,
+                                 0, static_cast<unsigned char>(interlaced ? 1 : 0)});
+    chunk("IHDR", header);
+    for (const auto& [type, body] : extra) chunk(type, body);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+// Red, green, blue and alpha of a decoded pixel in any of the byte formats.
+Rgba AnyPixelAt(const DecodedImage& im, int x, int y) {
+    if (im.format != DecodedFormat::Gray8) return PixelAt(im, x, y);
+    const int level = im.Row(y)[x];
+    return {level, level, level, 255};
+}
+
+}  // namespace
+
+// Image programs write 16-bit samples sRGB-encoded, as they do 8-bit ones:
+// without a gamma chunk, with sRGB or with the sRGB gamma, each reads as its
+// own level scaled to 8 bits (a 25% grey stays 25%), plain or interlaced.
+// 8-bit samples come through exactly.
+TEST(ImageDecode, PngSamplesOfEachDepthKeepTheirLevels) {
+    const std::vector<std::pair<std::string, std::vector<unsigned char>>> tags[] = {
+        {}, {{"sRGB", {0}}}, {{"gAMA", {0, 0, 0xB1, 0x8F}}}};
+    std::mt19937 random(141);
+    for (int depth : {16, 8})
+        for (int colourType : {0, 4, 2, 6})
+            for (bool interlaced : {false, true})
+                for (size_t tag = 0; tag < std::size(tags); ++tag) {
+                    SCOPED_TRACE("depth " + std::to_string(depth) + " colour type " +
+                                 std::to_string(colourType) + (interlaced ? " interlaced" : "") + " tag " +
+                                 std::to_string(tag));
+                    const int width = 11, height = 9;  // every interlace pass holds pixels
+                    const int channels = colourType == 0 ? 1 : colourType == 4 ? 2 : colourType == 2 ? 3 : 4;
+                    const uint32_t top = depth == 16 ? 65535 : 255;
+                    const uint16_t edges[] = {
+                        0, 1, uint16_t(top / 4), uint16_t(top / 2), uint16_t(top - 1), uint16_t(top)};
+                    std::vector<uint16_t> samples(size_t(width) * height * channels);
+                    for (size_t i = 0; i < samples.size(); ++i)
+                        samples[i] = i < std::size(edges) * channels ? edges[i / channels]
+                                                                     : uint16_t(random() % (top + 1));
+                    const auto png =
+                        MakePng(width, height, colourType, depth, interlaced, samples, tags[tag]);
+                    DecodedImage im;
+                    ASSERT_TRUE(DecodeImageData(png.data(), png.size(), im));
+                    ASSERT_EQ(im.width, width);
+                    ASSERT_EQ(im.height, height);
+                    const bool alpha = colourType & 4;
+                    EXPECT_EQ(im.format, alpha             ? DecodedFormat::Rgba32
+                                         : colourType == 0 ? DecodedFormat::Gray8
+                                                           : DecodedFormat::Rgb24);
+                    const int tolerance = depth == 16 ? 1 : 0;
+                    auto level = [&](uint16_t v) { return int((v * 255u + top / 2) / top); };
+                    int wrong = 0;
+                    std::string first;
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            const uint16_t* s = &samples[(size_t(y) * width + x) * channels];
+                            const int grey = level(s[0]);
+                            Rgba want = channels <= 2 ? Rgba{grey, grey, grey, 255}
+                                                      : Rgba{level(s[0]), level(s[1]), level(s[2]), 255};
+                            if (alpha) want.a = level(s[channels - 1]);
+                            Rgba got = AnyPixelAt(im, x, y);
+                            // A clear pixel's colour is not seen.
+                            if (want.a == 0) got.r = want.r, got.g = want.g, got.b = want.b;
+                            if (std::abs(got.r - want.r) > tolerance ||
+                                std::abs(got.g - want.g) > tolerance ||
+                                std::abs(got.b - want.b) > tolerance ||
+                                std::abs(got.a - want.a) > tolerance) {
+                                if (!wrong++)
+                                    first = "at " + std::to_string(x) + "," + std::to_string(y) + " red " +
+                                            std::to_string(got.r) + " for " + std::to_string(want.r) +
+                                            ", alpha " + std::to_string(got.a) + " for " +
+                                            std::to_string(want.a);
+                            }
+                        }
+                    EXPECT_EQ(wrong, 0) << "first " << first;
+                }
+}
+
+// A file that says its 16-bit samples are linear light is converted as such,
+// interlaced exactly as plain.
+TEST(ImageDecode, LinearSixteenBitPngReadsAlikeInterlacedOrNot) {
+    std::mt19937 random(31);
+    for (int colourType : {0, 4, 2, 6}) {
+        SCOPED_TRACE(colourType);
+        const int width = 13, height = 10;
+        const int channels = colourType == 0 ? 1 : colourType == 4 ? 2 : colourType == 2 ? 3 : 4;
+        std::vector<uint16_t> samples(size_t(width) * height * channels);
+        for (auto& v : samples) v = uint16_t(random());
+        const std::vector<std::pair<std::string, std::vector<unsigned char>>> linear = {
+            {"gAMA", {0, 1, 0x86, 0xA0}}};
+        DecodedImage plain, interlaced;
+        const auto a = MakePng(width, height, colourType, 16, false, samples, linear);
+        const auto b = MakePng(width, height, colourType, 16, true, samples, linear);
+        ASSERT_TRUE(DecodeImageData(a.data(), a.size(), plain));
+        ASSERT_TRUE(DecodeImageData(b.data(), b.size(), interlaced));
+        EXPECT_EQ(plain.format, interlaced.format);
+        EXPECT_EQ(plain.pixels, interlaced.pixels);
+        // Linear mid-grey is well above mid-level once encoded.
+        if (colourType == 0) {
+            const std::vector<uint16_t> mid(size_t(width) * height, 32768);
+            const auto m = MakePng(width, height, 0, 16, true, mid, linear);
+            ASSERT_TRUE(DecodeImageData(m.data(), m.size(), plain));
+            EXPECT_NEAR(plain.Row(0)[0], 186, 2);
+        }
     }
 }
 
