@@ -124,6 +124,13 @@ bool FileTransfer::removeTemplate(const int32_t* keys, int32_t count) {
     for (int pass = 0; pass < kRemovalPasses; ++pass) {
         std::vector<TemplateHeader> list;
         getTemplateList(list);
+        // A pass runs again only after one that removed something: a printer
+        // that now reports no template at all had its last one removed, and
+        // the removal is done rather than failed.
+        if (pass > 0 && S::error_code_ == ERROR_TEMPLATE_LIST && !cancel_flag) {
+            S::error_code_ = ERROR_NONE;
+            break;
+        }
         if (S::error_code_ != ERROR_NONE || cancel_flag) return false;
         S::error_code_ = ERROR_TEMPLATE_NOT_FOUND;
         unsigned char start[] = {0x1B, 0x69, 0x46, 0x49};

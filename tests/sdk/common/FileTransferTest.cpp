@@ -505,9 +505,37 @@ TEST_F(FileTransfers, RemovalPassesEndWhenNothingIsLeftToRemove) {
     EXPECT_EQ(observer_.messages.front(), 34);
     EXPECT_EQ(observer_.messages.back(), 35);
 
+    // Removing the last template: the next pass finds the printer reporting
+    // none, which is the removal done, not a failed list.
+    const std::pair<std::deque<Bytes>, Port> emptied[] = {
+        {{listReply({3}), Bytes{0, 0}}, PORT_USB},
+        {{listReply({3, 3}), Bytes{0, 0}}, PORT_BLUETOOTH},
+    };
+    for (const auto& [replies, port] : emptied) {
+        SCOPED_TRACE(port);
+        auto& last = session(port);
+        observer_.sent.clear();
+        observer_.messages.clear();
+        observer_.replies = replies;
+        EXPECT_TRUE(last.removeTemplate(keys, 2));
+        EXPECT_EQ(S::error_code_, ERROR_NONE);
+        EXPECT_EQ(std::count(observer_.sent.begin(), observer_.sent.end(), remove), port == PORT_USB ? 1 : 2);
+        EXPECT_EQ(observer_.count(32), 2);
+        EXPECT_EQ(observer_.messages.front(), 34);
+        EXPECT_EQ(observer_.messages.back(), 35);
+    }
+    // A printer that holds no template at all still fails the removal, as before.
+    auto& none = session();
+    observer_.messages.clear();
+    observer_.replies = {Bytes{0, 0}};
+    EXPECT_FALSE(none.removeTemplate(keys, 2));
+    EXPECT_EQ(S::error_code_, ERROR_TEMPLATE_LIST);
+    EXPECT_EQ(observer_.count(35), 0);
+
+    auto& t2 = session();
     unsigned char record100[100] = {};
     observer_.sent.clear();
-    EXPECT_FALSE(t.removeTemplateInPrinter(record100, 100));
+    EXPECT_FALSE(t2.removeTemplateInPrinter(record100, 100));
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
     EXPECT_TRUE(observer_.sent.empty());
 
@@ -515,7 +543,7 @@ TEST_F(FileTransfers, RemovalPassesEndWhenNothingIsLeftToRemove) {
     observer_.sent.clear();
     observer_.messages.clear();
     observer_.replies = {listReply({1, 3})};
-    EXPECT_TRUE(t.removeTemplate(keys, 0));
+    EXPECT_TRUE(t2.removeTemplate(keys, 0));
     EXPECT_EQ(S::error_code_, ERROR_TEMPLATE_NOT_FOUND);
     // One start for the list read, one for the removal session.
     EXPECT_EQ(std::count(observer_.sent.begin(), observer_.sent.end(), Bytes{0x1B, 0x69, 0x46, 0x49}), 2);
