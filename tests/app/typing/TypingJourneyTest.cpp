@@ -397,11 +397,14 @@ std::vector<int> TypingInkBands(const TypingGrab& g) {
     for (int y = kBoxTop; y <= kBoxBottom && y < g.height; ++y)
         for (int x = kBoxLeft; x < kBoxRight && x < g.width; ++x)
             if (g.Blueish(x, y)) left = std::min(left, x), right = std::max(right, x);
-    if (right - left > 12) left += 5, right -= 5;
-    else left = kBoxLeft, right = kBoxRight;
+    if (right - left > 12)
+        left += 5, right -= 5;
+    else
+        left = kBoxLeft, right = kBoxRight;
     for (int y = kBoxTop; y <= kBoxBottom && y < g.height; ++y) {
         bool ink = false;
-        for (int x = left + 1; x < right && x < g.width && !ink; ++x) ink = g.Grey(x, y) < 90 && !g.Blueish(x, y);
+        for (int x = left + 1; x < right && x < g.width && !ink; ++x)
+            ink = g.Grey(x, y) < 90 && !g.Blueish(x, y);
         if (ink && start < 0) start = y;
         if (!ink && start >= 0) {
             bands.push_back(y - start);
