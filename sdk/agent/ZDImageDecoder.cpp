@@ -286,6 +286,10 @@ std::optional<DecodedRGB> decodePng(const std::string& path) {
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&img, path.c_str())) return std::nullopt;
+    // libpng takes 16-bit samples without a gAMA or sRGB chunk as linear light
+    // and brightens them on the way to 8 bits; image programs, and the pictures
+    // they mean, have them sRGB-encoded like 8-bit ones.
+    img.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     if (!sizeFits(img.width, img.height)) {
         png_image_free(&img);
         return std::nullopt;

@@ -263,6 +263,8 @@ TEST(PageImage, EightThreadsReadOnePictureTogether) {
 TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
     TempDir dir;
     // Grey, RGB and palette files without alpha take libpng's direct RGB path.
+    // 16-bit samples without a gamma chunk are sRGB-encoded too, as image
+    // programs write them, not linear light.
     const struct {
         const char* name;
         const char* args;
@@ -270,6 +272,12 @@ TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
         {"grey.png", "-size 40x20 gradient:black-white -colorspace Gray -type Grayscale PNG8:"},
         {"rgb.png", "-size 40x20 gradient:red-blue -type TrueColor PNG24:"},
         {"palette.png", "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' PNG8:"},
+        {"grey16.png",
+         "-size 40x20 xc:'#404040' -fill '#b0b0b0' -draw 'rectangle 5,5 20,15' -colorspace Gray "
+         "-strip -define png:bit-depth=16 -define png:color-type=0 PNG:"},
+        {"rgb16.png",
+         "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' -strip "
+         "-define png:bit-depth=16 -define png:color-type=2 PNG:"},
     };
     for (const auto& c : cases) {
         auto file = dir.path / c.name;
