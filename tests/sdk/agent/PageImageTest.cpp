@@ -264,7 +264,7 @@ TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
     TempDir dir;
     // Grey, RGB and palette files without alpha take libpng's direct RGB path.
     // 16-bit samples without a gamma chunk are sRGB-encoded too, as image
-    // programs write them, not linear light.
+    // programs write them, not linear light; interlaced ones read alike.
     const struct {
         const char* name;
         const char* args;
@@ -277,6 +277,9 @@ TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
          "-strip -define png:bit-depth=16 -define png:color-type=0 PNG:"},
         {"rgb16.png",
          "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' -strip "
+         "-define png:bit-depth=16 -define png:color-type=2 PNG:"},
+        {"rgb16i.png",
+         "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' -strip -interlace PNG "
          "-define png:bit-depth=16 -define png:color-type=2 PNG:"},
     };
     for (const auto& c : cases) {
