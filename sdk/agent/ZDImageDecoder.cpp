@@ -427,6 +427,21 @@ std::optional<DecodedRGB> decodeTiff(const std::string& path) {
     if (!sizeFits(w, h)) return std::nullopt;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     if (!TIFFReadRGBAImageOriented(tif.get(), w, h, px.data(), ORIENTATION_TOPLEFT, 0)) return std::nullopt;
+    // libtiff turns the four flipped orientations upright but gives the four
+    // transposed ones only their flip: their rows are the picture's columns.
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT) {
+        const bool reversed = orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_LEFTBOT;
+        std::vector<std::uint32_t> upright(px.size());
+        for (std::uint32_t y = 0; y < w; ++y)
+            for (std::uint32_t x = 0; x < h; ++x) {
+                const std::uint32_t row = reversed ? h - 1 - x : x, col = reversed ? w - 1 - y : y;
+                upright[std::size_t(y) * h + x] = px[std::size_t(row) * w + col];
+            }
+        px.swap(upright);
+        std::swap(w, h);
+    }
     // libtiff hands out premultiplied colours, so white shows through as 255 - alpha.
     DecodedRGB r{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
                  std::vector<std::uint8_t>(px.size() * 3)};

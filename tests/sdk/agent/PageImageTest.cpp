@@ -586,3 +586,23 @@ TEST(PrintPage, GivesItsOneImageWhateverTheSettings) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0], page);
 }
+
+TEST(PageImage, TiffsOfEveryOrientationStandUprightAsImageMagickTurnsThem) {
+    TempDir dir;
+    // Three colours in a 5 x 3 picture: no turn or mirror of it looks the same.
+    const std::string picture = "-size 5x3 xc:white -fill red -draw 'point 0,0' -fill blue -draw 'point 4,0' "
+                                "-fill lime -draw 'rectangle 0,2 1,2'";
+    const char* orientations[] = {"TopLeft",  "TopRight", "BottomRight", "BottomLeft",
+                                  "LeftTop",  "RightTop", "RightBottom", "LeftBottom"};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(orientations[i]);
+        auto file = dir.path / ("o" + std::to_string(i + 1) + ".tif");
+        make(picture + " -orient " + orientations[i], file);
+        auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(file.string())->getRawData();
+        ASSERT_TRUE(ok);
+        const bool turned = i >= 4;
+        EXPECT_EQ(raw->width, turned ? 3 : 5);
+        EXPECT_EQ(raw->height, turned ? 5 : 3);
+        EXPECT_EQ(raw->data, reference(file, "-auto-orient"));
+    }
+}
