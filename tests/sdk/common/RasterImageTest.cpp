@@ -9,6 +9,7 @@
 #include "RasterDecoder.h"
 #include "ScratchDir.h"
 #include "ScriptedObserver.h"
+#include "common/BiColorRasterData.h"
 #include "common/PaperBuilder.h"
 #include "common/PrinterSpecBuilder.h"
 #include "common/RasterPrint.h"
@@ -179,6 +180,37 @@ TEST(RasterImage, FitToPaperCropsAndPlacement) {
     ASSERT_TRUE(rollPage.preCreateRasterDataFromOneBitmap(50, 321, 1));
     EXPECT_EQ(rollPage.topMargin, 0);
     EXPECT_EQ(rollPage.rasterLineCount, 321);
+
+    // A two-colour page keeps its lines at the medium's own resolution, so fitting
+    // it crops the medium's margins unscaled, even in the low resolution mode.
+    RasterPrintOption low;
+    low.scalemode = 4;
+    low.print_quality = 1;
+    PrinterSpec tape;
+    tape.resolutionModes = true;
+    tape.advancedModeMask = 0x80;
+    Paper label;
+    label.isTwoColor = true;
+    label.width_dot = 120;
+    label.printableWidth_dot = 100;
+    label.leftMargin_dot = 10;
+    label.length_dot = 200;
+    label.printableLength_dot = 160;
+    label.topMargin_dot = 20;
+    label.statusLength_mm = 17;
+    BiColorRasterData twoColour(low, tape, label, status);
+    ASSERT_TRUE(twoColour.qualitySetting.isLowResolution());
+    std::vector<uint8_t> rgb(size_t(120) * 200 * 3, 255);
+    BitmapData page;
+    page.width = 120;
+    page.height = 200;
+    page.pixels = rgb.data();
+    page.isColor = true;
+    BiColorRasterData::Planes planes;
+    int width = 120, height = 200;
+    ASSERT_TRUE(twoColour.makeOneBitBitmapFromColor(page, planes, 1.0, width, height));
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(height, 160);
 }
 
 TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
