@@ -182,9 +182,11 @@ TEST(RomFont, OutlineAndGroupBeforeAnyMove) {
     // x group start and its last line the group's end: the outline starts at the glyph's origin.
     std::vector<std::uint8_t> rom = ReadFixture("shapes.rom");
     ASSERT_GT(rom.size(), 56u);
-    const std::uint32_t range = U32(rom, 24), entry = U32(rom, 32) + 2 * (rom[range + 4] << 8 | rom[range + 5]);
+    const std::uint32_t range = U32(rom, 24),
+                        entry = U32(rom, 32) + 2 * (rom[range + 4] << 8 | rom[range + 5]);
     const std::uint32_t head = U32(rom, range + 8) + 2 * (rom[entry] << 8 | rom[entry + 1]);
-    ASSERT_EQ(rom[head], 0) << "no optional header fields: the commands follow 8 bytes of box and stream word";
+    ASSERT_EQ(rom[head], 0)
+        << "no optional header fields: the commands follow 8 bytes of box and stream word";
     const std::size_t cmd = head + 9;
     ASSERT_EQ(std::vector<std::uint8_t>(rom.begin() + cmd, rom.begin() + cmd + 5),
               (std::vector<std::uint8_t>{0x04, 0x08, 0x07, 0x08, 0x01}));
