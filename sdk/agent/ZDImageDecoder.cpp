@@ -281,11 +281,71 @@ private:
     }
 };
 
+// Whether the file's header says 16 bits a sample and Adam7 interlacing.
+bool isInterlaced16BitPng(std::FILE* f) {
+    unsigned char head[29];
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    return head[24] == 16 && head[28] == 1;
+}
+
+// libpng's simplified reader garbles the rows of a 16-bit interlaced file on
+// their way to 8 bits; its row reader scales each sample as it comes. The
+// gamma is handled as the simplified reader does: the file's own, or sRGB.
+std::optional<DecodedRGB> decodeInterlaced16BitPng(std::FILE* f, const std::string& path) {
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    // Only plain data lives across the jump: the rows go into a buffer
+    // allocated before it.
+    std::vector<std::uint8_t>* rgba = new std::vector<std::uint8_t>;
+    std::vector<png_bytep>* rows = new std::vector<png_bytep>;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        delete rgba;
+        delete rows;
+        return std::nullopt;
+    }
+    std::rewind(f);
+    png_init_io(png, f);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!sizeFits(w, h)) png_error(png, path.c_str());
+    png_set_gamma(png, PNG_DEFAULT_sRGB, PNG_DEFAULT_sRGB);
+    png_set_scale_16(png);
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(w) * 4) png_error(png, path.c_str());
+    rgba->resize(std::size_t(w) * h * 4);
+    rows->resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) (*rows)[y] = rgba->data() + std::size_t(y) * w * 4;
+    png_read_image(png, rows->data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    DecodedRGB r = fromRGBA(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), rgba->data());
+    delete rgba;
+    delete rows;
+    return r;
+}
+
 std::optional<DecodedRGB> decodePng(const std::string& path) {
+    {
+        File f(std::fopen(path.c_str(), "rb"));
+        if (f && isInterlaced16BitPng(f.get())) return decodeInterlaced16BitPng(f.get(), path);
+    }
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&img, path.c_str())) return std::nullopt;
+    // libpng takes 16-bit samples without a gAMA or sRGB chunk as linear light
+    // and brightens them on the way to 8 bits; image programs, and the pictures
+    // they mean, have them sRGB-encoded like 8-bit ones.
+    img.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     if (!sizeFits(img.width, img.height)) {
         png_image_free(&img);
         return std::nullopt;
@@ -367,6 +427,21 @@ std::optional<DecodedRGB> decodeTiff(const std::string& path) {
     if (!sizeFits(w, h)) return std::nullopt;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     if (!TIFFReadRGBAImageOriented(tif.get(), w, h, px.data(), ORIENTATION_TOPLEFT, 0)) return std::nullopt;
+    // libtiff turns the four flipped orientations upright but gives the four
+    // transposed ones only their flip: their rows are the picture's columns.
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT) {
+        const bool reversed = orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_LEFTBOT;
+        std::vector<std::uint32_t> upright(px.size());
+        for (std::uint32_t y = 0; y < w; ++y)
+            for (std::uint32_t x = 0; x < h; ++x) {
+                const std::uint32_t row = reversed ? h - 1 - x : x, col = reversed ? w - 1 - y : y;
+                upright[std::size_t(y) * h + x] = px[std::size_t(row) * w + col];
+            }
+        px.swap(upright);
+        std::swap(w, h);
+    }
     // libtiff hands out premultiplied colours, so white shows through as 255 - alpha.
     DecodedRGB r{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
                  std::vector<std::uint8_t>(px.size() * 3)};

@@ -70,7 +70,7 @@ bool BiColorRasterData::makeOneBitBitmapFromRGB(BitmapData& bitmap, Planes& plan
     if (!adjustBitmapDirection(bitmap, image, w0, h0)) return false;
     Image scaled;
     if (!adjustBitmapSize(scaled, image, scale, width, height, w0, h0, bitmap)) return false;
-    if (option.scalemode == 4 && !adjustFitToPaper(scaled, width, height, 3)) return false;
+    if (option.scalemode == 4 && !adjustFitToPaper(scaled, width, height)) return false;
     if (width <= 0 || height <= 0 || scaled.size() < size_t(width) * size_t(height) * 3) {
         S::error_code_ = ERROR_INVALID_PARAMETER;
         return false;
@@ -167,6 +167,11 @@ bool BiColorRasterData::adjustBitmapSize(Image& out, Image& in, double scale, in
     width = sourceWidth;
     height = sourceHeight;
     return true;
+}
+
+bool BiColorRasterData::adjustFitToPaper(Image& image, int& width, int& height) {
+    if (option.scalemode != 4) return true;
+    return cropToPaper(image, width, height, 3, 1.0);
 }
 
 bool BiColorRasterData::resize(const Image& in, Image& out, int inWidth, int inHeight, int outWidth,

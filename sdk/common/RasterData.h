@@ -145,4 +145,6 @@ protected:
     // Refuses pages whose buffers would not fit in memory a page can sensibly take.
     static bool sizeAcceptable(long width, long height, long bytesPerPixel);
     void setBuffer(Bytes&& data);
+    // The crop of fit to paper, with the margins scaled by `m`.
+    bool cropToPaper(Image& image, int& width, int& height, int bytesPerPixel, double m);
 };

@@ -21,7 +21,11 @@ int half(int d) {
 
 bool RasterData::adjustFitToPaper(Image& image, int& width, int& height, int bytesPerPixel) {
     if (option.scalemode != 4) return true;
-    const double m = double(qualitySetting.magnificationOfMarginForFitToPaper());
+    return cropToPaper(image, width, height, bytesPerPixel,
+                       double(qualitySetting.magnificationOfMarginForFitToPaper()));
+}
+
+bool RasterData::cropToPaper(Image& image, int& width, int& height, int bytesPerPixel, double m) {
     int top = 0, bottom = 0, left = 0, right = 0;
     getFitToPaperHeightMargin(height, top, bottom, m);
     getFitToPaperWidthMargin(width, left, right, m);

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <thread>
+
+#include <png.h>
 
 #include "agent/QSMImageGenerator.h"
 #include "agent/QSMPrintPage.h"
@@ -263,6 +266,8 @@ TEST(PageImage, EightThreadsReadOnePictureTogether) {
 TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
     TempDir dir;
     // Grey, RGB and palette files without alpha take libpng's direct RGB path.
+    // 16-bit samples without a gamma chunk are sRGB-encoded too, as image
+    // programs write them, not linear light; interlaced ones read alike.
     const struct {
         const char* name;
         const char* args;
@@ -270,6 +275,15 @@ TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
         {"grey.png", "-size 40x20 gradient:black-white -colorspace Gray -type Grayscale PNG8:"},
         {"rgb.png", "-size 40x20 gradient:red-blue -type TrueColor PNG24:"},
         {"palette.png", "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' PNG8:"},
+        {"grey16.png",
+         "-size 40x20 xc:'#404040' -fill '#b0b0b0' -draw 'rectangle 5,5 20,15' -colorspace Gray "
+         "-strip -define png:bit-depth=16 -define png:color-type=0 PNG:"},
+        {"rgb16.png",
+         "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' -strip "
+         "-define png:bit-depth=16 -define png:color-type=2 PNG:"},
+        {"rgb16i.png",
+         "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' -strip -interlace PNG "
+         "-define png:bit-depth=16 -define png:color-type=2 PNG:"},
     };
     for (const auto& c : cases) {
         auto file = dir.path / c.name;
@@ -284,6 +298,58 @@ TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
         EXPECT_EQ(raw->width, 40);
         EXPECT_EQ(raw->bytesPerRow, 120);
         EXPECT_EQ(raw->data, reference(file)) << c.name;
+    }
+}
+
+// 16-bit files without a gamma chunk, plain and interlaced, of every colour
+// type: each sample scales to 8 bits, and alpha goes over white.
+TEST(PageImage, SixteenBitPngsScaleEachSampleToEightBits) {
+    TempDir dir;
+    std::mt19937 random(16);
+    const struct {
+        int type, channels;
+    } kinds[] = {{PNG_COLOR_TYPE_GRAY, 1},
+                 {PNG_COLOR_TYPE_RGB, 3},
+                 {PNG_COLOR_TYPE_GRAY_ALPHA, 2},
+                 {PNG_COLOR_TYPE_RGBA, 4}};
+    for (int round = 0; round < 32; ++round) {
+        const int type = kinds[round % 4].type, channels = kinds[round % 4].channels;
+        const int interlace = round / 4 % 2, w = 1 + random() % 9, h = 1 + random() % 7;
+        std::vector<std::uint16_t> samples(std::size_t(w) * h * channels);
+        for (auto& v : samples) v = std::uint16_t(random());
+        const auto file = dir.path / ("s" + std::to_string(round) + ".png");
+        {
+            std::FILE* f = std::fopen(file.c_str(), "wb");
+            ASSERT_TRUE(f);
+            png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+            png_infop info = png_create_info_struct(png);
+            png_init_io(png, f);
+            png_set_IHDR(png, info, w, h, 16, type, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, info);
+            std::vector<std::uint8_t> bytes;
+            for (auto v : samples) bytes.insert(bytes.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+            std::vector<png_bytep> rows;
+            for (int y = 0; y < h; ++y) rows.push_back(bytes.data() + std::size_t(y) * w * channels * 2);
+            png_write_image(png, rows.data());
+            png_write_end(png, info);
+            png_destroy_write_struct(&png, &info);
+            std::fclose(f);
+        }
+        auto rgb = zd::decodeImageFileToRGB(file.string());
+        ASSERT_TRUE(rgb) << round;
+        ASSERT_EQ(rgb->rgb.size(), std::size_t(w) * h * 3) << round;
+        for (int i = 0; i < w * h; ++i) {
+            const std::uint16_t* px = &samples[std::size_t(i) * channels];
+            const bool colour = channels >= 3, alpha = channels % 2 == 0;
+            const int a = alpha ? (px[channels - 1] * 255 + 32767) / 65535 : 255;
+            for (int k = 0; k < 3; ++k) {
+                const int c = (px[colour ? k : 0] * 255 + 32767) / 65535;
+                const int want = (c * a + 255 * (255 - a) + 127) / 255;
+                ASSERT_NEAR(rgb->rgb[std::size_t(i) * 3 + k], want, 1)
+                    << "round " << round << " type " << type << " interlace " << interlace << " pixel " << i;
+            }
+        }
     }
 }
 
@@ -519,4 +585,24 @@ TEST(PrintPage, GivesItsOneImageWhateverTheSettings) {
     auto pages = page->getPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0], page);
+}
+
+TEST(PageImage, TiffsOfEveryOrientationStandUprightAsImageMagickTurnsThem) {
+    TempDir dir;
+    // Three colours in a 5 x 3 picture: no turn or mirror of it looks the same.
+    const std::string picture = "-size 5x3 xc:white -fill red -draw 'point 0,0' -fill blue -draw 'point 4,0' "
+                                "-fill lime -draw 'rectangle 0,2 1,2'";
+    const char* orientations[] = {"TopLeft",  "TopRight", "BottomRight", "BottomLeft",
+                                  "LeftTop",  "RightTop", "RightBottom", "LeftBottom"};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(orientations[i]);
+        auto file = dir.path / ("o" + std::to_string(i + 1) + ".tif");
+        make(picture + " -orient " + orientations[i], file);
+        auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(file.string())->getRawData();
+        ASSERT_TRUE(ok);
+        const bool turned = i >= 4;
+        EXPECT_EQ(raw->width, turned ? 3 : 5);
+        EXPECT_EQ(raw->height, turned ? 5 : 3);
+        EXPECT_EQ(raw->data, reference(file, "-auto-orient"));
+    }
 }

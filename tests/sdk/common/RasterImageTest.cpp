@@ -9,6 +9,7 @@
 #include "RasterDecoder.h"
 #include "ScratchDir.h"
 #include "ScriptedObserver.h"
+#include "common/BiColorRasterData.h"
 #include "common/PaperBuilder.h"
 #include "common/PrinterSpecBuilder.h"
 #include "common/RasterPrint.h"
@@ -179,6 +180,98 @@ TEST(RasterImage, FitToPaperCropsAndPlacement) {
     ASSERT_TRUE(rollPage.preCreateRasterDataFromOneBitmap(50, 321, 1));
     EXPECT_EQ(rollPage.topMargin, 0);
     EXPECT_EQ(rollPage.rasterLineCount, 321);
+
+    // A two-colour page keeps its lines at the medium's own resolution, so fitting
+    // it crops the medium's margins unscaled, even in the low resolution mode.
+    RasterPrintOption low;
+    low.scalemode = 4;
+    low.print_quality = 1;
+    PrinterSpec tape;
+    tape.resolutionModes = true;
+    tape.advancedModeMask = 0x80;
+    Paper label;
+    label.isTwoColor = true;
+    label.width_dot = 120;
+    label.printableWidth_dot = 100;
+    label.leftMargin_dot = 10;
+    label.length_dot = 200;
+    label.printableLength_dot = 160;
+    label.topMargin_dot = 20;
+    label.statusLength_mm = 17;
+    BiColorRasterData twoColour(low, tape, label, status);
+    ASSERT_TRUE(twoColour.qualitySetting.isLowResolution());
+    std::vector<uint8_t> rgb(size_t(120) * 200 * 3, 255);
+    BitmapData page;
+    page.width = 120;
+    page.height = 200;
+    page.pixels = rgb.data();
+    page.isColor = true;
+    BiColorRasterData::Planes planes;
+    int width = 120, height = 200;
+    ASSERT_TRUE(twoColour.makeOneBitBitmapFromColor(page, planes, 1.0, width, height));
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(height, 160);
+}
+
+// Fit to paper on two-colour pages in either quality mode the medium can be in,
+// against the margins of a one-colour page at normal resolution: the RGB lines
+// are never stretched, so neither are the margins cropped from them.
+TEST(RasterImage, TwoColourFitToPaperCropsUnscaledMargins) {
+    std::mt19937 rng(1113);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    S status;
+    for (int i = 0; i < 200; ++i) {
+        RasterPrintOption o;
+        o.scalemode = 4;
+        o.print_quality = pick(2) ? 1 : 2;
+        o.orientation = 1 + pick(2);
+        o.halign = 1 + pick(3);
+        o.valign = 1 + pick(3);
+        o.top_margin = pick(30);
+        o.left_margin = pick(30);
+        PrinterSpec spec;
+        spec.resolutionModes = true;
+        spec.advancedModeMask = 0x80;
+        Paper paper;
+        paper.isTwoColor = true;
+        paper.width_dot = uint16_t(100 + pick(200));
+        paper.printableWidth_dot = uint16_t(paper.width_dot - pick(40));
+        paper.leftMargin_dot = uint16_t(pick(20));
+        paper.topMargin_dot = uint16_t(pick(20));
+        paper.length_dot = uint16_t(pick(2) ? 0 : 100 + pick(200));
+        paper.printableLength_dot = uint16_t(paper.length_dot ? paper.length_dot - pick(40) : 0);
+        paper.statusLength_mm = paper.length_dot ? 20 : 0;
+        BiColorRasterData twoColour(o, spec, paper, status);
+        RasterPrintOption normal = o;
+        normal.print_quality = 2;
+        RasterData reference(normal, spec, paper, status);
+        const int w0 = 1 + pick(200), h0 = 1 + pick(200);
+        int width = o.orientation == 1 ? w0 : h0, height = o.orientation == 1 ? h0 : w0;
+        int top = 0, bottom = 0, left = 0, right = 0;
+        reference.getFitToPaperHeightMargin(height, top, bottom, 1.0);
+        reference.getFitToPaperWidthMargin(width, left, right, 1.0);
+        std::vector<uint8_t> rgb(size_t(w0) * h0 * 3, 255);
+        BitmapData page;
+        page.width = w0;
+        page.height = h0;
+        page.pixels = rgb.data();
+        page.isColor = true;
+        BiColorRasterData::Planes planes;
+        int gotWidth = w0, gotHeight = h0;
+        S::error_code_ = ERROR_NONE;
+        const bool made = twoColour.makeOneBitBitmapFromColor(page, planes, 1.0, gotWidth, gotHeight);
+        SCOPED_TRACE(i);
+        if (width - left - right <= 0 || height - top - bottom <= 0) {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(S::error_code_, ERROR_INVALID_DATA);
+            continue;
+        }
+        ASSERT_TRUE(made);
+        EXPECT_EQ(gotWidth, width - left - right);
+        EXPECT_EQ(gotHeight, height - top - bottom);
+        EXPECT_EQ(twoColour.option.top_margin, reference.option.top_margin);
+        EXPECT_EQ(twoColour.option.left_margin, reference.option.left_margin);
+    }
 }
 
 TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {

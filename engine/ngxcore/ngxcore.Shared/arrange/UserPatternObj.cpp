@@ -410,8 +410,10 @@ void CUserPatternObj::LoadPackageImage(CNgxCtrl& ctx) {
     const int kind = CImportImage::GetFileType(m_strFileName);
     FreeBMPMemory();
     if (kind == 0 || kind == 6 || kind == 7) {
-        // A bitmap whose headers claim more than the bytes held is refused whole.
-        if (kind == 0 && TrustedBitmap(bytes).empty()) return;
+        // A bitmap whose headers claim more than the bytes held is refused whole,
+        // also under a metafile's name: bytes that begin as a bitmap are drawn
+        // and faded as one whatever the name said.
+        if ((kind == 0 || IsBmpFile(bytes)) && TrustedBitmap(bytes).empty()) return;
         m_pSource = bytes;
         m_nSourceSize = size;
         m_pBmp = bytes;

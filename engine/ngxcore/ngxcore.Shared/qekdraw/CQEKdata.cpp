@@ -187,14 +187,15 @@ bool CQEKdata::StretchSize() {
         b = u;
     }
     if (b.Width() < 1 || b.Height() < 1) return false;
-    const double fx = static_cast<double>(m_rect.Width()) / b.Width();
-    const double fy = static_cast<double>(m_rect.Height()) / b.Height();
+    // Multiply before dividing: a ratio taken first is inexact and can put the
+    // box's far edge one unit inside the rectangle.
+    const double w = m_rect.Width(), h = m_rect.Height();
     for (CPolyPolygon* layer : m_listPolygon) {
         const int n = layer->GetTotalPointCount();
         for (int i = 0; i < n; ++i) {
             tagPOINT& p = layer->m_lpPoint[i];
-            p.x = m_rect.left + static_cast<std::int64_t>((p.x - b.left) * fx);
-            p.y = m_rect.top + static_cast<std::int64_t>((p.y - b.top) * fy);
+            p.x = m_rect.left + static_cast<std::int64_t>(static_cast<double>(p.x - b.left) * w / b.Width());
+            p.y = m_rect.top + static_cast<std::int64_t>(static_cast<double>(p.y - b.top) * h / b.Height());
         }
     }
     return true;

@@ -464,8 +464,11 @@ int fr_open_rom_char(FR_CONTEXT* ctx, std::uint32_t code, FR_CHAR_METRICS* metri
     st.hints = hints;
     st.layers = &a.layers;
     for (int& p : st.pending) p = -1;
-    st.curPoint = -1;
-    st.contourStart = -1;
+    // The first contour begins at point 0 even when the glyph draws from its
+    // origin without a move: it is closed at the end like any other, and a
+    // hint group started before the first point starts at it.
+    st.curPoint = 0;
+    st.contourStart = 0;
     if (st.elementCapacity > 0) st.elementList[0] = 0;
     st.baseX = st.accX = dx;
     st.baseY = st.accY = dy;

@@ -163,9 +163,11 @@ void CTextObj::SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rec
 
 void CTextObj::AdjustFontToSheet(int size) {
     if (!m_pRoot) return;
-    tagRECT sheetRect{};
-    m_pRoot->GetSheetRect(&sheetRect, nullptr, false);
-    const CRect r(sheetRect);
+    // The font must fit what the printer can reach across the tape; the
+    // tape's unprintable edges would clip a line sized to the whole tape.
+    tagRECT printable{};
+    m_pRoot->GetSheetRect(nullptr, &printable, false);
+    const CRect r(printable);
     CLayoutSheet* sheet = m_pRoot->GetLayoutSheet();
     const int extent = static_cast<int>(sheet && sheet->IsPortrait() ? r.Width() : r.Height());
     const int s = size > 0 && size < extent ? size : extent;

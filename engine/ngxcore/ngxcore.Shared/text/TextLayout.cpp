@@ -880,12 +880,13 @@ void CTextObj::AdjustFramePos(enumTextHAlign h, enumTextVAlign v, int snap) {
             (v == VALIGN_BOTTOM && a == 0))
             pinBottom();
     }
-    // Centred on the frame; a block an odd unit off centre stays where it is.
+    // Centred on the frame: the block's midpoint, as CenterPoint rounds it,
+    // on the frame's.
     const bool across = a % 180 != 0;
     if ((!across && h == HALIGN_CENTER) || (across && v == VALIGN_CENTER))
-        moveX(((frame.left + frame.right) - (b.left + b.right)) / 2);
+        moveX(frame.CenterPoint().x - b.CenterPoint().x);
     if ((!across && v == VALIGN_CENTER) || (across && h == HALIGN_CENTER))
-        moveY(((frame.top + frame.bottom) - (b.top + b.bottom)) / 2);
+        moveY(frame.CenterPoint().y - b.CenterPoint().y);
     if (m_bOrientChanged) {
         moveX(c.left - b.left);
         moveY(c.top - b.top);

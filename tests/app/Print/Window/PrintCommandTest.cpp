@@ -151,7 +151,7 @@ TEST_F(PrintCommand, PartOfTheLabelBeyondTheLongestLabelIsToldBeforePrinting) {
         {"a roll", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100, "printLabel:", false, true},
         {"a roll from the preview", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 100,
          "printPreview:", false, true},
-        {"a tape", NCWPrinter::NX_R250W, NCWMedia::NX_12mm, true, 100, "printLabel:", false, true},
+        {"a tape", NCWPrinter::NX_R250W, NCWMedia::NX_12mm, true, 150, "printLabel:", false, true},
         {"a roll that holds its text", NCWPrinter::HV_2120NWB, NCWMedia::HV_62mm, true, 10,
          "printLabel:", false, false},
         // Its frame is the print area, and its lines shrink into it.

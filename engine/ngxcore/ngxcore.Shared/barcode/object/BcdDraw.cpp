@@ -140,6 +140,15 @@ double CBcdObj::GetResolutionAspect(int direction, NxCanvas* canvas) const {
 
 // ---- Draw ----
 
+bool CBcdObj::IsRealDrawing(NxCanvas* canvas) const {
+    const bool printing = canvas->IsPrinting();
+    if (!Ngx::m_bBcdRealDraw && !printing) return false;
+    // Beyond the tables Draw leaves the canvas in 1/720 inch with the fixed
+    // scales; sizes taken from the printer's dots would come out that many times
+    // too large there.
+    return GetPrinterResolution(IsRotated() ? 1 : 0, !printing) <= kBcdFinestTableResolution;
+}
+
 void CBcdObj::Draw(INxCanvas* target, DrawFlag flags) {
     NxCanvas* canvas = dynamic_cast<NxCanvas*>(target);
     if (!canvas) return;
@@ -194,7 +203,7 @@ void CBcdObj::Draw(INxCanvas* target, DrawFlag flags) {
         if (h <= 90) {
             h = 90;
             k = 1;
-        } else if (h <= 1484) {
+        } else if (h <= kBcdFinestTableResolution) {
             k = (h + 45) / 90;
         }
         if (k == 0) {
@@ -269,7 +278,7 @@ void CBcdObj::DrawBcdObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, int mult
     const bool turned = angle == 90 || angle == 270;
     const double L = turned ? yScale : xScale, H = turned ? xScale : yScale;
     const double D = GetBasePrinterResolution() / 180.0;
-    const bool real = Ngx::m_bBcdRealDraw || canvas->IsPrinting();
+    const bool real = IsRealDrawing(canvas);
     const int kind = rec.nProtocol;
     const unsigned protocol = Protocol();
     const bool ean = IsEanFamily(kind);

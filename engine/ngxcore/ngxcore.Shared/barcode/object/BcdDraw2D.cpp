@@ -139,7 +139,7 @@ Scales ScalesOf(const CBcdObj& o, NxCanvas* canvas, double xScale, double yScale
     s.L = s.turned ? yScale : xScale;
     s.H = s.turned ? xScale : yScale;
     s.D = o.GetBasePrinterResolution() / 180.0;
-    s.real = Ngx::m_bBcdRealDraw || canvas->IsPrinting();
+    s.real = o.IsRealDrawing(canvas);
     return s;
 }
 

@@ -13,6 +13,10 @@ class NxCanvas;
 
 constexpr unsigned kBcdPatCopy = 0x00F00021;
 
+// The finest resolution the width tables reach; a finer printer is drawn as the
+// fixed 720-dpi drawing.
+constexpr int kBcdFinestTableResolution = 1484;
+
 // 0, 90, 180 or 270; any other angle draws as 0.
 int BcdAngle(int angle);
 

@@ -410,6 +410,8 @@ bool LevelTable(const uint64_t (&count)[256], uint64_t N, const hokuto_st_tag& p
             break;
         }
         case 1: {
+            // The mean of an empty sample is no level at all.
+            if (N == 0) return false;
             double s = 0;
             for (int k = 0; k <= 254; ++k) s += k * (double(count[k]) / double(N));
             m = int(s);
@@ -504,7 +506,7 @@ ByteArray CBit_map::Hokutosei(ByteArray& file, hokuto_st_tag* p, bool releaseSou
 
     unsigned char T[256];
     ByteArray out;
-    if (N > 0 && LevelTable(count, uint64_t(N), *p, T)) {
+    if (LevelTable(count, uint64_t(N), *p, T)) {
         out = NewZeroed(size_t(R * h + 54));
         if (!out) return nullptr;
         unsigned char* res = out.get() + 54;

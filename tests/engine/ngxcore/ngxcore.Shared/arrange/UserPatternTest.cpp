@@ -256,14 +256,21 @@ TEST_F(Pattern, OutsideNamesAndBrokenBitmapsLoadNothing) {
     bytes[22] = 0x40;  // a height of 16448 rows that the bytes do not hold
     auto p = ImagePattern(bytes, u"big.bmp");
     EXPECT_TRUE(p->m_pBmp.empty());
-    { std::ofstream(Temp() + "big.bmp", std::ios::binary).write(reinterpret_cast<char*>(bytes.data()), long(bytes.size())); }
-    xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
-    ctrl.SetAttributeString("fileName", "big.bmp", ctrl.CreateNode("style:userPatternDetail", bg));
-    CUserPatternObj fromPackage;
-    fromPackage.m_bTextPattern = false;
-    fromPackage.SerializeXML(ctrl, bg, false);
-    EXPECT_TRUE(fromPackage.m_pBmp.empty());
-    EXPECT_TRUE(fromPackage.m_pSource.empty());
+    // A metafile name does not let a bitmap past the check: its bytes would
+    // still be drawn and faded as a bitmap.
+    for (const char* name : {"big.bmp", "big.wmf", "big.emf"}) {
+        {
+            std::ofstream(Temp() + name, std::ios::binary)
+                .write(reinterpret_cast<char*>(bytes.data()), long(bytes.size()));
+        }
+        xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
+        ctrl.SetAttributeString("fileName", name, ctrl.CreateNode("style:userPatternDetail", bg));
+        CUserPatternObj fromPackage;
+        fromPackage.m_bTextPattern = false;
+        fromPackage.SerializeXML(ctrl, bg, false);
+        EXPECT_TRUE(fromPackage.m_pBmp.empty()) << name;
+        EXPECT_TRUE(fromPackage.m_pSource.empty()) << name;
+    }
 }
 
 TEST_F(Pattern, WatermarkDepthAndDefaultsOfTheDetailElement) {

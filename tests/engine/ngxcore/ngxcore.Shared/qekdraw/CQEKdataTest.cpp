@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,37 @@ TEST(CQEKdata, StretchSizeFillsTheRectangle) {
     EXPECT_GE(box.bottom, 299);
     EXPECT_EQ(q.GetPolyPolygon(1), nullptr);
     EXPECT_EQ(q.GetPolyPolygon(-1), nullptr);
+
+    // Each point is scaled as offset x rectangle size / box size, so the box's far corner lands on the
+    // rectangle's far corner exactly (a ratio taken first can fall one unit short, as 235 / 374 does).
+    std::mt19937 rng(29105);
+    for (int round = 0; round < 200; ++round) {
+        CQEKdata s(kShapes);
+        const std::int64_t left = rng() % 50, top = rng() % 50;
+        s.m_rect = CRect(left, top, left + 1 + rng() % 900, top + 1 + rng() % 900);
+        if (round == 0) s.m_rect = CRect(30, 44, 727, 279);
+        auto* l = new CPolyPolygon;
+        l->m_nCount = 1;
+        l->m_lpCount = new std::int32_t[1]{4};
+        l->m_lpPoint = new tagPOINT[4];
+        for (int i = 0; i < 4; ++i)
+            l->m_lpPoint[i] = tagPOINT{std::int64_t(rng() % 400) - 200, std::int64_t(rng() % 400) - 200};
+        if (round == 0)
+            l->m_lpPoint[0] = {-83, -195}, l->m_lpPoint[1] = {91, 179}, l->m_lpPoint[2] = {-33, 148};
+        const std::vector<tagPOINT> before(l->m_lpPoint, l->m_lpPoint + 4);
+        s.m_listPolygon.push_back(l);
+        const CRect b = CQEKdata::GetPictureRect(4, l->m_lpPoint);
+        if (b.Width() < 1 || b.Height() < 1) continue;
+        ASSERT_TRUE(s.StretchSize());
+        for (int i = 0; i < 4; ++i) {
+            const double x = double(before[i].x - b.left) * s.m_rect.Width() / b.Width();
+            const double y = double(before[i].y - b.top) * s.m_rect.Height() / b.Height();
+            ASSERT_EQ(l->m_lpPoint[i].x, s.m_rect.left + std::int64_t(x))
+                << "round " << round << " point " << i;
+            ASSERT_EQ(l->m_lpPoint[i].y, s.m_rect.top + std::int64_t(y))
+                << "round " << round << " point " << i;
+        }
+    }
 }
 
 TEST(CQEKdata, OneOrTwoPictures) {

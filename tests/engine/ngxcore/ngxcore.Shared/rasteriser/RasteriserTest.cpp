@@ -177,6 +177,40 @@ TEST(RomFont, CompositeChains) {
     EXPECT_EQ(r.Open(5), FR_ERR_COMPOSITE_DEPTH);
 }
 
+TEST(RomFont, OutlineAndGroupBeforeAnyMove) {
+    // Glyph 1 of shapes.rom (plain header, byte commands "04 08 07 08 01") with its opening move made an
+    // x group start and its last line the group's end: the outline starts at the glyph's origin.
+    std::vector<std::uint8_t> rom = ReadFixture("shapes.rom");
+    ASSERT_GT(rom.size(), 56u);
+    const std::uint32_t range = U32(rom, 24),
+                        entry = U32(rom, 32) + 2 * (rom[range + 4] << 8 | rom[range + 5]);
+    const std::uint32_t head = U32(rom, range + 8) + 2 * (rom[entry] << 8 | rom[entry + 1]);
+    ASSERT_EQ(rom[head], 0)
+        << "no optional header fields: the commands follow 8 bytes of box and stream word";
+    const std::size_t cmd = head + 9;
+    ASSERT_EQ(std::vector<std::uint8_t>(rom.begin() + cmd, rom.begin() + cmd + 5),
+              (std::vector<std::uint8_t>{0x04, 0x08, 0x07, 0x08, 0x01}));
+    rom[cmd] = 0x60;
+    rom[cmd + 3] = 0x61;
+    Rasteriser r(rom);
+    ASSERT_EQ(r.Open(1), 0);
+    FR_POINT_LIST* p = r.Points();
+    ASSERT_EQ(p->count, 2);
+    EXPECT_TRUE(p->flags[1] & FR_PT_LAST) << "the first contour starts at point 0 and closes";
+    const FR_HINT_TABLES* h = r.ctx->areas.hints;
+    ASSERT_EQ(h->xGroupCount, 1) << "the group starts at point 0";
+    EXPECT_EQ(h->xGroup[0].reference, 0);
+    ASSERT_EQ(h->xGroup[0].count, 2);
+    EXPECT_EQ(h->xGroup[0].indices[1], 1);
+    ASSERT_EQ(r.Scale(1000), 0);
+    ASSERT_EQ(fr_layer_sv_make(r.ctx.get(), 0), 0);
+    std::uint64_t size = 0;
+    const auto* w = static_cast<const std::int64_t*>(FrSvDataLock(r.ctx.get(), &size));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w[0], 3) << "the outline reaches the shape data, closed on its first point";
+    FrSvDataUnlock(r.ctx.get());
+}
+
 TEST(WorkAreas, LayerCountsAndClosing) {
     Rasteriser r(ReadFixture("layers.rom"));
     ASSERT_EQ(r.Open(1), 0);

@@ -1337,6 +1337,13 @@ TEST_F(Layout, TheBlockIsPinnedCentredAndSnappedInsideTheContent) {
         t->AdjustFramePos(k.h, k.v, k.snap);
         EXPECT_EQ(t->m_rcInner, k.expected);
     }
+    // A block of odd width and height: its midpoint, rounded as CenterPoint
+    // rounds, lands on the frame's (500, 300).
+    t->m_nAngle = 0;
+    t->m_rcInner = CRect(300, 200, 501, 301);
+    t->AdjustFramePos(HALIGN_CENTER, VALIGN_CENTER, 0);
+    EXPECT_EQ(t->m_rcInner, CRect(400, 250, 601, 351));
+    EXPECT_EQ(t->m_rcInner.CenterPoint(), CRect(0, 0, 1000, 600).CenterPoint());
     // After a change of writing direction the block goes to the content's
     // top-left corner once, whatever the alignment and snap.
     t->m_nAngle = 0;

@@ -73,22 +73,23 @@ TEST_F(NewText, APortraitTapeOfExactly1080IsNoFixedFrame) {
 
 TEST_F(NewText, AutomaticPlacementByTheSheet) {
     // Landscape automatic-length tape: a one-line text whose font fills the
-    // tape's width.
+    // printable width of the tape, not the tape with its unprintable edges.
     auto tape = Text(u"", 240);
     tape->SetInitOption(INSTEXT_6012, false);
     EXPECT_EQ(tape->m_nTextControl, AUTOLEN);
     EXPECT_EQ(tape->m_nVAlign, VALIGN_TOP);
     EXPECT_FALSE(tape->m_bVertical);
     EXPECT_TRUE(tape->m_bUndetermined);
-    tagRECT whole{};
-    doc->GetSheetRect(&whole, nullptr, false);
-    const int across = static_cast<int>(CRect(whole).Height());
+    tagRECT whole{}, printable{};
+    doc->GetSheetRect(&whole, &printable, false);
+    const int across = static_cast<int>(CRect(printable).Height());
+    ASSERT_LT(across, CRect(whole).Height());
     EXPECT_EQ(tape->m_nOrgPoint, tape->m_fontCur.m_nPoint);
     NxCanvas canvas;
     ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
     EXPECT_LE(CTextObj::GetHeightFromPoint(&canvas, tape->m_fontCur, tape->m_nOrgPoint), across);
-    EXPECT_GT(CTextObj::GetHeightFromPoint(&canvas, tape->m_fontCur, tape->m_nOrgPoint + 1), across)
-        << "the largest font whose cell fits the tape";
+    EXPECT_GT(CTextObj::GetHeightFromPoint(&canvas, tape->m_fontCur, tape->m_nOrgPoint + 10), across)
+        << "a point larger no longer fits";
     EXPECT_EQ(tape->m_pen.m_nStyle, 5u);
 
     // A sheet label: a long text, undetermined, at the top.

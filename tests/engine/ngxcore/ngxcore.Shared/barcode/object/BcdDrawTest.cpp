@@ -977,6 +977,45 @@ TEST_F(BcdPrint, FixedScreenModeDecodes) {
     Ngx::m_bBcdRealDraw = mode;
 }
 
+// A printer finer than the width tables reach (above 1484 dpi) is drawn as the
+// 720-dpi drawing of the fixed mode: margins, bar units and modules in 1/720
+// inch, not in that printer's dots on a canvas that stayed in 1/720 inch.
+TEST_F(BcdPrint, BeyondTheWidthTablesDrawsAsTheFixedMode) {
+    printer_test::UsePrinterFolder(FinePrinters());
+    Open(u"Fine One");
+    tagSIZE fine{1500, 1500};
+    ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(fine));
+    const struct {
+        unsigned protocol;
+        std::u16string text;
+    } cases[] = {
+        {kProtoEan13, u"400638133393"}, {kProtoItf25, u"1234567890"},  {kProtoPostnet, u"12345"},
+        {kProtoQrcode, u"QR beyond"},   {kProtoPdf417, u"PDF beyond"}, {kProtoRss, u"0950110153000"},
+    };
+    const bool mode = Ngx::m_bBcdRealDraw;
+    for (const auto& c : cases) {
+        CBcdObj o(CRect(40, 40, 2400, 900));
+        o.SetRoot(doc.get());
+        o.barcodeData.protocol = int32_t(c.protocol);
+        o.barcodeData.barWidth = 1;
+        o.barcodeData.humanReadable = true;
+        o.barcodeData.bearerBar = true;
+        Ngx::m_bBcdRealDraw = true;
+        o.SetText(c.text, false);
+        EXPECT_EQ(o.PatternKind(), int(c.protocol)) << c.protocol;
+        o.m_rect = CRect(40, 40, 2400, 900);
+        const GreyImage real = OnScreen(o);
+        Ngx::m_bBcdRealDraw = false;
+        const GreyImage fixed = OnScreen(o);
+        EXPECT_EQ(real.pixels.size(), fixed.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < std::min(real.pixels.size(), fixed.pixels.size()); ++i)
+            differ += (real.pixels[i] < 128) != (fixed.pixels[i] < 128);
+        EXPECT_EQ(differ, 0u) << c.protocol;
+    }
+    Ngx::m_bBcdRealDraw = mode;
+}
+
 // A linked child follows its parent barcode's every new symbol, numbering included.
 TEST_F(BcdPrint, LinkedChildrenFollowTheParent) {
     Open(u"Tavimo HV-2100");

@@ -251,6 +251,22 @@ TEST(ImageEffects, EdgeCases) {
     out = CBit_map::Hokutosei(flat, &p, false);
     EXPECT_EQ(p.area_width, 20);
 
+    // An empty sample area gives no mean, so that mid point keeps the
+    // picture; the half-range mid point needs no sample and still stretches
+    // the full range, 50 becoming 127 x 49 / 125.
+    ByteArray dim = Flat(2, 2, 50, 50, 50);
+    hokuto_st_tag e{};
+    CBit_map::SetHokutoseiParam(0, &e);
+    e.area_height = 0;
+    e.use_curve = 0;
+    e.gray_mode = 0;
+    for (auto [type, level] : {std::pair{1, 50}, std::pair{3, 49}}) {
+        e.type = type;
+        out = CBit_map::Hokutosei(dim, &e, false);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out[54], level) << "mid point " << type;
+    }
+
     // Weight 16 skips the sharpening rather than dividing by zero; other
     // sources than 24-bit images, and empty ones, are refused.
     ByteArray photo = Photo();
