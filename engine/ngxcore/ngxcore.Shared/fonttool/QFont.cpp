@@ -43,6 +43,19 @@ Path P(const char* a, const char* b = nullptr) {
     return p;
 }
 
+// Directory and name joined as one path, or false when the path would be cut:
+// the file calls take at most 256 characters, and a cut path names some other
+// file of the folder, which a write would then damage.
+bool JoinPath(const char* directory, const char* name, std::string* out) {
+    constexpr std::size_t kLongest = 256;
+    if (std::strlen(directory) + 1 + std::strlen(name) > 300) return false;
+    char full[400] = {};
+    q_remake_full_path_name(directory, name, full, sizeof full);
+    if (std::strlen(full) > kLongest) return false;
+    *out = full;
+    return true;
+}
+
 // A file may name only a plain file beside the font as a child.
 bool PlainName(const char* name) {
     if (!name || !*name) return false;
@@ -135,12 +148,6 @@ struct Session {
     bool opened = false;
     bool strict = false;
 
-    std::string FontPath() {
-        char full[261] = {};
-        q_remake_full_path_name(r->directory, r->fileName, full, sizeof full - 1);
-        return full;
-    }
-
     int Open() {
         if (opened) return 0;
         if (!r->fileName[0]) return QF_ERR_NO_NAME;
@@ -148,7 +155,8 @@ struct Session {
             q_fclose(r->file);
             r->file = nullptr;
         }
-        const std::string path = FontPath();
+        std::string path;
+        if (!JoinPath(r->directory, r->fileName, &path)) return write ? QF_ERR_CREATE : QF_ERR_READ_OPEN;
         if (!write) {
             r->file = q_fopen(path.c_str(), "r");
             if (!r->file) return QF_ERR_READ_OPEN;
@@ -209,9 +217,9 @@ struct Session {
         int rc = read_qe_string_item(r->file, name, 261, Path().Key(szEncoding).Id(ku));
         if (rc < 0) return rc;
         if (!PlainName(name)) return QE_ERR_NOT_FOUND;
-        char full[261] = {};
-        q_remake_full_path_name(r->directory, name, full, 260);
-        CopyText(r->childPath, sizeof r->childPath, full);
+        std::string full;
+        if (!JoinPath(r->directory, name, &full)) return QF_ERR_CHILD_CREATE;
+        CopyText(r->childPath, sizeof r->childPath, full.c_str());
         r->childKu = ku;
         *out = full;
         return 0;
@@ -249,7 +257,11 @@ struct Session {
         *own = OwnCharacters();
         if (*own) return r->file;
         std::string child;
-        if ((*rc = ChildPath(q_get_ku_code_from_char_code(code), &child)) < 0) return nullptr;
+        if ((*rc = ChildPath(q_get_ku_code_from_char_code(code), &child)) < 0) {
+            // A child that cannot be named cannot be opened: no data.
+            if (*rc == QF_ERR_CHILD_CREATE) *rc = 0;
+            return nullptr;
+        }
         return q_fopen(child.c_str(), "r");
     }
 
@@ -296,7 +308,7 @@ struct Session {
         } else {
             if (ku != r->codeListKu) FreeLists(r);
             std::string child;
-            if (int rc = ChildPath(ku, &child); rc < 0) return rc;
+            if (int rc = ChildPath(ku, &child); rc < 0) return rc == QF_ERR_CHILD_CREATE ? 0 : rc;
             f = q_fopen(child.c_str(), "r");
             if (!f) return 0;
             filter = true;
@@ -867,9 +879,9 @@ int q_child_file_create(Q_FONT_HANDLE h, int ku, const char* name) {
     char directory[260] = {};
     rc = q_font(h, 151, 163, directory, 259, 0);
     if (rc < 0) return rc;
-    char full[261] = {};
-    q_remake_full_path_name(directory, name, full, 260);
-    Q_FILE* f = create_and_open_qe_file(full, 4);
+    std::string full;
+    if (!JoinPath(directory, name, &full)) return QF_ERR_CHILD_CREATE;
+    Q_FILE* f = create_and_open_qe_file(full.c_str(), 4);
     if (!f) return QF_ERR_CHILD_CREATE;
     return q_fclose(f);
 }

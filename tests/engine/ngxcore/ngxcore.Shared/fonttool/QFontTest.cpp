@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "DictTestSupport.h"
 #include "fonttool/PhParmScale.h"
 #include "fonttool/QFont.h"
@@ -50,6 +52,28 @@ TEST(QFont, HandleTagsAndMissingName) {
     EXPECT_EQ(q_font(h, 160, 179, "Name", 0), QF_ERR_NO_NAME);
     EXPECT_EQ(q_font(h, 999, 0), 0);
     q_close_font(h);
+}
+
+TEST(QFont, PathsThatDoNotFitAreRefused) {
+    // Cut short, the joined path would name some other file of the folder.
+    TempFolder tmp;
+    const std::string folder = tmp / std::string(250 - tmp.path.size() - 1, 'd');
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string longName = "font-dictionary.qe";
+    const auto empty = [&] { return RunCommand("ls -A '" + folder + "'").empty(); };
+    {
+        Font font(folder + "/" + longName);
+        EXPECT_EQ(q_font(font.h, 160, 179, "Name", 0), QF_ERR_CREATE);
+        EXPECT_TRUE(empty());
+        char name[16];
+        EXPECT_EQ(q_font(font.h, 151, 179, name, 16, 0), QF_ERR_READ_OPEN);
+    }
+    Font font(folder + "/c.qe");
+    ASSERT_EQ(q_font(font.h, 160, 166, 0, 0), 0);
+    EXPECT_EQ(q_child_file_create(font.h, 16, longName.c_str()), QF_ERR_CHILD_CREATE);
+    const char shape[] = "s";
+    EXPECT_EQ(q_font(font.h, 160, 181, std::int64_t(1601), 1, shape, 0), QF_ERR_CHILD_CREATE);
+    EXPECT_EQ(RunCommand("ls -A '" + folder + "'"), "c.qe\n") << "nothing beside the font";
 }
 
 TEST(QFont, ReadListStepRunsWhatCommand151Runs) {
