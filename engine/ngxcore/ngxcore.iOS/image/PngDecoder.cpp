@@ -74,6 +74,10 @@ bool ReadPngRows(png_structp png, png_infop info, PngMemory& source, DecodedForm
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &source, ReadPngMemory);
     png_read_info(png, info);
+    // Gamma as the simplified reader takes it for a smaller picture: the
+    // file's own, or sRGB without one; a picture keeps its tones whatever
+    // its size.
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
     png_set_expand(png);
     png_set_scale_16(png);
     const bool alpha = format == DecodedFormat::Rgba32;
