@@ -524,8 +524,9 @@ TEST(ImageDecode, JpegBmpHoldsTheDecodedSamples) {
 // tones are those of the same picture at a size read whole: a linear-light
 // file is converted alike, an sRGB one not at all.
 TEST(ImageDecode, ALargePngKeepsTheTonesOfASmallOne) {
-    const std::vector<std::pair<std::string, std::vector<unsigned char>>> linear = {{"gAMA", {0, 1, 0x86, 0xA0}}},
-                                                                           srgb = {{"sRGB", {0}}};
+    const std::vector<std::pair<std::string, std::vector<unsigned char>>> linear = {{"gAMA",
+                                                                                     {0, 1, 0x86, 0xA0}}},
+                                                                          srgb = {{"sRGB", {0}}};
     for (const auto* tags : {&linear, &srgb})
         for (int depth : {8, 16}) {
             SCOPED_TRACE(testing::Message() << "depth " << depth << (tags == &linear ? " linear" : " sRGB"));
@@ -535,8 +536,8 @@ TEST(ImageDecode, ALargePngKeepsTheTonesOfASmallOne) {
             ASSERT_TRUE(DecodeImageData(a.data(), a.size(), small));
             // Wider than a label's long side: read reduced.
             const int width = 30000, height = 8;
-            const auto b = MakePng(width, height, 0, depth, false, std::vector<uint16_t>(size_t(width) * height, level),
-                                   *tags);
+            const auto b = MakePng(width, height, 0, depth, false,
+                                   std::vector<uint16_t>(size_t(width) * height, level), *tags);
             bool reduced = false;
             ASSERT_TRUE(DecodeImageData(b.data(), b.size(), large, &reduced));
             ASSERT_TRUE(reduced);
