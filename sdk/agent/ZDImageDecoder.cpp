@@ -313,7 +313,9 @@ std::optional<DecodedRGB> decodeInterlaced16BitPng(std::FILE* f, const std::stri
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (!sizeFits(w, h)) png_error(png, path.c_str());
-    png_set_gamma(png, PNG_DEFAULT_sRGB, PNG_DEFAULT_sRGB);
+    // Gamma as the simplified reader takes it for the plain files: the
+    // file's own, or sRGB without one.
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
     png_set_scale_16(png);
     png_set_expand(png);
     png_set_gray_to_rgb(png);

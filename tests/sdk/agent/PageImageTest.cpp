@@ -606,3 +606,36 @@ TEST(PageImage, TiffsOfEveryOrientationStandUprightAsImageMagickTurnsThem) {
         EXPECT_EQ(raw->data, reference(file, "-auto-orient"));
     }
 }
+
+// A file whose gamma chunk says its samples are linear light reads alike
+// plain and interlaced.
+TEST(PageImage, LinearSixteenBitPngsReadAlikeInterlacedOrNot) {
+    TempDir dir;
+    std::vector<std::vector<std::uint8_t>> decoded;
+    for (int interlace : {0, 1}) {
+        const auto file = dir.path / ("linear" + std::to_string(interlace) + ".png");
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_TRUE(f);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, 9, 7, 16, PNG_COLOR_TYPE_GRAY, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_gAMA(png, info, 1.0);
+        png_write_info(png, info);
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < 9 * 7; ++i) bytes.insert(bytes.end(), {std::uint8_t(i * 4), 0});
+        std::vector<png_bytep> rows;
+        for (int y = 0; y < 7; ++y) rows.push_back(bytes.data() + std::size_t(y) * 9 * 2);
+        png_write_image(png, rows.data());
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        auto rgb = zd::decodeImageFileToRGB(file.string());
+        ASSERT_TRUE(rgb) << interlace;
+        decoded.push_back(rgb->rgb);
+    }
+    EXPECT_EQ(decoded[0], decoded[1]);
+    // Linear mid-grey (32768) is well above mid-level once encoded.
+    EXPECT_GT(decoded[0][std::size_t(32) * 3], 160);
+}
