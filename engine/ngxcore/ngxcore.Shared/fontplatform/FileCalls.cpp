@@ -88,14 +88,21 @@ int q_separate_path_and_file_name(const char* path, char* folder, char* name) {
 int OpenFile(const char* path, OFSTRUCT* record, unsigned flags) {
     OFSTRUCT scratch{};
     if (!record) record = &scratch;
+    // The record holds 256 characters of path. A longer one, given or made
+    // full, is refused like a file that does not open: cut short, it would
+    // name another file and read, write or delete that one.
+    constexpr std::size_t kLongest = 256;
     std::string p;
     if (flags & OF_REOPEN)
-        p.assign(record->szPathName, strnlen(record->szPathName, 256));
+        p.assign(record->szPathName, strnlen(record->szPathName, kLongest + 1));
     else if (path)
-        p.assign(path, strnlen(path, 256));
-    char full[257];
+        p.assign(path, strnlen(path, kLongest + 1));
+    if (p.size() > kLongest) return -1;
+    char full[4096];
     _fullpath(full, p.c_str(), sizeof full);
-    std::memcpy(record->szPathName, full, std::strlen(full) + 1);
+    const std::size_t length = std::strlen(full);
+    if (length > kLongest) return -1;
+    std::memcpy(record->szPathName, full, length + 1);
     if (flags & OF_PARSE) return 0;
     if (flags & OF_DELETE) return unlink(full) == 0 ? 0 : -1;
     if (flags & OF_EXIST) {
@@ -138,10 +145,11 @@ std::int64_t _hwrite(int fd, const void* data, std::uint64_t count) {
 }
 
 int open_file(const char* folder, const char* name, const char* mode, int* fd) {
-    std::string joined = std::string(folder ? folder : "") + (name ? name : "");
-    if (joined.size() > 262) joined.resize(262);
+    const std::string joined = std::string(folder ? folder : "") + (name ? name : "");
     const std::string m = mode ? mode : "";
     OFSTRUCT record{};
+    // Cut short, the joined path would name another file.
+    if (joined.size() > 262) return m == "del" ? 0 : PH_ERR_OPEN;
     if (m == "del") {
         OpenFile(joined.c_str(), &record, OF_DELETE);
         return 0;

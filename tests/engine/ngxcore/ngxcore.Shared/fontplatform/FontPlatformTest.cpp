@@ -222,6 +222,27 @@ TEST(Paths, OpenFileActions) {
     _lclose(rd);
     EXPECT_EQ(OpenFile(missing.c_str(), &record, OF_DELETE), 0);
     EXPECT_EQ(OpenFile(missing.c_str(), &record, OF_DELETE), -1);
+
+    // A path longer than the record holds is refused, never cut short to
+    // name another file: here the first 256 characters name one that exists.
+    std::string prefix = dir.path + "/";
+    prefix += std::string(256 - prefix.size(), 'p');
+    const std::string existing = prefix;
+    {
+        const int made = OpenFile(existing.c_str(), &record, OF_CREATE | OF_WRITE);
+        ASSERT_GE(made, 0);
+        _lclose(made);
+    }
+    const std::string longer = existing + "-second";
+    for (unsigned action : {unsigned(OF_EXIST), unsigned(OF_READ), unsigned(OF_CREATE | OF_WRITE)}) {
+        const int fd = OpenFile(longer.c_str(), &record, action);
+        EXPECT_EQ(fd, -1) << action;
+        if (fd >= 0) _lclose(fd);
+    }
+    EXPECT_EQ(OpenFile(longer.c_str(), &record, OF_DELETE), -1);
+    EXPECT_EQ(access(existing.c_str(), F_OK), 0) << "the file the cut path named is still there";
+    int opened = -1;
+    EXPECT_EQ(open_file((dir.path + "/").c_str(), std::string(300, 'q').c_str(), "w", &opened), PH_ERR_OPEN);
 }
 
 TEST(Numbers, QAtol) {
