@@ -590,10 +590,11 @@ TEST(PrintPage, GivesItsOneImageWhateverTheSettings) {
 TEST(PageImage, TiffsOfEveryOrientationStandUprightAsImageMagickTurnsThem) {
     TempDir dir;
     // Three colours in a 5 x 3 picture: no turn or mirror of it looks the same.
-    const std::string picture = "-size 5x3 xc:white -fill red -draw 'point 0,0' -fill blue -draw 'point 4,0' "
-                                "-fill lime -draw 'rectangle 0,2 1,2'";
-    const char* orientations[] = {"TopLeft",  "TopRight", "BottomRight", "BottomLeft",
-                                  "LeftTop",  "RightTop", "RightBottom", "LeftBottom"};
+    const std::string picture =
+        "-size 5x3 xc:white -fill red -draw 'point 0,0' -fill blue -draw 'point 4,0' "
+        "-fill lime -draw 'rectangle 0,2 1,2'";
+    const char* orientations[] = {"TopLeft", "TopRight", "BottomRight", "BottomLeft",
+                                  "LeftTop", "RightTop", "RightBottom", "LeftBottom"};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(orientations[i]);
         auto file = dir.path / ("o" + std::to_string(i + 1) + ".tif");
