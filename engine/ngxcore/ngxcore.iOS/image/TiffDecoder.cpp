@@ -152,10 +152,20 @@ bool ReadRgbaReduced(TIFF* tif, int width, int height, bool alpha, DecodedImage&
 bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
     char message[1024];
     if (!TIFFRGBAImageOK(tif, message)) return false;
+    // libtiff stands the four flipped orientations upright but gives the four
+    // transposed ones only their flip: their stored rows are the picture's
+    // columns, turned here. Such a picture too large to hold whole is
+    // refused rather than drawn mirrored.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    const bool transposed = orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
     int boundW = 0, boundH = 0;
     BoundedImageSize(width, height, kLabelPrintBound, boundW, boundH);
-    if (boundW != width || boundH != height) return ReadRgbaReduced(tif, width, height, alpha, out);
-    if (!out.Allocate(width, height, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
+    if (boundW != width || boundH != height)
+        return !transposed && ReadRgbaReduced(tif, width, height, alpha, out);
+    if (!out.Allocate(transposed ? height : width, transposed ? width : height,
+                      alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24))
+        return false;
     std::vector<uint32_t> raster;
     try {
         raster.resize(size_t(width) * size_t(height));
@@ -165,10 +175,24 @@ bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
     if (!TIFFReadRGBAImageOriented(tif, uint32_t(width), uint32_t(height), raster.data(), ORIENTATION_TOPLEFT,
                                    1))
         return false;
+    const int px = alpha ? 4 : 3;
+    if (transposed) {
+        // Visual pixel (x, y) is stored at row x and column y, each counted
+        // from the far end for the two orientations libtiff flipped once.
+        const bool reversed = orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_LEFTBOT;
+        for (int y = 0; y < width; ++y) {
+            unsigned char* d = out.Row(y);
+            for (int x = 0; x < height; ++x) {
+                const int row = reversed ? height - 1 - x : x, col = reversed ? width - 1 - y : y;
+                TiffPixel(raster[size_t(row) * size_t(width) + size_t(col)], alpha, d + size_t(x) * px);
+            }
+        }
+        return true;
+    }
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = raster.data() + size_t(y) * size_t(width);
         unsigned char* d = out.Row(y);
-        for (int x = 0; x < width; ++x) TiffPixel(s[x], alpha, d + size_t(x) * (alpha ? 4 : 3));
+        for (int x = 0; x < width; ++x) TiffPixel(s[x], alpha, d + size_t(x) * px);
     }
     return true;
 }
@@ -228,8 +252,12 @@ bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
 
+    // Bilevel rows are read as stored: a page with an orientation of its own
+    // goes through libtiff's raster, which turns it.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
     bool ok;
-    if (bits == 1 && samples == 1 && !TIFFIsTiled(tif.get()) &&
+    if (bits == 1 && samples == 1 && !TIFFIsTiled(tif.get()) && orientation == ORIENTATION_TOPLEFT &&
         (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK))
         ok = ReadBilevel(tif.get(), int(width), int(height), photometric, out);
     else

@@ -3,10 +3,12 @@
 #include "image/BmpHeader.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -543,4 +545,62 @@ TEST(ImageDecode, ALargePngKeepsTheTonesOfASmallOne) {
             ASSERT_TRUE(reduced);
             EXPECT_NEAR(AnyPixelAt(large, large.width / 2, 0).r, AnyPixelAt(small, 8, 4).r, 1);
         }
+}
+
+// A TIFF stands as its orientation tag says, the four transposed
+// orientations included (their stored rows are the picture's columns).
+TEST(ImageDecode, TiffsOfEveryOrientationStandUpright) {
+    // The picture, 3 wide and 2 high: red, green, blue over white, black, grey.
+    const unsigned char picture[2][3][3] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+                                            {{255, 255, 255}, {0, 0, 0}, {128, 128, 128}}};
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        // Stored (row r, column c) for each visual (x, y), as the tag defines it.
+        const bool transposed = orientation >= 5;
+        const int sw = transposed ? 2 : 3, sh = transposed ? 3 : 2;
+        std::vector<unsigned char> stored(size_t(sw) * sh * 3);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                int r = y, c = x;
+                switch (orientation) {
+                    case 2: c = 2 - x; break;
+                    case 3: r = 1 - y, c = 2 - x; break;
+                    case 4: r = 1 - y; break;
+                    // Row 0 the left or right side, column 0 the top or bottom.
+                    case 5: r = x, c = y; break;
+                    case 6: r = 2 - x, c = y; break;
+                    case 7: r = 2 - x, c = 1 - y; break;
+                    case 8: r = x, c = 1 - y; break;
+                    default: break;
+                }
+                std::memcpy(&stored[(size_t(r) * sw + c) * 3], picture[y][x], 3);
+            }
+        const std::string path = testing::TempDir() + "/oriented" + std::to_string(orientation) + ".tif";
+        TIFF* t = TIFFOpen(path.c_str(), "w");
+        ASSERT_TRUE(t);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(sw));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(sh));
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(sh));
+        for (int r = 0; r < sh; ++r) ASSERT_EQ(TIFFWriteScanline(t, &stored[size_t(r) * sw * 3], uint32_t(r)), 1);
+        TIFFClose(t);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        DecodedImage im;
+        ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
+        ASSERT_EQ(im.width, 3);
+        ASSERT_EQ(im.height, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const Rgba p = AnyPixelAt(im, x, y);
+                EXPECT_EQ(std::vector<int>({p.r, p.g, p.b}),
+                          std::vector<int>({picture[y][x][0], picture[y][x][1], picture[y][x][2]}))
+                    << x << "," << y;
+            }
+        std::remove(path.c_str());
+    }
 }
