@@ -563,15 +563,30 @@ TEST(ImageDecode, TiffsOfEveryOrientationStandUpright) {
             for (int x = 0; x < 3; ++x) {
                 int r = y, c = x;
                 switch (orientation) {
-                    case 2: c = 2 - x; break;
-                    case 3: r = 1 - y, c = 2 - x; break;
-                    case 4: r = 1 - y; break;
+                    case 2:
+                        c = 2 - x;
+                        break;
+                    case 3:
+                        r = 1 - y, c = 2 - x;
+                        break;
+                    case 4:
+                        r = 1 - y;
+                        break;
                     // Row 0 the left or right side, column 0 the top or bottom.
-                    case 5: r = x, c = y; break;
-                    case 6: r = 2 - x, c = y; break;
-                    case 7: r = 2 - x, c = 1 - y; break;
-                    case 8: r = x, c = 1 - y; break;
-                    default: break;
+                    case 5:
+                        r = x, c = y;
+                        break;
+                    case 6:
+                        r = 2 - x, c = y;
+                        break;
+                    case 7:
+                        r = 2 - x, c = 1 - y;
+                        break;
+                    case 8:
+                        r = x, c = 1 - y;
+                        break;
+                    default:
+                        break;
                 }
                 std::memcpy(&stored[(size_t(r) * sw + c) * 3], picture[y][x], 3);
             }
@@ -586,7 +601,8 @@ TEST(ImageDecode, TiffsOfEveryOrientationStandUpright) {
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(sh));
-        for (int r = 0; r < sh; ++r) ASSERT_EQ(TIFFWriteScanline(t, &stored[size_t(r) * sw * 3], uint32_t(r)), 1);
+        for (int r = 0; r < sh; ++r)
+            ASSERT_EQ(TIFFWriteScanline(t, &stored[size_t(r) * sw * 3], uint32_t(r)), 1);
         TIFFClose(t);
         std::ifstream in(path, std::ios::binary);
         const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
