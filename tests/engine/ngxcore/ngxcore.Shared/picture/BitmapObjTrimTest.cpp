@@ -131,9 +131,10 @@ TEST(PictureTrim, OnlyABmpDrawsCropHandles) {
     emf[40] = ' ', emf[41] = 'E', emf[42] = 'M', emf[43] = 'F';
     const auto bmp = BitmapObjTrimMakeBmp(4, 2);
     struct Case {
+        const char* kind;
         const std::vector<unsigned char>* bytes;
         bool crops;
-    } cases[] = {{&bmp, true}, {&emf, false}, {nullptr, false}};
+    } cases[] = {{"bmp", &bmp, true}, {"emf", &emf, false}, {"empty", nullptr, false}};
     for (const Case& c : cases) {
         CBitmapObj o(CRect(20, 20, 120, 80), 0);
         if (c.bytes) {
@@ -146,9 +147,7 @@ TEST(PictureTrim, OnlyABmpDrawsCropHandles) {
                     : o.CNxObj::DrawHandle(&canvas, INxObj::SelectPoint, 0);
             });
         };
-        EXPECT_EQ(handles(true) != handles(false), c.crops) << (c.bytes == &bmp ? "bmp"
-                                                                : c.bytes       ? "emf"
-                                                                                : "empty");
+        EXPECT_EQ(handles(true) != handles(false), c.crops) << c.kind;
     }
 }
 
