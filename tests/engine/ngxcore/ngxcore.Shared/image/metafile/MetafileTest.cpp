@@ -298,7 +298,8 @@ TEST(EnhancedMetafile, WorldTransformKeepsTheExtentExact) {
     CEmf emf;
     const auto scale = EmfRecord(31, {1, 2, 3, 4});
     emf.DrawRecord(&s.canvas, scale.data(), uint32_t(scale.size()), 0);
-    EXPECT_EQ(s.canvas.GetViewportExt(), CSize(51, 75));
+    EXPECT_EQ(s.canvas.GetViewportExt().cx, 51);
+    EXPECT_EQ(s.canvas.GetViewportExt().cy, 75);
 }
 
 TEST(WindowsMetafile, ShapesAndDibStretchMatchLibwmf) {
