@@ -237,7 +237,9 @@ bool CBitmapObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, Select
 }
 
 void CBitmapObj::DrawHandle(INxCanvas* canvasInterface, SelectMode mode, int32_t active) {
-    if (mode != SelectPoint) {
+    // Only a BMP crops in select mode 2; other data scales there, as its
+    // cursor and handle drags do, so it shows the normal handles.
+    if (mode != SelectPoint || !HoldsBmp()) {
         CNxObj::DrawHandle(canvasInterface, mode, active);
         return;
     }

@@ -193,7 +193,12 @@ void CEmf::ApplyWorld(NxCanvas* canvas, bool originToo) {
     GetTransform(&S, wo, we, baseOrigin_, baseExtent_);
     CombineTransform(&M, &world_, &S);
     if (originToo) canvas->SetViewportOrg(tagPOINTF{wo.x * M.eM11 + M.eDx, wo.y * M.eM22 + M.eDy});
-    canvas->SetViewportExt(CSize(tagSIZE{Narrow(double(we.cx) * M.eM11), Narrow(double(we.cy) * M.eM22)}));
+    // The window extent times the combined scale is the base extent times the
+    // world's scale; taken through the float ratio base / window instead, it
+    // truncates a unit short for about one extent in two, so even an
+    // identity transform would shrink the picture.
+    canvas->SetViewportExt(CSize(tagSIZE{Narrow(double(world_.eM11) * double(baseExtent_.cx)),
+                                         Narrow(double(world_.eM22) * double(baseExtent_.cy))}));
 }
 
 bool CEmf::PlayEnhMetaFile(NxCanvas* canvas, tagRECT rect) {

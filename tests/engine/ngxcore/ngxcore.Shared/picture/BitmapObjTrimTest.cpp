@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "PictureTestSupport.h"
 #include "image/bitmap/BmpBytes.h"
 #include "picture/CBitmapObj.h"
 
@@ -119,6 +120,35 @@ TEST(PictureTrim, AMetafileTurnsOnlyItsRectangles) {
     EXPECT_EQ(o.GetPosition(), CRect(100, -100, 300, 300));
     EXPECT_TRUE(std::equal(emf.begin(), emf.end(), o.m_pBmp.get()));
     EXPECT_NE(o.GetHandleCursor(4, INxObj::SelectPoint), 62);
+}
+
+// Select mode 2 crops only a BMP; a metafile or an empty picture shows the
+// handles of the normal mode there, since dragging them scales it.
+TEST(PictureTrim, OnlyABmpDrawsCropHandles) {
+    std::vector<unsigned char> emf(88, 0);
+    emf[0] = 1;
+    emf[4] = 88;
+    emf[40] = ' ', emf[41] = 'E', emf[42] = 'M', emf[43] = 'F';
+    const auto bmp = BitmapObjTrimMakeBmp(4, 2);
+    struct Case {
+        const char* kind;
+        const std::vector<unsigned char>* bytes;
+        bool crops;
+    } cases[] = {{"bmp", &bmp, true}, {"emf", &emf, false}, {"empty", nullptr, false}};
+    for (const Case& c : cases) {
+        CBitmapObj o(CRect(20, 20, 120, 80), 0);
+        if (c.bytes) {
+            ASSERT_TRUE(o.SetImageBytes(c.bytes->data(), uint32_t(c.bytes->size()), false, false));
+        }
+        o.MoveTo(tagRECT{20, 20, 120, 80});
+        auto handles = [&](bool own) {
+            return picture_test::DrawnPixels(140, 100, [&](NxCanvas& canvas) {
+                own ? o.DrawHandle(&canvas, INxObj::SelectPoint, 0)
+                    : o.CNxObj::DrawHandle(&canvas, INxObj::SelectPoint, 0);
+            });
+        };
+        EXPECT_EQ(handles(true) != handles(false), c.crops) << c.kind;
+    }
 }
 
 TEST(PictureTrim, ProportionalMapping) {

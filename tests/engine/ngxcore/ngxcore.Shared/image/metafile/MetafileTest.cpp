@@ -267,6 +267,41 @@ TEST(EnhancedMetafile, TransformArithmetic) {
     EXPECT_FLOAT_EQ(out.eDx, -20);
 }
 
+// The viewport extent a world transform leaves is the base extent times the
+// transform's scale, whatever float the window-to-viewport ratio rounds to:
+// an identity transform keeps the playback's mapping to the unit.
+TEST(EnhancedMetafile, WorldTransformKeepsTheExtentExact) {
+    auto bits = [](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return u;
+    };
+    struct Case {
+        int window, base;
+        float scale;
+        int64_t extent;
+    } cases[] = {
+        {100, 51, 1, 51}, {7, 31, 1, 31}, {7, 117, 1, 117}, {100, 51, 2, 102}, {300, 1000, 0.5f, 500}};
+    for (const Case& c : cases) {
+        CanvasSurface s(10, 10);
+        s.canvas.SetWindowExt(c.window, c.window);
+        s.canvas.SetViewportExt(c.base, c.base);
+        CEmf emf;
+        const auto world = EmfRecord(35, {bits(c.scale), 0, 0, bits(c.scale), 0, 0});
+        emf.DrawRecord(&s.canvas, world.data(), uint32_t(world.size()), 0);
+        EXPECT_EQ(s.canvas.GetViewportExt().cx, c.extent) << c.window << " " << c.base << " " << c.scale;
+    }
+    // Scaling the viewport extent (101, 100) by 1/2 and 3/4 gives (51, 75).
+    CanvasSurface s(10, 10);
+    s.canvas.SetWindowExt(100, 100);
+    s.canvas.SetViewportExt(101, 100);
+    CEmf emf;
+    const auto scale = EmfRecord(31, {1, 2, 3, 4});
+    emf.DrawRecord(&s.canvas, scale.data(), uint32_t(scale.size()), 0);
+    EXPECT_EQ(s.canvas.GetViewportExt().cx, 51);
+    EXPECT_EQ(s.canvas.GetViewportExt().cy, 75);
+}
+
 TEST(WindowsMetafile, ShapesAndDibStretchMatchLibwmf) {
     for (auto [name, w, h] : {std::tuple{"shapes", 400, 300}, std::tuple{"stretch", 200, 200}}) {
         const std::string path = WmfFolder() + "/" + name + ".wmf";
