@@ -46,6 +46,29 @@ std::vector<std::uint8_t> reference(const fs::path& file, const std::string& ext
                " -depth 8 rgb:-");
 }
 
+// A 16-bit PNG of the samples (channels by colour type), plain or
+// interlaced, with a gamma chunk when gamma is above 0.
+void WriteSixteenBitPng(const fs::path& file, int w, int h, int type, int channels, bool interlace,
+                        const std::vector<std::uint16_t>& samples, double gamma = 0) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 16, type, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (gamma > 0) png_set_gAMA(png, info, gamma);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> bytes;
+    for (auto v : samples) bytes.insert(bytes.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < h; ++y) rows.push_back(bytes.data() + std::size_t(y) * w * channels * 2);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
 using Raw = std::shared_ptr<zd::ImageRawData>;
 }  // namespace
 
@@ -318,24 +341,7 @@ TEST(PageImage, SixteenBitPngsScaleEachSampleToEightBits) {
         std::vector<std::uint16_t> samples(std::size_t(w) * h * channels);
         for (auto& v : samples) v = std::uint16_t(random());
         const auto file = dir.path / ("s" + std::to_string(round) + ".png");
-        {
-            std::FILE* f = std::fopen(file.c_str(), "wb");
-            ASSERT_TRUE(f);
-            png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-            png_infop info = png_create_info_struct(png);
-            png_init_io(png, f);
-            png_set_IHDR(png, info, w, h, 16, type, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, info);
-            std::vector<std::uint8_t> bytes;
-            for (auto v : samples) bytes.insert(bytes.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
-            std::vector<png_bytep> rows;
-            for (int y = 0; y < h; ++y) rows.push_back(bytes.data() + std::size_t(y) * w * channels * 2);
-            png_write_image(png, rows.data());
-            png_write_end(png, info);
-            png_destroy_write_struct(&png, &info);
-            std::fclose(f);
-        }
+        WriteSixteenBitPng(file, w, h, type, channels, interlace, samples);
         auto rgb = zd::decodeImageFileToRGB(file.string());
         ASSERT_TRUE(rgb) << round;
         ASSERT_EQ(rgb->rgb.size(), std::size_t(w) * h * 3) << round;
@@ -615,24 +621,9 @@ TEST(PageImage, LinearSixteenBitPngsReadAlikeInterlacedOrNot) {
     std::vector<std::vector<std::uint8_t>> decoded;
     for (int interlace : {0, 1}) {
         const auto file = dir.path / ("linear" + std::to_string(interlace) + ".png");
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_init_io(png, f);
-        png_set_IHDR(png, info, 9, 7, 16, PNG_COLOR_TYPE_GRAY,
-                     interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_set_gAMA(png, info, 1.0);
-        png_write_info(png, info);
-        std::vector<std::uint8_t> bytes;
-        for (int i = 0; i < 9 * 7; ++i) bytes.insert(bytes.end(), {std::uint8_t(i * 4), 0});
-        std::vector<png_bytep> rows;
-        for (int y = 0; y < 7; ++y) rows.push_back(bytes.data() + std::size_t(y) * 9 * 2);
-        png_write_image(png, rows.data());
-        png_write_end(png, info);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        std::vector<std::uint16_t> samples;
+        for (int i = 0; i < 9 * 7; ++i) samples.push_back(std::uint16_t(i * 4 << 8));
+        WriteSixteenBitPng(file, 9, 7, PNG_COLOR_TYPE_GRAY, 1, interlace, samples, 1.0);
         auto rgb = zd::decodeImageFileToRGB(file.string());
         ASSERT_TRUE(rgb) << interlace;
         decoded.push_back(rgb->rgb);

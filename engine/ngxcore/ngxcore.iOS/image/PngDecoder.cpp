@@ -69,20 +69,27 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // A picture larger than a label can use, read a row at a time into the
 // reducer so that it never exists whole. Holds no object with a destructor:
 // a longjmp from libpng lands in the setjmp below.
-bool ReadPngRows(png_structp png, png_infop info, PngMemory& source, DecodedFormat format, RowReducer& reducer,
-                 std::vector<unsigned char>& line) {
-    if (setjmp(png_jmpbuf(png))) return false;
+// The header, and the transforms both row readers share: gamma as the
+// simplified reader takes it (the file's own, or sRGB without one), so that
+// a picture keeps its tones whichever reader reads it; palettes and low
+// depths expanded, 16-bit samples scaled to 8, grey widened where colour is
+// asked for. Runs inside the caller's jump buffer; gives the colour type.
+png_byte ReadPngHeader(png_structp png, png_infop info, PngMemory& source, DecodedFormat format) {
     png_set_read_fn(png, &source, ReadPngMemory);
     png_read_info(png, info);
-    // Gamma as the simplified reader takes it for a smaller picture: the
-    // file's own, or sRGB without one; a picture keeps its tones whatever
-    // its size.
     png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
     png_set_expand(png);
     png_set_scale_16(png);
-    const bool alpha = format == DecodedFormat::Rgba32;
     const png_byte type = png_get_color_type(png, info);
     if (format != DecodedFormat::Gray8 && !(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    return type;
+}
+
+bool ReadPngRows(png_structp png, png_infop info, PngMemory& source, DecodedFormat format,
+                 RowReducer& reducer, std::vector<unsigned char>& line) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const png_byte type = ReadPngHeader(png, info, source, format);
+    const bool alpha = format == DecodedFormat::Rgba32;
     if (format == DecodedFormat::Gray8 && (type & PNG_COLOR_MASK_ALPHA)) png_set_strip_alpha(png);
     if (format == DecodedFormat::Rgb24 && (type & PNG_COLOR_MASK_ALPHA)) png_set_strip_alpha(png);
     if (alpha && !(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
@@ -128,20 +135,13 @@ bool DecodePngReduced(const unsigned char* data, size_t size, DecodedFormat form
 
 // libpng's simplified reader garbles the rows of a 16-bit interlaced file on
 // their way to 8 bits, so such a file is read whole through the row reader,
-// which scales each sample as it comes and lets it reorder the passes. Gamma
-// as the simplified reader takes it: the file's own, or sRGB without one.
+// which scales each sample as it comes and lets it reorder the passes.
 // Holds no object with a destructor: a longjmp from libpng lands here.
 bool ReadInterlaced16BitPng(png_structp png, png_infop info, PngMemory& source, DecodedFormat format,
                             DecodedImage& out, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, &source, ReadPngMemory);
-    png_read_info(png, info);
-    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
-    png_set_expand(png);
-    png_set_scale_16(png);
-    const png_byte type = png_get_color_type(png, info);
+    const png_byte type = ReadPngHeader(png, info, source, format);
     const bool alpha = format == DecodedFormat::Rgba32;
-    if (format != DecodedFormat::Gray8 && !(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
     if (alpha && !(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
