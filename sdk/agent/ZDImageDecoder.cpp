@@ -290,8 +290,7 @@ bool isInterlaced16BitPng(std::FILE* f) {
 }
 
 // libpng's simplified reader garbles the rows of a 16-bit interlaced file on
-// their way to 8 bits; its row reader scales each sample as it comes. The
-// gamma is handled as the simplified reader does: the file's own, or sRGB.
+// their way to 8 bits; its row reader scales each sample as it comes.
 std::optional<DecodedRGB> decodeInterlaced16BitPng(std::FILE* f, const std::string& path) {
     png_structp png = png_create_read_struct(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
@@ -336,14 +335,14 @@ std::optional<DecodedRGB> decodeInterlaced16BitPng(std::FILE* f, const std::stri
 }
 
 std::optional<DecodedRGB> decodePng(const std::string& path) {
-    {
-        File f(std::fopen(path.c_str(), "rb"));
-        if (f && isInterlaced16BitPng(f.get())) return decodeInterlaced16BitPng(f.get(), path);
-    }
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return std::nullopt;
+    if (isInterlaced16BitPng(f.get())) return decodeInterlaced16BitPng(f.get(), path);
+    std::rewind(f.get());
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return std::nullopt;
+    if (!png_image_begin_read_from_stdio(&img, f.get())) return std::nullopt;
     // libpng takes 16-bit samples without a gAMA or sRGB chunk as linear light
     // and brightens them on the way to 8 bits; image programs, and the pictures
     // they mean, have them sRGB-encoded like 8-bit ones.

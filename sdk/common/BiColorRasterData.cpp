@@ -70,7 +70,9 @@ bool BiColorRasterData::makeOneBitBitmapFromRGB(BitmapData& bitmap, Planes& plan
     if (!adjustBitmapDirection(bitmap, image, w0, h0)) return false;
     Image scaled;
     if (!adjustBitmapSize(scaled, image, scale, width, height, w0, h0, bitmap)) return false;
-    if (option.scalemode == 4 && !adjustFitToPaper(scaled, width, height)) return false;
+    // Fit to paper on the RGB image: its lines are never stretched for the
+    // resolution modes, so the medium's margins are cropped unscaled.
+    if (option.scalemode == 4 && !cropToPaper(scaled, width, height, 3, 1.0)) return false;
     if (width <= 0 || height <= 0 || scaled.size() < size_t(width) * size_t(height) * 3) {
         S::error_code_ = ERROR_INVALID_PARAMETER;
         return false;
@@ -167,11 +169,6 @@ bool BiColorRasterData::adjustBitmapSize(Image& out, Image& in, double scale, in
     width = sourceWidth;
     height = sourceHeight;
     return true;
-}
-
-bool BiColorRasterData::adjustFitToPaper(Image& image, int& width, int& height) {
-    if (option.scalemode != 4) return true;
-    return cropToPaper(image, width, height, 3, 1.0);
 }
 
 bool BiColorRasterData::resize(const Image& in, Image& out, int inWidth, int inHeight, int outWidth,

@@ -34,9 +34,6 @@ public:
                           int sourceHeight, const BitmapData& bitmap);
     static bool resize(const Image& in, Image& out, int inWidth, int inHeight, int outWidth, double xScale,
                        double yScale, int outHeight);
-    // Fit to paper on the RGB image; its lines are never stretched for the
-    // resolution modes, so the medium's margins are cropped unscaled.
-    bool adjustFitToPaper(Image& image, int& width, int& height);
     static int cutZeroLine(const Image& classMap, int width, int height);
     static int getOneBitBitmap(int width, int height, const Image& classMap, Bytes& plane, COLORCONV color);
     static unsigned char getOneByte(const unsigned char* pixels, int count, COLORCONV color);

@@ -66,9 +66,6 @@ void ReadPngMemory(png_structp png, png_bytep out, png_size_t n) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// A picture larger than a label can use, read a row at a time into the
-// reducer so that it never exists whole. Holds no object with a destructor:
-// a longjmp from libpng lands in the setjmp below.
 // The header, and the transforms both row readers share: gamma as the
 // simplified reader takes it (the file's own, or sRGB without one), so that
 // a picture keeps its tones whichever reader reads it; palettes and low
@@ -85,6 +82,9 @@ png_byte ReadPngHeader(png_structp png, png_infop info, PngMemory& source, Decod
     return type;
 }
 
+// A picture larger than a label can use, read a row at a time into the
+// reducer so that it never exists whole. Holds no object with a destructor:
+// a longjmp from libpng lands in the setjmp below.
 bool ReadPngRows(png_structp png, png_infop info, PngMemory& source, DecodedFormat format,
                  RowReducer& reducer, std::vector<unsigned char>& line) {
     if (setjmp(png_jmpbuf(png))) return false;

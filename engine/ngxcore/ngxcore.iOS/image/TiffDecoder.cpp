@@ -149,15 +149,13 @@ bool ReadRgbaReduced(TIFF* tif, int width, int height, bool alpha, DecodedImage&
     return true;
 }
 
-bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
+bool ReadRgba(TIFF* tif, int width, int height, bool alpha, uint16_t orientation, DecodedImage& out) {
     char message[1024];
     if (!TIFFRGBAImageOK(tif, message)) return false;
     // libtiff stands the four flipped orientations upright but gives the four
     // transposed ones only their flip: their stored rows are the picture's
     // columns, turned here. Such a picture too large to hold whole is
     // refused rather than drawn mirrored.
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     const bool transposed = orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
     int boundW = 0, boundH = 0;
     BoundedImageSize(width, height, kLabelPrintBound, boundW, boundH);
@@ -261,7 +259,7 @@ bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
         (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK))
         ok = ReadBilevel(tif.get(), int(width), int(height), photometric, out);
     else
-        ok = ReadRgba(tif.get(), int(width), int(height), extraCount > 0, out);
+        ok = ReadRgba(tif.get(), int(width), int(height), extraCount > 0, orientation, out);
     return ok && !failed;
 }
 
