@@ -214,8 +214,9 @@ std::string CreateTempFolder() {
 
 std::string MakeHeldFolder(const std::string& pattern) {
     // Another start's sweep may take a folder in the moment between its
-    // making and its lock; then a new one is made.
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    // making and its lock, and a loaded machine may refuse a lock for a
+    // moment; then a new one is made.
+    for (int attempt = 0; attempt < 64; ++attempt) {
         // mkdtemp makes the folder itself, mode 0700, and never hands out one
         // that already exists, so nobody can plant a folder under the name first.
         std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -228,8 +229,9 @@ std::string MakeHeldFolder(const std::string& pattern) {
         // Gone before it could be opened: the sweep took it.
         if (folder.fd < 0 && errno == ENOENT) continue;
         if (folder.fd < 0 || flock(folder.fd, LOCK_SH) != 0) {
+            // Still empty and unlocked: nobody else can be using it.
             rmdir(path.c_str());
-            return {};
+            continue;
         }
         struct stat held {}, named {};
         if (fstat(folder.fd, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
