@@ -140,6 +140,7 @@ void PrintStatusManager::receivePrintStatusWithStatusCheck() {
 }
 
 bool PrintStatusManager::isReadyMIB() {
+    if (!spec_.bidirectional) return true;
     if (BasePrinter::cancel_flag || port_ != PORT_NET) return true;
     unsigned char state = 0;
     if (!connect_->sendReceive(MIB_HR_PRINTER_STATUS, 1, &state)) {

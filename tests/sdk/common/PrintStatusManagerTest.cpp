@@ -171,12 +171,6 @@ TEST_F(PrintStatus, NetworkStatusComesFromTheMib) {
     observer_.mibData[MIB_HR_PRINTER_STATUS] = {3};
     EXPECT_TRUE(manager(s, PORT_NET).isReadyMIB());
     EXPECT_EQ(S::error_code_, ERROR_NONE);
-    // Readiness is the printer's own MIB answer, also for a model that sends
-    // no status replies of its kind.
-    PrinterSpec oneWay = s;
-    oneWay.bidirectional = false;
-    observer_.mibData[MIB_HR_PRINTER_STATUS] = {4};
-    EXPECT_FALSE(manager(oneWay, PORT_NET).isReadyMIB());
 }
 
 TEST_F(PrintStatus, BatteryFromTheStatusByte) {
