@@ -171,6 +171,13 @@ TEST_F(PrintStatus, NetworkStatusComesFromTheMib) {
     observer_.mibData[MIB_HR_PRINTER_STATUS] = {3};
     EXPECT_TRUE(manager(s, PORT_NET).isReadyMIB());
     EXPECT_EQ(S::error_code_, ERROR_NONE);
+    // A model that answers no status requests is not asked: it counts as ready.
+    PrinterSpec oneWay = s;
+    oneWay.bidirectional = false;
+    observer_.mibData[MIB_HR_PRINTER_STATUS] = {4};
+    observer_.mibRequests.clear();
+    EXPECT_TRUE(manager(oneWay, PORT_NET).isReadyMIB());
+    EXPECT_TRUE(observer_.mibRequests.empty());
 }
 
 TEST_F(PrintStatus, BatteryFromTheStatusByte) {
