@@ -73,8 +73,10 @@ TEST(PrintTask, AnUnreadableImageStopsThePrintWithItsReason) {
                                                            {"caf\xE9.png", "caf\xEF\xBF\xBD.png"}};
     for (auto [reason, reported] : reasons) {
         auto bad = qsm::ImageGenerator::generateWithCreateAndDeleteImageFileHandler(
-            [reason](std::int32_t) {
-                return std::make_tuple(std::shared_ptr<std::string>(), false, std::make_shared<std::string>(reason));
+            // Copied by name: clang 14 cannot capture a structured binding.
+            [text = std::string(reason)](std::int32_t) {
+                return std::make_tuple(std::shared_ptr<std::string>(), false,
+                                       std::make_shared<std::string>(text));
             },
             nullptr);
         auto o = print({bad, qsm::ImageGenerator::generateWithPath("/nonexistent.png")});
