@@ -188,7 +188,12 @@ bool FileTransfer::getTemplateListFromMIB(std::vector<unsigned char>& raw) {
 
 bool FileTransfer::getTemplateHeaderNumWithMIB(int32_t& count) {
     unsigned char buffer[2] = {};
-    connect_->sendReceive(std::string(MIB_TEMPLATE_LIST_NUM), 2, buffer);
+    // Unanswered, the zeros left in the buffer would read as a printer that
+    // holds no template, and a removal would take that for its last one gone.
+    if (!connect_->sendReceive(std::string(MIB_TEMPLATE_LIST_NUM), 2, buffer)) {
+        count = 0;
+        return false;
+    }
     count = buffer[1] * 256 + buffer[0];
     if (count > kMaxMibCount) {
         S::error_code_ = ERROR_COMMUNICATION;

@@ -451,6 +451,11 @@ TEST_F(FileTransfers, TemplateListObjectsOverTheNetwork) {
     observer_.mibData[MIB_TEMPLATE_LIST_NUM] = {0x00, 0x10};
     EXPECT_FALSE(t.getTemplateHeaderNumWithMIB(count));
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    // No answer is no count, not a count of none.
+    observer_.mibData.erase(MIB_TEMPLATE_LIST_NUM);
+    S::error_code_ = ERROR_NONE;
+    EXPECT_FALSE(t.getTemplateHeaderNumWithMIB(count));
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
 
     Bytes bytes;
     FileTransfer::convertByteFromMIB("0x90:40:01", bytes);
@@ -523,6 +528,41 @@ TEST_F(FileTransfers, RemovalPassesEndWhenNothingIsLeftToRemove) {
         EXPECT_EQ(observer_.count(32), 2);
         EXPECT_EQ(observer_.messages.front(), 34);
         EXPECT_EQ(observer_.messages.back(), 35);
+    }
+    // Over the network, after the last template went: a printer that answers a
+    // count of none had it removed, while one that stopped answering leaves
+    // the zeros of a failed count read, which say nothing of its list.
+    struct NetworkPrinter : ScriptedObserver {
+        bool goesAway = false;
+        bool sendData(int length, unsigned char* data) override {
+            if (length == 64) mibData[MIB_TEMPLATE_LIST_NUM] = {0x00, 0x00};
+            // Gone once the removal is through, as the next pass starts: the
+            // print port still takes bytes, the agent answers nothing.
+            if (goesAway && length == 4 && data[3] == 0x49 && ++starts == 3) mibData.clear(), mibText.clear();
+            return ScriptedObserver::sendData(length, data);
+        }
+        int starts = 0;
+    };
+    std::string listed = "0x90";
+    const Bytes three = record(0x40, 0x0100, 3);
+    for (std::size_t i = 1; i < three.size(); ++i) {
+        char piece[4];
+        std::snprintf(piece, sizeof piece, ":%02x", three[i]);
+        listed += piece;
+    }
+    for (const bool goesAway : {false, true}) {
+        SCOPED_TRACE(goesAway);
+        NetworkPrinter printer;
+        printer.goesAway = goesAway;
+        printer.mibData[MIB_TEMPLATE_LIST_NUM] = {0x01, 0x00};
+        printer.mibData[MIB_HR_PRINTER_STATUS] = {3};
+        printer.mibText[MIB_TEMPLATE_HEADER] = listed;
+        ScriptedFileTransfer net(PORT_NET, &printer, MODEL_HV_620W, option_);
+        net.spec().supportFunctions[PORT_NET] = 0x3F;
+        net.spec().bidirectional = false;
+        EXPECT_EQ(net.removeTemplate(keys, 2), !goesAway);
+        EXPECT_EQ(S::error_code_, goesAway ? ERROR_COMMUNICATION : ERROR_NONE);
+        EXPECT_EQ(printer.count(35), goesAway ? 0 : 1);
     }
     // A printer that holds no template at all still fails the removal, as before.
     auto& none = session();
