@@ -881,12 +881,17 @@ void CTextObj::AdjustFramePos(enumTextHAlign h, enumTextVAlign v, int snap) {
             pinBottom();
     }
     // Centred on the frame: the block's midpoint, as CenterPoint rounds it,
-    // on the frame's.
+    // on the frame's. CenterPoint rounds toward zero, so a move by the
+    // difference of the midpoints falls a unit short where a block of odd
+    // extent crosses zero on its way; the second step lands it, and the next
+    // layout pass then leaves it where it is.
     const bool across = a % 180 != 0;
-    if ((!across && h == HALIGN_CENTER) || (across && v == VALIGN_CENTER))
-        moveX(frame.CenterPoint().x - b.CenterPoint().x);
-    if ((!across && v == VALIGN_CENTER) || (across && h == HALIGN_CENTER))
-        moveY(frame.CenterPoint().y - b.CenterPoint().y);
+    for (int step = 0; step < 2; ++step) {
+        if ((!across && h == HALIGN_CENTER) || (across && v == VALIGN_CENTER))
+            moveX(frame.CenterPoint().x - b.CenterPoint().x);
+        if ((!across && v == VALIGN_CENTER) || (across && h == HALIGN_CENTER))
+            moveY(frame.CenterPoint().y - b.CenterPoint().y);
+    }
     if (m_bOrientChanged) {
         moveX(c.left - b.left);
         moveY(c.top - b.top);

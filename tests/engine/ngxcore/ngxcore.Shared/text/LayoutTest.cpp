@@ -1344,6 +1344,33 @@ TEST_F(Layout, TheBlockIsPinnedCentredAndSnappedInsideTheContent) {
     t->AdjustFramePos(HALIGN_CENTER, VALIGN_CENTER, 0);
     EXPECT_EQ(t->m_rcInner, CRect(400, 250, 601, 351));
     EXPECT_EQ(t->m_rcInner.CenterPoint(), CRect(0, 0, 1000, 600).CenterPoint());
+    // Where a block of odd extent crosses zero on its way to the centre the
+    // midpoint rounds the other way: the block still lands on the frame's
+    // midpoint, and a second pass leaves it there.
+    struct Across {
+        int angle, vertical;
+        CRect frame, start, expected;
+    };
+    const Across across[] = {
+        {0, 0, CRect(-501, -501, 499, 499), CRect(100, 100, 151, 151), CRect(-27, -27, 24, 24)},
+        {0, 0, CRect(-10, -10, 1000, 1000), CRect(-300, -300, -249, -249), CRect(470, 470, 521, 521)},
+        {0, 1, CRect(-501, -10, 499, 1000), CRect(100, -300, 151, -249), CRect(-27, 470, 24, 521)},
+        {270, 0, CRect(-10, -501, 1000, 499), CRect(-300, 100, -249, 151), CRect(470, -27, 521, 24)},
+    };
+    for (const Across& k : across) {
+        SCOPED_TRACE(&k - across);
+        t->m_rect = k.frame;
+        t->m_nAngle = k.angle;
+        t->m_bVertical = k.vertical;
+        t->m_rcInner = k.start;
+        t->AdjustFramePos(HALIGN_CENTER, VALIGN_CENTER, 0);
+        EXPECT_EQ(t->m_rcInner, k.expected);
+        EXPECT_EQ(t->m_rcInner.CenterPoint(), k.frame.CenterPoint());
+        t->AdjustFramePos(HALIGN_CENTER, VALIGN_CENTER, 0);
+        EXPECT_EQ(t->m_rcInner, k.expected);
+    }
+    t->m_rect = CRect(0, 0, 1000, 600);
+    t->m_bVertical = 0;
     // After a change of writing direction the block goes to the content's
     // top-left corner once, whatever the alignment and snap.
     t->m_nAngle = 0;
