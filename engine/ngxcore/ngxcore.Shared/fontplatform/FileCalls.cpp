@@ -98,6 +98,11 @@ int OpenFile(const char* path, OFSTRUCT* record, unsigned flags) {
     else if (path)
         p.assign(path, strnlen(path, kLongest + 1));
     if (p.size() > kLongest) return -1;
+    // A relative path is joined to the current folder, and the join is cut
+    // at 300 characters before "." and ".." are taken out: what is left then
+    // can be short enough to pass below and still name another file.
+    if (!p.empty() && p[0] != '/' && p[0] != '\\' && CurrentDirectory().size() + 1 + p.size() > 300)
+        return -1;
     char full[4096];
     _fullpath(full, p.c_str(), sizeof full);
     const std::size_t length = std::strlen(full);

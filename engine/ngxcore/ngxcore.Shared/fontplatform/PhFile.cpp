@@ -17,7 +17,10 @@ std::uint8_t* Buffer(PH_FILE* f) {
 
 int ph_fopen(PH_FILE* f, const char* path, const char* mode) {
     std::memset(f, 0, sizeof *f);
-    const std::size_t n = strnlen(path ? path : "", 255);
+    // The record keeps 255 characters of name; a longer path, cut there,
+    // would open another file.
+    const std::size_t n = strnlen(path ? path : "", sizeof f->name);
+    if (n >= sizeof f->name) return PH_ERR_OPEN;
     std::memcpy(f->name, path ? path : "", n);
     f->name[n] = '\0';
     char folder[300], name[300];

@@ -57,7 +57,12 @@ Q_FILE* q_fopen(const char* path, const char* mode) {
         return nullptr;
     }
     f->hSelf = h;
-    OpenFile(path, &f->record, OF_PARSE);
+    // A path the record cannot hold leaves no name to open: opening the
+    // empty name would hand back the current folder as the file.
+    if (OpenFile(path, &f->record, OF_PARSE) != 0) {
+        GlobalFree(h);
+        return nullptr;
+    }
     std::memcpy(f->name, f->record.szPathName, std::min<std::size_t>(std::strlen(f->record.szPathName), 259));
     const std::string m = mode ? mode : "";
     unsigned flags = 0x20;

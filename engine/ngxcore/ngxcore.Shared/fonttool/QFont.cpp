@@ -17,6 +17,12 @@ void CopyText(char* dst, std::size_t room, const char* src) {
     std::memset(dst + n, 0, room - n);
 }
 
+// CopyText, telling whether the text had to be cut to fit.
+bool CopyTextCut(char* dst, std::size_t room, const char* src) {
+    CopyText(dst, room, src);
+    return src && strnlen(src, room) >= room;
+}
+
 // Out copy of at most length bytes, no terminator added when it fills them.
 void CopyOut(char* buffer, int length, const char* text) {
     if (!buffer || length <= 0) return;
@@ -156,7 +162,8 @@ struct Session {
             r->file = nullptr;
         }
         std::string path;
-        if (!JoinPath(r->directory, r->fileName, &path)) return write ? QF_ERR_CREATE : QF_ERR_READ_OPEN;
+        if (r->directoryCut || r->nameCut || !JoinPath(r->directory, r->fileName, &path))
+            return write ? QF_ERR_CREATE : QF_ERR_READ_OPEN;
         if (!write) {
             r->file = q_fopen(path.c_str(), "r");
             if (!r->file) return QF_ERR_READ_OPEN;
@@ -218,7 +225,7 @@ struct Session {
         if (rc < 0) return rc;
         if (!PlainName(name)) return QE_ERR_NOT_FOUND;
         std::string full;
-        if (!JoinPath(r->directory, name, &full)) return QF_ERR_CHILD_CREATE;
+        if (r->directoryCut || !JoinPath(r->directory, name, &full)) return QF_ERR_CHILD_CREATE;
         CopyText(r->childPath, sizeof r->childPath, full.c_str());
         r->childKu = ku;
         *out = full;
@@ -365,7 +372,8 @@ int RunList(Q_FONT_HANDLE h, Q_FONT_HANDLE_REC* r, bool write, va_list args) {
                 char* field = tag == 162 ? r->fileName : r->directory;
                 const std::size_t room = tag == 162 ? 257 : 260;
                 if (write) {
-                    CopyText(field, room, va_arg(args, const char*));
+                    (tag == 162 ? r->nameCut : r->directoryCut) =
+                        CopyTextCut(field, room, va_arg(args, const char*));
                 } else {
                     char* buffer = va_arg(args, char*);
                     CopyOut(buffer, va_arg(args, int), field);
@@ -831,8 +839,10 @@ Q_FONT_HANDLE q_open_font(const char* path) {
     if (path && *path) {
         const std::string p(path, strnlen(path, 1024));
         const std::size_t slash = p.rfind('/');
-        CopyText(r->directory, sizeof r->directory, slash == std::string::npos ? "" : p.substr(0, slash + 1).c_str());
-        CopyText(r->fileName, 257, slash == std::string::npos ? p.c_str() : p.substr(slash + 1).c_str());
+        r->directoryCut = CopyTextCut(r->directory, sizeof r->directory,
+                                      slash == std::string::npos ? "" : p.substr(0, slash + 1).c_str());
+        r->nameCut = CopyTextCut(r->fileName, 257,
+                                 slash == std::string::npos ? p.c_str() : p.substr(slash + 1).c_str());
     }
     return h;
 }

@@ -29,6 +29,11 @@ struct Q_FONT_HANDLE_REC {
     std::int32_t listsStale;
     std::int32_t readOnly;
     std::int32_t subrs;
+    // The directory or file name last given did not fit its field. The cut
+    // text can still join to a short path ("./" runs, ".." pairs) that names
+    // another file, so no file is opened through it.
+    std::int32_t directoryCut;
+    std::int32_t nameCut;
 };
 
 }  // namespace ngxcore

@@ -15,7 +15,10 @@ constexpr off_t kLargestResource = off_t(1) << 30;
 
 HRSRC FindResource(HMODULE, const char* name, const char* type) {
     if (!name || !type || std::string(type, strnlen(type, 63)) != "TEXT") return 0;
-    const std::string path(name, strnlen(name, 255));
+    // Names of 255 characters at most; a longer one, cut, names another file.
+    const std::size_t length = strnlen(name, 256);
+    if (length > 255) return 0;
+    const std::string path(name, length);
     // Only regular files: a folder (an id without a name maps to the bundle
     // folder itself) opens for reading but has no size to read.
     struct stat st{};

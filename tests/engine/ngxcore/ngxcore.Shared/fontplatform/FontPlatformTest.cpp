@@ -245,6 +245,71 @@ TEST(Paths, OpenFileActions) {
     EXPECT_EQ(open_file((dir.path + "/").c_str(), std::string(300, 'q').c_str(), "w", &opened), PH_ERR_OPEN);
 }
 
+// Paths that a layer would have to cut to hold: cut, each names a file that
+// exists, and the call must neither read, write nor remove that one.
+TEST(Paths, TheLayersRefuseWhatTheyWouldCut) {
+    Folder dir;
+    const std::string base = dir.path + "/";
+    const auto content = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto decoy = [&](const std::string& path) {
+        std::ofstream(path) << "decoy";
+        return path;
+    };
+    // Buffered files keep 255 characters of name: 256, cut, name the decoy,
+    // also when the cut falls inside a multi-byte character.
+    for (const std::string& tail : {std::string("n"), std::string("\xe5\xad\x97")}) {
+        const std::string longer = base + std::string(255 - base.size(), 'f') + tail;
+        const std::string cut = decoy(longer.substr(0, 255));
+        for (const char* mode : {"r", "w", "a"}) {
+            PH_FILE file;
+            EXPECT_EQ(ph_fopen(&file, longer.c_str(), mode), PH_ERR_OPEN) << mode;
+        }
+        EXPECT_EQ(content(cut), "decoy");
+        unlink(cut.c_str());
+    }
+    // A path the open-file record cannot hold leaves q_fopen no name: it once
+    // opened the current folder for reading instead.
+    const std::string tooLong = base + std::string(300, 'q');
+    for (const char* mode : {"r", "r+", "w", "x"}) {
+        Q_FILE* file = q_fopen(tooLong.c_str(), mode);
+        EXPECT_EQ(file, nullptr) << mode;
+        q_fclose(file);
+    }
+    // A relative path is joined to the current folder and the join cut at 300
+    // characters before ".." is resolved: what is left passes the record's
+    // limit but names the first part of the file name.
+    const std::string here = base + std::string(60, 'c');
+    ASSERT_EQ(mkdir(here.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((here + "/r").c_str(), 0755), 0);
+    char saved[4096], current[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    ASSERT_NE(getcwd(current, sizeof current), nullptr);
+    // Enough "r/.." that the cut falls ten characters into the name.
+    std::string relative;
+    while (std::strlen(current) + 1 + relative.size() + 5 <= 290) relative += "r/../";
+    const std::string name(20, 'm');
+    relative += name;
+    const std::size_t cutAt = 300 - (std::strlen(current) + 1 + relative.size() - name.size());
+    ASSERT_LT(cutAt, name.size());
+    const std::string cutName = decoy(here + "/" + name.substr(0, cutAt));
+    OFSTRUCT record{};
+    for (unsigned action : {unsigned(OF_CREATE | OF_WRITE), unsigned(OF_READ), unsigned(OF_DELETE)}) {
+        const int fd = OpenFile(relative.c_str(), &record, action);
+        EXPECT_EQ(fd, -1) << action;
+        if (fd > 0) _lclose(fd);
+    }
+    Q_FILE* file = q_fopen(relative.c_str(), "w");
+    EXPECT_EQ(file, nullptr);
+    q_fclose(file);
+    ASSERT_EQ(chdir(saved), 0);
+    EXPECT_EQ(content(cutName), "decoy");
+    EXPECT_NE(access((here + "/" + name).c_str(), F_OK), 0);
+}
+
 TEST(Numbers, QAtol) {
     struct Case {
         const char* text;

@@ -76,6 +76,40 @@ TEST(QFont, PathsThatDoNotFitAreRefused) {
     EXPECT_EQ(RunCommand("ls -A '" + folder + "'"), "c.qe\n") << "nothing beside the font";
 }
 
+TEST(QFont, ADirectoryOrNameCutToItsFieldOpensNothing) {
+    // "./" runs carry the real end of the text past its field (259 bytes of
+    // directory, 256 of name); what is kept still joins to a short path, one
+    // that names another font.
+    TempFolder tmp;
+    ASSERT_EQ(mkdir((tmp / "ab").c_str(), 0755), 0);
+    std::string directory = tmp.path + (tmp.path.size() % 2 ? "//" : "/");
+    while (directory.size() < 257) directory += "./";
+    std::string name;
+    while (name.size() < 254) name += "./";
+    struct Case {
+        std::string directory, name, other;
+    } cases[] = {{directory + "abc/", "x.qe", tmp / "ab/x.qe"},
+                 {tmp.path + "/", name + "pqr.qe", tmp / "pq"}};
+    for (const Case& c : cases) {
+        {
+            Font other(c.other);
+            ASSERT_EQ(q_font(other.h, 160, 179, "Other", 0), 0);
+        }
+        const std::string before = RunCommand("md5sum '" + c.other + "'");
+        Q_FONT_HANDLE h = q_open_font(nullptr);
+        ASSERT_EQ(q_font(h, 160, 163, c.directory.c_str(), 162, c.name.c_str(), 0), 0);
+        EXPECT_EQ(q_font(h, 160, 179, "Name", 0), QF_ERR_CREATE) << c.other;
+        char read[16] = {};
+        EXPECT_EQ(q_font(h, 151, 179, read, 16, 0), QF_ERR_READ_OPEN) << c.other;
+        q_close_font(h);
+        EXPECT_EQ(RunCommand("md5sum '" + c.other + "'"), before);
+        // The same path given at opening.
+        Font opened(c.directory + c.name);
+        EXPECT_EQ(q_font(opened.h, 160, 179, "Name", 0), QF_ERR_CREATE) << c.other;
+        EXPECT_EQ(RunCommand("md5sum '" + c.other + "'"), before);
+    }
+}
+
 TEST(QFont, ReadListStepRunsWhatCommand151Runs) {
     TempFolder tmp;
     Font font(tmp / "get.qe");

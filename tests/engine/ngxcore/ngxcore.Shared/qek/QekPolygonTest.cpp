@@ -162,6 +162,12 @@ TEST(QekResource, ReadsTextFilesWholeWithSixtyFourZeros) {
     unlink(path);
     EXPECT_EQ(FindResource(nullptr, "/no/such/file", "TEXT"), 0u);
     EXPECT_EQ(FindResource(nullptr, "/tmp", "TEXT"), 0u) << "a folder is no resource";
+    // A name of 256 characters whose first 255 name a file is not that file.
+    std::string cut = "/tmp/";
+    cut += std::string(255 - cut.size(), 'r');
+    std::ofstream(cut) << "another file";
+    EXPECT_EQ(FindResource(nullptr, (cut + "s").c_str(), "TEXT"), 0u);
+    unlink(cut.c_str());
     EXPECT_TRUE(QekIsAvailable(kShapes));
     EXPECT_FALSE(QekIsAvailable(9999));
 }
