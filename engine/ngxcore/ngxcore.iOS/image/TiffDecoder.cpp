@@ -124,6 +124,11 @@ bool ReadRgbaReduced(TIFF* tif, int width, int height, bool alpha, DecodedImage&
         ~End() { TIFFRGBAImageEnd(img); }
     } end{&img};
     img.req_orientation = ORIENTATION_TOPLEFT;
+    // libtiff turns a band of a picture stored bottom row first over within
+    // the band only: the band's rows belong at the other end of the picture.
+    // They go to the reducer last raster row first, so that the picture's
+    // rows come to it bottom first, each once, across bands too.
+    const bool bottomUp = img.orientation == ORIENTATION_BOTRIGHT || img.orientation == ORIENTATION_BOTLEFT;
     const int band = std::max(1, std::min(height, int((8 << 20) / (size_t(width) * 4))));
     std::vector<uint32_t> raster;
     std::vector<unsigned char> line;
@@ -139,10 +144,11 @@ bool ReadRgbaReduced(TIFF* tif, int width, int height, bool alpha, DecodedImage&
         img.row_offset = top;
         img.col_offset = 0;
         if (!TIFFRGBAImageGet(&img, raster.data(), uint32_t(width), uint32_t(rows))) return false;
-        for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < rows; ++i) {
+            const int r = bottomUp ? rows - 1 - i : i;
             const uint32_t* s = raster.data() + size_t(r) * size_t(width);
             for (int x = 0; x < width; ++x) TiffPixel(s[x], alpha, line.data() + size_t(x) * px);
-            reducer.Put(top + r, line.data());
+            reducer.Put(bottomUp ? height - top - rows + r : top + r, line.data());
         }
     }
     reducer.Finish();

@@ -620,3 +620,54 @@ TEST(ImageDecode, TiffsOfEveryOrientationStandUpright) {
         std::remove(path.c_str());
     }
 }
+
+// A TIFF too large for a label is read scaled down a band of rows at a time;
+// one stored bottom row first stands upright across its bands, not only
+// within each. Grey quadrants: dark above, light below, the right half
+// lighter than the left.
+TEST(ImageDecode, LargeTiffsStoredBottomFirstStandUpright) {
+    // Wider than a label's long side, and higher than one band of rows.
+    const int width = 28400, height = 80;
+    const auto level = [&](int x, int y) { return (y < height / 2 ? 0 : 200) + (x < width / 2 ? 0 : 50); };
+    for (uint16_t orientation = 1; orientation <= 4; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const bool mirrored = orientation == 2 || orientation == 3, bottomFirst = orientation >= 3;
+        const std::string path = testing::TempDir() + "/large" + std::to_string(orientation) + ".tif";
+        TIFF* t = TIFFOpen(path.c_str(), "w");
+        ASSERT_TRUE(t);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+        std::vector<unsigned char> row(width);
+        for (int r = 0; r < height; ++r) {
+            for (int c = 0; c < width; ++c)
+                row[size_t(c)] = static_cast<unsigned char>(
+                    level(mirrored ? width - 1 - c : c, bottomFirst ? height - 1 - r : r));
+            ASSERT_EQ(TIFFWriteScanline(t, row.data(), uint32_t(r)), 1);
+        }
+        TIFFClose(t);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::remove(path.c_str());
+        DecodedImage im;
+        bool reduced = false;
+        ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im, &reduced));
+        ASSERT_TRUE(reduced);
+        // Every output row and column that takes source rows of one half only.
+        int wrong = 0;
+        for (int oy = 0; oy < im.height; ++oy) {
+            const int first = (oy * height + im.height - 1) / im.height,
+                      last = ((oy + 1) * height - 1) / im.height;
+            if ((first < height / 2) != (last < height / 2)) continue;
+            for (int ox : {0, im.width - 1}) {
+                const int sx = ox == 0 ? 0 : width - 1;
+                if (AnyPixelAt(im, ox, oy).r != level(sx, first)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
