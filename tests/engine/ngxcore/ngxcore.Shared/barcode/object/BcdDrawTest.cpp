@@ -1063,6 +1063,34 @@ TEST_F(BcdPrint, BeyondTheWidthTablesKeepsTheIntelligentMailPitch) {
     Ngx::m_bBcdRealDraw = mode;
 }
 
+// Beyond the width tables a PDF417 of narrow modules is drawn with the 720-dpi
+// modules, wider than the printer's whole dots: its rectangle is sized alike, so
+// the stop pattern does not print past it.
+TEST_F(BcdPrint, BeyondTheWidthTablesSizesPdf417AsItIsDrawn) {
+    printer_test::UsePrinterFolder(FinePrinters());
+    for (int angle : {0, 90}) {
+        Open(u"Fine One");
+        doc->GetLayoutSheet()->m_sizeSheet = tagSIZE{1600, 1600};
+        doc->ClearSheetRectCache();
+        tagSIZE fine{1500, 1500};
+        ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(fine));
+        auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = int32_t(kProtoPdf417);
+        o->pdf417Data.width = 8;
+        if (angle) o->Rotate(angle);
+        o->SetText(u"PDF417 print", false);
+        doc->GetCurrentPage()->Add(o, nullptr);
+        ASSERT_EQ(o->PatternKind(), int(kProtoPdf417));
+        const GreyImage image = Print();
+        const CRect r = Dots(*o);
+        const int all = DarkIn(image, CRect(0, 0, image.width, image.height));
+        EXPECT_GT(all, 0);
+        EXPECT_EQ(DarkIn(image, CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1)), all) << angle;
+        doc.reset();
+    }
+}
+
 // A linked child follows its parent barcode's every new symbol, numbering included.
 TEST_F(BcdPrint, LinkedChildrenFollowTheParent) {
     Open(u"Tavimo HV-2100");
