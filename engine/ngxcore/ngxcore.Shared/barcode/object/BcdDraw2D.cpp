@@ -632,9 +632,16 @@ void CBcdObj::DrawNewpostObj(NxCanvas* canvas, CRect& rect, double xScale, doubl
 void CBcdObj::DrawImbObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, double xScale, double yScale) {
     if (!imbBars) return;
     const Scales s = ScalesOf(*this, canvas, xScale, yScale);
-    const double a0 = GetResolutionAspect(0, canvas);
-    int bw = int(int(4 * s.D + 0.3) * a0), sp = int(int(5 * s.D + 0.3) * a0);
-    int margin = int(a0 * int(16 * s.D)), top = int(4 * s.H);
+    // The bars follow the printer's dots even on the screen, but beyond the width
+    // tables Draw leaves the canvas in 1/720 inch: there they take the 720-dpi
+    // sizes, or the symbol would come out that many times too long and run past
+    // its rectangle.
+    const bool beyond =
+        GetPrinterResolution(IsRotated() ? 1 : 0, !canvas->IsPrinting()) > kBcdFinestTableResolution;
+    const double D = beyond ? 720 / 180.0 : s.D;
+    const double a0 = beyond ? 1.0 : GetResolutionAspect(0, canvas);
+    int bw = int(int(4 * D + 0.3) * a0), sp = int(int(5 * D + 0.3) * a0);
+    int margin = int(a0 * int(16 * D)), top = int(4 * s.H);
     if (flags & 0x2000000) {
         bw += 3;
         sp -= 3;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "barcode/linear/BcdBarcode.h"
+#include "barcode/object/BcdDrawFrame.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 #include "objects/NxObjRegistry.h"
@@ -421,7 +422,11 @@ int CBcdObj::GetPdfWidthEx(int w, int resolution) const {
     // away for it would leave less than nothing at the default gap.
     const int n = std::max(symbolCount, 1);
     const bool side = !pdf417Data.jointVertically;
-    if (!Ngx::m_bBcdRealDraw) return w * (pdf417Width + 4 + (side ? (n - 1) * pdf417Data.jointSpace : 0));
+    // Beyond the width tables the symbol is drawn as the fixed 720-dpi drawing,
+    // whose modules come out wider than this printer's whole dots: sized from
+    // the dots, a wide symbol would run past its rectangle.
+    if (!Ngx::m_bBcdRealDraw || resolution > kBcdFinestTableResolution)
+        return w * (pdf417Width + 4 + (side ? (n - 1) * pdf417Data.jointSpace : 0));
     const double s = resolution / 180.0;
     const int module = std::max(2, int(w * s * 0.25 + 0.3));
     const int gap = std::max(2, int(s * (w * pdf417Data.jointSpace) * 0.25));
@@ -433,7 +438,7 @@ int CBcdObj::GetPdfHeightEx(int a, int resolution) const {
     const int n = std::max(symbolCount, 1);
     const int w = pdf417Data.width;
     const bool stacked = pdf417Data.jointVertically;
-    if (!Ngx::m_bBcdRealDraw)
+    if (!Ngx::m_bBcdRealDraw || resolution > kBcdFinestTableResolution)
         return w * (a * pdf417Rows + 4 + (stacked ? (n - 1) * pdf417Data.jointSpace : 0));
     const double s = resolution / 180.0;
     const int row = std::max(2, int(a * w * s * 0.25 + 0.3));

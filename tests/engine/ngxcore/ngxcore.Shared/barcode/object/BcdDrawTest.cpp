@@ -1016,6 +1016,81 @@ TEST_F(BcdPrint, BeyondTheWidthTablesDrawsAsTheFixedMode) {
     Ngx::m_bBcdRealDraw = mode;
 }
 
+// The Intelligent Mail bars follow the printer's dots even on the screen; beyond
+// the width tables they keep the 720-dpi pitch of 36 units (16 bar, 20 space) on
+// the screen in both draw modes and in print, and stay inside the object.
+TEST_F(BcdPrint, BeyondTheWidthTablesKeepsTheIntelligentMailPitch) {
+    printer_test::UsePrinterFolder(FinePrinters());
+    const bool mode = Ngx::m_bBcdRealDraw;
+    for (int angle : {0, 90}) {
+        for (int print : {0, 1}) {
+            for (bool real : {true, false}) {
+                // One print is enough: it takes the same path at both angles.
+                if (print && (!real || angle)) continue;
+                Open(u"Fine One");
+                // Room for the whole symbol along the sheet.
+                doc->GetLayoutSheet()->m_sizeSheet = tagSIZE{2900, 1200};
+                doc->ClearSheetRectCache();
+                tagSIZE fine{1500, 1500};
+                ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(fine));
+                Ngx::m_bBcdRealDraw = real;
+                CBcdObj* o = Add(kProtoImb, u"01234567094987654321", angle);
+                ASSERT_EQ(o->PatternKind(), int(kProtoImb));
+                ASSERT_EQ(o->imbBars.get()[0], 65);
+                const GreyImage image = print ? Print() : OnScreen(*o);
+                const CRect r = print ? Dots(*o) : CRect(o->m_rect);
+                // From the first bar to the end of the last one.
+                const double along = 64 * 36 + 16;
+                int first = -1, last = -1;
+                const int n = angle ? image.height : image.width;
+                for (int i = 0; i < n; ++i) {
+                    const CRect line =
+                        angle ? CRect(0, i, image.width, i + 1) : CRect(i, 0, i + 1, image.height);
+                    if (DarkIn(image, line) == 0) continue;
+                    if (first < 0) first = i;
+                    last = i;
+                }
+                const double scale = print ? 1500 / 720.0 : 1.0;
+                EXPECT_NEAR(last - first + 1, along * scale, 2 * scale)
+                    << angle << " " << print << " " << real;
+                EXPECT_EQ(DarkIn(image, CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1)),
+                          DarkIn(image, CRect(0, 0, image.width, image.height)))
+                    << angle << " " << print << " " << real;
+                doc.reset();
+            }
+        }
+    }
+    Ngx::m_bBcdRealDraw = mode;
+}
+
+// Beyond the width tables a PDF417 of narrow modules is drawn with the 720-dpi
+// modules, wider than the printer's whole dots: its rectangle is sized alike, so
+// the stop pattern does not print past it.
+TEST_F(BcdPrint, BeyondTheWidthTablesSizesPdf417AsItIsDrawn) {
+    printer_test::UsePrinterFolder(FinePrinters());
+    for (int angle : {0, 90}) {
+        Open(u"Fine One");
+        doc->GetLayoutSheet()->m_sizeSheet = tagSIZE{1600, 1600};
+        doc->ClearSheetRectCache();
+        tagSIZE fine{1500, 1500};
+        ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(fine));
+        auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = int32_t(kProtoPdf417);
+        o->pdf417Data.width = 8;
+        if (angle) o->Rotate(angle);
+        o->SetText(u"PDF417 print", false);
+        doc->GetCurrentPage()->Add(o, nullptr);
+        ASSERT_EQ(o->PatternKind(), int(kProtoPdf417));
+        const GreyImage image = Print();
+        const CRect r = Dots(*o);
+        const int all = DarkIn(image, CRect(0, 0, image.width, image.height));
+        EXPECT_GT(all, 0);
+        EXPECT_EQ(DarkIn(image, CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1)), all) << angle;
+        doc.reset();
+    }
+}
+
 // A linked child follows its parent barcode's every new symbol, numbering included.
 TEST_F(BcdPrint, LinkedChildrenFollowTheParent) {
     Open(u"Tavimo HV-2100");
