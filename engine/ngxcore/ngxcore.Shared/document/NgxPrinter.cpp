@@ -100,6 +100,11 @@ bool Ngx::OnChangePage(uint64_t code, int64_t value) {
         } else if (!FitPageSize(CRect(oldPrintT), true, false)) {
             shift();
         }
+        // A text inserted and not yet typed into was sized for the old
+        // paper; it takes the size a text inserted now would get.
+        if (CNxObjList* list = GetObjects())
+            for (CNxObj* obj : *list)
+                if (obj) obj->AdjustToPaper(this);
         result = true;
     }
     page->m_cutline.RecalcArray();

@@ -129,6 +129,9 @@ public:
     virtual std::string GetTagName();
     virtual std::string GetTagNameSpaceURI();
     virtual void OnChangeMulticolorMedia() {}
+    // The paper of the page changed: an object that is still being made may
+    // take the new paper's measure (1) or stay as it is (0).
+    virtual int AdjustToPaper(Ngx*) { return 0; }
     virtual void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store);
     virtual void Serialize(NxArchive& ar);
     virtual void OnFinalRelease() {}

@@ -256,7 +256,7 @@ public:
     void SetInitAutoOption(unsigned code, CLayoutSheet* sheet, CRect rect);
     void SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rect);
     void AdjustFontToSheet(int size);
-    int AdjustToPaper(Ngx* doc);
+    int AdjustToPaper(Ngx* doc) override;
     void SetInitPosition(CRect& pos);
     // Makes r a band h thick across the lines, centred on where r began
     // (across x when the lines run vertically).

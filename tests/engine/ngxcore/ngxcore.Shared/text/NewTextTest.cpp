@@ -170,6 +170,41 @@ TEST_F(NewText, OnlyEmptyNewTextsFollowThePaper) {
     EXPECT_LE(fixed->m_rect.right, p.right);
 }
 
+// A new text still empty when the tape changes under it takes the size and
+// place a text inserted on the new tape gets; a text with characters keeps
+// its size.
+TEST_F(NewText, AnEmptyNewTextFollowsAnotherTape) {
+    // As the editor has it: other objects are only moved with the printable area.
+    doc->SetAutoResize(false);
+    for (const bool portrait : {false, true}) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        ASSERT_TRUE(doc->SetOrientation(portrait) || sheet->IsPortrait() == portrait);
+        ASSERT_TRUE(doc->setMediaId(261) || doc->getMediaId() == 261);  // 24mm
+        auto empty = Text(u"", 240);
+        empty->SetInitOption(INSTEXT_6012, false);
+        auto typed = Text(u"", 240);
+        typed->SetInitOption(INSTEXT_6012, false);
+        typed->SetText(u"Ab", false);
+        const int typedPoint = typed->m_fontCur.m_nPoint;
+        doc->GetObjects()->push_back(empty.get());
+        doc->GetObjects()->push_back(typed.get());
+        const bool changed = doc->setMediaId(259);  // 12mm
+        doc->GetObjects()->pop_back();
+        doc->GetObjects()->pop_back();
+        ASSERT_TRUE(changed);
+
+        auto fresh = Text(u"", 240);
+        fresh->SetInitOption(INSTEXT_6012, false);
+        EXPECT_EQ(empty->m_fontCur.m_nPoint, fresh->m_fontCur.m_nPoint);
+        EXPECT_EQ(empty->m_bVertical, fresh->m_bVertical);
+        const CRect p = Printable();
+        EXPECT_GE(empty->m_rect.left, p.left);
+        EXPECT_GE(empty->m_rect.top, p.top);
+        EXPECT_LE(portrait ? empty->m_rect.right : empty->m_rect.bottom, portrait ? p.right : p.bottom);
+        EXPECT_EQ(typed->m_fontCur.m_nPoint, typedPoint);
+    }
+}
+
 // An insertion fits its text to the frame and fits it again at the size it
 // settled on; what it lays out is what those two steps lay out one after the
 // other, for texts that keep their size and texts that shrink, in a Latin
