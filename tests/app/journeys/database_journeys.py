@@ -147,8 +147,12 @@ class DatabaseCups:
         os.makedirs(self.out(queue), exist_ok=True)
         conf = f"/etc/cups/cups-pdf-{queue}.conf"
         self.pdf_confs.append(conf)
+        # The editor's jobs carry no title, and cups-pdf names an untitled
+        # job's file by a name that stays the same from job to job: each
+        # print would replace the last one's file. Label 1 puts the job's
+        # number in front of every name.
         with open(conf, "w") as f:
-            f.write(f"Out {self.out(queue)}\nAnonDirName {self.out(queue)}\nLog {self.root}\n")
+            f.write(f"Out {self.out(queue)}\nAnonDirName {self.out(queue)}\nLog {self.root}\nLabel 1\n")
         admin = subprocess.run(["/usr/sbin/lpadmin", "-h", self.server(), "-p", queue, "-E",
                                 "-v", f"cups-pdf:/{queue}", "-P", ppd], capture_output=True, text=True)
         if admin.returncode != 0:
@@ -165,8 +169,15 @@ class DatabaseCups:
         return os.path.join(self.root, "out" if queue in (None, self.queue) else f"out-{queue}")
 
     def pdfs(self, queue=None):
+        """The queue's PDF files in the order of their jobs, the last printed last."""
         out = self.out(queue)
-        return sorted(os.path.join(out, f) for f in os.listdir(out) if f.endswith(".pdf"))
+
+        def job(name):
+            number = re.match(r"job_(\d+)-", name)
+            return (int(number.group(1)) if number else 0, name)
+
+        return sorted((os.path.join(out, f) for f in os.listdir(out) if f.endswith(".pdf")),
+                      key=lambda path: job(os.path.basename(path)))
 
     def close(self):
         if self.daemon and self.daemon.poll() is None:

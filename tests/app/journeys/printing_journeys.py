@@ -393,7 +393,8 @@ def system_print_on_every_queue(j):
     and undistorted (the page's picture at the same resolution across and
     down), the code whole and readable; one whose only paper is too narrow
     says so before anything is sent. From the dialog of the first the label
-    is also printed to a PDF file."""
+    is also printed to a PDF file, and printed on that queue again it comes
+    out in a file of its own."""
     cups = database_journeys.DatabaseCups()
     why_not = cups.start()
     if why_not:
@@ -428,13 +429,16 @@ def system_print_on_every_queue(j):
         j.step("the label is two inches long", lambda s: s.has('2.0"') or s.has('2"'))
 
         def print_on(queue):
+            before = cups.pdfs(queue)
             j.key("ctrl+p")
             printing_open_dialog(j, queue)
             j.key("Return")
-            j.wait(f"cups-pdf writes the page of {queue}", lambda: cups.pdfs(queue), 60)
+            j.wait(f"cups-pdf writes the page of {queue}", lambda: len(cups.pdfs(queue)) > len(before), 60)
             j.step(f"the system print on {queue} ends", lambda s: not s.has("Options") and s.has("Insert"))
             time.sleep(1)
-            page, picture, ppi, codes = printing_pdf_facts(j, cups.pdfs(queue)[0], queue)
+            if cups.pdfs(queue)[:len(before)] != before:
+                raise journey.JourneyFailed(f"the print on {queue} took the place of an earlier one's file")
+            page, picture, ppi, codes = printing_pdf_facts(j, cups.pdfs(queue)[-1], queue)
             print(f"  {queue}: page {page}, label {picture}, {ppi} dpi, codes {codes}", flush=True)
             if abs(ppi[0] - ppi[1]) > 0.015 * ppi[0] or abs(ppi[0] - 300) > 0.015 * 300:
                 raise journey.JourneyFailed(f"the label on {queue} is drawn at {ppi} dpi, not at 300 both ways")
@@ -463,9 +467,12 @@ def system_print_on_every_queue(j):
         time.sleep(1)
         if cups.pdfs(narrow):
             raise journey.JourneyFailed(f"something was printed on {narrow}")
+        # Printed again on the first queue: a file of its own beside the first's.
+        printing_choose_queue(j, cups.queue, narrow)
+        print_on(cups.queue)
         # The printer connected by its address in the chooser is still
         # offered after three queues: chosen again without typing its address.
-        printing_choose_queue(j, "HV-2120NWB(127.0.0.1)", narrow)
+        printing_choose_queue(j, "HV-2120NWB(127.0.0.1)", cups.queue)
     finally:
         if emu:
             emu.close()
