@@ -39,6 +39,17 @@ Bytes record(uint8_t length, uint16_t kind, uint16_t key = 0, const std::string&
     return r;
 }
 
+// A header record as the MIB gives it: "0x90" and each further byte as ":xx".
+std::string mibHex(const Bytes& rec) {
+    std::string text = "0x90";
+    for (std::size_t i = 1; i < rec.size(); ++i) {
+        char piece[4];
+        std::snprintf(piece, sizeof piece, ":%02x", rec[i]);
+        text += piece;
+    }
+    return text;
+}
+
 // A vq3 file whose 128-byte header record is its header: bytes 2 and 3 name the printer.
 Bytes vq3(uint8_t series, uint8_t model, uint16_t kind, std::size_t payload) {
     Bytes f = record(0x80, kind);
@@ -475,13 +486,7 @@ TEST_F(FileTransfers, TemplateListObjectsOverTheNetwork) {
     EXPECT_EQ(bytes.back(), 0x04);
 
     // The whole list: one record per read of the header object.
-    std::string text = "0x90";
-    const Bytes rec = record(0x40, 0x0100, 6);
-    for (std::size_t i = 1; i < rec.size(); ++i) {
-        char piece[4];
-        std::snprintf(piece, sizeof piece, ":%02x", rec[i]);
-        text += piece;
-    }
+    const std::string text = mibHex(record(0x40, 0x0100, 6));
     observer_.mibData[MIB_TEMPLATE_LIST_NUM] = {0x02, 0x00};
     observer_.mibText[MIB_TEMPLATE_HEADER] = text;
     std::vector<TemplateHeader> list;
@@ -543,13 +548,7 @@ TEST_F(FileTransfers, RemovalPassesEndWhenNothingIsLeftToRemove) {
         }
         int starts = 0;
     };
-    std::string listed = "0x90";
-    const Bytes three = record(0x40, 0x0100, 3);
-    for (std::size_t i = 1; i < three.size(); ++i) {
-        char piece[4];
-        std::snprintf(piece, sizeof piece, ":%02x", three[i]);
-        listed += piece;
-    }
+    const std::string listed = mibHex(record(0x40, 0x0100, 3));
     for (const bool goesAway : {false, true}) {
         SCOPED_TRACE(goesAway);
         NetworkPrinter printer;

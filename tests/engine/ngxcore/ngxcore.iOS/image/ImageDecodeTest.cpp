@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -547,6 +548,36 @@ TEST(ImageDecode, ALargePngKeepsTheTonesOfASmallOne) {
         }
 }
 
+namespace {
+
+// The bytes of an 8-bit TIFF of `samples` samples a pixel (1 grey, 3 RGB),
+// its stored rows given by `row`, written through libtiff.
+std::vector<unsigned char> WrittenTiff(const std::string& name, int width, int height, uint16_t samples,
+                                       uint16_t orientation, uint32_t rowsPerStrip,
+                                       const std::function<const unsigned char*(int)>& row) {
+    const std::string path = testing::TempDir() + "/" + name + ".tif";
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t) return {};
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    bool written = true;
+    for (int r = 0; r < height && written; ++r)
+        written = TIFFWriteScanline(t, const_cast<unsigned char*>(row(r)), uint32_t(r)) == 1;
+    TIFFClose(t);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::remove(path.c_str());
+    return written ? bytes : std::vector<unsigned char>();
+}
+
+}  // namespace
+
 // A TIFF stands as its orientation tag says, the four transposed
 // orientations included (their stored rows are the picture's columns).
 TEST(ImageDecode, TiffsOfEveryOrientationStandUpright) {
@@ -590,22 +621,10 @@ TEST(ImageDecode, TiffsOfEveryOrientationStandUpright) {
                 }
                 std::memcpy(&stored[(size_t(r) * sw + c) * 3], picture[y][x], 3);
             }
-        const std::string path = testing::TempDir() + "/oriented" + std::to_string(orientation) + ".tif";
-        TIFF* t = TIFFOpen(path.c_str(), "w");
-        ASSERT_TRUE(t);
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(sw));
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(sh));
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(sh));
-        for (int r = 0; r < sh; ++r)
-            ASSERT_EQ(TIFFWriteScanline(t, &stored[size_t(r) * sw * 3], uint32_t(r)), 1);
-        TIFFClose(t);
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::vector<unsigned char> bytes =
+            WrittenTiff("oriented" + std::to_string(orientation), sw, sh, 3, orientation, uint32_t(sh),
+                        [&](int r) { return &stored[size_t(r) * sw * 3]; });
+        ASSERT_FALSE(bytes.empty());
         DecodedImage im;
         ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
         ASSERT_EQ(im.width, 3);
@@ -617,7 +636,6 @@ TEST(ImageDecode, TiffsOfEveryOrientationStandUpright) {
                           std::vector<int>({picture[y][x][0], picture[y][x][1], picture[y][x][2]}))
                     << x << "," << y;
             }
-        std::remove(path.c_str());
     }
 }
 
@@ -632,27 +650,15 @@ TEST(ImageDecode, LargeTiffsStoredBottomFirstStandUpright) {
     for (uint16_t orientation = 1; orientation <= 4; ++orientation) {
         SCOPED_TRACE(orientation);
         const bool mirrored = orientation == 2 || orientation == 3, bottomFirst = orientation >= 3;
-        const std::string path = testing::TempDir() + "/large" + std::to_string(orientation) + ".tif";
-        TIFF* t = TIFFOpen(path.c_str(), "w");
-        ASSERT_TRUE(t);
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
         std::vector<unsigned char> row(width);
-        for (int r = 0; r < height; ++r) {
-            for (int c = 0; c < width; ++c)
-                row[size_t(c)] = static_cast<unsigned char>(
-                    level(mirrored ? width - 1 - c : c, bottomFirst ? height - 1 - r : r));
-            ASSERT_EQ(TIFFWriteScanline(t, row.data(), uint32_t(r)), 1);
-        }
-        TIFFClose(t);
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-        std::remove(path.c_str());
+        const std::vector<unsigned char> bytes =
+            WrittenTiff("large" + std::to_string(orientation), width, height, 1, orientation, 8, [&](int r) {
+                for (int c = 0; c < width; ++c)
+                    row[size_t(c)] = static_cast<unsigned char>(
+                        level(mirrored ? width - 1 - c : c, bottomFirst ? height - 1 - r : r));
+                return row.data();
+            });
+        ASSERT_FALSE(bytes.empty());
         DecodedImage im;
         bool reduced = false;
         ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im, &reduced));
