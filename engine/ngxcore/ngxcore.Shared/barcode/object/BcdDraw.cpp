@@ -140,13 +140,16 @@ double CBcdObj::GetResolutionAspect(int direction, NxCanvas* canvas) const {
 
 // ---- Draw ----
 
+bool CBcdObj::IsBeyondWidthTables(NxCanvas* canvas) const {
+    return GetPrinterResolution(IsRotated() ? 1 : 0, !canvas->IsPrinting()) > kBcdFinestTableResolution;
+}
+
 bool CBcdObj::IsRealDrawing(NxCanvas* canvas) const {
-    const bool printing = canvas->IsPrinting();
-    if (!Ngx::m_bBcdRealDraw && !printing) return false;
+    if (!Ngx::m_bBcdRealDraw && !canvas->IsPrinting()) return false;
     // Beyond the tables Draw leaves the canvas in 1/720 inch with the fixed
     // scales; sizes taken from the printer's dots would come out that many times
     // too large there.
-    return GetPrinterResolution(IsRotated() ? 1 : 0, !printing) <= kBcdFinestTableResolution;
+    return !IsBeyondWidthTables(canvas);
 }
 
 void CBcdObj::Draw(INxCanvas* target, DrawFlag flags) {

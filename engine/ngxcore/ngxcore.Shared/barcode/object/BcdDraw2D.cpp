@@ -636,8 +636,7 @@ void CBcdObj::DrawImbObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, double x
     // tables Draw leaves the canvas in 1/720 inch: there they take the 720-dpi
     // sizes, or the symbol would come out that many times too long and run past
     // its rectangle.
-    const bool beyond =
-        GetPrinterResolution(IsRotated() ? 1 : 0, !canvas->IsPrinting()) > kBcdFinestTableResolution;
+    const bool beyond = IsBeyondWidthTables(canvas);
     const double D = beyond ? 720 / 180.0 : s.D;
     const double a0 = beyond ? 1.0 : GetResolutionAspect(0, canvas);
     int bw = int(int(4 * D + 0.3) * a0), sp = int(int(5 * D + 0.3) * a0);

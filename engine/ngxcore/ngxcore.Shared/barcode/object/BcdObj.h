@@ -192,6 +192,8 @@ public:
     // True when Draw has put the canvas in printer dots for this object: the draw
     // mode is on or the canvas prints, and the printer is within the width tables.
     bool IsRealDrawing(NxCanvas* canvas) const;
+    // True when this object's printer is finer than the width tables reach.
+    bool IsBeyondWidthTables(NxCanvas* canvas) const;
     void DrawBack(NxCanvas* canvas, CRect rect);
     void DrawBcdObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, int multiplier, double xScale,
                     double yScale);
