@@ -151,34 +151,28 @@ private:
     // Every object's cache, and the bytes they keep together.
     struct Registry;
 
-    struct EntryKey {
-        std::string bytes;
-        size_t hash;
-    };
-    struct EntryProbe {
-        std::string_view bytes;
-        size_t hash;
-    };
-    struct EntryHash {
-        using is_transparent = void;
-        size_t operator()(const EntryKey& k) const { return k.hash; }
-        size_t operator()(const EntryProbe& k) const { return k.hash; }
-    };
-    struct EntrySame {
-        using is_transparent = void;
-        template <typename A, typename B>
-        bool operator()(const A& a, const B& b) const {
-            return a.hash == b.hash && std::string_view(a.bytes) == std::string_view(b.bytes);
-        }
-    };
-    std::unordered_map<EntryKey, CNxString::ShapeOutputs, EntryHash, EntrySame> m_entries;
-    // The keys of the shapings in the order they were kept, oldest first,
-    // each with the bytes its shaping holds.
-    struct Kept {
+    // A shaping kept, with its key and the bytes it counts for. Shapings
+    // are given up oldest first, so they are kept in that order, where their
+    // places stay put while others come and go at the ends.
+    struct Entry {
+        std::string key;
         size_t hash, bytes;
-        std::string_view key;  // the entry's own key
+        CNxString::ShapeOutputs outputs;
     };
-    std::deque<Kept> m_order;
+    std::deque<Entry> m_kept;
+    // The shapings by the hash of their key, in a table of their own that
+    // holds only the hash and the shaping's place: most runs of a fit are
+    // looked up, and a look-up reads one slot, and the shaping only where
+    // the hash is the same. Open addressing, the slots a power of two, at
+    // most half of them taken.
+    struct Slot {
+        size_t hash = 0;
+        Entry* entry = nullptr;
+    };
+    std::vector<Slot> m_index;
+    size_t m_nIndexed = 0;
+    void Index(Entry* entry);
+    void Unindex(const Entry* entry);
     std::unordered_map<std::string, Glyphs> m_glyphs;
     std::unordered_set<size_t> m_met;
     Items m_items;

@@ -1685,8 +1685,9 @@ void CRunShapeCache::Clear() {
 }
 
 void CRunShapeCache::ForgetEntries() {
-    m_entries.clear();
-    m_order.clear();
+    m_kept.clear();
+    m_index.clear();
+    m_nIndexed = 0;
     m_nEntryBytes = 0;
 }
 
@@ -1697,19 +1698,58 @@ void CRunShapeCache::Forget() {
     m_nGlyphBytes = 0;
 }
 
+void CRunShapeCache::Index(Entry* entry) {
+    if ((m_nIndexed + 1) * 2 > m_index.size()) {
+        std::vector<Slot> old = std::move(m_index);
+        m_index.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        m_nIndexed = 0;
+        for (const Slot& s : old)
+            if (s.entry) Index(s.entry);
+    }
+    const size_t mask = m_index.size() - 1;
+    size_t i = entry->hash & mask;
+    while (m_index[i].entry) i = (i + 1) & mask;
+    m_index[i] = Slot{entry->hash, entry};
+    ++m_nIndexed;
+}
+
+void CRunShapeCache::Unindex(const Entry* entry) {
+    if (m_index.empty()) return;
+    const size_t mask = m_index.size() - 1;
+    size_t i = entry->hash & mask;
+    while (m_index[i].entry && m_index[i].entry != entry) i = (i + 1) & mask;
+    if (!m_index[i].entry) return;
+    // The slots after it that were pushed past their own move back, so
+    // that every shaping stays reachable from its hash's slot.
+    for (size_t j = (i + 1) & mask; m_index[j].entry; j = (j + 1) & mask) {
+        const size_t home = m_index[j].hash & mask;
+        // Whether home lies cyclically in (i, j]: then the slot stays.
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!stays) {
+            m_index[i] = m_index[j];
+            i = j;
+        }
+    }
+    m_index[i] = Slot{};
+    --m_nIndexed;
+}
+
 void CRunShapeCache::MakeRoom(size_t bytes) {
-    while (!m_order.empty() && m_nEntryBytes + bytes > kBudget - kGlyphsBudget) {
-        const Kept oldest = m_order.front();
-        m_order.pop_front();
-        m_nEntryBytes -= oldest.bytes;
-        m_entries.erase(m_entries.find(EntryProbe{oldest.key, oldest.hash}));
+    while (!m_kept.empty() && m_nEntryBytes + bytes > kBudget - kGlyphsBudget) {
+        m_nEntryBytes -= m_kept.front().bytes;
+        Unindex(&m_kept.front());
+        m_kept.pop_front();
     }
 }
 
 const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view key, size_t hash) const {
-    if (m_nGeneration != g_FreeType.CacheGeneration()) return nullptr;
-    const auto it = m_entries.find(EntryProbe{key, hash});
-    return it == m_entries.end() ? nullptr : &it->second;
+    if (m_nGeneration != g_FreeType.CacheGeneration() || m_index.empty()) return nullptr;
+    const size_t mask = m_index.size() - 1;
+    for (size_t i = hash & mask; m_index[i].entry; i = (i + 1) & mask) {
+        const Slot& s = m_index[i];
+        if (s.hash == hash && std::string_view(s.entry->key) == key) return &s.entry->outputs;
+    }
+    return nullptr;
 }
 
 void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs) {
@@ -1723,8 +1763,8 @@ void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs
     const size_t bytes = EntryBytes(key, outputs);
     if (bytes <= kBudget - kGlyphsBudget) {
         MakeRoom(bytes);
-        const auto kept = m_entries.emplace(EntryKey{std::move(key), hash}, std::move(outputs)).first;
-        m_order.push_back(Kept{hash, bytes, kept->first.bytes});
+        m_kept.push_back(Entry{std::move(key), hash, bytes, std::move(outputs)});
+        Index(&m_kept.back());
         m_nEntryBytes += bytes;
     }
     Account(before);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "fonts/NxFreeType.h"
@@ -158,4 +159,46 @@ TEST_F(TextCaches, AnotherObjectFitsAShapedTextWithoutShapingItAgain) {
     CRunShapeCache::Shared().Clear();
     auto fresh = fitted();
     ExpectSameLayout(*second, *fresh);
+}
+
+// The shapings a cache keeps are found by their keys whatever their hashes
+// share, while the oldest are given up to stay within the budget: what is
+// found is the newest ones, each its own, and nothing given up is found.
+TEST(RunShapeCacheLookUp, KeptShapingsAreFoundThroughCollidingHashesAndGivingUp) {
+    CRunShapeCache cache;
+    // Keys of 64 KiB: a few hundred fill the budget, so most are given up.
+    auto keyOf = [](int i) {
+        std::string key(size_t(64) << 10, char('a' + i % 26));
+        std::memcpy(key.data(), &i, sizeof i);
+        return key;
+    };
+    // Every other hash has the same low bits, so those crowd one stretch of
+    // the table; the rest spread, some of them into that stretch.
+    auto hashOf = [](int i) { return i % 2 ? size_t(i) << 40 : size_t(i) * 0x9E3779B97F4A7C15ull; };
+    constexpr int kStored = 1000;
+    for (int i = 0; i < kStored; ++i) {
+        CNxString::ShapeOutputs outputs;
+        outputs.extent.width = i;
+        cache.Store(keyOf(i), hashOf(i), std::move(outputs));
+    }
+    int oldestFound = -1, found = 0;
+    for (int i = 0; i < kStored; ++i) {
+        const CNxString::ShapeOutputs* kept = cache.Find(keyOf(i), hashOf(i));
+        if (!kept) {
+            EXPECT_LT(oldestFound, 0) << "shaping " << i << " is lost while an older one is kept";
+            continue;
+        }
+        EXPECT_EQ(kept->extent.width, i);
+        if (oldestFound < 0) oldestFound = i;
+        ++found;
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_LT(found, kStored);
+    // Another key under a kept shaping's hash is not that shaping.
+    EXPECT_EQ(cache.Find(keyOf(kStored), hashOf(kStored - 1)), nullptr);
+    // Given up whole, nothing is found; kept again, it is.
+    cache.Clear();
+    EXPECT_EQ(cache.Find(keyOf(kStored - 1), hashOf(kStored - 1)), nullptr);
+    cache.Store(keyOf(7), hashOf(7), CNxString::ShapeOutputs{});
+    EXPECT_NE(cache.Find(keyOf(7), hashOf(7)), nullptr);
 }
