@@ -170,7 +170,6 @@ private:
         Entry* entry = nullptr;
     };
     std::vector<Slot> m_index;
-    size_t m_nIndexed = 0;
     void Index(Entry* entry);
     void Unindex(const Entry* entry);
     std::unordered_map<std::string, Glyphs> m_glyphs;

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fonts/KeptBytes.h"
@@ -1687,7 +1688,6 @@ void CRunShapeCache::Clear() {
 void CRunShapeCache::ForgetEntries() {
     m_kept.clear();
     m_index.clear();
-    m_nIndexed = 0;
     m_nEntryBytes = 0;
 }
 
@@ -1699,18 +1699,20 @@ void CRunShapeCache::Forget() {
 }
 
 void CRunShapeCache::Index(Entry* entry) {
-    if ((m_nIndexed + 1) * 2 > m_index.size()) {
-        std::vector<Slot> old = std::move(m_index);
-        m_index.assign(std::max<size_t>(64, old.size() * 2), Slot{});
-        m_nIndexed = 0;
+    auto place = [this](Entry* e) {
+        const size_t mask = m_index.size() - 1;
+        size_t i = e->hash & mask;
+        while (m_index[i].entry) i = (i + 1) & mask;
+        m_index[i] = Slot{e->hash, e};
+    };
+    // Every kept shaping is in the table, the new one included.
+    if (m_kept.size() * 2 > m_index.size()) {
+        const std::vector<Slot> old =
+            std::exchange(m_index, std::vector<Slot>(std::max<size_t>(64, m_index.size() * 2)));
         for (const Slot& s : old)
-            if (s.entry) Index(s.entry);
+            if (s.entry) place(s.entry);
     }
-    const size_t mask = m_index.size() - 1;
-    size_t i = entry->hash & mask;
-    while (m_index[i].entry) i = (i + 1) & mask;
-    m_index[i] = Slot{entry->hash, entry};
-    ++m_nIndexed;
+    place(entry);
 }
 
 void CRunShapeCache::Unindex(const Entry* entry) {
@@ -1731,7 +1733,6 @@ void CRunShapeCache::Unindex(const Entry* entry) {
         }
     }
     m_index[i] = Slot{};
-    --m_nIndexed;
 }
 
 void CRunShapeCache::MakeRoom(size_t bytes) {
