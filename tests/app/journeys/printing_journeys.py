@@ -232,9 +232,11 @@ def printing_pulled_mid_print(j, emu, start_print):
         m = counted.search(s.text())
         return int(m.group(1)) if m else 0
 
-    def pull(what):
+    def pull(what, before_stop=None):
         start_print(what, copies=50, preview=False)
-        j.step(f"the progress sheet counts the labels ({what})", lambda s: label_shown(s) >= 3, timeout=60)
+        s = j.step(f"the progress sheet counts the labels ({what})", lambda s: label_shown(s) >= 3, timeout=60)
+        if before_stop:
+            before_stop(s)
         emu.process.send_signal(signal.SIGSTOP)
         s = j.step(f"the sheet says that the printer does not answer ({what})",
                    lambda s: s.has("does not answer") and label_shown(s) > 0, timeout=30)
@@ -259,25 +261,37 @@ def printing_pulled_mid_print(j, emu, start_print):
                not s.has("Print Preview") and s.has("Insert"), timeout=30)
         plug_in()
 
-        s, shown, _ = pull("cancelled")
-        # The cancel image stands right of the bar, under the count: the
-        # first dark grey disc on the bar's row (the bar fills in blue).
-        count = s.find(f"Label {shown} of 50")
-        row = count[1] + count[3] / 2 + 27
-        left = count[0] + 150
-        dark = [left + i for i, p in enumerate(s.pixels((left, row, 250, 1))[0])
-                if sum(p) < 3 * 150 and max(p) - min(p) < 30]
-        if not dark:
-            raise journey.JourneyFailed("the progress sheet shows no cancel image right of its bar")
-        # The first run of dark points, the gaps of its white cross within it.
-        last = 0
-        while last + 1 < len(dark) and dark[last + 1] - dark[last] <= 10:
-            last += 1
-        image = ((dark[0] + dark[last]) / 2, row)
-        j.move(*image)
+        # The pointer goes over the cancel image while the labels still go
+        # out: once the printer stops answering, the print ends with the
+        # error a status read's budget later, its alert's OK where the image
+        # was. On a busy machine reading the screen a few times takes most of
+        # that budget, and a click that comes late dismisses the error.
+        aimed = {}
+
+        def aim_at_cancel(s):
+            # The cancel image stands right of the bar, under the count: the
+            # first dark grey disc on the bar's row (the bar fills in blue).
+            count = s.find(f"Label {label_shown(s)} of 50")
+            row = count[1] + count[3] / 2 + 27
+            left = count[0] + 150
+            dark = [left + i for i, p in enumerate(s.pixels((left, row, 250, 1))[0])
+                    if sum(p) < 3 * 150 and max(p) - min(p) < 30]
+            if not dark:
+                raise journey.JourneyFailed("the progress sheet shows no cancel image right of its bar")
+            # The first run of dark points, the gaps of its white cross within it.
+            last = 0
+            while last + 1 < len(dark) and dark[last + 1] - dark[last] <= 10:
+                last += 1
+            aimed.update(image=((dark[0] + dark[last]) / 2, row), count=count, row=row)
+            j.move(*aimed["image"])
+
+        s, shown, told = pull("cancelled", aim_at_cancel)
+        image, count, row = aimed["image"], aimed["count"], aimed["row"]
         # It says Cancel under the bar while the pointer is over it.
         j.step("the cancel image says Cancel under the pointer",
                lambda s: s.has("Cancel", region=(count[0] - 10, row + 10, 300, 50)), timeout=PULLED_BUDGET / 2)
+        print(f"  Cancel clicked {time.monotonic() - told:.0f} s after the sheet said the printer does not answer",
+              flush=True)
         j.click(*image)
         # The label under way counts if it had gone out whole: the job is
         # let stop before the count is told.
