@@ -285,12 +285,12 @@ def printing_pulled_mid_print(j, emu, start_print):
             aimed.update(image=((dark[0] + dark[last]) / 2, row), count=count, row=row)
             j.move(*aimed["image"])
 
-        s, shown, told = pull("cancelled", aim_at_cancel)
+        _, shown, unanswered_at = pull("cancelled", aim_at_cancel)
         image, count, row = aimed["image"], aimed["count"], aimed["row"]
         # It says Cancel under the bar while the pointer is over it.
         j.step("the cancel image says Cancel under the pointer",
                lambda s: s.has("Cancel", region=(count[0] - 10, row + 10, 300, 50)), timeout=PULLED_BUDGET / 2)
-        print(f"  Cancel clicked {time.monotonic() - told:.0f} s after the sheet said the printer does not answer",
+        print(f"  Cancel clicked {time.monotonic() - unanswered_at:.0f} s after the sheet said the printer does not answer",
               flush=True)
         j.click(*image)
         # The label under way counts if it had gone out whole: the job is
