@@ -76,6 +76,12 @@ InsertTableObjectManuallyViewController::InsertTableObjectManuallyViewController
     localize();
 }
 
+InsertTableObjectManuallyViewController::~InsertTableObjectManuallyViewController() {
+    // Its window went with the sheet open: a box being typed in ends its edit
+    // here, while the sheet is whole, not in the dialog's own teardown.
+    if (isVisible()) hide();
+}
+
 void InsertTableObjectManuallyViewController::localize() {
     setWindowTitle(localized("Insert Table"));
     WindowPlacement::fitTitle(*this);

@@ -17,6 +17,7 @@ class InsertTableObjectManuallyViewController : public QDialog {
     Q_OBJECT
 public:
     explicit InsertTableObjectManuallyViewController(QWidget* parent = nullptr);
+    ~InsertTableObjectManuallyViewController() override;
 
     InsertTableObjectViewControllerDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(InsertTableObjectViewControllerDelegate* delegate) { delegate_.set(delegate); }

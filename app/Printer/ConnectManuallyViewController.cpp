@@ -156,6 +156,13 @@ void ConnectManuallyViewController::updateAppPreferences(const Printer& printer,
     AppPreferences::Printer::addManuallyConnectedPrinter({printer.identifyName(), displayName, printer.modelName()});
 }
 
+ConnectManuallyViewController::~ConnectManuallyViewController() {
+    // Gone while open (its window went under it): hidden while still whole,
+    // so that its hiding gives the printer menus back, which the dialog's
+    // own teardown would skip.
+    if (isVisible()) hide();
+}
+
 void ConnectManuallyViewController::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) return;

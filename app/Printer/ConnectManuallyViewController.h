@@ -18,6 +18,7 @@ class ConnectManuallyViewController : public QDialog {
     Q_OBJECT
 public:
     explicit ConnectManuallyViewController(QWidget* parent = nullptr);
+    ~ConnectManuallyViewController() override;
 
     // The menu rebuilt after a success; none when opened from elsewhere.
     std::shared_ptr<SearchPrinterMenu> searchPrinterMenu;

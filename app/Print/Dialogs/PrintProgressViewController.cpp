@@ -73,6 +73,13 @@ PrintProgressViewController::PrintProgressViewController(QWidget* parent)
     layout->addWidget(progressLabel_);
 }
 
+PrintProgressViewController::~PrintProgressViewController() {
+    // Gone while open (its window went under it): hidden while still whole,
+    // so that its hiding gives every window its minimize button back, which
+    // the dialog's own teardown would skip.
+    if (isVisible()) hide();
+}
+
 void PrintProgressViewController::viewDidLoad() {
     statusLabel_->setText(localized("Printing..."));
     setWindowTitle(localized("Print"));

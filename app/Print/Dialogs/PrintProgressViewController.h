@@ -29,6 +29,7 @@ class PrintProgressViewController : public QDialog, public MouseTrackingImageVie
     Q_OBJECT
 public:
     explicit PrintProgressViewController(QWidget* parent = nullptr);
+    ~PrintProgressViewController() override;
 
     NGXDocument* document() const { return document_.data(); }
     void setDocument(NGXDocument* document) { document_ = document; }

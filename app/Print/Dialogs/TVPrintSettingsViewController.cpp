@@ -99,7 +99,14 @@ TVPrintSettingsViewController::TVPrintSettingsViewController(NGXDocument* curren
 }
 
 TVPrintSettingsViewController::~TVPrintSettingsViewController() {
-    if (isVisible()) isShown = false;
+    // Gone while open (its window went under it): hidden while still whole,
+    // so that the field being typed in ends its edit against this sheet and
+    // its hiding clears the flags of an open sheet. The dialog's own
+    // teardown would hide it after this sheet's members were gone.
+    if (isVisible()) hide();
+    // Gone without being closed: the other windows take back what the sheet
+    // held from them while it was open.
+    if (announced_ && !closed_) announceClosed();
 }
 
 // ---- derived flags
@@ -321,6 +328,7 @@ void TVPrintSettingsViewController::viewDidLoad() {
     post(QStringLiteral("openPrintDialogNotification"));
     post(SearchPrinterMenu::disablePrinterMenuNotification);
     post(PrintViewController::disableCheckMediaNotification);
+    announced_ = true;
 }
 
 void TVPrintSettingsViewController::setupViews() {
@@ -679,6 +687,10 @@ void TVPrintSettingsViewController::close() {
     closed_ = true;
     closeSheet(this);
     if (isVisible()) done(QDialog::Rejected);
+    announceClosed();
+}
+
+void TVPrintSettingsViewController::announceClosed() {
     post(QStringLiteral("closePrintDialogNotification"));
     post(SearchPrinterMenu::enablePrinterMenuNotification);
     post(PrintViewController::enableCheckMediaNotification);

@@ -163,6 +163,9 @@ private:
     void reflectNumberingCount();
     void reflectDatabaseRangesValue();
     void close();
+    // Tells every window that the sheet is closed: their Print, printer
+    // menus and media check are theirs again.
+    void announceClosed();
 
     QPointer<NGXDocument> currentDocument_;
     QPointer<NGXDocument> representedObject_;
@@ -179,4 +182,6 @@ private:
     QPointer<PrintDetailViewController> detail_;
     QPointer<PrintProgressViewController> progress_;
     bool closed_ = false;
+    // viewDidLoad told every window that the sheet is open.
+    bool announced_ = false;
 };

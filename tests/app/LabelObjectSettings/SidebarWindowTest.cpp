@@ -1,9 +1,11 @@
 #include "SidebarTestSupport.h"
 
 #include "../Document/DocumentTestSupport.h"
+#include "Document/DocumentController.h"
 #include "LabelObjectSettings/SidebarViewController.h"
 #include "LabelObjectSettings/TVArrangeTextSettingViewController.h"
 #include "LabelObjectSettings/TVFontSettingViewController.h"
+#include "LabelObjectSettings/TVDateTimeSettingViewController.h"
 #include "LabelObjectSettings/TVSegmentedControl.h"
 #include "LabelObjectTool/NumberingPropertyViewController.h"
 #include "LabelRuler/SplitLineView.h"
@@ -13,6 +15,7 @@
 #include "Object/NCWArrangeText.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +62,51 @@ TEST_F(SidebarWindow, TheWindowHostsTheSidebarBesideTheLabelBetweenDividers) {
     ASSERT_EQ(dividers.size(), 2);
     for (SplitLineView* d : dividers) EXPECT_EQ(d->width(), 1);
     EXPECT_EQ(sidebar->tabItems(), SidebarTab::TabList{Tab::unselected});
+}
+
+// The window goes while a field of a panel is typed in (the application
+// quitting): the panels' teardown reaches no panel that is already gone.
+class SidebarWindowGoing : public SidebarWindow {
+protected:
+    void registerPanels() override {
+        SidebarWindow::registerPanels();
+        TVFontSettingViewController::registerLayout();
+        TVDateTimeSettingViewController::registerLayout();
+    }
+};
+
+TEST_F(SidebarWindowGoing, WhileAPanelFieldIsTypedIn) {
+    const std::function<NGXDocument::ObjectList(NGXDocument&)> kinds[] = {
+        [](NGXDocument& d) { return NGXDocument::ObjectList{d.createTextObject()}; },
+        [](NGXDocument& d) { return NGXDocument::ObjectList{d.createDateTimeObject(0, false)}; },
+    };
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        SCOPED_TRACE(k);
+        if (!window) {
+            // The window that went took its document along.
+            document = DocumentController::shared().newDocument();
+            ASSERT_TRUE(document);
+            window = std::make_unique<MainWindowController>();
+            window->setDocument(document);
+            window->show();
+            drainEvents();
+        }
+        NGXDocument::ObjectList made;
+        document->edit([&](NGXDocument& d) {
+            made = kinds[k](d);
+            return true;
+        });
+        select(made);
+        QLineEdit* field = nullptr;
+        for (QLineEdit* f : window->sidebarViewController->findChildren<QLineEdit*>())
+            if (f->isVisible() && f->isEnabled() && !f->isReadOnly()) field = f;
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("1"));
+        window.reset();
+        drainEvents();
+    }
+    document = DocumentController::shared().newDocument();
 }
 
 TEST(SplitLine, FillsOnlyThePartAskedForInItsColour) {

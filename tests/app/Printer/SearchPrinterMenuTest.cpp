@@ -405,6 +405,26 @@ TEST_F(ConnectSheet, NothingAtTheAddressSaysSoAndStaysOpen) {
     EXPECT_FALSE(AppPreferences::Printer::DriverName());
 }
 
+// The window under an open sheet goes (the application quitting, the
+// window closed by the window manager): the printer menus of the other
+// windows come back as when the sheet is closed.
+TEST_F(ConnectSheet, ASheetThatGoesOpenGivesThePrinterMenusBack) {
+    Recorder recorder;
+    {
+        QWidget window;
+        window.show();
+        auto* sheet = new ConnectManuallyViewController(&window);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->show();
+        type(*sheet, QStringLiteral("192.0"));
+        ASSERT_EQ(recorder.names, QStringList{SearchPrinterMenu::disablePrinterMenuNotification});
+    }
+    ASSERT_FALSE(recorder.names.isEmpty());
+    EXPECT_EQ(recorder.names.front(), SearchPrinterMenu::disablePrinterMenuNotification);
+    EXPECT_TRUE(recorder.names.contains(SearchPrinterMenu::enablePrinterMenuNotification))
+        << recorder.names.join(u' ').toStdString();
+}
+
 // A printer connected by its address is found by no search: once a system
 // queue has been chosen it is still offered, in every menu made later too,
 // and choosing it again makes it the printer without typing its address.

@@ -220,4 +220,15 @@ TEST_F(ManualTableSheet, CancelReportsNothingAndWithoutADelegateInsertOnlyCloses
     EXPECT_TRUE(labelUntouched());
 }
 
+// The window goes while a box is typed in (the application quitting): the
+// edit ends while the sheet is still whole, and nothing is reported.
+TEST_F(ManualTableSheet, ASheetThatGoesWhileABoxIsTypedInEndsTheEditWhole) {
+    type(sheet->rowTextBox, QStringLiteral("5"));
+    ASSERT_TRUE(sheet->rowTextBox->hasFocus());
+    delete sheet.data();
+    drainEvents();
+    EXPECT_FALSE(sheet);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "../../AppTestSupport.h"
 #include "../../Printer/EmulatorSupport.h"
 #include "Document/NGXDocument.h"
+#include "NotificationCenter.h"
 #include "Print/Dialogs/PrintProgressViewController.h"
 #include "RasterDecoder.h"
 
@@ -146,6 +147,25 @@ TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesOnceTheJobHasStopped) {
     EXPECT_LE(alerts.size(), 1) << alerts.join(u'|').toStdString();
     ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
     EXPECT_EQ(labelsToldSent(3), labelsReceivedWhole());
+}
+
+// The window goes with the sheet open mid-print (the application quitting):
+// the other windows get their minimize buttons back, as when the sheet
+// closes, and the print stops without the sheet.
+TEST_F(ProgressTest, ASheetThatGoesOpenGivesTheMinimizeButtonsBack) {
+    AppPreferences::Printer::setDriverName(identity());
+    QStringList told;
+    std::vector<ScopedObserver> observers;
+    for (const char* name : {"disableMiniaturizeButtonNotification", "enableMiniaturizeButtonNotification"})
+        observers.emplace_back(QString::fromLatin1(name), nullptr,
+                               [&told](const Notification& n) { told << n.name; });
+    Closed closed;
+    auto sheet = start(closed);
+    ASSERT_EQ(told.join(u' ').toStdString(), "disableMiniaturizeButtonNotification");
+    sheet.reset();
+    EXPECT_EQ(told.join(u' ').toStdString(),
+              "disableMiniaturizeButtonNotification enableMiniaturizeButtonNotification");
+    EXPECT_TRUE(printer.waitUntilConnectionsClosed(10000));
 }
 
 // A printer switched off mid-print: the sheet says that it does not answer

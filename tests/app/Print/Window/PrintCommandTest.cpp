@@ -76,15 +76,22 @@ TEST_F(PrintCommand, WithoutAPrinterTheWindowSaysItIsNotFound) {
 TEST_F(PrintCommand, AWindowThatGoesWithItsSheetOpenTakesTheSheetFirst) {
     AppPreferences::Printer::setDriverName(identity());
     document->createTextObject()->setText("Shelf 12");
+    // Another label's window, whose Print the open sheet holds back.
+    MainWindowController other;
     window->show();
     ASSERT_TRUE(window->perform(QStringLiteral("printLabel:"), nullptr));
     ASSERT_TRUE(QTest::qWaitFor([] { return openSheet() != nullptr; }));
     QPointer<TVPrintSettingsViewController> sheet = openSheet();
+    ASSERT_FALSE(other.printToolbarButton->isEnabled());
     // Keys in one of its fields, so that its going ends an edit.
     if (auto* field = sheet->findChild<QLineEdit*>()) field->setFocus();
     window.reset();
     EXPECT_FALSE(sheet);
     EXPECT_FALSE(TVPrintSettingsViewController::isShown);
+    // The other windows no longer wait for the sheet: their Print and
+    // their printer menus are theirs again.
+    EXPECT_FALSE(MainWindowController::isPrintDialogShown());
+    EXPECT_TRUE(other.printToolbarButton->isEnabled());
 }
 
 TEST_F(PrintCommand, TheSheetsPrintTheLabelOnTheEmulator) {
