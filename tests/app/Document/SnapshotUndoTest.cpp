@@ -290,8 +290,11 @@ TEST_F(SnapshotUndoTest, AClearPointWhoseSnapshotCouldNotBeWrittenIsNeverUndoneA
     const NCWPrinter other = before == NCWPrinter::HV_600 ? NCWPrinter::HV_2100 : NCWPrinter::HV_600;
     {
         // The model's description is read once per process: read it now, while
-        // its files can be opened.
+        // its files can be opened. A history cleared once here also lets the
+        // sanitizers' checks of a command going meet it before (they need a
+        // descriptor of their own the first time).
         NGXDocument warm;
+        warm.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
         warm.changePrinter(other);
         ASSERT_FALSE(NCWPrinter(other).mediaList().empty());
     }
