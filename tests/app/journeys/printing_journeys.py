@@ -577,7 +577,61 @@ def print_past_longest_label(j):
         emu.close()
 
 
-JOURNEYS = [print_to_emulator, system_print_on_every_queue, print_past_longest_label]
+def quit_cancelled_past_an_open_print_sheet(j):
+    """The print settings open over one label and a second label edited in
+    a window of its own: Quit closes the first window, which has nothing to
+    save, with its sheet, and Cancel at the second label's question keeps
+    that window. Its Print still opens the print settings, and its printer
+    pop-up still opens."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        journeys.open_label_on(j, emu)
+        first = j.xdo("getactivewindow").strip()
+        j.key("ctrl+n")
+        j.window("Choose a Layout")
+        journeys.new_label(j)
+        second = j.xdo("getactivewindow").strip()
+        if second == first:
+            raise journey.JourneyFailed("New opened no second label window")
+        j.move_over(second, first)
+        journeys.edit_label(j, "second")
+        j.type("SECOND")
+        j.key("Escape")
+        j.step("the second label has its text", lambda s: s.has("SECOND"))
+
+        def open_print_settings(what):
+            x, y, w, h = j.active_geometry()
+            j.click_text("Print", region=(x, y + 10, w, 120))
+            return j.step(f"Print opens the print settings ({what})",
+                          lambda s: s.has("Copies") and s.has("Mirror Printing"), timeout=30)
+
+        j.activate(first)
+        open_print_settings("first window")
+        j.activate(second)
+        j.key("ctrl+q")
+        s = j.step("Quit asks about the edited second label",
+                   lambda s: s.has("Do you want to save the changes made to the label") and s.has("Don't Save"),
+                   timeout=30)
+        asked = s.find("Do you want to save the changes made to the label")
+        j.click_text("Cancel", region=(asked[0] - 200, asked[1], 900, 300))
+        j.wait("the first window has gone with its sheet", lambda: j._geometry(first) is None, 20)
+        j.step("the second window stays, without the question or the sheet",
+               lambda s: s.has("SECOND") and not s.has("Do you want to save") and not s.has("Mirror Printing"))
+        if j.editor.poll() is not None:
+            raise journey.JourneyFailed(f"the editor ended though Quit was cancelled (exit {j.editor.returncode})")
+        j.activate(second)
+        open_print_settings("second window, after the quit was cancelled")
+        j.key("Escape")
+        j.step("the print settings close", lambda s: not s.has("Mirror Printing") and s.has("Insert"))
+        j.click_text("HV-2120NWB(127.0.0.1)")
+        j.step("the printer pop-up opens", lambda s: s.has("IP Address") and s.has("Add Printer"))
+        j.key("Escape")
+    finally:
+        emu.close()
+
+
+JOURNEYS = [print_to_emulator, system_print_on_every_queue, print_past_longest_label,
+            quit_cancelled_past_an_open_print_sheet]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
