@@ -782,8 +782,33 @@ private:
     // is told and the row left unfinished. Every dot of every label that is
     // not a repeat passes here: built to let the compiler take a row many
     // pixels at a time, with the wide registers where the processor has them.
-    __attribute__((optimize("O3"), target_clones("arch=x86-64-v3", "default"))) static Rows row(
-        const QRgb* from, int width, uint ignored, int channels, uint8_t* to) {
+    // The build is picked at the first row rather than by the loader
+    // (target_clones): the loader's chooser runs before any sanitizer runtime
+    // is up, and under ThreadSanitizer the program died before main.
+    static Rows row(const QRgb* from, int width, uint ignored, int channels, uint8_t* to) {
+        using Row = Rows (*)(const QRgb*, int, uint, int, uint8_t*);
+        static const Row chosen = [] {
+#if defined(__x86_64__) && !defined(__clang__)
+            if (__builtin_cpu_supports("x86-64-v3")) return Row(rowWide);
+#endif
+            return Row(rowDefault);
+        }();
+        return chosen(from, width, ignored, channels, to);
+    }
+    __attribute__((optimize("O3"))) static Rows rowDefault(const QRgb* from, int width, uint ignored,
+                                                           int channels, uint8_t* to) {
+        return rowLoop(from, width, ignored, channels, to);
+    }
+#if defined(__x86_64__) && !defined(__clang__)
+    __attribute__((optimize("O3"), target("arch=x86-64-v3"))) static Rows rowWide(const QRgb* from, int width,
+                                                                                  uint ignored, int channels,
+                                                                                  uint8_t* to) {
+        return rowLoop(from, width, ignored, channels, to);
+    }
+#endif
+    // Inlined into each build, so that each is vectorised for its own target.
+    __attribute__((always_inline)) static inline Rows rowLoop(const QRgb* from, int width, uint ignored,
+                                                              int channels, uint8_t* to) {
         uint alpha = 0xff000000u, colour = 0;
         if (channels == 1) {
             for (int x = 0; x < width; ++x) {
