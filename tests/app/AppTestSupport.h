@@ -17,9 +17,64 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 // Output of `python3 -c script args...`, absent when it fails.
 inline std::optional<QString> runPython(const QString& script, const QStringList& args = {}) {
+#if defined(__SANITIZE_THREAD__)
+    // QProcess starts its child in this process's memory, on this thread's
+    // stack, until the child runs the program; ThreadSanitizer takes the
+    // child's calls for this thread's and loses the order of what follows.
+    // posix_spawn is a start it follows.
+    std::vector<QByteArray> words{QByteArrayLiteral("/usr/bin/python3"), QByteArrayLiteral("-c"),
+                                  script.toUtf8()};
+    for (const QString& a : args) words.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    QTemporaryDir errors;
+    const QByteArray errorPath = QFile::encodeName(errors.filePath(QStringLiteral("stderr")));
+    int out[2];
+    if (pipe(out) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QByteArray output;
+    char chunk[4096];
+    while (started == 0) {
+        const ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n > 0) {
+            output.append(chunk, n);
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    if (started != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        QFile error(QFile::decodeName(errorPath));
+        ADD_FAILURE() << (error.open(QIODevice::ReadOnly) ? error.readAll().toStdString()
+                                                          : std::string("not started"));
+        return std::nullopt;
+    }
+    return QString::fromUtf8(output);
+#else
     QProcess p;
     // The system interpreter: it starts fast and has the standard library.
     p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
@@ -28,6 +83,7 @@ inline std::optional<QString> runPython(const QString& script, const QStringList
         return std::nullopt;
     }
     return QString::fromUtf8(p.readAllStandardOutput());
+#endif
 }
 
 // How many of the libraries mapped into this process lie in a folder whose

@@ -20,9 +20,19 @@
 
 namespace printer_test {
 
+// How long a wait with no time of its own lasts: a print of many labels
+// takes several times longer in a sanitized build.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr int kEventually = 80000;
+#elif defined(__SANITIZE_ADDRESS__)
+inline constexpr int kEventually = 40000;
+#else
+inline constexpr int kEventually = 20000;
+#endif
+
 // Spins the GUI thread's events until the condition holds or the time is up.
 template <class Condition>
-bool waitUntil(Condition condition, int milliseconds = 20000) {
+bool waitUntil(Condition condition, int milliseconds = kEventually) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {

@@ -374,6 +374,10 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         printer.setStall(false);
         printer.setSilent(false);
         ASSERT_TRUE(printer.waitUntilConnectionsClosed(10000));
+        // The responder may have been answering the last bytes of the print as
+        // it was taken away, and silenced the printer after the line above;
+        // with the connection closed, nothing answers any more.
+        printer.setSilent(false);
         // Told even when every label went out.
         ASSERT_EQ(alerts.size(), 1) << alerts.join(u'|').toStdString();
         const int sent = labelsToldSent(50);
