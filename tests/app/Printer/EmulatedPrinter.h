@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QString>
 
 #include <optional>
@@ -30,7 +31,10 @@ inline constexpr int kEventually = 40000;
 inline constexpr int kEventually = 20000;
 #endif
 
-// Spins the GUI thread's events until the condition holds or the time is up.
+// Runs the GUI thread's events until the condition holds or the time is up.
+// Between them the thread sleeps until the next event comes, or a
+// millisecond for what another thread changes: looking again and again
+// would take a core from the print it waits for.
 template <class Condition>
 bool waitUntil(Condition condition, int milliseconds = kEventually) {
     QElapsedTimer timer;
@@ -38,6 +42,12 @@ bool waitUntil(Condition condition, int milliseconds = kEventually) {
     while (!condition()) {
         if (timer.elapsed() > milliseconds) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (condition()) break;
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.start(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
