@@ -31,9 +31,9 @@
 inline std::optional<QString> runPython(const QString& script, const QStringList& args = {}) {
 #if defined(__SANITIZE_THREAD__)
     // QProcess starts its child in this process's memory, on this thread's
-    // stack, until the child runs the program; ThreadSanitizer takes the
-    // child's calls for this thread's and loses the order of what follows.
-    // posix_spawn is a start it follows.
+    // stack, until the child runs the program; after such a start
+    // ThreadSanitizer reported races between accesses a mutex orders. The
+    // same reader started with posix_spawn brings none.
     std::vector<QByteArray> words{QByteArrayLiteral("/usr/bin/python3"), QByteArrayLiteral("-c"),
                                   script.toUtf8()};
     for (const QString& a : args) words.push_back(a.toUtf8());
