@@ -99,7 +99,9 @@ FT_Long CharWidth26(const tagLOGFONT& lf, FT_Face reference) {
     auto* os2 = reference ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(reference, FT_SFNT_OS2)) : nullptr;
     if (os2 && os2->xAvgCharWidth > 0 && reference->units_per_EM != 0) {
         const int w = MulDiv(Low32(lf.lfWidth), reference->units_per_EM, os2->xAvgCharWidth);
-        return static_cast<FT_Long>(static_cast<int32_t>(w * 64) / 10);
+        // Reckoned in 64 bits and held to 32: an int times 64 overflowed
+        // at the widths a stretched run can reach.
+        return static_cast<FT_Long>(std::min<int64_t>(int64_t(w) * 64 / 10, INT32_MAX));
     }
     return static_cast<FT_Long>(lf.lfWidth * 64 / 10);
 }

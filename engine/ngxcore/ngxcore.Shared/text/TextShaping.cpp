@@ -2233,11 +2233,19 @@ int CNxString::RecalcRoughSize(NxCanvas* canvas, CSize target, int maxPoint, int
             done = true;
             return 0;
         }
-        const double ex = double(target.cx) / std::max(1, m_nWidth + m_nOverhangR - m_nOverhangL);
+        // A run without advance or ink along (a character that draws
+        // nothing, standing for an object that is not there) gives no scale
+        // along: a ratio to one unit multiplied its width by the target's at
+        // every pass, to widths no face can be sized at, and every open of
+        // the saved label moved its size again.
+        const int ink = m_nWidth > 0 ? m_nWidth + m_nOverhangR - m_nOverhangL : 0;
+        const double ex = ink > 0 ? double(target.cx) / ink : 1.0;
         const double ey = double(target.cy) / m_nHeight;
         double ratio = sideways ? ex : ey;
-        if (maxPoint > 0) ratio = std::min(ex, ey);
-        else fit.SetWidth(static_cast<int64_t>(fit.Width() * (sideways ? ey : ex)));
+        if (maxPoint > 0)
+            ratio = ink > 0 ? std::min(ex, ey) : ey;
+        else if (ink > 0 || sideways)
+            fit.SetWidth(static_cast<int64_t>(fit.Width() * (sideways ? ey : ex)));
         if (!(onlyParaEnd && maxPoint == 0)) fit.SetPoint(static_cast<int>(ratio * m_FontInfo.m_nPoint));
         fit.Follow();
     }
