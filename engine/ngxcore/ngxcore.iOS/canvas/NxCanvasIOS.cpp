@@ -201,10 +201,16 @@ void NxCanvasIOS::StrokeCurrent(bool preserve) {
     }
     if (PathWithinRasteriserReach(context_, StrokeReach(context_))) {
         NoteStroke(context_);
+        const bool whole = DashesBeyondReach(context_);
+        if (whole) {
+            cairo_save(context_);
+            cairo_set_dash(context_, nullptr, 0, 0);
+        }
         if (preserve)
             cairo_stroke_preserve(context_);
         else
             cairo_stroke(context_);
+        if (whole) cairo_restore(context_);
     } else if (!preserve) {
         cairo_new_path(context_);
     }

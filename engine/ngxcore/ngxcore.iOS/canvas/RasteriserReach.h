@@ -23,4 +23,16 @@ bool BoxWithinRasteriserReach(cairo_t* cr, double x1, double y1, double x2, doub
 // The same for the current path's box.
 bool PathWithinRasteriserReach(cairo_t* cr, double reach = 0);
 
+// Cairo strokes a dashed path dash by dash. A damaged metafile's pen of
+// dashes a few units long, along an outline millions of units round (its
+// mapping squeezed the units to a hair along one side), took Cairo over a
+// minute to stroke, and the label with it that long to open. Past
+// kMaxDashPeriods periods of its pattern the dashes are finer than any
+// label shows: such a path is stroked whole.
+inline constexpr double kMaxDashPeriods = double(1 << 16);
+
+// Whether the current path is longer, in user units, than kMaxDashPeriods
+// periods of the context's dash pattern (false without a pattern).
+bool DashesBeyondReach(cairo_t* cr);
+
 }  // namespace ngxcore

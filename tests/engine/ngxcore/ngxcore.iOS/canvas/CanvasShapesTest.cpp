@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "CanvasSurface.h"
+#include "canvas/RasteriserReach.h"
 
 namespace ngxcore {
 namespace {
@@ -228,6 +230,60 @@ TEST_F(CanvasShapes, AShapePastTheRasterisersReachIsLeftOut) {
                 EXPECT_EQ(t.Pixel(near + 10, 32), 0xFFFFFFu);
         }
     }
+}
+
+// Dashes are stroked one by one, and a damaged metafile's dashes of a few
+// units, each wider than the page, along an outline millions of units long
+// took Cairo over a minute. A path of more than 65,536 periods of its
+// pattern is stroked whole; a shorter one keeps its dashes.
+TEST_F(CanvasShapes, APathOfMoreDashesThanAnyLabelShowsIsStrokedWhole) {
+    struct Case {
+        const char* name;
+        std::vector<double> dashes;
+        double length;  // of a line, or the side of a closed square when negative
+        bool whole;
+    };
+    const double period = 16, limit = 65536;
+    const Case cases[] = {
+        {"no pattern", {}, 1e9, false},
+        {"a pattern of nothing", {0, 0}, 1e9, false},
+        {"the last period the pattern runs", {12, 4}, period * limit, false},
+        {"a period more", {12, 4}, period * (limit + 1), true},
+        // One length repeats on and off in turn: its period is twice its length.
+        {"an odd pattern's periods", {8}, period * limit, false},
+        {"an odd pattern a period more", {8}, period * (limit + 1), true},
+        // Closing a square adds its fourth side.
+        {"a closed square within", {12, 4}, -period * limit / 4, false},
+        {"a closed square past it", {12, 4}, -period * (limit + 4) / 4, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_dash(cr, k.dashes.data(), int(k.dashes.size()), 0);
+        cairo_move_to(cr, 0, 0);
+        if (k.length > 0) {
+            cairo_line_to(cr, k.length, 0);
+        } else {
+            cairo_rel_line_to(cr, -k.length, 0);
+            cairo_rel_line_to(cr, 0, -k.length);
+            cairo_rel_line_to(cr, k.length, 0);
+            cairo_close_path(cr);
+        }
+        EXPECT_EQ(DashesBeyondReach(cr), k.whole);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    // The canvas strokes a dashed line as it always has within the limit.
+    NxPen pen(0x201, 3, 0u);  // dashed, 3 units wide (so geometric), butt ends
+    NxPen* old = c.SelectObject(&pen);
+    c.MoveTo(0, 32);
+    EXPECT_TRUE(c.LineTo(64, 32));
+    c.SelectObject(old);
+    int row = 0;
+    for (int x = 0; x < 64; ++x) row += s.IsBlack(x, 32);
+    EXPECT_GT(row, 32);
+    EXPECT_LT(row, 64);
 }
 
 // A box given right to left or bottom to top (a metafile's record may) is
