@@ -2162,9 +2162,12 @@ int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
         m_pInnerObj->MoveTo(r);
         // A box without extent gives no scale: the font keeps its width or
         // size, where a ratio to one unit made it hundreds of times larger,
-        // too large to measure, and the box never settled.
+        // too large to measure, and the box never settled. Nor does a box
+        // of fewer units than the fit's smallest share (8): one of a single
+        // unit took the font to the largest size, which stops short of the
+        // box, and every open of the saved label moved the box again.
         const auto follow = [](int32_t v, int64_t to, int64_t from) {
-            return from > 0 ? static_cast<int>(v * (double(to) / double(from))) : static_cast<int>(v);
+            return from >= 8 ? static_cast<int>(v * (double(to) / double(from))) : static_cast<int>(v);
         };
         SetFontSize(CSize(follow(m_FontInfo.elfLogFont.lfWidth, target.cx, along),
                           follow(m_FontInfo.m_nPoint, target.cy, across)));
