@@ -665,13 +665,13 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         //
         // A box the first pass took down hard (its effect's margins leave
         // it little of a small share) comes back by its own ratio, a unit or
-        // two a pass, while the text beside it is at a size it cannot step
-        // from: eight passes left it on its way, and the next open of the
-        // saved label took it further. A text of runs alone keeps its eight,
-        // and lands where it always did.
-        const bool holdsBox = std::any_of(m_listString.begin(), m_listString.end(),
-                                          [](const CNxString* r) { return HoldsFittedBox(*r); });
-        const int fitPasses = holdsBox ? 32 : 8;
+        // two a pass, and a text of which a part does not follow its runs
+        // (the thickness of an empty line) comes closer by a share of what
+        // is left: eight passes left either on its way, and every open of
+        // the saved label took it further. A text that settles stops at the
+        // first pass that moves nothing, so the passes past eight are only
+        // those texts'.
+        constexpr int fitPasses = 32;
         for (int pass = 0; m_nCharCount > 0 && pass < fitPasses; ++pass) {
             if (pass > 0) {
                 across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
@@ -686,6 +686,7 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 const int advance = static_cast<int>(s.advance * alongBy);
                 CSize target(std::max(8, static_cast<int>(s.ink * alongBy)),
                              static_cast<int>(s.height * acrossBy));
+                const CSize given = target;
                 if (HoldsFittedBox(*r)) {
                     // An embedded object's box is its run's advance, and the
                     // run's font width is scaled with every move of the box:
@@ -721,6 +722,19 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 if (r->m_nWidth > advance && target.cx > r->m_nWidth - advance + 8) {
                     target.cx -= r->m_nWidth - advance;
                     r->ResizeString(nullptr, target, 0);
+                }
+                // A run that already fits what it is given comes out no
+                // smaller in both its width and its size. Where its extents
+                // do not follow its font smoothly (a tab reaching its stop,
+                // an outline as thick as the font is wide), the ratios swing
+                // about its font and their truncation, and the steps down
+                // after them, took a unit or two off at every pass: the run
+                // shrank at every open of the saved label.
+                const CSize now(r->m_FontInfo.elfLogFont.lfWidth, r->m_FontInfo.m_nPoint);
+                if (s.ink <= given.cx && s.height <= given.cy && now != s.font && now.cx <= s.font.cx &&
+                    now.cy <= s.font.cy) {
+                    r->SetFontSize(s.font);
+                    r->RecalcStringSize(nullptr, 0);
                 }
             };
             for (const StretchedRun& s : runs) fit(s, along, across);
