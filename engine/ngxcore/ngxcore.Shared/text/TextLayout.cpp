@@ -581,8 +581,25 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
     // the saved label fits it, runs of several sizes may land a tenth of a
     // point apart. It is fitted again from its result until that holds.
     constexpr int kUniformPasses = 8;
+    // Each run's size by the character it starts at: measuring divides and
+    // joins runs, so the sizes a pass started from are found by position.
+    auto sizesAt = [this]() {
+        std::vector<std::pair<size_t, int>> v;
+        size_t at = 0;
+        for (const CNxString* r : m_listString) {
+            v.emplace_back(at, r->m_FontInfo.m_nPoint);
+            at += r->size();
+        }
+        return v;
+    };
+    auto sizeAt = [](const std::vector<std::pair<size_t, int>>& v, size_t at) {
+        auto it = std::upper_bound(v.begin(), v.end(), at,
+                                   [](size_t a, const std::pair<size_t, int>& e) { return a < e.first; });
+        return it == v.begin() ? v.front().second : std::prev(it)->second;
+    };
     for (int pass = 0; pass < kUniformPasses; ++pass) {
         const auto before = fonts();
+        const auto startedAt = sizesAt();
         const int s = std::max(1, LargestRunPoint());
         const double f = (m_bAspectNormal && m_nOrgPoint > 0) ? double(m_nOrgPoint) / s : 1.0;
         // Back to the reference size before fitting.
@@ -647,6 +664,34 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             }
         }
         if (!uniform || fonts() == before) break;
+        // Sizes that already fit, and that the fit moves by no more than a
+        // unit a run, are the fit's own result: the reference sizes are
+        // recovered from rounded sizes, and a run that does not bound the
+        // fit (an empty line's, set larger than the rest) kept the fraction
+        // the others lost, so it grew by a unit at every pass and at every
+        // open of the saved label, without end.
+        if (!startedAt.empty()) {
+            bool near = true;
+            size_t at = 0;
+            for (const CNxString* r : m_listString) {
+                near = near && std::abs(r->m_FontInfo.m_nPoint - sizeAt(startedAt, at)) <= 1;
+                at += r->size();
+            }
+            if (near) {
+                const auto fitted = sizesAt();
+                auto setSizes = [&](const std::vector<std::pair<size_t, int>>& sizes) {
+                    size_t from = 0;
+                    for (CNxString* r : m_listString) {
+                        r->SetFontSize(CSize(0, sizeAt(sizes, from)));
+                        from += r->size();
+                    }
+                    MeasureBlock(false);
+                };
+                setSizes(startedAt);
+                if (BlockFits(content)) break;
+                setSizes(fitted);
+            }
+        }
     }
     if (!uniform) {
         // Stretch or squeeze along and across independently to fill the frame.
