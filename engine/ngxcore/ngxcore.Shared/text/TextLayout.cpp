@@ -387,6 +387,39 @@ struct StretchedRun {
     }
 };
 
+// Each run's font (its width and size) by the character it starts at:
+// measuring divides and joins runs, so the fonts a pass of a fit started
+// from are found again by position.
+using FontsByPosition = std::vector<std::pair<size_t, CSize>>;
+
+FontsByPosition FontsOf(const CTextObj& t) {
+    FontsByPosition v;
+    size_t at = 0;
+    for (const CNxString* r : t.m_listString) {
+        v.emplace_back(at, CSize(r->m_FontInfo.elfLogFont.lfWidth, r->m_FontInfo.m_nPoint));
+        at += r->size();
+    }
+    return v;
+}
+
+CSize FontAt(const FontsByPosition& v, size_t at) {
+    const auto it = std::upper_bound(v.begin(), v.end(), at,
+                                     [](size_t a, const std::pair<size_t, CSize>& e) { return a < e.first; });
+    return it == v.begin() ? v.front().second : std::prev(it)->second;
+}
+
+// Sets the runs to the fonts by position and measures them again; with
+// widths false every run takes its natural width, as a uniform fit sets it.
+void SetFonts(CTextObj& t, const FontsByPosition& fonts, bool widths) {
+    size_t at = 0;
+    for (CNxString* r : t.m_listString) {
+        const CSize f = FontAt(fonts, at);
+        r->SetFontSize(CSize(widths ? f.cx : 0, f.cy));
+        at += r->size();
+    }
+    t.MeasureBlock(false);
+}
+
 std::vector<StretchedRun> StretchedRuns(const CTextObj& t) {
     // The extent along is the longest line's, ink included, as the lines
     // were measured; across, each line is as thick as its tallest runs
@@ -581,25 +614,9 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
     // the saved label fits it, runs of several sizes may land a tenth of a
     // point apart. It is fitted again from its result until that holds.
     constexpr int kUniformPasses = 8;
-    // Each run's size by the character it starts at: measuring divides and
-    // joins runs, so the sizes a pass started from are found by position.
-    auto sizesAt = [this]() {
-        std::vector<std::pair<size_t, int>> v;
-        size_t at = 0;
-        for (const CNxString* r : m_listString) {
-            v.emplace_back(at, r->m_FontInfo.m_nPoint);
-            at += r->size();
-        }
-        return v;
-    };
-    auto sizeAt = [](const std::vector<std::pair<size_t, int>>& v, size_t at) {
-        auto it = std::upper_bound(v.begin(), v.end(), at,
-                                   [](size_t a, const std::pair<size_t, int>& e) { return a < e.first; });
-        return it == v.begin() ? v.front().second : std::prev(it)->second;
-    };
     for (int pass = 0; pass < kUniformPasses; ++pass) {
         const auto before = fonts();
-        const auto startedAt = sizesAt();
+        const FontsByPosition startedAt = FontsOf(*this);
         const int s = std::max(1, LargestRunPoint());
         const double f = (m_bAspectNormal && m_nOrgPoint > 0) ? double(m_nOrgPoint) / s : 1.0;
         // Back to the reference size before fitting.
@@ -674,22 +691,14 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             bool near = true;
             size_t at = 0;
             for (const CNxString* r : m_listString) {
-                near = near && std::abs(r->m_FontInfo.m_nPoint - sizeAt(startedAt, at)) <= 1;
+                near = near && std::abs(r->m_FontInfo.m_nPoint - FontAt(startedAt, at).cy) <= 1;
                 at += r->size();
             }
             if (near) {
-                const auto fitted = sizesAt();
-                auto setSizes = [&](const std::vector<std::pair<size_t, int>>& sizes) {
-                    size_t from = 0;
-                    for (CNxString* r : m_listString) {
-                        r->SetFontSize(CSize(0, sizeAt(sizes, from)));
-                        from += r->size();
-                    }
-                    MeasureBlock(false);
-                };
-                setSizes(startedAt);
+                const FontsByPosition fitted = FontsOf(*this);
+                SetFonts(*this, startedAt, false);
                 if (BlockFits(content)) break;
-                setSizes(fitted);
+                SetFonts(*this, fitted, false);
             }
         }
     }
@@ -724,6 +733,9 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             }
             const auto before = fonts();
             const auto boxesBefore = fittedBoxes();
+            const FontsByPosition fontsBefore = FontsOf(*this);
+            const CSize extentBefore = m_sizeText;
+            const int32_t sizeBefore = CurrentSize();
             std::vector<StretchedRun> runs = StretchedRuns(*this);
             auto fit = [](const StretchedRun& s, double alongBy, double acrossBy) {
                 CNxString* r = s.run;
@@ -816,6 +828,20 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                 SetCurrentSize(std::max(CNxFontInfo::kMinPoint, static_cast<int>(along * m_fontCur.m_nPoint)));
             MeasureBlock(false);
             if (fonts() == before && fittedBoxes() == boxesBefore) break;
+            // A pass that moved fonts or boxes and left the text's extent
+            // where it was has nothing to fit: a run whose own height is no
+            // part of that extent (lines laid over one another by a line
+            // spacing of -100 %) grew by the same ratio at every pass, and
+            // doubled at every open of the saved label. The pass is undone.
+            if (m_sizeText == extentBefore) {
+                size_t box = 0;
+                for (CNxString* r : m_listString)
+                    if (HoldsFittedBox(*r) && box < boxesBefore.size())
+                        r->GetInnerObj()->MoveTo(boxesBefore[box++]);
+                SetCurrentSize(sizeBefore);
+                SetFonts(*this, fontsBefore, true);
+                break;
+            }
         }
     }
     EndResizeBlock(changeFrame, 0, false);
