@@ -17,6 +17,41 @@ namespace {
 // are this long on average, or longer (see KeepLayout).
 constexpr int64_t kKeptLayoutUnitsPerItem = 16;
 
+// Each run's font (its width and size) by the character it starts at:
+// measuring divides and joins runs, so the fonts a pass of a fit started
+// from are found again by position.
+using FontsByPosition = std::vector<std::pair<size_t, CSize>>;
+
+FontsByPosition FontsOf(const CTextObj& t) {
+    FontsByPosition v;
+    size_t at = 0;
+    for (const CNxString* r : t.m_listString) {
+        v.emplace_back(at, CSize(r->m_FontInfo.elfLogFont.lfWidth, r->m_FontInfo.m_nPoint));
+        at += r->size();
+    }
+    return v;
+}
+
+CSize FontAt(const FontsByPosition& v, size_t at) {
+    if (v.empty()) return CSize();
+    const auto it = std::upper_bound(v.begin(), v.end(), at,
+                                     [](size_t a, const std::pair<size_t, CSize>& e) { return a < e.first; });
+    return it == v.begin() ? v.front().second : std::prev(it)->second;
+}
+
+// Sets the runs to the fonts by position and measures them again, wrapped
+// or not; with widths false every run takes its natural width, as a
+// uniform fit sets it.
+void SetFonts(CTextObj& t, const FontsByPosition& fonts, bool widths, bool wrap = false) {
+    size_t at = 0;
+    for (CNxString* r : t.m_listString) {
+        const CSize f = FontAt(fonts, at);
+        r->SetFontSize(CSize(widths ? f.cx : 0, f.cy));
+        at += r->size();
+    }
+    t.MeasureBlock(wrap);
+}
+
 }  // namespace
 
 CRect CTextObj::ContentRect() const {
@@ -294,9 +329,20 @@ int CTextObj::ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRec
     if (ratio == 0) return 0;
     CSize before(previous.Width(), previous.Height());
     for (int guard = 0; guard < 100; ++guard) {
+        const FontsByPosition fonts = FontsOf(*this);
+        const int32_t size = CurrentSize();
         ChangeRunsByRatio(ratio);
         MeasureBlock(true);
-        if (BlockFits(content) || content.IsRectEmpty() || m_sizeText == before) return 1;
+        if (BlockFits(content) || content.IsRectEmpty()) return 1;
+        // A step that left the block as it was (the runs at the smallest
+        // size, all but one that no longer shows in the lines' height) is
+        // taken back: kept, the next open of the saved label took one more
+        // such step, and the run shrank at every open until the smallest.
+        if (m_sizeText == before) {
+            SetCurrentSize(size);
+            SetFonts(*this, fonts, true, true);
+            return 1;
+        }
         before = m_sizeText;
         ratio = 9000;
     }
@@ -386,39 +432,6 @@ struct StretchedRun {
         run->RecalcStringSize(nullptr, 0);
     }
 };
-
-// Each run's font (its width and size) by the character it starts at:
-// measuring divides and joins runs, so the fonts a pass of a fit started
-// from are found again by position.
-using FontsByPosition = std::vector<std::pair<size_t, CSize>>;
-
-FontsByPosition FontsOf(const CTextObj& t) {
-    FontsByPosition v;
-    size_t at = 0;
-    for (const CNxString* r : t.m_listString) {
-        v.emplace_back(at, CSize(r->m_FontInfo.elfLogFont.lfWidth, r->m_FontInfo.m_nPoint));
-        at += r->size();
-    }
-    return v;
-}
-
-CSize FontAt(const FontsByPosition& v, size_t at) {
-    const auto it = std::upper_bound(v.begin(), v.end(), at,
-                                     [](size_t a, const std::pair<size_t, CSize>& e) { return a < e.first; });
-    return it == v.begin() ? v.front().second : std::prev(it)->second;
-}
-
-// Sets the runs to the fonts by position and measures them again; with
-// widths false every run takes its natural width, as a uniform fit sets it.
-void SetFonts(CTextObj& t, const FontsByPosition& fonts, bool widths) {
-    size_t at = 0;
-    for (CNxString* r : t.m_listString) {
-        const CSize f = FontAt(fonts, at);
-        r->SetFontSize(CSize(widths ? f.cx : 0, f.cy));
-        at += r->size();
-    }
-    t.MeasureBlock(false);
-}
 
 std::vector<StretchedRun> StretchedRuns(const CTextObj& t) {
     // The extent along is the longest line's, ink included, as the lines
