@@ -148,6 +148,12 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     const CRect stored = m_rect;
     UpdateSize(0);
     if (!(m_rect == stored)) MoveTo(stored);
+    // The table fits its cells' texts again once they are all read, after
+    // each text raised its reference size to its own fit: a text the
+    // table's layout left larger is raised now, as the next reopen of the
+    // saved label would raise it.
+    for (auto& cell : m_CellList)
+        if (CTextObj* text = cell->GetTextObj()) text->RaiseReferenceToCurrentSize();
 }
 
 }  // namespace ngxcore

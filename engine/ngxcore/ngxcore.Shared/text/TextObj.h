@@ -711,6 +711,13 @@ public:
         return m_sizeBlock.cx <= AlongOf(content) && m_sizeBlock.cy <= AcrossOf(content);
     }
     void MeasureBlock(bool wrap);
+    // The reference size is never below the size the text is laid out in:
+    // raised after a layout that left the text larger, as reading the saved
+    // label would raise it. An automatic-length text keeps its own.
+    void RaiseReferenceToCurrentSize() {
+        if (m_nTextControl != AUTOLEN && m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize())
+            m_nOrgPoint = CurrentSize();
+    }
     void ResizeAutoLfBlock(int recalc);
     void ResizeAutoLFFixFrameBlock();
     void ResizeFixedFrameBlock(int changeFrame);
