@@ -146,14 +146,27 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     RepairGrid();
     UpdateCellAssign();
     const CRect stored = m_rect;
-    UpdateSize(0);
-    if (!(m_rect == stored)) MoveTo(stored);
     // The table fits its cells' texts again once they are all read, after
     // each text raised its reference size to its own fit: a text the
     // table's layout left larger is raised now, as the next reopen of the
     // saved label would raise it.
-    for (auto& cell : m_CellList)
-        if (CTextObj* text = cell->GetTextObj()) text->RaiseReferenceToCurrentSize();
+    auto layOut = [this, &stored] {
+        UpdateSize(0);
+        if (!(m_rect == stored)) MoveTo(stored);
+        for (auto& cell : m_CellList)
+            if (CTextObj* text = cell->GetTextObj()) text->RaiseReferenceToCurrentSize();
+    };
+    layOut();
+    // Columns and rows that follow their texts, and texts that fit their
+    // cells, come closer to one another at every layout: one layout left
+    // the grid on its way, and every open of the saved label moved it on.
+    // The table is laid out again until its grid holds.
+    if (m_bAutoSize)
+        for (int pass = 0; pass < 16; ++pass) {
+            const CTableGrid x = m_XGrid, y = m_YGrid;
+            layOut();
+            if (m_XGrid == x && m_YGrid == y) break;
+        }
 }
 
 }  // namespace ngxcore

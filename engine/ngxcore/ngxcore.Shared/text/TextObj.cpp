@@ -766,6 +766,17 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     raiseToCurrentSize();
 }
 
+void CTextObj::RaiseReferenceToCurrentSize() {
+    if (m_nTextControl == AUTOLEN) return;
+    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize()) m_nOrgPoint = CurrentSize();
+    if (FitMovesSizes()) return;
+    auto raise = [](CNxFontInfo& f) {
+        if (f.m_nOrgPoint != 0 && f.m_nOrgPoint < f.m_nPoint) f.m_nOrgPoint = f.m_nPoint;
+    };
+    raise(m_fontCur);
+    for (CNxString* r : m_listString) raise(r->m_FontInfo);
+}
+
 void CTextObj::SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save) {
     if (save) {
         if (m_vecNumArea.empty()) return;

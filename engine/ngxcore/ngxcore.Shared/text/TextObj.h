@@ -711,13 +711,11 @@ public:
         return m_sizeBlock.cx <= AlongOf(content) && m_sizeBlock.cy <= AcrossOf(content);
     }
     void MeasureBlock(bool wrap);
-    // The reference size is never below the size the text is laid out in:
-    // raised after a layout that left the text larger, as reading the saved
-    // label would raise it. An automatic-length text keeps its own.
-    void RaiseReferenceToCurrentSize() {
-        if (m_nTextControl != AUTOLEN && m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize())
-            m_nOrgPoint = CurrentSize();
-    }
+    // The reference sizes are never below the sizes the text is laid out
+    // in: raised after a layout that left the text larger, as reading the
+    // saved label would raise them (a fit keeps its fonts' own, and an
+    // automatic-length text all of its own).
+    void RaiseReferenceToCurrentSize();
     void ResizeAutoLfBlock(int recalc);
     void ResizeAutoLFFixFrameBlock();
     void ResizeFixedFrameBlock(int changeFrame);
