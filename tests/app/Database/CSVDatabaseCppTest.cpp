@@ -245,8 +245,11 @@ TEST(CSVDatabaseCppTest, SearchRunsForwardOverTheGivenRows) {
         int32_t row = -7, col = -7;
         const bool found = t.searchCell(c.text, c.startRow, c.endRow, c.startCol, c.whole, c.matchCase, row, col);
         EXPECT_EQ(found, c.found) << c.text << " from " << c.startRow << "," << c.startCol;
-        if (found) EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.row, c.col)) << c.text;
-        else EXPECT_EQ(std::make_pair(row, col), std::make_pair(-7, -7));
+        if (found) {
+            EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.row, c.col)) << c.text;
+        } else {
+            EXPECT_EQ(std::make_pair(row, col), std::make_pair(-7, -7));
+        }
     }
 }
 

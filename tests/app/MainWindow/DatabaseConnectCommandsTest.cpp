@@ -123,7 +123,9 @@ TEST_F(DatabaseConnectCommandsTest, ALabelReadAgainFromItsFileShowsTheDatabaseTh
         SCOPED_TRACE(c.what);
         // Another program writes the label with that link over the file.
         NGXDocument other;
-        if (!c.database.isEmpty()) ASSERT_TRUE(other.createDatabase(c.database, true));
+        if (!c.database.isEmpty()) {
+            ASSERT_TRUE(other.createDatabase(c.database, true));
+        }
         bool written = false;
         other.save(label, false, [&](bool ok) { written = ok; });
         ASSERT_TRUE(written);

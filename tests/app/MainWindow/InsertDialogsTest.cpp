@@ -195,7 +195,9 @@ TEST_F(InsertDialogsTest, EveryInsertDialogOpensOnItsDataFieldWithOKAsItsDefault
         EXPECT_EQ(QApplication::focusWidget(), field);
         EXPECT_TRUE(ok->isDefault());
         for (QPushButton* other : dialog->findChildren<QPushButton*>())
-            if (other != ok) EXPECT_FALSE(other->isDefault()) << other->text().toStdString();
+            if (other != ok) {
+                EXPECT_FALSE(other->isDefault()) << other->text().toStdString();
+            }
         dialog->reject();
         QApplication::processEvents();
     }

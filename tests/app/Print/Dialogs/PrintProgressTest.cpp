@@ -361,7 +361,9 @@ TEST_F(PulledPrinter, CancelCountsTheLabelsThePrinterReceivedWhole) {
         ASSERT_EQ(closed.count, 0);
         if (c.cue == Cue::lastLabel || c.cue == Cue::midLabel) {
             ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }));
-            if (c.cue == Cue::midLabel) EXPECT_EQ(labelsReceivedWhole(), 12);
+            if (c.cue == Cue::midLabel) {
+                EXPECT_EQ(labelsReceivedWhole(), 12);
+            }
         } else if (c.cue != Cue::none) {
             printer.setSilent(true);
             printer.setStall(c.cue == Cue::pulled);

@@ -244,7 +244,9 @@ TEST_F(PrinterChange, EachSheetChangeFitsOrShiftsTheObjects) {
         SCOPED_TRACE(c.name);
         auto doc = NewDocument(u"Tavimo HV-310N");
         ASSERT_TRUE(doc);
-        if (doc->getMediaId() != c.format) ASSERT_TRUE(doc->setMediaId(c.format));
+        if (doc->getMediaId() != c.format) {
+            ASSERT_TRUE(doc->setMediaId(c.format));
+        }
         if (c.format == 259) doc->SetAuto(false);
         doc->SetAutoResize(c.autoResize);
         tagRECT o{};
@@ -280,7 +282,9 @@ TEST_F(PrinterChange, EachSheetChangeFitsOrShiftsTheObjects) {
                     if (c.outcome == Shifted) expected.OffsetRect(now.left - old.left, now.top - old.top);
                     EXPECT_EQ(obj->m_rect, expected);
                 }
-                if (c.outcome == Shifted) EXPECT_FALSE(inside);
+                if (c.outcome == Shifted) {
+                    EXPECT_FALSE(inside);
+                }
                 break;
         }
     }

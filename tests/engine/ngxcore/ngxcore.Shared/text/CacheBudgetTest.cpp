@@ -90,7 +90,9 @@ protected:
         EXPECT_LE(peak.runAnswers, kRunAnswers);
         EXPECT_LE(peak.backEnd, kBackEndAnswers);
         // What is counted is what was kept, and the budget is what held it.
-        if (fills) EXPECT_GT(peak.object, CRunShapeCache::kBudget / 2);
+        if (fills) {
+            EXPECT_GT(peak.object, CRunShapeCache::kBudget / 2);
+        }
         // Afresh: without the shapings the grown text left for others.
         CRunShapeCache::Shared().Clear();
         auto fresh = Styled(whole, u"DejaVu Sans", mode, CRect(0, 0, 4000, 6000));

@@ -66,8 +66,11 @@ TEST_F(NewText, APortraitTapeOfExactly1080IsNoFixedFrame) {
         EXPECT_EQ(t->m_nTextControl, c.mode) << c.width;
         EXPECT_EQ(t->m_bVertical, c.vertical) << c.width;
         EXPECT_EQ(t->m_nHAlign, c.hAlign) << c.width;
-        if (c.mode == FIXEDFRAME) EXPECT_EQ(t->m_rect.Height(), 5 * 240) << "five sizes high at most";
-        else EXPECT_TRUE(t->m_bUndetermined);
+        if (c.mode == FIXEDFRAME) {
+            EXPECT_EQ(t->m_rect.Height(), 5 * 240) << "five sizes high at most";
+        } else {
+            EXPECT_TRUE(t->m_bUndetermined);
+        }
     }
 }
 

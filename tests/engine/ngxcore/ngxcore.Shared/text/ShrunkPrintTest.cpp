@@ -220,7 +220,9 @@ protected:
         const char* images = std::getenv("NUVEX_SHRUNK_PRINT_IMAGES");
         const std::map<std::string, std::string> kept =
             recording ? std::map<std::string, std::string>{} : text_test::ReadKeptCases(fixture);
-        if (!recording) ASSERT_FALSE(kept.empty()) << "no kept results in " << fixture;
+        if (!recording) {
+            ASSERT_FALSE(kept.empty()) << "no kept results in " << fixture;
+        }
         std::ofstream out;
         if (recording) {
             out.open(fixture, std::ios::trunc);
@@ -244,7 +246,9 @@ protected:
             }
             EXPECT_EQ(it->second, p.record) << c.name;
         }
-        if (!recording) EXPECT_EQ(kept.size(), cases);
+        if (!recording) {
+            EXPECT_EQ(kept.size(), cases);
+        }
         // Most of the corpus shrinks: the search is what it checks.
         EXPECT_GT(shrunk * 4, cases * 3) << shrunk << " of " << cases << " texts shrank";
     }
