@@ -161,7 +161,16 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     // cells, come closer to one another at every layout: one layout left
     // the grid on its way, and every open of the saved label moved it on.
     // The table is laid out again until its grid holds.
-    if (m_bAutoSize)
+    // Only cells whose texts keep their frames are laid out so: a text whose
+    // frame follows it is laid out again by its own reading too, which the
+    // table's layout does not repeat.
+    const bool framesKept = std::all_of(m_CellList.begin(), m_CellList.end(), [](const auto& cell) {
+        if (!cell->m_pObj) return true;
+        const CTextObj* text = cell->GetTextObj();
+        return text && !text->m_bUndetermined &&
+               (text->m_nTextControl == FIXEDFRAME || text->m_nTextControl == LONGTEXTFIXED);
+    });
+    if (m_bAutoSize && framesKept)
         for (int pass = 0; pass < 16; ++pass) {
             const CTableGrid x = m_XGrid, y = m_YGrid;
             layOut();
