@@ -1,6 +1,7 @@
 // Ordering, measurement and the layout pass of text objects.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -325,10 +326,116 @@ void CTextObj::ChangeRunsByRatio(int ratio) {
     if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
 }
 
+bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& taken) {
+    // The steps of 9000 scale every run at once. Where the runs share one
+    // size and their lines one height within a twentieth, each step makes
+    // every line lower than the lowest line of the step before, and the
+    // lines' widths shrink with the sizes, so no line is added: the block
+    // grows lower at every step. Whether a step fits then holds for every
+    // step after it, no step leaves the block as it was, and the first step
+    // that fits is found by searching, laying out a few steps rather than
+    // every step down to it. Runs of several sizes or heights, spacing that
+    // may lay lines over one another, embedded objects, vertical text, lines
+    // that cut a word too long for them (cut at a larger size, the word may
+    // take fewer lines than whole at a smaller one) and runs near the
+    // smallest size, where a step no longer shrinks every run, go one step
+    // at a time.
+    if (!m_bFitShortcuts || m_bVertical || m_listString.empty() || content.IsRectEmpty()) return false;
+    if (ClampLineSpace(m_nLineSpace) < 0) return false;
+    const int across = AcrossOf(content);
+    if (across <= 0 || previous.cy <= across || m_bWordsCut) return false;
+    const int point = m_listString.front()->m_FontInfo.m_nPoint;
+    for (const CNxString* r : m_listString)
+        if (r->GetInnerObj() || r->IsObjectRun() || r->m_FontInfo.m_nPoint != point) return false;
+    // The runs' heights within a twentieth of one another, at the sizes laid
+    // out, the search's own included.
+    auto oneHeight = [this] {
+        int64_t lowest = INT64_MAX, highest = 0;
+        for (const CNxString* r : m_listString) {
+            if (r->empty() || r->m_nHeight <= 0) continue;
+            lowest = std::min<int64_t>(lowest, r->m_nHeight);
+            highest = std::max<int64_t>(highest, r->m_nHeight);
+        }
+        return highest > 0 && highest * 20 <= lowest * 21;
+    };
+    // The size of every step, truncated and clamped as a run's font takes it;
+    // the search stays above the sizes near the smallest.
+    constexpr int kStepFloor = 60;
+    CNxFontInfo scratch = m_listString.front()->m_FontInfo;
+    std::vector<int> points{point};
+    while (points.size() < 100) {
+        scratch.SetPoint(static_cast<int>(int64_t(points.back()) * 9000 / 10000), 0);
+        if (scratch.m_nPoint < kStepFloor || scratch.m_nPoint >= points.back()) break;
+        points.push_back(scratch.m_nPoint);
+    }
+    const int last = static_cast<int>(points.size()) - 1;
+    if (last < 1) return false;
+    const FontsByPosition start = FontsOf(*this);
+    const int32_t startSize = CurrentSize();
+    int measured = -1;
+    auto layOut = [&](int step) {
+        for (CNxString* r : m_listString) r->SetFontSize(CSize(0, points[size_t(step)]));
+        SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
+        MeasureBlock(true);
+        measured = step;
+        return BlockFits(content);
+    };
+    // The block's height goes with the square of the size in a wrapped text:
+    // the first guess, its step before it next.
+    const double steps = std::log(double(across) / double(previous.cy)) / std::log(0.81);
+    const int guess = std::clamp(static_cast<int>(std::ceil(steps)), 1, last);
+    int over = 0, fits = -1;  // the last step known to overflow, the first known to fit
+    std::vector<CSize> overflowed{previous};
+    int step = guess, reach = 1;
+    bool banded = true;
+    for (int guard = 0; guard < 64 && fits != over + 1; ++guard) {
+        const bool fitted = layOut(step);
+        if (!(banded = oneHeight())) break;
+        if (fitted) {
+            fits = step;
+        } else {
+            over = step;
+            overflowed.push_back(m_sizeText);
+        }
+        if (fits == over + 1) break;
+        if (fits < 0) {
+            if (over == last) break;
+            step = std::min(last, over + reach);
+            reach *= 2;
+        } else if (fits == guess && over < guess - 1 && step == guess) {
+            step = guess - 1;
+        } else {
+            step = (over + fits) / 2;
+        }
+    }
+    // Two steps that left one block would break the reasoning above: the
+    // steps are taken one at a time after all.
+    std::sort(overflowed.begin(), overflowed.end(),
+              [](const CSize& a, const CSize& b) { return std::tie(a.cx, a.cy) < std::tie(b.cx, b.cy); });
+    const bool repeated = std::adjacent_find(overflowed.begin(), overflowed.end()) != overflowed.end();
+    // No step above the sizes near the smallest fits: every step down to
+    // the last laid out overflowed, each lower than the one before, and the
+    // steps go on one at a time from there.
+    if (banded && !repeated && fits < 0 && over == last && measured == last) {
+        previous = m_sizeText;
+        taken = last;
+        return false;
+    }
+    if (!banded || fits != over + 1 || repeated) {
+        SetCurrentSize(startSize);
+        SetFonts(*this, start, true, true);
+        return false;
+    }
+    if (measured != fits) layOut(fits);
+    return true;
+}
+
 int CTextObj::ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRect previous) {
     if (ratio == 0) return 0;
     CSize before(previous.Width(), previous.Height());
-    for (int guard = 0; guard < 100; ++guard) {
+    int taken = 0;
+    if (ratio == 9000 && SearchRatioSteps(content, before, taken)) return 1;
+    for (int guard = taken; guard < 100; ++guard) {
         const FontsByPosition fonts = FontsOf(*this);
         const int32_t size = CurrentSize();
         ChangeRunsByRatio(ratio);

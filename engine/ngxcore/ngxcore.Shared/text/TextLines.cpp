@@ -339,6 +339,7 @@ CNxStringList::iterator RunFrom(const CNxStringList& runs, CNxStringList::iterat
 }  // namespace
 
 void CTextObj::DivLineIntoSections(int avail) {
+    m_bWordsCut = false;
     RebuildText();
     if (avail < 0) return;
     // A run far longer than any line (a word of a merged field, kilobytes
@@ -544,7 +545,10 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
             }
         }
         if (any < 0) any = b;
-        if (word < 0) word = b;
+        if (word < 0) {
+            word = b;
+            m_bWordsCut = true;
+        }
         brk = (!CNxString::m_bIsPreview && word < any) ? word : any;
         const char16_t over = m_strText[overflow];
         if (brk == b && (panel.ChkTopKinsoku(over) || IsLow(over))) {

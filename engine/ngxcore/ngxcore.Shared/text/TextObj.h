@@ -446,6 +446,10 @@ public:
     // the size the fit settles on.
     bool m_bSketchLines = false;
     bool m_bLinesSketched = false;
+    // Whether the last layout ended a line inside a word, one too long for
+    // the line: such a word is cut wherever the line ends, and a larger size
+    // may then take fewer lines than a smaller one.
+    bool m_bWordsCut = false;
     const FitAnswer* KnownFit(const CRect& content) const;
     void RememberFit(const CRect& content);
     bool FitStillSettled(const CRect& frame, const CRect& content) const;
@@ -738,6 +742,12 @@ public:
     // the wrapped block overflows content and still changes from previous;
     // 0 for a ratio of 0.
     int ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRect previous);
+    // The same steps of 9000 found by searching: the text laid out at the
+    // first step that fits, as stepping one at a time leaves it. False where
+    // the steps are still to take one at a time: from the runs' sizes on
+    // entry, or from the last step searched (taken steps in), whose block
+    // previous takes.
+    bool SearchRatioSteps(const CRect& content, CSize& previous, int& taken);
     void ShrinkText(int handle, const CRect& content);
     void ShrinkUntilFits(const CRect& content);
     void CapNullBlockPoint(const CRect& frame);

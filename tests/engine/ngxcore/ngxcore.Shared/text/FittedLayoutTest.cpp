@@ -294,6 +294,38 @@ TEST_F(FittedLayout, GlyphsTakenFromOtherSizesAreThoseShapedAnew) {
             }
 }
 
+// The steps down by a tenth of the size, found by searching, land where the
+// steps taken one at a time land: frames a little wider at a time settle
+// the texts one step down, two steps, and on to many, with the search's
+// first guess short of the mark, on it and past it. A word too long for the
+// frame, paragraphs, line spacing and character spacing included; with the
+// shortcuts off the steps are taken one at a time.
+TEST_F(FittedLayout, StepsFoundBySearchingAreThoseTakenOneAtATime) {
+    const Sample texts[] = {kTexts[0], kTexts[1], kTexts[5], kTexts[6]};
+    struct Spacing {
+        int line, character;
+    };
+    for (const Face& f : kFaces)
+        for (const Sample& text : texts)
+            for (const Spacing spacing : {Spacing{0, 0}, Spacing{60, 0}, Spacing{0, 40}})
+                for (int width = 300; width <= 4500; width += 300) {
+                    const CRect frame(0, 0, width, 200 + width / 4);
+                    auto settle = [&](bool shortcuts) {
+                        CTextObj::m_bFitShortcuts = shortcuts;
+                        auto t = Make(f, frame, Mode::InsertedFit);
+                        t->SetTextLineSpace(spacing.line);
+                        t->SetTextCharSpace(spacing.character);
+                        t->SetText(text.text, true);
+                        CTextObj::m_bFitShortcuts = true;
+                        return Describe(*t);
+                    };
+                    const std::string searched = settle(true), stepped = settle(false);
+                    EXPECT_EQ(FirstDifference(stepped, searched), "")
+                        << f.name << ' ' << text.name << " in " << frame.Width() << 'x' << frame.Height()
+                        << " line spacing " << spacing.line << " character spacing " << spacing.character;
+                }
+}
+
 // The fit's shortcuts (the layout of a size it holds taken again, rather
 // than laid out once more) off: every size it tries is laid out whole, to
 // the same results.
