@@ -367,10 +367,16 @@ CSize NxFreeType::GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, i
         const ShapedText shaped(g_FreeType.GetHbFont(face), text);
         const unsigned int count = shaped.Count();
         const hb_glyph_position_t* pos = shaped.Positions();
+        // A face of fixed sizes (colour emoji in strikes) is measured in the
+        // strike it has; the platform scales it to the size asked for.
+        const double k = !FT_IS_SCALABLE(face) && face->size->metrics.y_ppem > 0
+                             ? double(size) / face->size->metrics.y_ppem
+                             : 1.0;
         double width = 0;
         for (unsigned int i = 0; i < count; ++i) width += pos[i].x_advance / 64.0;
-        const double a = face->size->metrics.ascender / 64.0;
-        const double d = -face->size->metrics.descender / 64.0;
+        width *= k;
+        const double a = face->size->metrics.ascender / 64.0 * k;
+        const double d = -face->size->metrics.descender / 64.0 * k;
         measured.ascent = static_cast<int>(std::ceil(a));
         measured.descent = static_cast<int>(std::ceil(d));
         measured.extent = CSize(static_cast<long>(std::ceil(width)), static_cast<long>(std::ceil(a + d)));

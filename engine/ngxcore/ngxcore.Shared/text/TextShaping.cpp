@@ -617,7 +617,13 @@ namespace {
 // The advance and height of a character as the platform measures it, and
 // the text metrics a positive advance gives the run.
 float PlatformAdvance(tagLOGFONT lf, const std::u16string& text, TMW& tm, const char16_t* face) {
-    if (face) SetFaceName(lf, face);
+    // A face asked for by name is the same whatever the run's own pitch, as
+    // the drawing asks for it: a fixed-pitch document font took the emoji's
+    // measure from its own missing glyph.
+    if (face) {
+        SetFaceName(lf, face);
+        lf.lfPitchAndFamily = 0;
+    }
     int ascent = 0, descent = 0;
     const CSize extent = NxFreeType::GetAdvance(&lf, text, &ascent, &descent);
     const float advance = lf.lfWidth != 0 ? static_cast<float>(lf.lfWidth) : static_cast<float>(extent.cx);
@@ -1084,6 +1090,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace, bool met
             }
             tagLOGFONT e = L;
             SetFaceName(e, u"Apple Color Emoji");
+            e.lfPitchAndFamily = 0;
             ink = NxFreeType::GetGlyphData(&e, gm, text, 0, 0, false);
             if (explicitWidth && f->size && f->size->metrics.y_scale != 0) {
                 const double k = double(f->size->metrics.x_scale) / f->size->metrics.y_scale;

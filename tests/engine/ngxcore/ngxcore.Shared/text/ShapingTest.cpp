@@ -14,6 +14,7 @@
 #include FT_OUTLINE_H
 #include <sstream>
 
+#include "base/TextEncoding.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/NxFont.h"
 #include "text/RunShapeCache.h"
@@ -109,6 +110,35 @@ TEST_F(Shaping, AJoinedEmojiSequenceHasOneAdvance) {
     int advancing = 0;
     for (float a : run.m_vecAdvance) advancing += a > 0;
     EXPECT_EQ(advancing, 1);
+}
+
+// An emoji takes the colour emoji face's advance at the run's size,
+// whatever the run's own font: a fixed-pitch font took it from its own
+// missing glyph, half the emoji's width, and what was measured for one
+// document's font then served the documents after it. Fixed-pitch first.
+TEST_F(Shaping, AnEmojiHasTheEmojiFacesAdvanceInEveryFont) {
+    std::vector<int> advances;
+    const std::pair<const char16_t*, uint8_t> fonts[] = {
+        {u"DejaVu Sans Mono", 1}, {u"DejaVu Sans", 2}, {u"DejaVu Serif", 2}, {u"Noto Sans CJK JP", 0}};
+    for (const auto& [face, pitch] : fonts)
+        for (const int size : {240, 120}) {
+            auto t = std::make_unique<CTextObj>(CRect(0, 0, 100, 100));
+            t->SetRoot(doc.get());
+            t->m_fontCur.SetFaceName(face);
+            t->m_fontCur.SetPoint(size, size);
+            t->m_fontCur.elfLogFont.lfPitchAndFamily = pitch;
+            t->SetText(u"\U0001F600", true);
+            ASSERT_EQ(t->m_listString.size(), 1u);
+            const CNxString& run = *t->m_listString.front();
+            EXPECT_EQ(run.m_ScriptItem.a.Script(), 174);
+            float advance = 0;
+            for (float a : run.m_vecAdvance) advance += a;
+            // The colour emoji face's glyphs are a little wider than its em.
+            EXPECT_GE(advance, size * 1.1) << u16stringToString(face, 0) << ' ' << size;
+            EXPECT_LE(advance, size * 1.4) << u16stringToString(face, 0) << ' ' << size;
+            advances.push_back(static_cast<int>(std::lround(advance * 240 / size)));
+        }
+    for (int a : advances) EXPECT_NEAR(a, advances.front(), 2);
 }
 
 TEST(MortMap, CountsAndOffsetsStayInsideTheTable) {
