@@ -271,6 +271,10 @@ public:
     tagLOGFONT PrepareGlyphCache();
     tagLOGFONT GetLogFont(int) const;
     static int IsFontChange(const tagLOGFONT& a, const tagLOGFONT& b);
+    // A font asked for in the colour emoji face: by that face's name alone,
+    // whatever the pitch of the font it comes from, in measuring and drawing
+    // alike.
+    static tagLOGFONT EmojiFont(tagLOGFONT lf);
     // The turned font's width (first) and height (second) for upright glyphs
     // of a font with an explicit character width.
     static void GetVerticalFontParam(const tagLOGFONT& lf, FT_FaceRec_* face, short avgWidth, long* first,

@@ -652,10 +652,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         }
         if (platform) {
             tagLOGFONT plf = *glyphFont;
-            if (emojiChar || byChar) {
-                SetFace(plf, kEmojiFace);
-                plf.lfPitchAndFamily = 0;
-            }
+            if (emojiChar || byChar) plf = EmojiFont(plf);
             if (!NxFreeType::GetGlyphData(&plf, gm, platformText, 0, verticalFace, printing)) {
                 OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
                 continue;

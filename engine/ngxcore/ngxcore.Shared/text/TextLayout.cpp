@@ -388,7 +388,7 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
     std::vector<CSize> overflowed{previous};
     int step = guess, reach = 1;
     bool banded = true;
-    for (int guard = 0; guard < 64 && fits != over + 1; ++guard) {
+    for (int guard = 0; guard < 64; ++guard) {
         const bool fitted = layOut(step);
         if (!(banded = oneHeight())) break;
         if (fitted) {

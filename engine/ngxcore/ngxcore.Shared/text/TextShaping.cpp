@@ -616,14 +616,7 @@ namespace {
 
 // The advance and height of a character as the platform measures it, and
 // the text metrics a positive advance gives the run.
-float PlatformAdvance(tagLOGFONT lf, const std::u16string& text, TMW& tm, const char16_t* face) {
-    // A face asked for by name is the same whatever the run's own pitch, as
-    // the drawing asks for it: a fixed-pitch document font took the emoji's
-    // measure from its own missing glyph.
-    if (face) {
-        SetFaceName(lf, face);
-        lf.lfPitchAndFamily = 0;
-    }
+float PlatformAdvance(tagLOGFONT lf, const std::u16string& text, TMW& tm) {
     int ascent = 0, descent = 0;
     const CSize extent = NxFreeType::GetAdvance(&lf, text, &ascent, &descent);
     const float advance = lf.lfWidth != 0 ? static_cast<float>(lf.lfWidth) : static_cast<float>(extent.cx);
@@ -647,6 +640,14 @@ std::u16string CharText(const std::vector<uint16_t>& t, size_t at) {
 }
 
 }  // namespace
+
+tagLOGFONT CNxString::EmojiFont(tagLOGFONT lf) {
+    // A fixed-pitch document font asked for the emoji face by name found
+    // none of that pitch, and measured the emoji by its own missing glyph.
+    SetFaceName(lf, u"Apple Color Emoji");
+    lf.lfPitchAndFamily = 0;
+    return lf;
+}
 
 void CNxString::ClearGlyphTable() {
     m_vecGlyph.clear();
@@ -792,7 +793,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         tagGOFFSET offset{pos[i].x_offset >> 6, pos[i].y_offset >> 6};
         bool resolved = gid > 0;
         if (gid > 0 && !IsScalable(face)) {
-            advance = PlatformAdvance(lf, CharText(*this, c), m_otm, nullptr);
+            advance = PlatformAdvance(lf, CharText(*this, c), m_otm);
             offset = tagGOFFSET{};
             boxes.Refresh();
         }
@@ -819,7 +820,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                     emoji || (fb->family_name && std::string(fb->family_name) == "Apple Color Emoji");
                 if (platform) {
                     plain = false;
-                    advance = PlatformAdvance(lf, CharText(*this, c), m_otm, u"Apple Color Emoji");
+                    advance = PlatformAdvance(EmojiFont(lf), CharText(*this, c), m_otm);
                 } else {
                     // The character alone in its fallback face.
                     const std::u16string one = CharText(*this, c);
@@ -1088,9 +1089,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace, bool met
             } else {
                 text.push_back(static_cast<char16_t>(code));
             }
-            tagLOGFONT e = L;
-            SetFaceName(e, u"Apple Color Emoji");
-            e.lfPitchAndFamily = 0;
+            tagLOGFONT e = EmojiFont(L);
             ink = NxFreeType::GetGlyphData(&e, gm, text, 0, 0, false);
             if (explicitWidth && f->size && f->size->metrics.y_scale != 0) {
                 const double k = double(f->size->metrics.x_scale) / f->size->metrics.y_scale;

@@ -45,11 +45,15 @@ std::vector<HbGlyph> HbShape(const std::string& font, const std::u16string& text
 
 class Shaping : public TextTest {
 protected:
-    std::unique_ptr<CTextObj> Text(const char16_t* face, const std::u16string& s, int size = 240) {
+    // pitch: the font's pitch and family as the font panel sets them, or
+    // left as a new text has them.
+    std::unique_ptr<CTextObj> Text(const char16_t* face, const std::u16string& s, int size = 240,
+                                   int pitch = -1) {
         auto t = std::make_unique<CTextObj>(CRect(0, 0, 100, 100));
         t->SetRoot(doc.get());
         t->m_fontCur.SetFaceName(face);
         t->m_fontCur.SetPoint(size, size);
+        if (pitch >= 0) t->m_fontCur.elfLogFont.lfPitchAndFamily = static_cast<uint8_t>(pitch);
         t->SetText(s, true);
         return t;
     }
@@ -122,12 +126,7 @@ TEST_F(Shaping, AnEmojiHasTheEmojiFacesAdvanceInEveryFont) {
         {u"DejaVu Sans Mono", 1}, {u"DejaVu Sans", 2}, {u"DejaVu Serif", 2}, {u"Noto Sans CJK JP", 0}};
     for (const auto& [face, pitch] : fonts)
         for (const int size : {240, 120}) {
-            auto t = std::make_unique<CTextObj>(CRect(0, 0, 100, 100));
-            t->SetRoot(doc.get());
-            t->m_fontCur.SetFaceName(face);
-            t->m_fontCur.SetPoint(size, size);
-            t->m_fontCur.elfLogFont.lfPitchAndFamily = pitch;
-            t->SetText(u"\U0001F600", true);
+            auto t = Text(face, u"\U0001F600", size, pitch);
             ASSERT_EQ(t->m_listString.size(), 1u);
             const CNxString& run = *t->m_listString.front();
             EXPECT_EQ(run.m_ScriptItem.a.Script(), 174);
