@@ -176,6 +176,30 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
             layOut();
             if (m_XGrid == x && m_YGrid == y) break;
         }
+    // A text laid out freely sizes its cell in a self-sizing table, and the
+    // cell its frame; its reading lays it out from the frame the last layout
+    // left, so the grid and the text moved on at every open, halfway to where
+    // they hold. Reading and layout are repeated here, as the opens to come
+    // would repeat them, until the grid and the cells' objects hold.
+    const bool freeTexts = std::any_of(m_CellList.begin(), m_CellList.end(), [](const auto& cell) {
+        const CTextObj* text = cell->m_pObj ? cell->GetTextObj() : nullptr;
+        return text && text->m_nTextControl == FREE;
+    });
+    auto objectRects = [this] {
+        std::vector<CRect> rects;
+        for (auto& cell : m_CellList)
+            if (cell->m_pObj) rects.push_back(cell->m_pObj->m_rect);
+        return rects;
+    };
+    if (m_bAutoSize && freeTexts)
+        for (int pass = 0; pass < 16; ++pass) {
+            const CTableGrid x = m_XGrid, y = m_YGrid;
+            const std::vector<CRect> rects = objectRects();
+            for (auto& cell : m_CellList)
+                if (CTextObj* text = cell->m_pObj ? cell->GetTextObj() : nullptr) text->LayOutAsRead();
+            layOut();
+            if (m_XGrid == x && m_YGrid == y && objectRects() == rects) break;
+        }
 }
 
 }  // namespace ngxcore

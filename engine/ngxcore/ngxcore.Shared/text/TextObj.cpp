@@ -752,6 +752,14 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     if (keepFontOrgSizes)
         if (const int32_t o = StoredOrgSize(ctrl, node)) m_fontCur.m_nOrgPoint = o;
     m_bUndetermined = false;
+    LayOutAsRead();
+    // A fit that left the text larger (the object takes its last run's size)
+    // raises it again now, as reading the saved label would, rather than on
+    // the next reopen.
+    raiseToCurrentSize();
+}
+
+void CTextObj::LayOutAsRead() {
     const int mode = m_nTextControl, shrink = m_bShrink;
     // An automatic-length text reopens in the frame it was saved with. Its
     // length follows what is typed into it, but a length set for it (a width
@@ -760,10 +768,6 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     ResizeBlock(m_nTextControl != AUTOLEN, true, 0);
     m_nTextControl = mode;
     m_bShrink = shrink;
-    // A fit that left the text larger (the object takes its last run's size)
-    // raises it again now, as reading the saved label would, rather than on
-    // the next reopen.
-    raiseToCurrentSize();
 }
 
 void CTextObj::RaiseReferenceToCurrentSize() {

@@ -720,6 +720,8 @@ public:
     // saved label would raise them (a fit keeps its fonts' own, and an
     // automatic-length text all of its own).
     void RaiseReferenceToCurrentSize();
+    // The layout reading the text lays it out with, from its frame as it is.
+    void LayOutAsRead();
     void ResizeAutoLfBlock(int recalc);
     void ResizeAutoLFFixFrameBlock();
     void ResizeFixedFrameBlock(int changeFrame);
