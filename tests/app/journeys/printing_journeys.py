@@ -29,7 +29,8 @@ def emulator_received(emu):
     for line in out.splitlines():
         if line.startswith("received "):
             return int(line.split()[1])
-    raise journey.JourneyFailed(f"the emulator said nothing of what it received: {out!r}")
+    raise journey.JourneyFailed(f"the emulator said nothing of what it received: {out!r} "
+                                f"(exit {emu.process.returncode})")
 
 
 # The budget of one status read of the printer, shortened from its minute:

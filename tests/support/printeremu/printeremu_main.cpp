@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
     while (::read(0, &c, 1) > 0) {
     }
     const std::vector<std::uint8_t> bytes = emulator.received();
+    // Written out before the servers are taken down, so that the count
+    // reaches the test whatever the teardown meets.
     std::printf("received %zu\n", bytes.size());
     if (!pagesDir.empty()) std::printf("pages %d\n", printeremuWritePages(bytes, pagesDir));
+    std::fflush(stdout);
     return 0;
 }
