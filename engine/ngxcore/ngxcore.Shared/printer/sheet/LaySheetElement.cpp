@@ -7,6 +7,7 @@
 #include "printer/device/Prnlist.h"
 #include "printer/sheet/LaySheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,8 +32,10 @@ constexpr uint32_t kCtxKeepColors = 0x10;
 
 // A length attribute in any unit the package knows; false when
 // it is absent, not a number, or outside what the engine's 32-bit geometry
-// holds, so that the caller keeps its current value.
-bool ReadLength(CNgxCtrl& ctx, xmlNodePtr node, const char* name, int64_t minimum, int64_t& out) {
+// holds, so that the caller keeps its current value. With raise, a number
+// below the minimum reads as the minimum.
+bool ReadLength(CNgxCtrl& ctx, xmlNodePtr node, const char* name, int64_t minimum, int64_t& out,
+                bool raise = false) {
     const std::u16string text = ctx.GetAttributeString(name, node);
     if (text.empty()) return false;
     const std::string narrow = u16stringToString(text, 0);
@@ -42,8 +45,8 @@ bool ReadLength(CNgxCtrl& ctx, xmlNodePtr node, const char* name, int64_t minimu
     // well inside 64 bits after it.
     if (end == narrow.c_str() || !std::isfinite(number) || std::fabs(number) > 1e9) return false;
     const int64_t units = CNgxCtrl::PtToPtdpi(text);
-    if (units < minimum || units > INT32_MAX) return false;
-    out = units;
+    if ((units < minimum && !raise) || units > INT32_MAX) return false;
+    out = std::max(units, minimum);
     return true;
 }
 
@@ -86,13 +89,16 @@ bool CLayoutSheet::SerializeXML(CNgxCtrl& ctx, xmlNode* parent, bool bWrite) {
     xmlNodePtr node = parent ? ctx.GetNode(kPaperElement, parent) : nullptr;
     m_wMedia = static_cast<uint16_t>(ctx.GetAttributeLong("media", node, 0));
     // Sizes must stay positive and margins non-negative: later divisions and
-    // clamps rely on it.
+    // clamps rely on it. A margin below 0 reads as none, which the printer
+    // raises to its least: kept at its current value, it took the margin a
+    // label opened before had left with the printer, and the label printed
+    // otherwise after another.
     ReadLength(ctx, node, "width", 1, m_sizeSheet.cx);
     ReadLength(ctx, node, "height", 1, m_sizeSheet.cy);
-    ReadLength(ctx, node, "marginLeft", 0, m_rcMargin.left);
-    ReadLength(ctx, node, "marginTop", 0, m_rcMargin.top);
-    ReadLength(ctx, node, "marginRight", 0, m_rcMargin.right);
-    ReadLength(ctx, node, "marginBottom", 0, m_rcMargin.bottom);
+    ReadLength(ctx, node, "marginLeft", 0, m_rcMargin.left, true);
+    ReadLength(ctx, node, "marginTop", 0, m_rcMargin.top, true);
+    ReadLength(ctx, node, "marginRight", 0, m_rcMargin.right, true);
+    ReadLength(ctx, node, "marginBottom", 0, m_rcMargin.bottom, true);
     m_bPortrait = ctx.GetAttributeEnum("orientation", node, kOrientationNames, 0) == 1;
     m_bAuto = ctx.GetAttributeBOOL("autoLength", node, true);
     const bool mono = ctx.GetAttributeBOOL("monochromeDisplay", node, true);

@@ -196,13 +196,23 @@ TEST_F(NoPrinterTest, DamagedValuesKeepSaneOnes) {
     read.m_rcMargin = CRect(1, 2, 3, 4);
     read.SerializeXML(xml.ctrl, xml.page, false);
     EXPECT_EQ(read.m_sizeSheet, CSize(680, 1984));
-    EXPECT_EQ(read.m_rcMargin, CRect(1, 2, 3, 4));
+    // A margin below 0 is none; the others that do not read keep theirs.
+    EXPECT_EQ(read.m_rcMargin, CRect(1, 2, 0, 4));
     EXPECT_EQ(read.m_nSplit, 1);
     EXPECT_EQ(read.m_nFormat, 0);
     EXPECT_EQ(read.m_idBkgrTheme, 0);
     EXPECT_FALSE(read.m_bPortrait);
     EXPECT_EQ(read.m_wMedia, 2);              // low 16 bits
     EXPECT_EQ(read.m_idPrintColorSet, 0x81);  // low 8 bits
+
+    // A margin below 0 reads the same whatever the sheet held: a sheet takes
+    // its margins from the printer's last, which the label opened before set.
+    for (const CRect held : {CRect(1, 2, 3, 4), CRect(859, 42, 84, 89)}) {
+        xml.SetAttr("marginLeft", "-9.7pt");
+        read.m_rcMargin = held;
+        read.SerializeXML(xml.ctrl, xml.page, false);
+        EXPECT_EQ(read.m_rcMargin.left, 0) << held.left;
+    }
 
     // Other units of the package are understood.
     xml.SetAttr("width", "1in");
