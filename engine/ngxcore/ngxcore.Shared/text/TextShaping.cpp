@@ -1007,7 +1007,13 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
 
 tagLOGFONT CNxString::PrepareGlyphCache() {
     tagLOGFONT L = GetLogFont(0);
-    if (IsFontChange(m_lfGlyphCache, L) || IsEmojiRun()) {
+    // The kept metrics of a fixed-pitch font take the whole advance as the
+    // glyph's box: a font that changes its pitch alone (the run set to
+    // another font of the same face) measures them again, or its ink kept
+    // the other pitch's boxes, and the run's overhangs hung on what the run
+    // had been measured in before.
+    const bool pitchChanged = (m_lfGlyphCache.lfPitchAndFamily & 3) != (L.lfPitchAndFamily & 3);
+    if (IsFontChange(m_lfGlyphCache, L) || pitchChanged || IsEmojiRun()) {
         m_mapGlyphCache.clear();
         m_mapVertGlyphCache.clear();
         m_lfGlyphCache = L;

@@ -288,6 +288,23 @@ TEST_F(TextTest, AFixedPitchFontGivesBoxesAsWideAsTheAdvance) {
     }
     const CNxString proportional = MeasuredRun(u"DejaVu Sans Mono", u"il", 25);
     EXPECT_LT(proportional.m_vecGlyphMetrics[0].gmBlackBoxX, static_cast<unsigned>(proportional.m_vecGlyphMetrics[0].gmCellIncX));
+    // A run measured in one pitch and then set to the other measures as a
+    // run of that pitch alone: the boxes it kept were the other pitch's.
+    auto boxes = [](const CNxString& r) {
+        std::vector<std::pair<unsigned, long>> v;
+        for (const _GLYPHMETRICS& gm : r.m_vecGlyphMetrics)
+            v.emplace_back(gm.gmBlackBoxX, long(gm.gmptGlyphOrigin.x));
+        return v;
+    };
+    for (const auto& [from, to] : {std::pair{&run, &proportional}, std::pair{&proportional, &run}}) {
+        CNxString changed = MeasuredRun(u"DejaVu Sans Mono", u"il", 25, 400, 0, false,
+                                        from->m_FontInfo.elfLogFont.lfPitchAndFamily);
+        changed.m_FontInfo.elfLogFont.lfPitchAndFamily = to->m_FontInfo.elfLogFont.lfPitchAndFamily;
+        changed.RecalcStringSize(nullptr, 0);
+        EXPECT_EQ(boxes(changed), boxes(*to)) << "pitch " << int(to->m_FontInfo.elfLogFont.lfPitchAndFamily);
+        EXPECT_EQ(changed.m_nOverhangL, to->m_nOverhangL);
+        EXPECT_EQ(changed.m_nOverhangR, to->m_nOverhangR);
+    }
 }
 
 TEST_F(TextTest, AJapaneseFontMeasuresTheGlyphsItShaped) {
