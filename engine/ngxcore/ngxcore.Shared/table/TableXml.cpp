@@ -170,19 +170,14 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         return text && !text->m_bUndetermined &&
                (text->m_nTextControl == FIXEDFRAME || text->m_nTextControl == LONGTEXTFIXED);
     });
-    if (m_bAutoSize && framesKept)
-        for (int pass = 0; pass < 16; ++pass) {
-            const CTableGrid x = m_XGrid, y = m_YGrid;
-            layOut();
-            if (m_XGrid == x && m_YGrid == y) break;
-        }
     // A text laid out freely sizes its cell in a self-sizing table, and the
     // cell its frame; its reading lays it out from the frame the last layout
     // left, so the grid and the text moved on at every open, halfway to where
-    // they hold. Reading and layout are repeated here, as the opens to come
-    // would repeat them, until the grid and the cells' objects hold.
+    // they hold. With such a text, its reading is repeated with the layout,
+    // as the opens to come would repeat them, until the cells' objects hold
+    // too.
     const bool freeTexts = std::any_of(m_CellList.begin(), m_CellList.end(), [](const auto& cell) {
-        const CTextObj* text = cell->m_pObj ? cell->GetTextObj() : nullptr;
+        const CTextObj* text = cell->GetTextObj();
         return text && text->m_nTextControl == FREE;
     });
     auto objectRects = [this] {
@@ -191,14 +186,15 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
             if (cell->m_pObj) rects.push_back(cell->m_pObj->m_rect);
         return rects;
     };
-    if (m_bAutoSize && freeTexts)
+    if (m_bAutoSize && (framesKept || freeTexts))
         for (int pass = 0; pass < 16; ++pass) {
             const CTableGrid x = m_XGrid, y = m_YGrid;
-            const std::vector<CRect> rects = objectRects();
-            for (auto& cell : m_CellList)
-                if (CTextObj* text = cell->m_pObj ? cell->GetTextObj() : nullptr) text->LayOutAsRead();
+            const std::vector<CRect> rects = freeTexts ? objectRects() : std::vector<CRect>{};
+            if (freeTexts)
+                for (auto& cell : m_CellList)
+                    if (CTextObj* text = cell->GetTextObj()) text->LayOutAsRead();
             layOut();
-            if (m_XGrid == x && m_YGrid == y && objectRects() == rects) break;
+            if (m_XGrid == x && m_YGrid == y && (!freeTexts || objectRects() == rects)) break;
         }
 }
 
