@@ -592,7 +592,12 @@ void CNxString::SetFontInfo(const CNxFontInfo& font, long flags) {
                              std::memcmp(font.elfStyle, m_FontInfo.elfStyle, sizeof font.elfStyle) != 0;
     if ((flags & 5) && nameDiffers && !IsFontEnable(font)) {
         // The new face cannot show this run: only size, style and decoration
-        // follow, the run keeps its face.
+        // follow, the run keeps its face. Its character set and pitch stay
+        // the kept face's too: taken from the new face, they described
+        // another face than the run's. A proportional face marked fixed-pitch
+        // was measured as fixed-pitch, and a face marked with a character set
+        // it lacks was read back from the saved label as another installed
+        // face; either printed otherwise once the label was opened again.
         tagLOGFONT& lf = m_FontInfo.elfLogFont;
         const tagLOGFONT& src = font.elfLogFont;
         lf.lfHeight = src.lfHeight;
@@ -601,11 +606,9 @@ void CNxString::SetFontInfo(const CNxFontInfo& font, long flags) {
         lf.lfItalic = src.lfItalic;
         lf.lfUnderline = src.lfUnderline;
         lf.lfStrikeOut = src.lfStrikeOut;
-        lf.lfCharSet = src.lfCharSet;
         lf.lfOutPrecision = src.lfOutPrecision;
         lf.lfClipPrecision = src.lfClipPrecision;
         lf.lfQuality = src.lfQuality;
-        lf.lfPitchAndFamily = src.lfPitchAndFamily;
         m_FontInfo.m_nEffect = font.m_nEffect;
         m_FontInfo.m_nUnderline = font.m_nUnderline;
         m_FontInfo.m_nStrikeout = font.m_nStrikeout;

@@ -79,14 +79,14 @@ void CTextObj::SetInitAutoOption(unsigned code, CLayoutSheet* sheet, CRect rect)
         TakeDetail(*this, FIXEDFRAME, true);
         m_nHAlign = HALIGN_JUSTIFY;
         m_nVAlign = VALIGN_CENTER;
-        m_bVertical = 0;
+        TakeInsertedDirection(false);
         rect.bottom = std::min<int64_t>(rect.top + 5 * size, rect.bottom);
         MoveTo(rect);
     } else if (tape && sheet->IsAuto()) {
         TakeDetail(*this, AUTOLEN, false);
         m_nHAlign = HALIGN_LEFT;
         m_nVAlign = VALIGN_TOP;
-        m_bVertical = sheet->IsPortrait() ? 1 : 0;
+        TakeInsertedDirection(sheet->IsPortrait());
         if (code == 6016) {
             // The frame the object was made with stays, one size thick.
             m_rect.Edit([&](CRect& r) { CentreBand(r, m_bVertical != 0, size); });
@@ -100,7 +100,7 @@ void CTextObj::SetInitAutoOption(unsigned code, CLayoutSheet* sheet, CRect rect)
         TakeDetail(*this, LONGTEXTFIXED, false);
         m_nHAlign = HALIGN_JUSTIFY;
         m_nVAlign = VALIGN_CENTER;
-        m_bVertical = sheet->IsPortrait() ? 1 : 0;
+        TakeInsertedDirection(sheet->IsPortrait());
         MoveTo(rect);
         AdjustFontToSheet(240);
     } else {
@@ -128,7 +128,7 @@ void CTextObj::SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rec
         size = std::clamp(size, 60, 140);
         m_fontCur.SetPoint(size, 0);
         TakeDetail(*this, LONGTEXT, false);
-        m_bVertical = 0;
+        TakeInsertedDirection(false);
         m_bUndetermined = false;
         oneLine(size);
     } else if (code == 11731) {
@@ -136,7 +136,7 @@ void CTextObj::SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rec
         m_fontCur.SetPoint(size, 0);
         m_nOrgPoint = size;
         TakeDetail(*this, FIXEDFRAME, true);
-        m_bVertical = 0;
+        TakeInsertedDirection(false);
         m_bUndetermined = false;
         oneLine(size);
         m_nHAlign = HALIGN_JUSTIFY;
@@ -158,6 +158,16 @@ void CTextObj::SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rec
     } else {
         TakeDetail(*this, LONGTEXT, false);
         m_bUndetermined = true;
+    }
+}
+
+void CTextObj::TakeInsertedDirection(bool vertical) {
+    m_bVertical = vertical ? 1 : 0;
+    for (CNxString* run : m_listViewString) {
+        if ((run->m_bVertical != 0) == vertical) continue;
+        run->SetFontOrient(m_bVertical);
+        run->SetFontRotate(m_nAngle * 10);
+        if (dynamic_cast<CTextObj*>(run->GetInnerObj())) run->RecalcStringSize(nullptr, 1);
     }
 }
 

@@ -789,6 +789,11 @@ private:
     int CurrentSize() const { return m_fontCur.m_nPoint; }
     // Before a change of writing direction is laid out.
     void UnshrinkForTurn();
+    // The writing direction a new text takes from its sheet, its runs
+    // turned with it: a text set vertical before it was placed on a
+    // horizontal sheet kept vertical runs in a horizontal text, printed
+    // them across each other and saved the text as horizontal.
+    void TakeInsertedDirection(bool vertical);
     // The object font's size, with the height the runs are measured by; a
     // run that takes the object font would otherwise keep the old height.
     void SetCurrentSize(int32_t point) {
