@@ -4,6 +4,7 @@
 #include "ApiTestSupport.h"
 #include "NCWTextControl.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,63 @@ TEST_F(TextFrameApiTest, AWidthSetOnATextStaysThroughSaveAndReopen) {
         EXPECT_EQ(back->objRect(), set);
         EXPECT_EQ(back->fontSize(), size);
         EXPECT_EQ(back->text(), "Hello");
+    }
+}
+
+// A free-size text that does not keep its aspect is stretched by a new
+// frame each way apart: its size follows the frame across the lines, its
+// characters' width along them, and its frame then holds the text as the
+// reopened label lays it out.
+TEST_F(TextFrameApiTest, AFreeTextStretchesItsCharactersAlongAndItsSizeAcross) {
+    struct Case {
+        const char* name;
+        double along, across;  // the new frame as shares of the old
+    } cases[] = {
+        {"narrower", 0.6, 1.0},
+        {"wider", 1.5, 1.0},
+        {"taller", 1.0, 1.5},
+        {"narrower and lower", 0.7, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        NCWNgx doc(NCWPrinter::HV_620W);
+        auto text = AddText(doc, "Label Wave 12");
+        ASSERT_TRUE(text);
+        text->setControl(NCWTextControl::FREE);
+        const DRect before = text->objRect();
+        const int64_t size = text->fontSize();
+        const DRect asked(before.origin.x, before.origin.y, std::floor(before.size.width * c.along),
+                          std::floor(before.size.height * c.across));
+        text->setObjRect(asked);
+        const DRect set = text->objRect();
+        // The text fills the frame asked for along the line, to within the
+        // whole units of its characters' width, and across it by its size.
+        EXPECT_LE(set.size.width, asked.size.width);
+        EXPECT_GE(set.size.width, asked.size.width * 0.97);
+        EXPECT_LE(set.size.height, asked.size.height);
+        EXPECT_NEAR(double(text->fontSize()), double(size) * c.across, 1.0);
+        EXPECT_EQ(set.origin.x, before.origin.x);
+        EXPECT_EQ(set.origin.y, before.origin.y);
+
+        const std::string path = tmp / "free.ngx";
+        const auto printed = doc.getPrintingImage(0);
+        ASSERT_TRUE(printed);
+        ASSERT_EQ(doc.save(path), NCWError::NoError);
+        NCWNgx reopened;
+        ASSERT_EQ(reopened.open(path), NCWError::NoError);
+        ASSERT_EQ(reopened.sheet().objectManager().objectList().size(), 1u);
+        auto back = std::dynamic_pointer_cast<NCWText>(reopened.sheet().objectManager().objectList()[0]);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->objRect(), set);
+        const auto again = reopened.getPrintingImage(0);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->width, printed->width);
+        ASSERT_EQ(again->height, printed->height);
+        int differ = 0;
+        for (int y = 0; y < printed->height; ++y)
+            for (int x = 0; x < printed->width; ++x) differ += printed->pixel(x, y) != again->pixel(x, y);
+        EXPECT_EQ(differ, 0) << "dots differ after reopening";
     }
 }
 

@@ -1186,14 +1186,59 @@ void CTextObj::FollowFirstRunFont() {
     if (pick) m_fontCur = pick->m_FontInfo;
 }
 
+bool CTextObj::StretchesWidths() const {
+    return !ScalesUniformly() && (!m_pParent || dynamic_cast<const CTextObj*>(m_pParent));
+}
+
+namespace {
+
+// A run's character width, its face's average where it has none of its own;
+// 0 for a run not measured yet.
+int64_t CharWidthOf(const CNxString& r) {
+    const int64_t own = r.m_FontInfo.elfLogFont.lfWidth;
+    return own != 0 ? std::llabs(own) : std::max<int64_t>(0, r.m_otm.tmAveCharWidth);
+}
+
+// Scales a run for a new frame: its size by the ratio across the lines and,
+// with widths, its character width by the ratio along them (the two swapped
+// for a run turned sideways in vertical text, whose size lies along the
+// line), never below 10.
+void StretchRun(CNxString& r, double along, double across, bool widths) {
+    const bool sideways = widths && r.IsSidewaysVertical();
+    const double bySize = sideways ? along : across, byWidth = sideways ? across : along;
+    int64_t width = 0;
+    if (widths) {
+        const int64_t average = CharWidthOf(r);
+        width = average > 0 ? std::max<int64_t>(10, static_cast<int64_t>(average * byWidth)) : 0;
+    }
+    r.SetFontSize(CSize(static_cast<int>(width), static_cast<int>(r.m_FontInfo.m_nPoint * bySize)));
+}
+
+}  // namespace
+
 void CTextObj::ShrinkUntilFits(const CRect& c) {
     // Lower the sizes a tenth of a point at a time while the block overflows
-    // across the lines; stop when nothing changes any more.
+    // across the lines, and where the frame stretches the runs' widths, the
+    // widths a unit at a time while it overflows along them (a sideways run
+    // the other way round); stop when nothing changes any more.
+    const bool widths = StretchesWidths();
     for (int guard = 0; guard < 10000 && m_nCharCount > 0 && !BlockFits(c); ++guard) {
         const CRect before = m_rcInner;
         const CSize sizeBefore = m_sizeText;
+        const bool longAcross = m_sizeText.cy > AcrossOf(c), longAlong = m_sizeText.cx > AlongOf(c);
         for (CNxString* r : m_listString) {
-            if (m_sizeText.cy > AcrossOf(c)) r->SetFontSize(CSize(0, std::max(10, r->m_FontInfo.m_nPoint - 1)));
+            if (!widths) {
+                if (longAcross) r->SetFontSize(CSize(0, std::max(10, r->m_FontInfo.m_nPoint - 1)));
+                continue;
+            }
+            const bool sideways = r->IsSidewaysVertical();
+            const bool lowerSize = sideways ? longAlong : longAcross,
+                       narrow = sideways ? longAcross : longAlong;
+            const int64_t average = CharWidthOf(*r);
+            const int64_t width =
+                narrow && average > 0 ? std::max<int64_t>(10, average - 1) : r->m_FontInfo.elfLogFont.lfWidth;
+            const int point = lowerSize ? std::max(10, r->m_FontInfo.m_nPoint - 1) : r->m_FontInfo.m_nPoint;
+            r->SetFontSize(CSize(static_cast<int>(width), point));
         }
         ResizeBlock(false, true, 0);
         if (m_rcInner == before && m_sizeText == sizeBefore) break;
@@ -1205,7 +1250,7 @@ void CTextObj::ShrinkText(int handle, const CRect& c) {
         const double w = double(c.Width()) / std::max<int64_t>(1, m_rcInner.Width());
         const double h = double(c.Height()) / std::max<int64_t>(1, m_rcInner.Height());
         double along = AlongIsWidth() ? w : h, across = AlongIsWidth() ? h : w;
-        if (m_nTextControl == AUTOLEN || (m_nTextControl == FREE && m_bAspectNormal)) {
+        if (ScalesUniformly()) {
             // A uniform scale follows the handle: a side handle moving along
             // the line scales by the along ratio, every other by the across one.
             const bool alongHandle = AlongIsWidth() ? (handle == 4 || handle == 5) : (handle == 2 || handle == 7);
@@ -1218,7 +1263,7 @@ void CTextObj::ShrinkText(int handle, const CRect& c) {
                 ir.bottom = ir.top + static_cast<int64_t>(ir.Height() * h);
                 inner->MoveTo(ir);
             }
-            r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * across)));
+            StretchRun(*r, along, across, StretchesWidths());
         }
         ResizeBlock(false, true, 0);
     }
@@ -1241,10 +1286,8 @@ bool CTextObj::MoveTo(const tagRECT& rect) {
         for (int pass = 0; pass < 3; ++pass) {
             double along = double(AlongOf(c)) / std::max<int64_t>(1, m_sizeText.cx);
             double across = double(AcrossOf(c)) / std::max<int64_t>(1, m_sizeText.cy);
-            if (m_nTextControl == AUTOLEN || (m_nTextControl == FREE && m_bAspectNormal))
-                along = across = std::min(along, across);
-            for (CNxString* run : m_listString)
-                run->SetFontSize(CSize(0, static_cast<int>(run->m_FontInfo.m_nPoint * across)));
+            if (ScalesUniformly()) along = across = std::min(along, across);
+            for (CNxString* run : m_listString) StretchRun(*run, along, across, StretchesWidths());
             ResizeBlock(true, true, 0);
         }
         ShrinkUntilFits(c);
@@ -1256,6 +1299,13 @@ bool CTextObj::MoveTo(const tagRECT& rect) {
     if (r.right == old.right) mask |= 4;
     if (r.bottom == old.bottom) mask |= 8;
     m_rect = r;
+    // A text whose runs' widths the frame stretched fills it only to whole
+    // units of width: its frame follows it from the edges that stayed, as
+    // the label lays it out when it is opened again.
+    if (StretchesWidths() && m_nTextControl == FREE && m_nCharCount > 0) {
+        ResizeBlock(true, false, mask);
+        return true;
+    }
     ResizeBlock(false, false, mask);
     m_rect = r;
     return true;

@@ -752,6 +752,14 @@ public:
     bool SearchRatioSteps(const CRect& content, CSize& previous, int& taken);
     void ShrinkText(int handle, const CRect& content);
     void ShrinkUntilFits(const CRect& content);
+    // Whether a following frame scales its text alike both ways (AUTOLEN,
+    // or FREE keeping the aspect); otherwise a new frame scales the runs'
+    // sizes across the lines and their character widths along them, as
+    // long as the text stands in no object but a text.
+    bool ScalesUniformly() const {
+        return m_nTextControl == AUTOLEN || (m_nTextControl == FREE && m_bAspectNormal);
+    }
+    bool StretchesWidths() const;
     void CapNullBlockPoint(const CRect& frame);
     void SetOrgPoint(int = 0);
     void AdjustFrameSize();
