@@ -2,10 +2,12 @@
 // the object manager; in-place editing of a text.
 #include "ApiTestSupport.h"
 #include "NCWCanvas.h"
+#include "NCWTextControl.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 
@@ -127,6 +129,34 @@ TEST_F(ObjectEditingTest, HandlesInDeviceUnits) {
     EXPECT_NEAR(moved.origin.y, predicted.origin.y, 6);
     EXPECT_NEAR(moved.size.width, predicted.size.width, 6);
     EXPECT_NEAR(moved.size.height, predicted.size.height, 6);
+}
+
+// Dragging the handle at a free-size text's line end narrows its characters
+// and leaves its size: the text follows the handle along the line.
+TEST_F(ObjectEditingTest, DraggingAFreeTextsSideHandleNarrowsItsCharacters) {
+    ScreenCanvas screen;
+    NCWCanvas& canvas = screen.canvas;
+    auto free = AddText(*doc, "Label Wave 12");
+    ASSERT_TRUE(free);
+    free->setControl(NCWTextControl::FREE);
+    const DRect before = canvas.lpToDPRect(free->objRect());
+    const int64_t size = free->fontSize();
+    // The handle at the middle of the right edge.
+    int64_t side = 0;
+    for (int64_t h = 1; h <= free->handleCount(); ++h) {
+        const DPoint p = free->handlePoint(h, canvas);
+        if (std::abs(p.x - (before.origin.x + before.size.width)) < 2 &&
+            std::abs(p.y - (before.origin.y + before.size.height / 2)) < 2)
+            side = h;
+    }
+    ASSERT_NE(side, 0);
+    const double by = std::floor(before.size.width * 0.4);
+    doc->sheet().objectManager().moveHandleToDis(*free, canvas, side, {-by, 0});
+    const DRect after = canvas.lpToDPRect(free->objRect());
+    EXPECT_EQ(free->fontSize(), size);
+    EXPECT_NEAR(after.size.width, before.size.width - by, before.size.width * 0.05);
+    EXPECT_NEAR(after.size.height, before.size.height, 2);
+    EXPECT_NEAR(after.origin.x, before.origin.x, 1);
 }
 
 TEST_F(ObjectEditingTest, ClipboardTextRoundTrip) {
