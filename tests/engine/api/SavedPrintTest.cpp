@@ -45,6 +45,12 @@ TEST_F(SavedPrintTest, ATextPrintsAfterASaveAndReopenWhatItPrintedBefore) {
              place();
              t.setAngle(NCWAngle::Angle_270);
          }},
+        {"two spaced lines placed on a portrait tape, whose texts stand vertical", NCWPrinter::NX_R250W,
+         "Label office tape\nshelf",
+         [](NCWText& t, const auto& place) {
+             t.setLineSpace(52);
+             place();
+         }},
         {"vertical once placed", NCWPrinter::HV_2100, "Label Wave",
          [](NCWText& t, const auto& place) {
              place();
@@ -74,6 +80,10 @@ TEST_F(SavedPrintTest, ATextPrintsAfterASaveAndReopenWhatItPrintedBefore) {
         SCOPED_TRACE(c.name);
         NCWNgx doc(c.printer);
         doc.setDefaultFontSB("DejaVu Sans");
+        if (std::string(c.name).find("portrait") != std::string::npos) {
+            doc.sheet().paper().setAutoLength(false);
+            doc.sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+        }
         NCWObjectManager& manager = doc.sheet().objectManager();
         auto text = std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
         ASSERT_TRUE(text);

@@ -44,6 +44,10 @@ void CTextObj::SetInitOption(INgx* given, unsigned code, bool automatic) {
     tagRECT printable = sheetRect;
     sheet->GetPrintableRect(printable, sheetRect);
     SetRoot(doc);
+    // Vertical text is centred in its lines (below): laid out by the
+    // alignment it had before (the last one the panel held), its runs kept
+    // places the saved label did not give them.
+    if (m_bVertical) m_nInLineAlign = INLINE_CENTER;
     if (automatic || code == 6017 || code == 6012) {
         FitMemo memo;
         m_pFitMemo = &memo;
@@ -163,6 +167,7 @@ void CTextObj::SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rec
 
 void CTextObj::TakeInsertedDirection(bool vertical) {
     m_bVertical = vertical ? 1 : 0;
+    if (vertical) m_nInLineAlign = INLINE_CENTER;
     for (CNxString* run : m_listViewString) {
         if ((run->m_bVertical != 0) == vertical) continue;
         run->SetFontOrient(m_bVertical);
