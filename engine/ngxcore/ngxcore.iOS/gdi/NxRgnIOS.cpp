@@ -246,6 +246,23 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         return type_;
     }
 
+    // A rectangle taken out of this very region changes only the mask under
+    // it, when nothing else holds the mask: a run drawn in stripes cuts each
+    // stripe from its clip in turn, and a new mask the clip's size at every
+    // stripe made a print of it take seconds.
+    if (mode == RGN_DIFF && src1 == this && !a.plainRect && b.plainRect && mask_.use_count() == 1) {
+        auto* own = const_cast<RegionMask*>(mask_.get());
+        const int64_t left = std::max(b.rect.left, box.left) - box.left;
+        const int64_t right = std::min(b.rect.right, box.right) - box.left;
+        const int64_t top = std::max(b.rect.top, box.top) - box.top;
+        const int64_t bottom = std::min(b.rect.bottom, box.bottom) - box.top;
+        for (int64_t y = top; y < bottom && left < right; ++y) {
+            uint8_t* row = own->MutableRow(static_cast<int>(y));
+            std::fill(row + left, row + right, uint8_t(0));
+        }
+        return type_;
+    }
+
     auto mask = NewMask(Width(box), Height(box));
     if (!mask) return becomeEmpty();
     const int width = mask->Width();

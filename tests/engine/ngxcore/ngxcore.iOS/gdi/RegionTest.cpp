@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -215,4 +216,36 @@ TEST(Region, CopiesOwnTheirMasks) {
     assigned.Empty();
     EXPECT_EQ(assigned.GetRgnBox(nullptr), kRgnCleared);
     EXPECT_EQ(assigned.GetMaskContext(), nullptr);
+}
+
+// Stripes cut from a region one after another, as a striped run's clip is
+// made, leave every other row band; a copy taken between two cuts keeps
+// the region as it was when copied.
+TEST(Region, StripesCutInTurnLeaveTheBandsBetween) {
+    NxRgnIOS region = Rect(0, 0, 20, 27);
+    NxRgnIOS copy;
+    for (int s = 0, i = 0; s < 27; s += 5, ++i) {
+        NxRgnIOS band = Rect(-2, s, 24, std::min(s + 2, 27));
+        EXPECT_EQ(region.CombineRgn(&region, &band, RGN_DIFF), kRgnComplex);
+        if (i == 1) copy = region;
+    }
+    ExpectPixels(
+        region, [](int x, int y) { return x >= 0 && x < 20 && y >= 0 && y < 27 && y % 5 >= 2; },
+        "all stripes cut");
+    ExpectPixels(
+        copy,
+        [](int x, int y) { return x >= 0 && x < 20 && y >= 0 && y < 27 && !(y < 2 || (y >= 5 && y < 7)); },
+        "copy after two stripes");
+    // Cut from a copy that shares its mask, the copy's source stays whole.
+    NxRgnIOS shared = copy;
+    NxRgnIOS corner = Rect(0, 0, 10, 27);
+    EXPECT_EQ(shared.CombineRgn(&shared, &corner, RGN_DIFF), kRgnComplex);
+    ExpectPixels(
+        shared,
+        [](int x, int y) { return x >= 10 && x < 20 && y >= 0 && y < 27 && !(y < 2 || (y >= 5 && y < 7)); },
+        "copy cut again");
+    ExpectPixels(
+        copy,
+        [](int x, int y) { return x >= 0 && x < 20 && y >= 0 && y < 27 && !(y < 2 || (y >= 5 && y < 7)); },
+        "the copy it came from");
 }
