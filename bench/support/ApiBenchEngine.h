@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "NCWRasterImage.h"
 #include "NgxCoreManager.h"
 #include "PrinterTestState.h"
 #include "fonts/NxSystemFontsFC.h"
@@ -27,6 +28,17 @@ inline void StartEngine() {
         return true;
     }();
     (void)started;
+}
+
+// Dark, opaque pixels of a print image.
+inline long InkOf(const NCWRasterImage& image) {
+    long ink = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            ink += (p >> 24) > 128 && (p & 0xFF) < 128;
+        }
+    return ink;
 }
 
 }  // namespace apibench

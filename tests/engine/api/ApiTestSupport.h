@@ -4,6 +4,7 @@
 #include "../ngxcore/ngxcore.Shared/document/DocumentTestSupport.h"
 
 #include "NCWNgx.h"
+#include "NCWRasterImage.h"
 #include "Object/NCWText.h"
 
 #include <memory>
@@ -25,6 +26,13 @@ protected:
         return made;
     }
     static bool Modified(NCWNgx& doc) { return doc.iNgx()->getNgx()->IsModified(); }
+    // The dots two print images of one size differ in.
+    static int DotsDiffer(const NCWRasterImage& a, const NCWRasterImage& b) {
+        int differ = 0;
+        for (int y = 0; y < a.height && y < b.height; ++y)
+            for (int x = 0; x < a.width && x < b.width; ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+        return differ;
+    }
 };
 
 }  // namespace api_test

@@ -119,10 +119,7 @@ TEST_F(SavedPrintTest, ATextPrintsAfterASaveAndReopenWhatItPrintedBefore) {
         ASSERT_TRUE(after);
         ASSERT_EQ(after->width, before->width);
         ASSERT_EQ(after->height, before->height);
-        int differ = 0;
-        for (int y = 0; y < before->height; ++y)
-            for (int x = 0; x < before->width; ++x) differ += before->pixel(x, y) != after->pixel(x, y);
-        EXPECT_EQ(differ, 0) << "dots differ";
+        EXPECT_EQ(DotsDiffer(*before, *after), 0) << "dots differ";
     }
 }
 

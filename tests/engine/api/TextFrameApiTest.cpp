@@ -105,10 +105,7 @@ TEST_F(TextFrameApiTest, AFreeTextStretchesItsCharactersAlongAndItsSizeAcross) {
         ASSERT_TRUE(again);
         ASSERT_EQ(again->width, printed->width);
         ASSERT_EQ(again->height, printed->height);
-        int differ = 0;
-        for (int y = 0; y < printed->height; ++y)
-            for (int x = 0; x < printed->width; ++x) differ += printed->pixel(x, y) != again->pixel(x, y);
-        EXPECT_EQ(differ, 0) << "dots differ after reopening";
+        EXPECT_EQ(DotsDiffer(*printed, *again), 0) << "dots differ after reopening";
     }
 }
 

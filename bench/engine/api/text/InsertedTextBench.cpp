@@ -144,16 +144,6 @@ const char* CheckFitted(NCWText& t, size_t units) {
     return nullptr;
 }
 
-long InkOfImage(const NCWRasterImage& image) {
-    long ink = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = image.pixel(x, y);
-            ink += (p >> 24) > 128 && (p & 0xFF) < 128;
-        }
-    return ink;
-}
-
 // What the peer needs of a label our side made: the print image's size and
 // resolution, and each text's content rectangle and reference size.
 struct PeerLabel {
@@ -269,7 +259,7 @@ void InsertOrReset(benchmark::State& state, bool reset) {
             if (!made[i]) return state.SkipWithError("no new text");
             if (const char* fault = CheckFitted(*made[i], texts[i].size())) return state.SkipWithError(fault);
         }
-        if (ink == 0) ink = InkOfImage(*image);
+        if (ink == 0) ink = apibench::InkOf(*image);
         lines = CoreOf(*made.front())->m_vecLine.size();
         point = CoreOf(*made.front())->LargestRunPoint();
         made.clear();
@@ -344,7 +334,7 @@ void BM_TypeIntoFitted(benchmark::State& state) {
         state.PauseTiming();
         if (!image) return state.SkipWithError("no print image");
         if (const char* fault = CheckFitted(*text, TypedBase().size() + 1)) return state.SkipWithError(fault);
-        if (ink == 0) ink = InkOfImage(*image);
+        if (ink == 0) ink = apibench::InkOf(*image);
         state.ResumeTiming();
     }
     if (ink < 100) state.SkipWithError("the print image has no text");

@@ -62,16 +62,6 @@ std::unique_ptr<NCWNgx> Label(const std::vector<std::u16string>& texts, bool pla
     return doc;
 }
 
-long Ink(const NCWRasterImage& image) {
-    long ink = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = image.pixel(x, y);
-            ink += (p >> 24) > 128 && (p & 0xFF) < 128;
-        }
-    return ink;
-}
-
 void BM_StripedTextsPrint(benchmark::State& state) {
     long striped = 0, plain = 0;
     for (auto _ : state) {
@@ -84,9 +74,9 @@ void BM_StripedTextsPrint(benchmark::State& state) {
         state.PauseTiming();
         if (!image) return state.SkipWithError("no print image");
         if (striped == 0) {
-            striped = Ink(*image);
+            striped = apibench::InkOf(*image);
             const auto flat = Label(texts, true)->getPrintingImage(0);
-            if (flat) plain = Ink(*flat);
+            if (flat) plain = apibench::InkOf(*flat);
         }
         state.ResumeTiming();
     }
