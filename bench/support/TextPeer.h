@@ -86,6 +86,27 @@ inline char32_t CodeAt(const std::u16string& s, size_t i) {
     return c;
 }
 
+// The text in UTF-8, as the API takes it.
+inline std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char32_t c = CodeAt(s, i);
+        if (c > 0xFFFF) ++i;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)),
+                out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 // Dark pixels of an RGB24, ARGB32 or A8 image.
 inline long InkOf(cairo_surface_t* image) {
     cairo_surface_flush(image);

@@ -54,25 +54,6 @@ constexpr int kRepetitions = 5;
 // The name a benchmark's repetitions report under.
 const std::string kRepeated = "/repeats:" + std::to_string(kRepetitions);
 
-std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char32_t c = nuvexbench::CodeAt(s, i);
-        if (c > 0xFFFF) ++i;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The arguments of a case: the mixture, the total of units, the units of a
 // text (0: the total in one text up to 200, else texts of 200) and the
 // label.
@@ -98,7 +79,7 @@ std::vector<std::u16string> TextsOf(const CaseArgs& c) {
 
 std::vector<std::string> Utf8Texts(const std::vector<std::u16string>& texts) {
     std::vector<std::string> utf8;
-    for (const auto& t : texts) utf8.push_back(Utf8(t));
+    for (const auto& t : texts) utf8.push_back(nuvexbench::Utf8(t));
     return utf8;
 }
 
@@ -282,7 +263,7 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     std::vector<std::u16string> texts = TextsOf(c);
     std::unique_ptr<NCWNgx> doc = NewLabel(c.label);
     std::vector<std::shared_ptr<NCWText>> made;
-    for (const auto& t : texts) made.push_back(Insert(*doc, Utf8(t)));
+    for (const auto& t : texts) made.push_back(Insert(*doc, nuvexbench::Utf8(t)));
     const PeerLabel label = PeerLabelOf(*doc, made);
     if (label.frames.size() != texts.size() || label.width == 0) return state.SkipWithError("no label to copy");
     nuvexbench::PeerText peer;
@@ -320,7 +301,7 @@ const char kTyped[] = "\xE5\xAD\x97";  // U+5B57
 
 void BM_TypeIntoFitted(benchmark::State& state) {
     std::unique_ptr<NCWNgx> doc = NewLabel();
-    const std::string base = Utf8(TypedBase());
+    const std::string base = nuvexbench::Utf8(TypedBase());
     auto text = Insert(*doc, base);
     if (!text) return state.SkipWithError("no new text");
     long ink = 0;
@@ -343,7 +324,7 @@ void BM_TypeIntoFitted(benchmark::State& state) {
 
 void BM_HarfBuzzIcuCairoType(benchmark::State& state) {
     std::unique_ptr<NCWNgx> doc = NewLabel();
-    auto text = Insert(*doc, Utf8(TypedBase()));
+    auto text = Insert(*doc, nuvexbench::Utf8(TypedBase()));
     if (!text) return state.SkipWithError("no new text");
     const PeerLabel label = PeerLabelOf(*doc, {text});
     if (label.frames.size() != 1 || label.width == 0) return state.SkipWithError("no label to copy");

@@ -44,9 +44,10 @@ void CTextObj::SetInitOption(INgx* given, unsigned code, bool automatic) {
     tagRECT printable = sheetRect;
     sheet->GetPrintableRect(printable, sheetRect);
     SetRoot(doc);
-    // Vertical text is centred in its lines (below): laid out by the
-    // alignment it had before (the last one the panel held), its runs kept
-    // places the saved label did not give them.
+    // Vertical text is centred in its lines, before it is laid out (and
+    // where the insertion turns it vertical): laid out by the alignment it
+    // had before (the last one the panel held) and centred only after, its
+    // runs kept places the saved label did not give them.
     if (m_bVertical) m_nInLineAlign = INLINE_CENTER;
     if (automatic || code == 6017 || code == 6012) {
         FitMemo memo;
@@ -61,7 +62,6 @@ void CTextObj::SetInitOption(INgx* given, unsigned code, bool automatic) {
     m_pen.m_nStyle = 5;
     m_brush.m_nStyle = 1;
     m_brush.m_nHatch = 0;
-    if (m_bVertical) m_nInLineAlign = INLINE_CENTER;
     SetTextProperty();  // records the settings in the panel and normalises the options
     Invalidate(nullptr);
 }
@@ -168,12 +168,8 @@ void CTextObj::SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rec
 void CTextObj::TakeInsertedDirection(bool vertical) {
     m_bVertical = vertical ? 1 : 0;
     if (vertical) m_nInLineAlign = INLINE_CENTER;
-    for (CNxString* run : m_listViewString) {
-        if ((run->m_bVertical != 0) == vertical) continue;
-        run->SetFontOrient(m_bVertical);
-        run->SetFontRotate(m_nAngle * 10);
-        if (dynamic_cast<CTextObj*>(run->GetInnerObj())) run->RecalcStringSize(nullptr, 1);
-    }
+    for (CNxString* run : m_listViewString)
+        if ((run->m_bVertical != 0) != vertical) TurnRun(*run);
 }
 
 void CTextObj::AdjustFontToSheet(int size) {

@@ -349,6 +349,13 @@ bool CTextObj::UpdateAttributes(uint64_t mask, int64_t sub, CObject* source) {
     return changed;
 }
 
+void CTextObj::TurnRun(CNxString& run) {
+    run.SetFontOrient(m_bVertical);
+    run.SetCharSpaceInt(m_nCharSpace);
+    run.SetFontRotate(m_nAngle * 10);
+    if (dynamic_cast<CTextObj*>(run.GetInnerObj())) run.RecalcStringSize(nullptr, 1);
+}
+
 bool CTextObj::UpdateAttributesByPanel(int64_t& sub, CTextPanel* panel) {
     if (sub == 0) sub = -1;
     if (sub & 0x01) m_nHAlign = panel->m_nHAlign;
@@ -365,12 +372,7 @@ bool CTextObj::UpdateAttributesByPanel(int64_t& sub, CTextPanel* panel) {
             if (m_nCharCount > 0 || m_bFormTemplate) {
                 if (m_pRoot) m_rect = CRect(m_rect.left, m_rect.top, m_rect.left + m_rect.Height(),
                                             m_rect.top + m_rect.Width());
-                for (CNxString* run : m_listViewString) {
-                    run->SetFontOrient(m_bVertical);
-                    run->SetCharSpaceInt(m_nCharSpace);
-                    run->SetFontRotate(m_nAngle * 10);
-                    if (dynamic_cast<CTextObj*>(run->GetInnerObj())) run->RecalcStringSize(nullptr, 1);
-                }
+                for (CNxString* run : m_listViewString) TurnRun(*run);
                 ResizeBlock(true, true, 0);
             }
         }
@@ -404,12 +406,7 @@ bool CTextObj::UpdateAttributesByStatus(int64_t sub, CTextStatus* status) {
         if (m_pRoot)
             m_rect = CRect(m_rect.left, m_rect.top, m_rect.left + m_rect.Height(), m_rect.top + m_rect.Width());
         if (m_nCharCount > 0 || m_bFormTemplate) {
-            for (CNxString* run : m_listViewString) {
-                run->SetFontOrient(m_bVertical);
-                run->SetCharSpaceInt(m_nCharSpace);
-                run->SetFontRotate(m_nAngle * 10);
-                if (dynamic_cast<CTextObj*>(run->GetInnerObj())) run->RecalcStringSize(nullptr, 1);
-            }
+            for (CNxString* run : m_listViewString) TurnRun(*run);
             ResizeBlock(true, true, 0);
         }
     }

@@ -802,6 +802,9 @@ private:
     // horizontal sheet kept vertical runs in a horizontal text, printed
     // them across each other and saved the text as horizontal.
     void TakeInsertedDirection(bool vertical);
+    // A run written the text's way: its direction, character spacing and
+    // turn, and an inner text laid out again.
+    void TurnRun(CNxString& run);
     // The object font's size, with the height the runs are measured by; a
     // run that takes the object font would otherwise keep the old height.
     void SetCurrentSize(int32_t point) {

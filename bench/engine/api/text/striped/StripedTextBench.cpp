@@ -17,6 +17,7 @@
 #include "NCWNgx.h"
 #include "Object/NCWText.h"
 #include "PeerComparison.h"
+#include "ProcessMemory.h"
 #include "TextPeer.h"
 #include "text/TextObj.h"
 
@@ -26,12 +27,6 @@ constexpr int kTexts = 10;
 constexpr size_t kUnits = 40;
 constexpr int kRepetitions = 5;
 const std::string kRepeated = "/repeats:" + std::to_string(kRepetitions);
-
-std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
 
 std::vector<std::u16string> Texts() {
     static uint32_t seed = 0;
@@ -54,7 +49,7 @@ std::unique_ptr<NCWNgx> Label(const std::vector<std::u16string>& texts, bool pla
         if (!t) return nullptr;
         manager.add(t);
         t->setControl(NCWTextControl::FREE);
-        t->setText(Utf8(texts[i]));
+        t->setText(nuvexbench::Utf8(texts[i]));
         if (!plain) t->setFontEffect(CoreFontEffect(CoreFontEffect::HORIZONTAL).rawValue());
         t->setPosition({150, 100 + 260.0 * double(i)});
         if (made) made->push_back(t);
@@ -64,6 +59,7 @@ std::unique_ptr<NCWNgx> Label(const std::vector<std::u16string>& texts, bool pla
 
 void BM_StripedTextsPrint(benchmark::State& state) {
     long striped = 0, plain = 0;
+    nuvexbench::ResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<std::u16string> texts = Texts();
@@ -82,6 +78,7 @@ void BM_StripedTextsPrint(benchmark::State& state) {
     }
     if (striped < 100 || striped >= plain)
         state.SkipWithError("the print shows no stripes through the texts");
+    state.counters["peak_MiB"] = nuvexbench::StatusKiB("VmHWM") / 1024;
 }
 
 // The peer: the stripes ours draws (a line two thirds of the way through
@@ -102,6 +99,7 @@ void BM_CairoStripedTexts(benchmark::State& state) {
     if (!peer.ready()) return state.SkipWithError("no ICU line iterator");
     const double period = 18 * k, blank = 6 * k;
     long ink = 0;
+    nuvexbench::ResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<std::u16string> texts = Texts();
@@ -132,6 +130,7 @@ void BM_CairoStripedTexts(benchmark::State& state) {
         cairo_surface_destroy(surface);
     }
     if (ink < 100) state.SkipWithError("the peer's image has no text");
+    state.counters["peak_MiB"] = nuvexbench::StatusKiB("VmHWM") / 1024;
 }
 
 void Repeated(benchmark::internal::Benchmark* b) {
