@@ -391,3 +391,40 @@ TEST_F(TableApiTest, CellObjectsKeepTheirPlaceOverSaves) {
             EXPECT_EQ(stored[2], stored[0]);
         }
 }
+
+// The grid lies inside the table's lines. A new line width moves it in or
+// out at once, as opening the saved label would: the table prints the same
+// before a save and after the reopen, dot for dot, in every direction, at
+// every resolution, and a cell's text stays where it was.
+TEST_F(TableApiTest, ANewLineWidthPrintsAfterASaveAndReopenAsBefore) {
+    const NCWPrinter printers[] = {NCWPrinter::HV_620W,   NCWPrinter::NX_S140W, NCWPrinter::HV_2120NWB,
+                                   NCWPrinter::NX_R210BT, NCWPrinter::XU_300W,  NCWPrinter::HV_2100};
+    const NCWAngle angles[] = {NCWAngle::Angle_0, NCWAngle::Angle_90, NCWAngle::Angle_180,
+                               NCWAngle::Angle_270};
+    TempFolder tmp;
+    for (const NCWPrinter printer : printers)
+        for (const NCWAngle angle : angles)
+            for (const int64_t width : {1, 3, 8, 24}) {
+                SCOPED_TRACE("printer " + std::to_string(int(printer.value())) + ", angle " +
+                             std::to_string(angle.rawValue()) + ", width " + std::to_string(width));
+                made = std::make_unique<NCWNgx>(printer);
+                auto table = Table(2, 4);
+                ASSERT_TRUE(table);
+                auto text = std::dynamic_pointer_cast<NCWText>(Manager().newObject(NCWObjectType::TEXT));
+                ASSERT_TRUE(text);
+                text->setText("Bin 7");
+                ASSERT_TRUE(table->cell(2, 1)->assignObject(*text));
+                table->setLineWidth(width);
+                table->setAngle(angle);
+                const auto before = doc().getPrintingImage(0);
+                ASSERT_TRUE(before);
+                ASSERT_EQ(doc().save(tmp / "table.ngx"), NCWError::NoError);
+                NCWNgx reopened;
+                ASSERT_EQ(reopened.open(tmp / "table.ngx"), NCWError::NoError);
+                const auto after = reopened.getPrintingImage(0);
+                ASSERT_TRUE(after);
+                ASSERT_EQ(after->width, before->width);
+                ASSERT_EQ(after->height, before->height);
+                EXPECT_EQ(DotsDiffer(*before, *after), 0);
+            }
+}

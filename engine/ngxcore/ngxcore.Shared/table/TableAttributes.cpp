@@ -66,6 +66,14 @@ bool CTableObj::CopyAttributes(CNxObj* source, uint64_t groups) {
     return true;
 }
 
+void CTableObj::SetDrawProperties(_DrawProperty property) {
+    const int64_t width = m_pen.m_width.x;
+    CNxObj::SetDrawProperties(property);
+    // Left where the old lines had them, the columns and rows took the new
+    // width at the next open of the saved label, and printed otherwise.
+    if (m_pen.m_width.x != width && !m_CellList.empty()) LayOutAsRead(m_rect);
+}
+
 bool CTableObj::UpdateAttributes(uint64_t groups, int64_t unused, CObject* panelObject) {
     bool result = false;
     if (groups != 0x80000000u) result = CNxObj::UpdateAttributes(groups, unused, panelObject);

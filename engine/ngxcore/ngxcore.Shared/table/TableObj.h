@@ -79,6 +79,9 @@ public:
     // ---- settings ----
     // Rebuilds the grid for new counts; a table outside a document is set up from scratch.
     void SetProperties(const _TableProperty& property) override;
+    // A new line width moves the grid inside the lines: the table is laid
+    // out in its rectangle as reading the saved label lays it out.
+    void SetDrawProperties(_DrawProperty property) override;
     void GetProperties(_TableProperty& property) const override;
 
     // ---- font and text settings, applied to the objects of all cells ----
@@ -194,6 +197,8 @@ public:
     static void SetUnfixedCmbGrid(CTableGrid& grid);
     // 0 after structural edits and reading, 1 after explicit sizes, 2 after a new rectangle.
     void UpdateSize(int mode) override;
+    // The layout reading a table ends with, in the rectangle stored.
+    void LayOutAsRead(CRect stored);
     bool UpdateCellObjSize(UcpMode mode) override;
 
     // ---- boundary drags and moves ----

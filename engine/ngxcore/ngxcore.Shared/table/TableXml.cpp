@@ -102,6 +102,17 @@ void CTableCell::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     }
 }
 
+void CTableObj::LayOutAsRead(CRect stored) {
+    // The table fits its cells' texts again once they are all read, after
+    // each text raised its reference size to its own fit: a text the
+    // table's layout left larger is raised now, as the next reopen of the
+    // saved label would raise it.
+    UpdateSize(0);
+    if (!(m_rect == stored)) MoveTo(stored);
+    for (auto& cell : m_CellList)
+        if (CTextObj* text = cell->GetTextObj()) text->RaiseReferenceToCurrentSize();
+}
+
 void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     CNxObj::SerializeXML(ctx, node, store);
     if (store) {
@@ -146,16 +157,7 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     RepairGrid();
     UpdateCellAssign();
     const CRect stored = m_rect;
-    // The table fits its cells' texts again once they are all read, after
-    // each text raised its reference size to its own fit: a text the
-    // table's layout left larger is raised now, as the next reopen of the
-    // saved label would raise it.
-    auto layOut = [this, &stored] {
-        UpdateSize(0);
-        if (!(m_rect == stored)) MoveTo(stored);
-        for (auto& cell : m_CellList)
-            if (CTextObj* text = cell->GetTextObj()) text->RaiseReferenceToCurrentSize();
-    };
+    auto layOut = [this, &stored] { LayOutAsRead(stored); };
     layOut();
     // Columns and rows that follow their texts, and texts that fit their
     // cells, come closer to one another at every layout: one layout left
