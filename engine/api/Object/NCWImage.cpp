@@ -211,6 +211,7 @@ void NCWImage::setBitmapData(const ByteBuffer& bytes) {
         return;
     }
     const bool same = bitmapProperty_.pImageData && *bitmapProperty_.pImageData == *bytes;
+    updatePosition();
     const DRect old = posProperty_.rcPos;
     bitmapProperty_.bChangeImage = true;
     bitmapProperty_.pImageData = bytes;

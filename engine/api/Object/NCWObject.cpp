@@ -50,6 +50,10 @@ void NCWObject::moveByDistance(const DPoint& distance) {
 }
 
 void NCWObject::setPosition(const DPoint& point) {
+    // The engine moves and sizes objects by itself (a line takes room for a
+    // wider pen, a text follows its lines): the distance is from where the
+    // object is now.
+    updatePosition();
     moveByDistance({point.x - posProperty_.rcPos.origin.x, point.y - posProperty_.rcPos.origin.y});
     updateProperties();
 }
@@ -68,6 +72,9 @@ void NCWObject::setObjRect(const DRect& rect) {
 
 void NCWObject::setAngle(NCWAngle angle) {
     if (!iNxObj_) return;
+    // The whole position goes back to the engine: as it is now, not as it
+    // was when last read, which would move the object back there.
+    updatePosition();
     posProperty_.angle = angle.rawValue();
     iNxObj_->setPosProperty(posProperty_);
     updateProperties();

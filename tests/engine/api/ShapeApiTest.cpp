@@ -3,6 +3,7 @@
 // object manager's list around grouping.
 #include "ShapeApiSupport.h"
 #include "INxCanvasIOS.h"
+#include "NCWAngle.h"
 #include "NCWDatabaseManager.h"
 #include "Object/NCWBackground.h"
 #include "Object/NCWClipart.h"
@@ -13,6 +14,7 @@
 #include "Object/NCWSymbol.h"
 #include "fonts/objects/FontPanel.h"
 
+#include <functional>
 #include <optional>
 
 using api_test::ShapeApiTest;
@@ -436,4 +438,56 @@ TEST_F(ShapeObjectTest, GroupingAMemberTheListDoesNotHoldStillListsTheGroup) {
     ASSERT_EQ(group->objects().size(), 2u);
     ASSERT_EQ(manager().objectList().size(), 1u);
     EXPECT_EQ(manager().objectList()[0]->coreObject(), group->coreObject());
+}
+
+// The engine moves and sizes objects by itself: a line or a rectangle takes
+// room for a wider pen, a text follows its lines. A turn or a move made
+// after such a change starts from where the object is, whether or not its
+// place was read since: two labels given the same settings, one of them
+// read in between, print the same and hold their objects in one place.
+TEST_F(ShapeObjectTest, ATurnOrAMoveStartsFromWhereTheEngineLeftTheObject) {
+    struct Kind {
+        const char* name;
+        NCWObjectType type;
+        // What changes the object's place in the engine.
+        std::function<void(NCWObject&)> change;
+    };
+    const Kind kinds[] = {
+        {"line", NCWObjectType::POLY, [](NCWObject& o) { o.setLineWidth(24); }},
+        {"rectangle", NCWObjectType::RECT, [](NCWObject& o) { o.setLineWidth(24); }},
+        {"text", NCWObjectType::TEXT,
+         [](NCWObject& o) {
+             dynamic_cast<NCWText&>(o).setText("A longer text than before\nand a line more");
+         }},
+    };
+    const std::pair<const char*, std::function<void(NCWObject&)>> edits[] = {
+        {"turned half round", [](NCWObject& o) { o.setAngle(NCWAngle::Angle_180); }},
+        {"turned a quarter", [](NCWObject& o) { o.setAngle(NCWAngle::Angle_90); }},
+        {"moved", [](NCWObject& o) { o.setPosition(DPoint(300, 200)); }},
+    };
+    for (const Kind& kind : kinds)
+        for (const auto& [edit, apply] : edits) {
+            SCOPED_TRACE(std::string(kind.name) + " " + edit);
+            DRect places[2];
+            std::optional<NCWRasterImage> prints[2];
+            for (const bool read : {false, true}) {
+                doc = std::make_unique<NCWNgx>(NCWPrinter::HV_2100);
+                auto o = manager().newObject(kind.type);
+                ASSERT_TRUE(o);
+                if (auto t = std::dynamic_pointer_cast<NCWText>(o)) t->setText("Bin 7");
+                manager().add(o);
+                o->setObjRect(DRect(150, 100, 900, 600));
+                kind.change(*o);
+                if (read) (void)o->objRect();
+                apply(*o);
+                places[read] = o->objRect();
+                prints[read] = doc->getPrintingImage(0);
+                ASSERT_TRUE(prints[read]);
+            }
+            EXPECT_EQ(places[0].origin.x, places[1].origin.x);
+            EXPECT_EQ(places[0].origin.y, places[1].origin.y);
+            EXPECT_EQ(places[0].size.width, places[1].size.width);
+            EXPECT_EQ(places[0].size.height, places[1].size.height);
+            EXPECT_EQ(DotsDiffer(*prints[0], *prints[1]), 0);
+        }
 }
