@@ -89,6 +89,9 @@ void Ngx::SetDefaultFontSB(const std::u16string& face) {
     CNxFontInfo font = panel->m_fontSB;
     TakeFace(font, found);
     panel->SetFontInfo(font);
+    // A face that cannot show a text may be replaced by the default: what
+    // was remembered of the replacements under the old default goes.
+    if (NxFreeType::m_strDefFontE != found.FaceName()) g_FreeType.ForgetAnswers();
     NxFreeType::m_strDefFontE = found.FaceName();
     if (CFontPanel* dateTime = DateTimePanel()) {
         CNxFontInfo own = dateTime->m_fontSB;
@@ -106,6 +109,7 @@ void Ngx::SetDefaultFontMB(const std::u16string& face) {
     panel->GetMBFontInfo(font);
     TakeFace(font, found);
     panel->SetFontInfo(font);
+    if (NxFreeType::m_strDefFontJ != found.FaceName()) g_FreeType.ForgetAnswers();
     NxFreeType::m_strDefFontJ = found.FaceName();
     if (CFontPanel* dateTime = DateTimePanel()) {
         CNxFontInfo own;

@@ -108,6 +108,10 @@ public:
     // Counts the clearings of the cache: answers remembered about faces
     // hold while it stays the same.
     unsigned CacheGeneration() const { return m_nCacheGeneration; }
+    // The default faces changed: the answers remembered about faces (which
+    // face stands in for one that cannot show a text, and the shapings made
+    // with it) are asked again, and the faces themselves stay open.
+    void ForgetAnswers() { ++m_nCacheGeneration; }
 
     // Outlines flattened into at most kMaxPolygons polygons, point counts per
     // polygon in counts; the number of polygons, 0 on failure.

@@ -11,17 +11,9 @@ using namespace ngxcore;
 using document_test::Shell;
 using text_test::TextTest;
 
-namespace {
+using text_test::Utf8;
 
-std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) {
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-        else out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
+namespace {
 
 // fribidi's visual-to-logical map of one line.
 std::vector<int> FribidiOrder(const std::u16string& text, bool rtl) {
