@@ -8,6 +8,7 @@
 #include "Object/NCWText.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace api_test {
@@ -26,6 +27,14 @@ protected:
         return made;
     }
     static bool Modified(NCWNgx& doc) { return doc.iNgx()->getNgx()->IsModified(); }
+    // The print of a label once it is saved at path and opened again; none
+    // when the save or the open fails.
+    static std::optional<NCWRasterImage> PrintAfterReopen(NCWNgx& doc, const std::string& path) {
+        if (doc.save(path) != NCWError::NoError) return std::nullopt;
+        NCWNgx reopened;
+        if (reopened.open(path) != NCWError::NoError) return std::nullopt;
+        return reopened.getPrintingImage(0);
+    }
     // The dots two print images of one size differ in.
     static int DotsDiffer(const NCWRasterImage& a, const NCWRasterImage& b) {
         int differ = 0;

@@ -463,7 +463,10 @@ TEST_F(ShapeObjectTest, ATurnOrAMoveStartsFromWhereTheEngineLeftTheObject) {
     const std::pair<const char*, std::function<void(NCWObject&)>> edits[] = {
         {"turned half round", [](NCWObject& o) { o.setAngle(NCWAngle::Angle_180); }},
         {"turned a quarter", [](NCWObject& o) { o.setAngle(NCWAngle::Angle_90); }},
-        {"moved", [](NCWObject& o) { o.setPosition(DPoint(300, 200)); }},
+        {"moved",
+         [](NCWObject& o) {
+             o.setPosition(DPoint{300, 200});
+         }},
     };
     for (const Kind& kind : kinds)
         for (const auto& [edit, apply] : edits) {

@@ -418,10 +418,7 @@ TEST_F(TableApiTest, ANewLineWidthPrintsAfterASaveAndReopenAsBefore) {
                 table->setAngle(angle);
                 const auto before = doc().getPrintingImage(0);
                 ASSERT_TRUE(before);
-                ASSERT_EQ(doc().save(tmp / "table.ngx"), NCWError::NoError);
-                NCWNgx reopened;
-                ASSERT_EQ(reopened.open(tmp / "table.ngx"), NCWError::NoError);
-                const auto after = reopened.getPrintingImage(0);
+                const auto after = PrintAfterReopen(doc(), tmp / "table.ngx");
                 ASSERT_TRUE(after);
                 ASSERT_EQ(after->width, before->width);
                 ASSERT_EQ(after->height, before->height);

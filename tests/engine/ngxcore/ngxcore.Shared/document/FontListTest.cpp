@@ -14,12 +14,7 @@ using document_test::EngineTest;
 
 namespace {
 
-CNxFontInfo Face(const std::u16string& name, uint8_t charSet) {
-    CNxFontInfo f;
-    f.SetFaceName(name);
-    f.elfLogFont.lfCharSet = charSet;
-    return f;
-}
+using fixture::TableFace;
 
 // A font panel registered as the engine registers it, whose face table holds
 // a multi-byte face A, a single-byte face B, a symbol face S and the barcode
@@ -30,7 +25,8 @@ protected:
         EngineTest::SetUp();
         panel = new CFontPanel;  // the panel list owns it from here
         Ngx::AddPanel(panel);
-        *CFontPanel::m_pFaceTbl = {Face(u"B", 0), Face(u"S", 2), Face(u"TV-OCRB", 2), Face(u"A", 128)};
+        *CFontPanel::m_pFaceTbl = {TableFace(u"B", 0), TableFace(u"S", 2), TableFace(u"TV-OCRB", 2),
+                                   TableFace(u"A", 128)};
     }
     CFontPanel* panel = nullptr;
 };
@@ -68,7 +64,7 @@ void UseFixtureFamilies() {
         fixture::Family("Kana Gothic", fixture::kLatin | fixture::kJis, {{"Regular", 400, false}}));
     g_Fontfamily->m_bLoaded = true;
     // The panel's face table lists what the catalogue holds.
-    *CFontPanel::m_pFaceTbl = {Face(u"Beta Serif", 0), Face(u"Kana Gothic", 128)};
+    *CFontPanel::m_pFaceTbl = {TableFace(u"Beta Serif", 0), TableFace(u"Kana Gothic", 128)};
 }
 }  // namespace
 

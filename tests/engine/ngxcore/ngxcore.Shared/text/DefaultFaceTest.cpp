@@ -23,12 +23,7 @@ namespace default_face {
 using namespace ngxcore;
 using document_test::EngineTest;
 
-CNxFontInfo Face(const std::u16string& name, uint8_t charSet) {
-    CNxFontInfo f;
-    f.SetFaceName(name);
-    f.elfLogFont.lfCharSet = charSet;
-    return f;
-}
+using fixture::TableFace;
 
 class DefaultFaceTest : public EngineTest {
 protected:
@@ -43,7 +38,8 @@ protected:
         g_Fontfamily->m_listSystem.push_back(
             fixture::Family("Kana Gothic", fixture::kLatin | fixture::kJis, {{"Regular", 400, false}}));
         g_Fontfamily->m_bLoaded = true;
-        *CFontPanel::m_pFaceTbl = {Face(u"Beta Serif", 0), Face(u"Gamma Sans", 0), Face(u"Kana Gothic", 128)};
+        *CFontPanel::m_pFaceTbl = {TableFace(u"Beta Serif", 0), TableFace(u"Gamma Sans", 0),
+                                   TableFace(u"Kana Gothic", 128)};
     }
 };
 

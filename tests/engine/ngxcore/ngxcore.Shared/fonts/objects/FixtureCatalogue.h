@@ -15,6 +15,7 @@
 #include "fonts/NxFreeType.h"
 #include "fonts/objects/FontObj.h"
 #include "fonts/objects/FontPanel.h"
+#include "fonts/objects/NxFontInfo.h"
 
 namespace fixture {
 
@@ -22,6 +23,14 @@ using namespace ngxcore;
 
 // Code-page bits of the OS/2 table.
 constexpr uint64_t kLatin = 1u << 0, kHebrew = 1u << 5, kJis = 1u << 17, kGb = 1u << 18, kHangul = 1u << 19;
+
+// An entry of the font panel's face table: a face name and its character set.
+inline CNxFontInfo TableFace(const std::u16string& name, uint8_t charSet) {
+    CNxFontInfo f;
+    f.SetFaceName(name);
+    f.elfLogFont.lfCharSet = charSet;
+    return f;
+}
 
 struct Style {
     const char* name;
