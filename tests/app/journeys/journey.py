@@ -133,13 +133,20 @@ class Screen:
     def find_date(self):
         """The word of a date written year/month/day, or None. A date next to
         a time (the timestamp pop-over's buttons) is read again in its row
-        alone when the whole screen's reading garbles it."""
+        alone when the whole screen's reading garbles it, found by the time
+        or by its year."""
         date = re.compile(r"^\d{4}/\d{2}/\d{2}$")
         found = next((w for w in self.words() if date.match(w[0])), None)
         if found:
             return found
         for t in (w for w in self.words() if re.match(r"^\d{1,2}:\d{2}$", w[0])):
             row = (t[1] - 260, t[2] - 8, 260 + t[3] + 8, t[4] + 16)
+            found = next((w for w in self.words_in(row) if date.match(w[0])), None)
+            if found:
+                return found
+        # The time garbled too: the row of a word that reads as a year.
+        for t in (w for w in self.words() if re.match(r"^\d{4}\W?$", w[0])):
+            row = (t[1] - 8, t[2] - 8, 260, t[4] + 16)
             found = next((w for w in self.words_in(row) if date.match(w[0])), None)
             if found:
                 return found
