@@ -103,8 +103,8 @@ void CTableCell::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
 }
 
 void CTableObj::LayOutAsRead(CRect stored) {
-    // The table fits its cells' texts again once they are all read, after
-    // each text raised its reference size to its own fit: a text the
+    // The table fits its cells' texts again (once they are all read, after
+    // each text raised its reference size to its own fit): a text the
     // table's layout left larger is raised now, as the next reopen of the
     // saved label would raise it.
     UpdateSize(0);
@@ -157,8 +157,7 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     RepairGrid();
     UpdateCellAssign();
     const CRect stored = m_rect;
-    auto layOut = [this, &stored] { LayOutAsRead(stored); };
-    layOut();
+    LayOutAsRead(stored);
     // Columns and rows that follow their texts, and texts that fit their
     // cells, come closer to one another at every layout: one layout left
     // the grid on its way, and every open of the saved label moved it on.
@@ -195,7 +194,7 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
             if (freeTexts)
                 for (auto& cell : m_CellList)
                     if (CTextObj* text = cell->GetTextObj()) text->LayOutAsRead();
-            layOut();
+            LayOutAsRead(stored);
             if (m_XGrid == x && m_YGrid == y && (!freeTexts || objectRects() == rects)) break;
         }
 }

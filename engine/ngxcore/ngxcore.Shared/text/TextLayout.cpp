@@ -1246,6 +1246,7 @@ void CTextObj::ShrinkUntilFits(const CRect& c) {
 }
 
 void CTextObj::ShrinkText(int handle, const CRect& c) {
+    const bool widths = StretchesWidths();
     for (int pass = 0; pass < 3 && m_nCharCount > 0; ++pass) {
         const double w = double(c.Width()) / std::max<int64_t>(1, m_rcInner.Width());
         const double h = double(c.Height()) / std::max<int64_t>(1, m_rcInner.Height());
@@ -1263,7 +1264,7 @@ void CTextObj::ShrinkText(int handle, const CRect& c) {
                 ir.bottom = ir.top + static_cast<int64_t>(ir.Height() * h);
                 inner->MoveTo(ir);
             }
-            StretchRun(*r, along, across, StretchesWidths());
+            StretchRun(*r, along, across, widths);
         }
         ResizeBlock(false, true, 0);
     }
@@ -1282,12 +1283,13 @@ bool CTextObj::MoveTo(const tagRECT& rect) {
     const int margin = GetRectMargin();
     CRect c = r;
     c.DeflateRect(margin, margin);
+    const bool widths = StretchesWidths();
     if (m_nCharCount > 0) {
         for (int pass = 0; pass < 3; ++pass) {
             double along = double(AlongOf(c)) / std::max<int64_t>(1, m_sizeText.cx);
             double across = double(AcrossOf(c)) / std::max<int64_t>(1, m_sizeText.cy);
             if (ScalesUniformly()) along = across = std::min(along, across);
-            for (CNxString* run : m_listString) StretchRun(*run, along, across, StretchesWidths());
+            for (CNxString* run : m_listString) StretchRun(*run, along, across, widths);
             ResizeBlock(true, true, 0);
         }
         ShrinkUntilFits(c);
@@ -1302,7 +1304,7 @@ bool CTextObj::MoveTo(const tagRECT& rect) {
     // A text whose runs' widths the frame stretched fills it only to whole
     // units of width: its frame follows it from the edges that stayed, as
     // the label lays it out when it is opened again.
-    if (StretchesWidths() && m_nTextControl == FREE && m_nCharCount > 0) {
+    if (widths && m_nTextControl == FREE && m_nCharCount > 0) {
         ResizeBlock(true, false, mask);
         return true;
     }
