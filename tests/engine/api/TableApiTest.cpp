@@ -425,3 +425,52 @@ TEST_F(TableApiTest, ANewLineWidthPrintsAfterASaveAndReopenAsBefore) {
                 EXPECT_EQ(DotsDiffer(*before, *after), 0);
             }
 }
+
+// A self-sizing table fits its cells' texts by the cells' height alone, so a
+// text may come out a unit or two wider or narrower than its cell; its
+// frame then follows the text, as opening the saved label lays it out. The
+// table, settled as the editor settles it after every edit, prints the same
+// before a save and after the reopen, dot for dot, with short and long
+// texts, one to three columns and the table's frame changed every way.
+TEST_F(TableApiTest, ASelfSizingTableWithCellTextsPrintsAfterASaveAndReopenAsBefore) {
+    const NCWPrinter printers[] = {NCWPrinter::HV_620W,   NCWPrinter::NX_S140W, NCWPrinter::HV_2120NWB,
+                                   NCWPrinter::NX_R210BT, NCWPrinter::XU_300W,  NCWPrinter::HV_2100};
+    const struct { double across, down; } frames[] = {{1.0, 1.0}, {0.8, 1.3}, {1.3, 0.7}, {0.6, 0.6}};
+    TempFolder tmp;
+    for (const NCWPrinter printer : printers)
+        for (const int64_t columns : {1, 2, 3})
+            for (const char* words : {"Bin 7", "棚 12 A long cell text"})
+                for (const auto& frame : frames) {
+                    SCOPED_TRACE("printer " + std::to_string(int(printer.value())) + ", " +
+                                 std::to_string(columns) + " columns, " + words + ", frame " +
+                                 std::to_string(frame.across) + " x " + std::to_string(frame.down));
+                    made = std::make_unique<NCWNgx>(printer);
+                    auto table = Table(2, columns);
+                    ASSERT_TRUE(table);
+                    auto settle = [&] {
+                        table->updateSize();
+                        table->updateCellObjectSize(NCWUcpMode::Normal);
+                    };
+                    settle();
+                    table->setAutoSize(true);
+                    settle();
+                    auto text = std::dynamic_pointer_cast<NCWText>(Manager().newObject(NCWObjectType::TEXT));
+                    ASSERT_TRUE(text);
+                    text->setText(words);
+                    ASSERT_TRUE(table->cell(1, columns)->assignObject(*text));
+                    text->setUndetermined(false);
+                    settle();
+                    DRect r = table->objRect();
+                    r.size.width *= frame.across;
+                    r.size.height *= frame.down;
+                    table->setObjRect(r);
+                    settle();
+                    const auto before = doc().getPrintingImage(0);
+                    ASSERT_TRUE(before);
+                    const auto after = PrintAfterReopen(doc(), tmp / "table.ngx");
+                    ASSERT_TRUE(after);
+                    ASSERT_EQ(after->width, before->width);
+                    ASSERT_EQ(after->height, before->height);
+                    EXPECT_EQ(DotsDiffer(*before, *after), 0);
+                }
+}

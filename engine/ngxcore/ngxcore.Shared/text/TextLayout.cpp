@@ -1302,9 +1302,12 @@ bool CTextObj::MoveTo(const tagRECT& rect) {
     if (r.bottom == old.bottom) mask |= 8;
     m_rect = r;
     // A text whose runs' widths the frame stretched fills it only to whole
-    // units of width: its frame follows it from the edges that stayed, as
-    // the label lays it out when it is opened again.
-    if (widths && m_nTextControl == FREE && m_nCharCount > 0) {
+    // units of width, and a cell's text, scaled by the frame's ratio across
+    // the lines alone, may come out wider or narrower than its cell: its
+    // frame follows it from the edges that stayed, as the label lays it out
+    // when it is opened again.
+    const bool inCell = m_pParent && m_pParent->IsTableObject();
+    if ((widths || inCell) && m_nTextControl == FREE && m_nCharCount > 0) {
         ResizeBlock(true, false, mask);
         return true;
     }
