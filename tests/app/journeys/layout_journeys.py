@@ -555,7 +555,74 @@ def layout_arrange_and_drop(j, label):
     layout_drop(j, label)
 
 
-JOURNEYS = [layout_two_labels]
+def layout_cell_text(objects):
+    """The first table's cell texts as saved: (frame, font sizes) by cell."""
+    table = next(e for kind, e in objects if kind == "table")
+    texts = {}
+    for cell in table.iter():
+        if layout_local(cell.tag) != "cell":
+            continue
+        for element in cell.iter():
+            if layout_local(element.tag) != "text":
+                continue
+            sizes = sorted({e.get("size") for e in element.iter() if e.get("size")})
+            texts[(int(cell.get("addressX")), int(cell.get("addressY")))] = (
+                {k: round(v, 2) for k, v in layout_frame(element).items()}, sizes)
+    return texts
+
+
+def layout_self_sizing_table(j):
+    """A table that sizes itself by its contents, a word typed into a cell
+    and the table's frame dragged smaller: saved, opened again in a new
+    start of the editor and saved under another name, the label holds the
+    cell's text in the same frame at the same size."""
+    label = layout_start(j)
+    j.click_text("Table", region=(380, 190, 90, 30))
+    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
+    b = s.find("Set Matrix Number Manually")
+    j.click(b[0] + b[2] / 2 + 23, b[1] + b[3] / 2 - 116)
+    j.step("a table is inserted", lambda s: not s.has("Set Matrix Number Manually"))
+    layout_save_as(j, label)
+    objects = label.objects()
+    label.find_origin(objects[0][1])
+    j.click_text("Adjust Size by Input")
+    j.step("the table sizes itself by its contents", lambda s: s.has("Adjust Size by Input"))
+    label.click_cell(objects, 3, 1)
+    j.type("Bin 7")
+    j.key("Escape")
+    j.step("a word is typed into a cell")
+    left, top, right, bottom = label.selection_box()
+    # The bottom right handle.
+    j.drag((right - 3, bottom - 3), (right - 60, bottom - 25), steps=20)
+    j.step("the table's frame is dragged smaller")
+    saved = layout_cell_text(label.objects())
+    if not saved:
+        raise journey.JourneyFailed("the saved table holds no cell text")
+    j.key("ctrl+q")
+    j.wait("Quit ends the editor", lambda: j.editor.poll() is not None, 30)
+
+    j.start_editor(label.path)
+    j.wait("the editor opens the saved label", lambda: "layout" in j.title(j.xdo("getactivewindow").strip()), 30)
+    j.step("the saved label is open again", lambda s: s.has("Bin"))
+    again = os.path.join(j.documents, "again.ngx")
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    j.click_text("File", region=(x - 20, y - 40, 300, 120))
+    j.step("the File menu offers Save As", lambda s: s.has("Save As"))
+    j.click_text("Save As")
+    dialog = j.dialog_step("Save As opens the save dialog", "Look in")
+    j.key("ctrl+a")
+    j.type(again)
+    j.key("Return")
+    j.wait("the label is saved under another name", lambda: os.path.isfile(again), 20)
+    j.closed_step("the save dialog closes", dialog)
+    reopened = layout_cell_text(layout_objects(editing_journeys.editing_label_xml(again)))
+    if reopened != saved:
+        raise journey.JourneyFailed(f"the cell text was saved as {saved}, and as {reopened} once opened again")
+    j.key("ctrl+q")
+    j.wait("the editor ends", lambda: j.editor.poll() is not None, 30)
+
+
+JOURNEYS = [layout_two_labels, layout_self_sizing_table]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
