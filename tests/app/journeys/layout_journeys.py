@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import journeys  # noqa: E402
 import editing_journeys  # noqa: E402
+import files_journeys  # noqa: E402
 
 # The selected object's frame colour; guides are drawn in it at half strength.
 LAYOUT_SELECTION = editing_journeys.SELECTION
@@ -374,16 +375,21 @@ def layout_table_of(objects):
             [round(b - a, 1) for a, b in zip(grid, grid[1:])])
 
 
-def layout_table(j, label):
-    """A two-by-three table from the toolbar's grid: typing into cells,
-    merging and splitting cells, a row and a column added and deleted,
-    equal widths after a column border was dragged."""
+def layout_insert_table(j):
+    """A two-by-three table from the toolbar's grid."""
     j.click_text("Table", region=(380, 190, 90, 30))
     s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
     b = s.find("Set Matrix Number Manually")
     # The tiles stand in rows of four above the button: two rows, three columns.
     j.click(b[0] + b[2] / 2 + 23, b[1] + b[3] / 2 - 116)
     j.step("a table is inserted", lambda s: not s.has("Set Matrix Number Manually"))
+
+
+def layout_table(j, label):
+    """A two-by-three table from the toolbar's grid: typing into cells,
+    merging and splitting cells, a row and a column added and deleted,
+    equal widths after a column border was dragged."""
+    layout_insert_table(j)
     layout_save_as(j, label)
     objects = label.objects()
     rows, columns, cells, widths = layout_table_of(objects)
@@ -577,11 +583,7 @@ def layout_self_sizing_table(j):
     start of the editor and saved under another name, the label holds the
     cell's text in the same frame at the same size."""
     label = layout_start(j)
-    j.click_text("Table", region=(380, 190, 90, 30))
-    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
-    b = s.find("Set Matrix Number Manually")
-    j.click(b[0] + b[2] / 2 + 23, b[1] + b[3] / 2 - 116)
-    j.step("a table is inserted", lambda s: not s.has("Set Matrix Number Manually"))
+    layout_insert_table(j)
     layout_save_as(j, label)
     objects = label.objects()
     label.find_origin(objects[0][1])
@@ -605,16 +607,7 @@ def layout_self_sizing_table(j):
     j.wait("the editor opens the saved label", lambda: "layout" in j.title(j.xdo("getactivewindow").strip()), 30)
     j.step("the saved label is open again", lambda s: s.has("Bin"))
     again = os.path.join(j.documents, "again.ngx")
-    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
-    j.click_text("File", region=(x - 20, y - 40, 300, 120))
-    j.step("the File menu offers Save As", lambda s: s.has("Save As"))
-    j.click_text("Save As")
-    dialog = j.dialog_step("Save As opens the save dialog", "Look in")
-    j.key("ctrl+a")
-    j.type(again)
-    j.key("Return")
-    j.wait("the label is saved under another name", lambda: os.path.isfile(again), 20)
-    j.closed_step("the save dialog closes", dialog)
+    files_journeys.files_save_as_path(j, "the label opened again", again)
     reopened = layout_cell_text(layout_objects(editing_journeys.editing_label_xml(again)))
     if reopened != saved:
         raise journey.JourneyFailed(f"the cell text was saved as {saved}, and as {reopened} once opened again")

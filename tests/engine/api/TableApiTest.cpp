@@ -37,6 +37,16 @@ protected:
         f();
         return testing::internal::GetCapturedStdout();
     }
+    // The label prints the same before a save and after the reopen, dot for dot.
+    void ExpectSamePrintAfterReopen(const std::string& path) {
+        const auto before = doc().getPrintingImage(0);
+        ASSERT_TRUE(before);
+        const auto after = PrintAfterReopen(doc(), path);
+        ASSERT_TRUE(after);
+        ASSERT_EQ(after->width, before->width);
+        ASSERT_EQ(after->height, before->height);
+        EXPECT_EQ(DotsDiffer(*before, *after), 0);
+    }
     // Made once the engine is up.
     NCWNgx& doc() { return *made; }
     std::unique_ptr<NCWNgx> made;
@@ -416,13 +426,7 @@ TEST_F(TableApiTest, ANewLineWidthPrintsAfterASaveAndReopenAsBefore) {
                 ASSERT_TRUE(table->cell(2, 1)->assignObject(*text));
                 table->setLineWidth(width);
                 table->setAngle(angle);
-                const auto before = doc().getPrintingImage(0);
-                ASSERT_TRUE(before);
-                const auto after = PrintAfterReopen(doc(), tmp / "table.ngx");
-                ASSERT_TRUE(after);
-                ASSERT_EQ(after->width, before->width);
-                ASSERT_EQ(after->height, before->height);
-                EXPECT_EQ(DotsDiffer(*before, *after), 0);
+                ExpectSamePrintAfterReopen(tmp / "table.ngx");
             }
 }
 
@@ -465,12 +469,6 @@ TEST_F(TableApiTest, ASelfSizingTableWithCellTextsPrintsAfterASaveAndReopenAsBef
                     r.size.height *= frame.down;
                     table->setObjRect(r);
                     settle();
-                    const auto before = doc().getPrintingImage(0);
-                    ASSERT_TRUE(before);
-                    const auto after = PrintAfterReopen(doc(), tmp / "table.ngx");
-                    ASSERT_TRUE(after);
-                    ASSERT_EQ(after->width, before->width);
-                    ASSERT_EQ(after->height, before->height);
-                    EXPECT_EQ(DotsDiffer(*before, *after), 0);
+                    ExpectSamePrintAfterReopen(tmp / "table.ngx");
                 }
 }
