@@ -5,6 +5,7 @@
 #include "NCWTextControl.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -140,6 +141,66 @@ TEST_F(TextFrameApiTest, ScalingATextScalesEveryRunAndTheSizeItFitsBackUpTo) {
         EXPECT_NEAR(sizeAt(1), big / 2, 2);
         EXPECT_NEAR(sizeAt(6), small / 2, 2);
     }
+}
+
+// A size set on a text before it goes onto the label stays in its runs when
+// the insertion fits the text, above the size it sets as the reference; a
+// fit that leaves the text above its reference raises the reference, as
+// reading the saved label raises it. An edit that fits the text again then
+// prints the same on the label as made and on the label saved and reopened,
+// whatever size the text was given and however its frame changed.
+TEST_F(TextFrameApiTest, AnEditAfterAReopenFitsATextAsBeforeTheSave) {
+    const struct {
+        const char* name;
+        NCWPrinter printer;
+        bool tape;
+    } labels[] = {{"103 mm label", NCWPrinter::HV_2100, false}, {"24 mm tape", NCWPrinter::NX_R250W, true}};
+    const struct {
+        const char* name;
+        std::function<void(NCWText&)> edit;
+    } edits[] = {{"line spacing", [](NCWText& t) { t.setLineSpace(30); }},
+                 {"character spacing", [](NCWText& t) { t.setCharSpace(60); }}};
+    TempFolder tmp;
+    for (const auto& label : labels)
+        for (const int64_t size : {40, 65})
+            for (const double across : {1.0, 0.6})
+                for (const auto& edit : edits) {
+                    SCOPED_TRACE(std::string(label.name) + ", " + std::to_string(size) + " pt, frame x " +
+                                 std::to_string(across) + ", " + edit.name);
+                    NCWNgx doc(label.printer);
+                    if (label.tape) {
+                        NCWPaper& paper = doc.sheet().paper();
+                        paper.setMedia(NCWMedia::NX_24mm);
+                        paper.setAutoLength(false);
+                        paper.setPaperLength(NCWPaper::convertMMToPixel(50));
+                    }
+                    NCWObjectManager& manager = doc.sheet().objectManager();
+                    auto text = std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
+                    ASSERT_TRUE(text);
+                    text->setText(
+                        "Label 12 office shelf 0042, tape 9 mm black on white; ready to print today.");
+                    text->setFontSize(size);
+                    manager.add(text);
+                    text->setUndetermined(false);
+                    ASSERT_EQ(text->control(), NCWTextControl(NCWTextControl::LONGTEXTFIXED));
+                    DRect r = text->objRect();
+                    r.size.width *= across;
+                    text->setObjRect(r);
+                    ASSERT_EQ(doc.save(tmp / "text.ngx"), NCWError::NoError);
+                    NCWNgx reopened;
+                    ASSERT_EQ(reopened.open(tmp / "text.ngx"), NCWError::NoError);
+                    const auto objects = reopened.sheet().objectManager().objectList();
+                    ASSERT_EQ(objects.size(), 1u);
+                    auto again = std::dynamic_pointer_cast<NCWText>(objects.front());
+                    ASSERT_TRUE(again);
+                    edit.edit(*text);
+                    edit.edit(*again);
+                    const auto made = doc.getPrintingImage(0), read = reopened.getPrintingImage(0);
+                    ASSERT_TRUE(made && read);
+                    ASSERT_EQ(made->width, read->width);
+                    ASSERT_EQ(made->height, read->height);
+                    EXPECT_EQ(DotsDiffer(*made, *read), 0);
+                }
 }
 
 }  // namespace

@@ -698,6 +698,11 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
     }
     EndResizeBlock(0, 0, true);
+    // A fit may leave the text above its reference size (its runs were
+    // larger when it went onto the label): the reference is raised to it, as
+    // reading the saved label raises it, so that the next fit stops where it
+    // would on the label opened again.
+    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize()) m_nOrgPoint = CurrentSize();
     RememberSettledFit();
 }
 
