@@ -593,8 +593,8 @@ def layout_self_sizing_table(j):
     j.type("Bin 7")
     j.key("Escape")
     j.step("a word is typed into a cell")
-    left, top, right, bottom = label.selection_box()
-    # The bottom right handle.
+    # The selection's bottom right handle.
+    _, _, right, bottom = label.selection_box()
     j.drag((right - 3, bottom - 3), (right - 60, bottom - 25), steps=20)
     j.step("the table's frame is dragged smaller")
     saved = layout_cell_text(label.objects())

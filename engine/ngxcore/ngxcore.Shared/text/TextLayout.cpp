@@ -702,7 +702,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     // larger when it went onto the label): the reference is raised to it, as
     // reading the saved label raises it, so that the next fit stops where it
     // would on the label opened again.
-    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize()) m_nOrgPoint = CurrentSize();
+    RaiseReferenceToCurrentSize();
     RememberSettledFit();
 }
 
