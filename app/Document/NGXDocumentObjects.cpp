@@ -459,6 +459,10 @@ std::shared_ptr<NCWCalendar> NGXDocument::createCalendarObject(NCWCalendarFormat
     o->resetColor();
     o->setPublicHolidaysColor(NCWColor::named(NCWColor::BLACK));
     o->setWeeklyHolidaysColor(NCWColor::named(NCWColor::BLACK));
+    // Its weeks start on Sunday, as those of every calendar the editor opens
+    // do: one that took a Monday from the engine's country came back
+    // starting on Sunday once the label was opened again.
+    o->setFirstDay(NCWCalendarWeek::Sunday);
     add(o, *ngx_);
     return o;
 }

@@ -610,7 +610,7 @@ TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
     cal->setArrangement(NCWCalendarArrangement::Row2);
     cal->setOrder(NCWCalendarOrder::Row);
     cal->setWeeklyHolidays({NCWCalendarWeek::Friday});
-    // The file keeps no first weekday: an opened calendar takes the locale's.
+    cal->setFirstDay(NCWCalendarWeek::Monday);
     cal->setPublicHolidaysColor(NCWColor::init(0x00FF00));
     cal->setCirclePublicHolidays(true);
     arr->setText("curved \xF0\x9F\x98\x80");
@@ -674,6 +674,7 @@ TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
         {"timePeriod", cal->timePeriod(), c2->timePeriod()},
         {"arrangement", cal->arrangement().rawValue(), c2->arrangement().rawValue()},
         {"order", cal->order().rawValue(), c2->order().rawValue()},
+        {"firstDay", cal->firstDay().rawValue(), c2->firstDay().rawValue()},
         {"weekly",
          int64_t(c2->weeklyHolidays().size() == 1 && c2->weeklyHolidays()[0] == NCWCalendarWeek::Friday), 1},
         {"public colour", cal->publicHolidaysColor().colorValue(), c2->publicHolidaysColor().colorValue()},
@@ -707,4 +708,28 @@ TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
         tmp / "stamps.ngx" + "' '" + tmp / "x" + "'");
     EXPECT_EQ(Shell("xmllint --noout '" + (tmp.path / "x" / "label.xml").string() + "' 2>&1; echo $?"),
               "0\n");
+}
+
+// A calendar prints after a save and reopen as it printed before, whatever
+// weekday its weeks start on, in every format: the grid formats place the
+// days by the first weekday.
+TEST_F(StampApiTest, ACalendarPrintsAfterAReopenAsBeforeForEveryFirstDayAndFormat) {
+    TempFolder tmp;
+    std::string changed;
+    for (const NCWCalendarFormat& format : NCWCalendarFormat::values())
+        for (const NCWCalendarWeek& first : NCWCalendarWeek::values()) {
+            NCWNgx doc(NCWPrinter::HV_2100);
+            auto cal = Added<NCWCalendar>(doc, NCWObjectType::CALENDAR);
+            ASSERT_TRUE(cal);
+            cal->setStartingYear(2027);
+            cal->setStartingMonth(NCWCalendarMonth::January);
+            cal->setFormat(format);
+            cal->setFirstDay(first);
+            const std::optional<NCWRasterImage> made = doc.getPrintingImage(0);
+            const std::optional<NCWRasterImage> read = PrintAfterReopen(doc, tmp / "calendar.ngx");
+            ASSERT_TRUE(made && read);
+            if (made->width != read->width || made->height != read->height || DotsDiffer(*made, *read) > 0)
+                changed += " " + std::to_string(format.rawValue()) + "/" + std::to_string(first.rawValue());
+        }
+    EXPECT_EQ(changed, "") << "format/first day that printed otherwise after the reopen";
 }

@@ -323,6 +323,9 @@ void CCalendarObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         ctrl.SetAttributeLong("calendarPeriod", d.m_nTimePeriod, style);
         ctrl.SetAttributeLong("calendarRow", d.m_nArrangement, style);
         ctrl.SetAttributeLong("calendarAlign", d.m_nOrder, style);
+        // The weekday the weeks start on: a calendar set to start its weeks
+        // on Monday came back starting them on the locale's first day.
+        ctrl.SetAttributeLong("firstDay", d.m_nFirstDay, style);
 
         xmlNodePtr holidays = ctrl.CreateNode("text:holyday", node);
         ctrl.SetAttributeBOOL("holyCircle", d.m_bCirclePublicHolidays != 0, holidays);
@@ -341,6 +344,9 @@ void CCalendarObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     d.m_nTimePeriod = ToInt(ctrl.GetAttributeLong("calendarPeriod", style, 1));
     d.m_nArrangement = ToInt(ctrl.GetAttributeLong("calendarRow", style, 1));
     d.m_nOrder = ToInt(ctrl.GetAttributeLong("calendarAlign", style, 0));
+    // Labels written without it keep the first day a new calendar takes.
+    if (const int64_t first = ctrl.GetAttributeLong("firstDay", style, -1); first >= 0 && first <= 6)
+        d.m_nFirstDay = static_cast<int>(first);
 
     xmlNodePtr holidays = ctrl.GetNode("text:holyday", node);
     d.m_bCirclePublicHolidays = ctrl.GetAttributeBOOL("holyCircle", holidays, false);

@@ -319,15 +319,21 @@ TEST_F(Calendar, ElementsFromFilesLoadAndDraw) {
     const struct {
         const char* style;
         int format;
+        int firstDay = -1;  // -1: the first day a new calendar takes
     } cases[] = {
         {"<text:calendarStyle/>", CDateTimeDraw::CalLine},
         {"<text:calendarStyle format=\"2\"/>", CDateTimeDraw::CalLineMB2},
         {"<text:calendarStyle format=\"4\" calendarRow=\"0\" calendarPeriod=\"7\"/>", CDateTimeDraw::CalGrid},
-        {"<text:calendarStyle format=\"1\" calendarRow=\"-3\" calendarPeriod=\"3\"/>", CDateTimeDraw::CalGridMB},
+        {"<text:calendarStyle format=\"1\" calendarRow=\"-3\" calendarPeriod=\"3\"/>",
+         CDateTimeDraw::CalGridMB},
         {"<text:calendarStyle format=\"4\" calendarRow=\"2\" calendarPeriod=\"1000000000\" year=\"99999\" "
          "month=\"-7\"/>",
          CDateTimeDraw::CalGrid},
         {"<text:calendarStyle format=\"4\" calendarPeriod=\"0\"/>", CDateTimeDraw::CalGrid},
+        {"<text:calendarStyle format=\"4\" firstDay=\"1\"/>", CDateTimeDraw::CalGrid, 1},
+        {"<text:calendarStyle format=\"1\" firstDay=\"6\"/>", CDateTimeDraw::CalGridMB, 6},
+        {"<text:calendarStyle format=\"4\" firstDay=\"7\"/>", CDateTimeDraw::CalGrid},
+        {"<text:calendarStyle format=\"4\" firstDay=\"-1\"/>", CDateTimeDraw::CalGrid},
     };
     for (const auto& c : cases) {
         CCalendarObj prototype(CRect(0, 0, 800, 400));
@@ -357,6 +363,9 @@ TEST_F(Calendar, ElementsFromFilesLoadAndDraw) {
         auto* cal = dynamic_cast<CCalendarObj*>(obj.get());
         ASSERT_NE(cal, nullptr);
         EXPECT_EQ(cal->m_DateTimeDraw.m_nFormat, c.format) << c.style;
+        EXPECT_EQ(cal->m_DateTimeDraw.m_nFirstDay,
+                  c.firstDay >= 0 ? c.firstDay : CCalendarObj().m_DateTimeDraw.m_nFirstDay)
+            << c.style;
         _CalendarProperty p;
         cal->GetProperties(p);
         if (c.format == CDateTimeDraw::CalLineMB2) {
