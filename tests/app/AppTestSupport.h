@@ -119,18 +119,23 @@ protected:
 };
 
 // For the programs whose tests need the engine: one start for the whole run,
-// with a settings store of its own. Register it from one file of the program:
+// with a settings store of its own, for English unless another language is
+// given. Register it from one file of the program:
 //   const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
 class AppEngineEnvironment : public testing::Environment {
 public:
+    explicit AppEngineEnvironment(int64_t language = 1033) : language_(language) {}
     void SetUp() override {
         PrefsFolder::useProgramStore(dir().filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
+        NCWNgx::initializeNGX(language_, "Nuvex Test");
     }
     static QTemporaryDir& dir() {
         static QTemporaryDir d;
         return d;
     }
+
+private:
+    int64_t language_;
 };
 
 // For the programs whose tests render print images beside their windows: the

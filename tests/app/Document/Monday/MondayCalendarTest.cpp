@@ -8,15 +8,7 @@ using namespace doc_test;
 
 namespace {
 
-class MondayEngine : public testing::Environment {
-public:
-    void SetUp() override {
-        PrefsFolder::useProgramStore(dir.filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1031, "Nuvex Test");
-    }
-    QTemporaryDir dir;
-};
-const auto* const env = testing::AddGlobalTestEnvironment(new MondayEngine);
+const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment(1031));
 
 using MondayCalendarTest = DocumentTest;
 
