@@ -203,4 +203,58 @@ TEST_F(TextFrameApiTest, AnEditAfterAReopenFitsATextAsBeforeTheSave) {
                 }
 }
 
+// A text the editor puts on a label (24 pt, then typed) and then turns to
+// a mode that shrinks it to its frame, which holds it: a fixed frame leaves
+// it as it was, and it prints after a save and reopen as before.
+TEST_F(TextFrameApiTest, ATextTurnedToAShrinkingModeKeepsItsSizeAndPrintsSoAfterAReopen) {
+    const struct {
+        const char* name;
+        NCWPrinter printer;
+    } labels[] = {{"12 mm tape", NCWPrinter::NX_R210BT},
+                  {"24 mm tape", NCWPrinter::NX_R250W},
+                  {"103 mm label", NCWPrinter::HV_2100},
+                  {"mobile", NCWPrinter::XU_300W}};
+    const char* texts[] = {"Shelf 7 A", "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8",
+                           "Line one\nLine two"};
+    TempFolder tmp;
+    // The size the text is put on with is the face's for the tape; the
+    // typed text's own fills the tape at a size of its script's face,
+    // larger or smaller by the face.
+    for (const char* face : {"DejaVu Sans", "C059"})
+        for (const bool bold : {false, true})
+            for (const auto& label : labels)
+                for (const char* typed : texts)
+                    for (const NCWTextControl::Case mode :
+                         {NCWTextControl::FIXEDFRAME, NCWTextControl::LONGTEXTFIXED}) {
+                        SCOPED_TRACE(std::string(face) + (bold ? " bold, " : ", ") + label.name + ", \"" +
+                                     typed + "\", mode " + std::to_string(int(mode)));
+                        NCWNgx doc(label.printer);
+                        doc.setDefaultFontSB(face);
+                        NCWObjectManager& manager = doc.sheet().objectManager();
+                        auto text =
+                            std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
+                        ASSERT_TRUE(text);
+                        text->setFontSize(24);
+                        text->setBold(bold);
+                        manager.add(text);
+                        text->setHorizontalAlign(NCWTextHorizontalAlign::LEFT);
+                        text->setUndetermined(false);
+                        text->setText(typed);
+                        text->setUndetermined(false);
+                        const auto shown = doc.getPrintingImage(0);
+                        text->setControl(mode);
+                        const auto made = doc.getPrintingImage(0);
+                        ASSERT_TRUE(shown && made);
+                        // A wrapped mode places the lines otherwise; a fixed frame
+                        // leaves a text it holds as it was.
+                        if (mode == NCWTextControl::FIXEDFRAME)
+                            EXPECT_EQ(DotsDiffer(*shown, *made), 0) << "the mode change itself";
+                        const auto read = PrintAfterReopen(doc, tmp / "text.ngx");
+                        ASSERT_TRUE(read);
+                        ASSERT_EQ(made->width, read->width);
+                        ASSERT_EQ(made->height, read->height);
+                        EXPECT_EQ(DotsDiffer(*made, *read), 0);
+                    }
+}
+
 }  // namespace

@@ -202,13 +202,15 @@ void CTextObj::SetProperties(_TextProperty p) {
         r->SetFontRotate(m_nAngle * 10);
     }
     if (turned && wasShrinkKeep) UnshrinkForTurn();
-    if (m_pRoot) ResizeBlock(true, true, 0);
     // The size a shrinking mode returns to is the one the text shows when
-    // it enters the mode; outside those modes there is none.
-    if (!IsShrinkKeep())
-        m_nOrgPoint = 0;
-    else if (!wasShrinkKeep)
-        m_nOrgPoint = m_fontCur.m_nPoint;
+    // it enters the mode; outside those modes there is none. It is set
+    // before the layout, which fits the text from it: fitted from the size
+    // the text had before (an automatic-length text keeps the size it was
+    // put on the label with), the text shrank below the size it showed in
+    // a frame that held it, and grew back at the next open of the label.
+    if (IsShrinkKeep() && !wasShrinkKeep) m_nOrgPoint = m_fontCur.m_nPoint;
+    if (m_pRoot) ResizeBlock(true, true, 0);
+    if (!IsShrinkKeep()) m_nOrgPoint = 0;
     UpdatePanel(0x200, 0, nullptr);
 }
 
