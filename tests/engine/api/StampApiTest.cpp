@@ -733,3 +733,42 @@ TEST_F(StampApiTest, ACalendarPrintsAfterAReopenAsBeforeForEveryFirstDayAndForma
         }
     EXPECT_EQ(changed, "") << "format/first day that printed otherwise after the reopen";
 }
+
+// A calendar in a Japanese format and an arranged text of Japanese, each in
+// a Latin face, draw their Japanese in the object's multi-byte font. Their
+// label prints after a reopen as it printed when saved, whatever fonts were
+// chosen elsewhere in between, with the engine started for English or for
+// Japan.
+TEST_F(StampApiTest, ALabelPrintsAfterAReopenAsSavedWhateverFontsWereChosenSince) {
+    TempFolder tmp;
+    for (const int64_t language : {1033, 1041}) {
+        SCOPED_TRACE(language);
+        NgxCoreManager::instance().unInitialize();
+        Start(language);
+        NCWNgx doc(NCWPrinter::NX_S140W);
+        auto cal = Added<NCWCalendar>(doc, NCWObjectType::CALENDAR);
+        auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
+        ASSERT_TRUE(cal && arr);
+        cal->setStartingYear(2027);
+        cal->setFormat(NCWCalendarFormat::Japan1);
+        cal->setFontName("C059");
+        arr->setText("\u68DA 7 \u756A");
+        arr->setFontName("C059");
+        const std::optional<NCWRasterImage> made = doc.getPrintingImage(0);
+        ASSERT_EQ(doc.save(tmp / "label.ngx"), NCWError::NoError);
+        for (const char* face : {"DejaVu Serif", "Noto Sans CJK JP"}) {
+            {
+                NCWNgx other(NCWPrinter::NX_S140W);
+                auto text = AddText(other, "x");
+                ASSERT_TRUE(text);
+                text->setFontName(face);
+            }
+            NCWNgx reopened;
+            ASSERT_EQ(reopened.open(tmp / "label.ngx"), NCWError::NoError);
+            const std::optional<NCWRasterImage> read = reopened.getPrintingImage(0);
+            ASSERT_TRUE(made && read);
+            ASSERT_EQ(std::make_pair(made->width, made->height), std::make_pair(read->width, read->height));
+            EXPECT_EQ(DotsDiffer(*made, *read), 0) << "after a text set in " << face;
+        }
+    }
+}

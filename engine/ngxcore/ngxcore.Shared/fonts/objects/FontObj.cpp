@@ -14,6 +14,7 @@
 #include "objects/NxObjRoot.h"
 #include "objects/NxPanelList.h"
 #include "outline/CDrawDashLine.h"
+#include "package/NgxCtrl.h"
 #include "printer/sheet/LaySheet.h"
 
 namespace ngxcore {
@@ -339,6 +340,34 @@ void CFontObj::SetLayoutSheet(CLayoutSheet* sheet) {
 void CFontObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     CNxObj::SerializeXML(ctrl, node, save);
     m_fontCur.SerializeXML(ctrl, node, save);
+    // The fonts the object draws and types the other scripts in: without
+    // them an object read back took them from the fonts last chosen
+    // anywhere in the session, so a calendar or an arranged text printed
+    // its Japanese in another face after each open. A label written
+    // without them reads as before.
+    struct Companion {
+        const char* name;
+        CNxFontInfo& font;
+    };
+    const Companion companions[] = {{"text:singleByteFont", m_fontSB},
+                                    {"text:multiByteFont", m_fontMB},
+                                    {"text:rightToLeftFont", m_fontRTL}};
+    if (save) {
+        xmlNodePtr others = ctrl.CreateNode("text:otherFonts", node);
+        if (!others) return;
+        for (const Companion& c : companions)
+            if (!c.font.FaceName().empty()) c.font.SerializeXML(ctrl, ctrl.CreateNode(c.name, others), true);
+        return;
+    }
+    xmlNodePtr others = ctrl.GetNode("text:otherFonts", node);
+    if (!others) return;
+    for (const Companion& c : companions) {
+        xmlNodePtr held = ctrl.GetNode(c.name, others);
+        if (!held || !ctrl.GetNode("text:nxFontInfo", held)) continue;
+        CNxFontInfo read = c.font;
+        read.SerializeXML(ctrl, held, false);
+        c.font = read;
+    }
 }
 
 void CFontObj::ResetFont(int) {
