@@ -671,6 +671,7 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     } else {
         CNxObj::SerializeXML(ctrl, node, save);
         CNxString::ReadFont(ctrl, node, m_fontCur);
+        SerializeOtherFonts(ctrl, node, save);
     }
     if (save) {
         if (xmlNodePtr c = ctrl.CreateNode("text:textControl", node)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/StringU16.h"
 #include "canvas/NxCanvas.h"
@@ -340,33 +341,55 @@ void CFontObj::SetLayoutSheet(CLayoutSheet* sheet) {
 void CFontObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     CNxObj::SerializeXML(ctrl, node, save);
     m_fontCur.SerializeXML(ctrl, node, save);
-    // The fonts the object draws and types the other scripts in: without
+    SerializeOtherFonts(ctrl, node, save);
+}
+
+void CFontObj::SerializeOtherFonts(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
+    // The faces the object draws and types the other scripts in: without
     // them an object read back took them from the fonts last chosen
     // anywhere in the session, so a calendar or an arranged text printed
-    // its Japanese in another face after each open. A label written
-    // without them reads as before.
-    struct Companion {
-        const char* name;
-        CNxFontInfo& font;
-    };
-    const Companion companions[] = {{"text:singleByteFont", m_fontSB},
-                                    {"text:multiByteFont", m_fontMB},
-                                    {"text:rightToLeftFont", m_fontRTL}};
+    // its Japanese in another face after each open. Their sizes, effects and
+    // colours are the current font's wherever they are used, so only the
+    // face is kept. A label written without them reads as before.
+    const std::pair<const char*, CNxFontInfo*> companions[] = {{"text:singleByteFont", &m_fontSB},
+                                                               {"text:multiByteFont", &m_fontMB},
+                                                               {"text:rightToLeftFont", &m_fontRTL}};
     if (save) {
         xmlNodePtr others = ctrl.CreateNode("text:otherFonts", node);
         if (!others) return;
-        for (const Companion& c : companions)
-            if (!c.font.FaceName().empty()) c.font.SerializeXML(ctrl, ctrl.CreateNode(c.name, others), true);
+        for (const auto& [element, font] : companions) {
+            if (font->FaceName().empty()) continue;
+            xmlNodePtr face = ctrl.CreateNode(element, others);
+            if (!face) continue;
+            const tagLOGFONT& lf = font->elfLogFont;
+            ctrl.SetAttributeString("name", font->FaceName(), face);
+            ctrl.SetAttributeBOOL("italic", lf.lfItalic != 0, face);
+            ctrl.SetAttributeLong("weight", lf.lfWeight, face);
+            ctrl.SetAttributeLong("charSet", lf.lfCharSet, face);
+            ctrl.SetAttributeLong("pitchAndFamily", lf.lfPitchAndFamily, face);
+        }
         return;
     }
     xmlNodePtr others = ctrl.GetNode("text:otherFonts", node);
     if (!others) return;
-    for (const Companion& c : companions) {
-        xmlNodePtr held = ctrl.GetNode(c.name, others);
-        if (!held || !ctrl.GetNode("text:nxFontInfo", held)) continue;
-        CNxFontInfo read = c.font;
-        read.SerializeXML(ctrl, held, false);
-        c.font = read;
+    for (const auto& [element, font] : companions) {
+        // Only a set font is written: one left out was unset.
+        xmlNodePtr face = ctrl.GetNode(element, others);
+        const std::u16string name = face ? ctrl.GetAttributeString("name", face, u"") : std::u16string();
+        CNxFontInfo& f = *font;
+        if (name.empty()) {
+            f.SetFaceName(name);
+            continue;
+        }
+        f.SetFaceName(name);
+        f.elfLogFont.lfItalic = ctrl.GetAttributeBOOL("italic", face, false) ? 255 : 0;
+        f.elfLogFont.lfWeight = ctrl.GetAttributeLong("weight", face, 400);
+        f.elfLogFont.lfCharSet = uint8_t(ctrl.GetAttributeLong("charSet", face, 1) & 0xFF);
+        f.elfLogFont.lfPitchAndFamily = uint8_t(ctrl.GetAttributeLong("pitchAndFamily", face, 0) & 0xFF);
+        f.m_nStyle = 0;
+        f.ChangeToInstalledFont();
+        if (f.elfLogFont.lfItalic != 0) f.m_nStyle |= CNxFontInfo::kItalic;
+        if (f.elfLogFont.lfWeight >= 501) f.m_nStyle |= CNxFontInfo::kBold;
     }
 }
 

@@ -34,6 +34,9 @@ public:
     bool UpdatePanel(uint64_t attr, int64_t mask, CObject* panel) override;
     void SetLayoutSheet(CLayoutSheet* sheet) override;
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) override;
+    // The faces of the single-byte, multi-byte and right-to-left fonts,
+    // written and read after the current font.
+    void SerializeOtherFonts(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
     void Serialize(NxArchive&) override {}
 
     // ---- virtual operations of text-bearing objects ----
