@@ -257,4 +257,65 @@ TEST_F(TextFrameApiTest, ATextTurnedToAShrinkingModeKeepsItsSizeAndPrintsSoAfter
                     }
 }
 
+// A style given to a wrapped text of two scripts in a face that shows only
+// one: the characters the face cannot show keep their face and take the
+// style. Widened after a save and reopen, the text lays out as the label
+// that was saved does when widened.
+TEST_F(TextFrameApiTest, AStyledTextOfTwoScriptsIsEditedAfterAReopenAsBeforeTheSave) {
+    const NCWPrinter printers[] = {NCWPrinter::XU_300W, NCWPrinter::NX_R250W, NCWPrinter::HV_2100};
+    const char* texts[] = {"\u0928\u092E\u0938\u094D\u0924\u0947 5", "\u68DA 7 \u756A",
+                           "Label \u0645\u0631\u062D\u0628\u0627 12"};
+    const struct {
+        const char* name;
+        std::function<void(NCWText&)> style;
+    } styles[] = {{"italic", [](NCWText& t) { t.setItalic(true); }},
+                  {"bold italic", [](NCWText& t) { t.setBold(true), t.setItalic(true); }}};
+    TempFolder tmp;
+    for (const NCWPrinter& printer : printers)
+        for (const char* typed : texts)
+            for (const auto& style : styles)
+                for (const int64_t size : {40, 64})
+                    for (const double narrow : {0.3, 0.4})
+                        for (const double widen : {1.3, 1.6}) {
+                            SCOPED_TRACE(std::string(NCWPrinter(printer).modelName()) + ", \"" + typed +
+                                         "\", " + style.name + ", " + std::to_string(size) + " pt, x " +
+                                         std::to_string(narrow) + " then x " + std::to_string(widen));
+                            NCWNgx doc(printer);
+                            NCWObjectManager& manager = doc.sheet().objectManager();
+                            auto text =
+                                std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
+                            ASSERT_TRUE(text);
+                            text->setFontSize(24);
+                            manager.add(text);
+                            text->setUndetermined(false);
+                            text->setText(typed);
+                            text->setUndetermined(false);
+                            text->setFontName("C059");
+                            // Narrowed first, so that the text wraps and its
+                            // lines cut its runs where the style then comes.
+                            text->setControl(NCWTextControl::LONGTEXTFIXED);
+                            text->setFontSize(size);
+                            DRect r = text->objRect();
+                            r.size.width *= narrow;
+                            text->setObjRect(r);
+                            style.style(*text);
+                            ASSERT_EQ(doc.save(tmp / "styled.ngx"), NCWError::NoError);
+                            NCWNgx reopened;
+                            ASSERT_EQ(reopened.open(tmp / "styled.ngx"), NCWError::NoError);
+                            auto again = std::dynamic_pointer_cast<NCWText>(
+                                reopened.sheet().objectManager().objectList().front());
+                            ASSERT_TRUE(again);
+                            for (NCWText* t : {text.get(), again.get()}) {
+                                DRect wider = t->objRect();
+                                wider.size.width *= widen;
+                                t->setObjRect(wider);
+                            }
+                            const auto made = doc.getPrintingImage(0), read = reopened.getPrintingImage(0);
+                            ASSERT_TRUE(made && read);
+                            ASSERT_EQ(made->width, read->width);
+                            ASSERT_EQ(made->height, read->height);
+                            EXPECT_EQ(DotsDiffer(*made, *read), 0);
+                        }
+}
+
 }  // namespace

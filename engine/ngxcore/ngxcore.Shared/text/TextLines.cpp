@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "document/LayoutPage.h"
+#include "fonts/NxFreeType.h"
 #include "document/Ngx.h"
 #include "objects/NxObjList.h"
 #include "package/NgxCtrl.h"
@@ -85,9 +86,34 @@ bool CTextObj::ContinuesAsMarkOrPart(char16_t u) {
            (u >= 0xFE00 && u <= 0xFE0F);
 }
 
+namespace {
+
+// Two runs in one font as the label keeps it. The names of a font's style
+// and its style bits follow from its face, weight and slant once the label
+// is read, but a run whose face cannot show its characters keeps names
+// from before a change of style: neighbours that read back as one font
+// stayed apart, were shaped apart, and printed otherwise once the label was
+// opened again and they joined.
+bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
+    if (a == b) return true;
+    const tagLOGFONT& x = a.elfLogFont;
+    const tagLOGFONT& y = b.elfLogFont;
+    return a.m_nPoint == b.m_nPoint && x.lfHeight == y.lfHeight && a.m_nEffect == b.m_nEffect &&
+           a.m_nUnderline == b.m_nUnderline && a.m_nStrikeout == b.m_nStrikeout &&
+           a.m_nOrgPoint == b.m_nOrgPoint && uint32_t(a.m_color) == uint32_t(b.m_color) &&
+           x.lfCharSet == y.lfCharSet && x.lfClipPrecision == y.lfClipPrecision &&
+           x.lfEscapement == y.lfEscapement && SameFaceName(x, y) && x.lfItalic == y.lfItalic &&
+           x.lfOrientation == y.lfOrientation && x.lfOutPrecision == y.lfOutPrecision &&
+           x.lfPitchAndFamily == y.lfPitchAndFamily && x.lfQuality == y.lfQuality &&
+           x.lfStrikeOut == y.lfStrikeOut && x.lfUnderline == y.lfUnderline && x.lfWeight == y.lfWeight &&
+           x.lfWidth == y.lfWidth;
+}
+
+}  // namespace
+
 bool CTextObj::RunsJoin(const CNxString* l, const CNxString* r) {
-    return l->IsLineEnd() != 1 && l->m_FontInfo == r->m_FontInfo && !l->GetInnerObj() && !r->GetInnerObj() &&
-           !l->IsObjectRun() && !r->IsObjectRun() && l->m_bVertical == r->m_bVertical;
+    return l->IsLineEnd() != 1 && SameKeptFont(l->m_FontInfo, r->m_FontInfo) && !l->GetInnerObj() &&
+           !r->GetInnerObj() && !l->IsObjectRun() && !r->IsObjectRun() && l->m_bVertical == r->m_bVertical;
 }
 
 namespace {
