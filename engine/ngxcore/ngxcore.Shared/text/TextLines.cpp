@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "document/LayoutPage.h"
-#include "fonts/NxFreeType.h"
 #include "document/Ngx.h"
+#include "fonts/NxFreeType.h"
 #include "objects/NxObjList.h"
 #include "package/NgxCtrl.h"
 #include "text/ScriptRun.h"
@@ -95,7 +96,8 @@ namespace {
 // stayed apart, were shaped apart, and printed otherwise once the label was
 // opened again and they joined.
 bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
-    if (a == b) return true;
+    // Neighbouring runs mostly hold copies of one font.
+    if (std::memcmp(&a, &b, sizeof a) == 0) return true;
     const tagLOGFONT& x = a.elfLogFont;
     const tagLOGFONT& y = b.elfLogFont;
     return a.m_nPoint == b.m_nPoint && x.lfHeight == y.lfHeight && a.m_nEffect == b.m_nEffect &&

@@ -377,11 +377,8 @@ void CFontObj::SerializeOtherFonts(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         xmlNodePtr face = ctrl.GetNode(element, others);
         const std::u16string name = face ? ctrl.GetAttributeString("name", face, u"") : std::u16string();
         CNxFontInfo& f = *font;
-        if (name.empty()) {
-            f.SetFaceName(name);
-            continue;
-        }
         f.SetFaceName(name);
+        if (name.empty()) continue;
         f.elfLogFont.lfItalic = ctrl.GetAttributeBOOL("italic", face, false) ? 255 : 0;
         f.elfLogFont.lfWeight = ctrl.GetAttributeLong("weight", face, 400);
         f.elfLogFont.lfCharSet = uint8_t(ctrl.GetAttributeLong("charSet", face, 1) & 0xFF);
