@@ -42,6 +42,14 @@ protected:
             for (int x = 0; x < a.width && x < b.width; ++x) differ += a.pixel(x, y) != b.pixel(x, y);
         return differ;
     }
+    // Two print images, both made, of one size and not a dot apart.
+    static void ExpectSamePrint(const std::optional<NCWRasterImage>& a,
+                                const std::optional<NCWRasterImage>& b) {
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->width, b->width);
+        ASSERT_EQ(a->height, b->height);
+        EXPECT_EQ(DotsDiffer(*a, *b), 0);
+    }
 };
 
 }  // namespace api_test

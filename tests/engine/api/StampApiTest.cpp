@@ -765,10 +765,8 @@ TEST_F(StampApiTest, ALabelPrintsAfterAReopenAsSavedWhateverFontsWereChosenSince
             }
             NCWNgx reopened;
             ASSERT_EQ(reopened.open(tmp / "label.ngx"), NCWError::NoError);
-            const std::optional<NCWRasterImage> read = reopened.getPrintingImage(0);
-            ASSERT_TRUE(made && read);
-            ASSERT_EQ(std::make_pair(made->width, made->height), std::make_pair(read->width, read->height));
-            EXPECT_EQ(DotsDiffer(*made, *read), 0) << "after a text set in " << face;
+            SCOPED_TRACE(std::string("after a text set in ") + face);
+            ExpectSamePrint(made, reopened.getPrintingImage(0));
         }
     }
 }

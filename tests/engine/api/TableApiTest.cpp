@@ -40,12 +40,7 @@ protected:
     // The label prints the same before a save and after the reopen, dot for dot.
     void ExpectSamePrintAfterReopen(const std::string& path) {
         const auto before = doc().getPrintingImage(0);
-        ASSERT_TRUE(before);
-        const auto after = PrintAfterReopen(doc(), path);
-        ASSERT_TRUE(after);
-        ASSERT_EQ(after->width, before->width);
-        ASSERT_EQ(after->height, before->height);
-        EXPECT_EQ(DotsDiffer(*before, *after), 0);
+        ExpectSamePrint(before, PrintAfterReopen(doc(), path));
     }
     // Made once the engine is up.
     NCWNgx& doc() { return *made; }

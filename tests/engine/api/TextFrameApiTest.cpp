@@ -195,11 +195,7 @@ TEST_F(TextFrameApiTest, AnEditAfterAReopenFitsATextAsBeforeTheSave) {
                     ASSERT_TRUE(again);
                     edit.edit(*text);
                     edit.edit(*again);
-                    const auto made = doc.getPrintingImage(0), read = reopened.getPrintingImage(0);
-                    ASSERT_TRUE(made && read);
-                    ASSERT_EQ(made->width, read->width);
-                    ASSERT_EQ(made->height, read->height);
-                    EXPECT_EQ(DotsDiffer(*made, *read), 0);
+                    ExpectSamePrint(doc.getPrintingImage(0), reopened.getPrintingImage(0));
                 }
 }
 
@@ -249,11 +245,7 @@ TEST_F(TextFrameApiTest, ATextTurnedToAShrinkingModeKeepsItsSizeAndPrintsSoAfter
                         // leaves a text it holds as it was.
                         if (mode == NCWTextControl::FIXEDFRAME)
                             EXPECT_EQ(DotsDiffer(*shown, *made), 0) << "the mode change itself";
-                        const auto read = PrintAfterReopen(doc, tmp / "text.ngx");
-                        ASSERT_TRUE(read);
-                        ASSERT_EQ(made->width, read->width);
-                        ASSERT_EQ(made->height, read->height);
-                        EXPECT_EQ(DotsDiffer(*made, *read), 0);
+                        ExpectSamePrint(made, PrintAfterReopen(doc, tmp / "text.ngx"));
                     }
 }
 
@@ -310,11 +302,7 @@ TEST_F(TextFrameApiTest, AStyledTextOfTwoScriptsIsEditedAfterAReopenAsBeforeTheS
                                 wider.size.width *= widen;
                                 t->setObjRect(wider);
                             }
-                            const auto made = doc.getPrintingImage(0), read = reopened.getPrintingImage(0);
-                            ASSERT_TRUE(made && read);
-                            ASSERT_EQ(made->width, read->width);
-                            ASSERT_EQ(made->height, read->height);
-                            EXPECT_EQ(DotsDiffer(*made, *read), 0);
+                            ExpectSamePrint(doc.getPrintingImage(0), reopened.getPrintingImage(0));
                         }
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -14,7 +13,6 @@
 
 #include "document/LayoutPage.h"
 #include "document/Ngx.h"
-#include "fonts/NxFreeType.h"
 #include "objects/NxObjList.h"
 #include "package/NgxCtrl.h"
 #include "text/ScriptRun.h"
@@ -96,19 +94,13 @@ namespace {
 // stayed apart, were shaped apart, and printed otherwise once the label was
 // opened again and they joined.
 bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
-    // Neighbouring runs mostly hold copies of one font.
-    if (std::memcmp(&a, &b, sizeof a) == 0) return true;
-    const tagLOGFONT& x = a.elfLogFont;
-    const tagLOGFONT& y = b.elfLogFont;
-    return a.m_nPoint == b.m_nPoint && x.lfHeight == y.lfHeight && a.m_nEffect == b.m_nEffect &&
-           a.m_nUnderline == b.m_nUnderline && a.m_nStrikeout == b.m_nStrikeout &&
-           a.m_nOrgPoint == b.m_nOrgPoint && uint32_t(a.m_color) == uint32_t(b.m_color) &&
-           x.lfCharSet == y.lfCharSet && x.lfClipPrecision == y.lfClipPrecision &&
-           x.lfEscapement == y.lfEscapement && SameFaceName(x, y) && x.lfItalic == y.lfItalic &&
-           x.lfOrientation == y.lfOrientation && x.lfOutPrecision == y.lfOutPrecision &&
-           x.lfPitchAndFamily == y.lfPitchAndFamily && x.lfQuality == y.lfQuality &&
-           x.lfStrikeOut == y.lfStrikeOut && x.lfUnderline == y.lfUnderline && x.lfWeight == y.lfWeight &&
-           x.lfWidth == y.lfWidth;
+    // The style names and bits taken from the other run: every other field
+    // compares as the font comparison compares it.
+    CNxFontInfo named = a;
+    std::copy(std::begin(b.elfFullName), std::end(b.elfFullName), named.elfFullName);
+    std::copy(std::begin(b.elfStyle), std::end(b.elfStyle), named.elfStyle);
+    named.m_nStyle = b.m_nStyle;
+    return named == b;
 }
 
 }  // namespace

@@ -383,10 +383,7 @@ void CFontObj::SerializeOtherFonts(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         f.elfLogFont.lfWeight = ctrl.GetAttributeLong("weight", face, 400);
         f.elfLogFont.lfCharSet = uint8_t(ctrl.GetAttributeLong("charSet", face, 1) & 0xFF);
         f.elfLogFont.lfPitchAndFamily = uint8_t(ctrl.GetAttributeLong("pitchAndFamily", face, 0) & 0xFF);
-        f.m_nStyle = 0;
-        f.ChangeToInstalledFont();
-        if (f.elfLogFont.lfItalic != 0) f.m_nStyle |= CNxFontInfo::kItalic;
-        if (f.elfLogFont.lfWeight >= 501) f.m_nStyle |= CNxFontInfo::kBold;
+        f.TakeReadFace();
     }
 }
 

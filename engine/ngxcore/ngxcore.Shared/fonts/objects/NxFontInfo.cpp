@@ -357,6 +357,10 @@ void CNxFontInfo::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     const int32_t number = int32_t(ctrl.GetAttributeLong("textPrintColorNumber", ext, 1));
     m_color = CNxColor(colour, number);
 
+    TakeReadFace();
+}
+
+void CNxFontInfo::TakeReadFace() {
     m_nStyle = 0;
     ChangeToInstalledFont();
     if (elfLogFont.lfItalic != 0) m_nStyle |= kItalic;

@@ -86,6 +86,9 @@ public:
     bool QueryEnumLogFont(const std::u16string& face, const std::u16string& style, int charSetMode);
     // Replaces a face that is not installed by a substitute; always 1.
     int ChangeToInstalledFont();
+    // A face as a label is read: a substitute where it is not installed, and
+    // the style bits of its weight and slant.
+    void TakeReadFace();
 
     int GetOldEffect() const;
     void SetNormalWidth(NxCanvas* canvas);
