@@ -40,6 +40,23 @@ std::shared_ptr<NCWText> editedText(const NGXView::EditMode& mode) {
 
 QMimeData* clipboardData() { return const_cast<QMimeData*>(QGuiApplication::clipboard()->mimeData()); }
 
+// The objects back to front, as the label stacks them (its list runs front
+// first): pasted in this order, each going over the ones before it, they
+// stack again as they were copied, whatever order they were selected in.
+// Objects that are not the label's own (those of cells) keep their order.
+NGXDocument::ObjectList backToFront(NGXDocument& document, NGXDocument::ObjectList objects) {
+    const NGXDocument::ObjectList all = document.allObjects(false);
+    auto place = [&all](const std::shared_ptr<NCWObject>& o) {
+        return std::find_if(all.begin(), all.end(),
+                            [&o](const auto& e) { return e && o && e->coreObject() == o->coreObject(); });
+    };
+    if (std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return place(o) == all.end(); }))
+        return objects;
+    std::stable_sort(objects.begin(), objects.end(),
+                     [&](const auto& a, const auto& b) { return place(a) > place(b); });
+    return objects;
+}
+
 }  // namespace
 
 void MainWindowController::objectEdit(const std::function<bool(const NGXDocument::ObjectList&)>& process) {
@@ -94,7 +111,8 @@ void MainWindowController::copyObject(const NGXDocument::ObjectList& objects, co
             QGuiApplication::clipboard()->setMimeData(new QMimeData);
         return;
     } else {
-        const std::string s = document->ngx().sheet().objectManager().exportObjects(objects);
+        const std::string s =
+            document->ngx().sheet().objectManager().exportObjects(backToFront(*document, objects));
         data->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(s));
         if (objects.size() == 1) {
             if (auto text = std::dynamic_pointer_cast<NCWText>(objects.front())) {

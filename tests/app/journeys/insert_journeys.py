@@ -213,7 +213,7 @@ def inserted_side_by_side(j, emu):
     time.sleep(0.5)
     said = journey.render_matches(j, target, "inserted")
     j.step(f"with nothing selected the canvas is the engine's picture of the saved label ({said})")
-    narrow_tape_barcode_and_paste(j, len(objects))
+    narrow_tape_barcode_and_paste(j, kinds)
 
 
 def alone_in_row(s, word, region):
@@ -225,12 +225,15 @@ def alone_in_row(s, word, region):
     return None
 
 
-def narrow_tape_barcode_and_paste(j, copied):
-    """Everything on the 62 x 100 mm label copied; a second label on the
-    29 mm tape standing upright: a barcode inserted there and the copied
-    objects pasted there lie across the tape inside its print area (a
-    barcode once stood 8 mm past the tape's edge, and pasted objects kept
-    their place on the wider label)."""
+def narrow_tape_barcode_and_paste(j, kinds):
+    """Everything on the 62 x 100 mm label (its objects `kinds`, back to
+    front) copied; a second label on the 29 mm tape standing upright: a
+    barcode inserted there and the copied objects pasted there lie across
+    the tape inside its print area (a barcode once stood 8 mm past the
+    tape's edge, and pasted objects kept their place on the wider label),
+    and the pasted objects stack over the barcode and each other as they
+    did on the first label (they once came back front to back)."""
+    copied = len(kinds)
     first = j.xdo("getactivewindow").strip()
     j.key("ctrl+a")
     j.key("ctrl+c")
@@ -259,12 +262,16 @@ def narrow_tape_barcode_and_paste(j, copied):
     area, objects = placed_objects(saved_xml(j, narrow).get("label.xml") or b"")
     if len(objects) != copied + 1:
         raise journey.JourneyFailed(f"the tape holds {len(objects)} objects, not the barcode and {copied} pasted")
+    stacked = [kind for kind, _ in objects]
+    if stacked != ["barcode"] + kinds:
+        raise journey.JourneyFailed(f"the tape's objects stack back to front as {stacked}, not as the barcode "
+                                    f"under {kinds}")
     ax, ay, aw, ah = area
     off = [f"the {kind} ({ox}, {oy}, {ow} x {oh} pt)" for kind, (ox, oy, ow, oh) in objects
            if ox < ax - 0.5 or ox + ow > ax + aw + 0.5 or oy < ay - 0.5]
     if off:
         raise journey.JourneyFailed(f"off the tape's print area {area}: " + "; ".join(off))
-    j.step("the barcode and every pasted object lie across the tape inside its print area")
+    j.step("the barcode and every pasted object lie across the tape inside its print area, stacked as copied")
 
 
 JOURNEYS = [shapes_and_text_side_by_side]
