@@ -288,7 +288,7 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
         if (!OnEnginePage(*iNgx_, wrapper)) return;
         objectList_.push_back(object);
         noteEntry(*object);
-        if (layoutMediator_) layoutMediator_->putCopyingPosition(*object);
+        if (layoutMediator_ && !placingCopiesTogether_) layoutMediator_->putCopyingPosition(*object);
     } else {
         if (wrapper.isFrameObj()) {
             // A new frame goes behind everything already on the page.

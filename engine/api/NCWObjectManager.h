@@ -95,6 +95,8 @@ private:
 
     std::shared_ptr<INgxIOS> iNgx_;
     NCWLayoutMediator* layoutMediator_ = nullptr;
+    // Set while an import adds its copies, which it then places together.
+    bool placingCopiesTogether_ = false;
     mutable ObjectList objectList_;
     mutable ObjectList addedFront_;
     std::unordered_map<const ngxcore::INxObj*, size_t> entryCores_;

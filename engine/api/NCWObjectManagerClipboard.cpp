@@ -18,8 +18,17 @@ NCWObjectManager::ObjectList NCWObjectManager::importObjects(const std::string& 
     ObjectList made;
     if (string.empty()) return made;
     for (const auto& w : iNgx_->importObjects(string)) made.push_back(createObject(w));
-    if (addLabel)
+    if (addLabel) {
+        // Placed one by one, two copies that shared a spot would land apart:
+        // what was copied together is placed as one.
+        placingCopiesTogether_ = true;
         for (const auto& o : made) add(o, NCWAddMode::Copy);
+        placingCopiesTogether_ = false;
+        std::vector<NCWObject*> added;
+        for (const auto& o : made)
+            if (o && isEntry(*o)) added.push_back(o.get());
+        if (layoutMediator_ && !added.empty()) layoutMediator_->putCopyingPositions(added);
+    }
     iNgx_->linkObjectRefresh();
     return made;
 }

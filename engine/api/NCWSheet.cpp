@@ -19,4 +19,9 @@ void NCWSheet::putCopyingPosition(NCWObject& ngxObject) {
     iNgx_->setModifiedFlag();
 }
 
+void NCWSheet::putCopyingPositions(const std::vector<NCWObject*>& copies) {
+    NCWLayoutAdjustor::putCopyPositions(copies, *objectManager_);
+    iNgx_->setModifiedFlag();
+}
+
 void NCWSheet::updateObjectPosition() { NCWLayoutAdjustor::updateObjectPosition(*paper_, *objectManager_); }

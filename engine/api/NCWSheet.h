@@ -23,6 +23,7 @@ public:
 
     void setLayoutMediator();
     void putCopyingPosition(NCWObject& ngxObject) override;
+    void putCopyingPositions(const std::vector<NCWObject*>& copies) override;
     void updateObjectPosition() override;
 
 private:

@@ -8,6 +8,8 @@
 #include "NCWNgx.h"
 #include "NGXView.h"
 
+#include "NCWPaper.h"
+#include "NCWSheet.h"
 #include "Object/NCWImage.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWTable.h"
@@ -180,6 +182,70 @@ TEST_F(ClipboardTest, SpreadsheetCellsBecomeAQuotedCsvThatPythonReadsBack) {
     MainWindowController::alertPresenter = {};
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(QString::fromStdString(document->ngx().sheet().databaseManager().filePath()), linked);
+}
+
+// Objects copied together come back as they were copied: each over the ones
+// it covered, and each where it lay beside the others, when they are cut and
+// pasted back and when they are pasted into a label of a second window.
+TEST_F(ClipboardTest, PastedObjectsKeepTheirStackingAndArrangement) {
+    // Pictures cover what lies under them.
+    auto filled = [&](const DRect& at, Qt::GlobalColor color) {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(color);
+        std::shared_ptr<NCWImage> image;
+        document->edit([&](NGXDocument& d) {
+            image = d.createImageObject(picture);
+            if (image) image->setObjRect(at);
+            return image != nullptr;
+        });
+        return image;
+    };
+    auto print = [](NGXDocument& d) {
+        const auto image = d.ngx().getPrintingImage(0);
+        return image ? image->data : decltype(image->data){};
+    };
+    struct Case {
+        const char* name;
+        double x, y;  // where the white picture lies on the black one, in shares of the print area
+        bool secondWindow;
+    };
+    const Case cases[] = {
+        {"cut and pasted back, a corner shared", 0, 0, false},
+        {"cut and pasted back, apart", 0.3, 0.2, false},
+        {"pasted in a second window, a corner shared", 0, 0, true},
+        {"pasted in a second window, apart", 0.3, 0.2, true},
+    };
+    for (const Case& c : cases) {
+        document->deleteObjects(document->allObjects(false));
+        const DRect room = document->ngx().sheet().paper().printRect();
+        filled(DRect(room.origin.x, room.origin.y, room.size.width * 0.8, room.size.height * 0.8), Qt::black);
+        const auto alone = print(*document);
+        filled(DRect(room.origin.x + room.size.width * c.x, room.origin.y + room.size.height * c.y,
+                     room.size.width * 0.3, room.size.height * 0.3),
+               Qt::white);
+        const auto made = print(*document);
+        ASSERT_FALSE(made.empty()) << c.name;
+        ASSERT_TRUE(made != alone) << c.name << ": the white picture does not show";
+        window->selectAll(nullptr);
+        if (!c.secondWindow) {
+            window->cut(nullptr);
+            ASSERT_TRUE(document->allObjects(false).empty()) << c.name;
+            window->paste(nullptr);
+            EXPECT_EQ(document->allObjects(false).size(), 2u) << c.name;
+            EXPECT_TRUE(print(*document) == made) << c.name;
+            continue;
+        }
+        window->copy(nullptr);
+        NGXDocument* other = DocumentController::shared().newDocument();
+        {
+            MainWindowController second;
+            second.setDocument(other);
+            second.paste(nullptr);
+            EXPECT_EQ(other->allObjects(false).size(), 2u) << c.name;
+            EXPECT_TRUE(print(*other) == made) << c.name;
+        }
+        DocumentController::shared().removeDocument(*other);
+    }
 }
 
 // Cells dropped on the canvas go the same way as pasted ones.

@@ -184,6 +184,50 @@ TEST_F(ObjectEditingTest, ClipboardTextRoundTrip) {
     EXPECT_EQ(manager.objectList().size(), 4u);
 }
 
+// A paste steps its copies off objects they would land on exactly, 50
+// units along both axes at a time, all its copies by one step: copies that
+// shared a spot, or lay apart, are placed as they were copied.
+TEST_F(ObjectEditingTest, CopiesPastedTogetherStepAsOne) {
+    struct Case {
+        const char* name;
+        std::vector<DPoint> copied;   // the objects copied, left where they are
+        std::vector<DPoint> besides;  // other objects on the label
+        double step;                  // along both axes
+    };
+    const Case cases[] = {
+        {"one copy on its original", {{400, 300}}, {}, 50},
+        {"one copy, its next spot taken too", {{400, 300}}, {{450, 350}}, 100},
+        {"two sharing a spot", {{400, 300}, {400, 300}}, {}, 50},
+        {"two apart, the next spot of one taken", {{400, 300}, {900, 300}}, {{950, 350}}, 100},
+        {"two where one was stepped to", {{400, 300}, {450, 350}}, {}, 100},
+    };
+    for (const Case& c : cases) {
+        auto fresh = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
+        NCWObjectManager& manager = fresh->sheet().objectManager();
+        auto at = [&](const DPoint& p) {
+            auto t = AddText(*fresh, "x");
+            if (t) t->setObjRect(DRect(p.x, p.y, 300, 200));
+            return t;
+        };
+        NCWObjectManager::ObjectList copied;
+        for (const DPoint& p : c.copied) copied.push_back(at(p));
+        for (const DPoint& p : c.besides) at(p);
+        const std::string clip = manager.exportObjects(copied);
+        const auto pasted = manager.importObjects(clip, true);
+        ASSERT_EQ(pasted.size(), c.copied.size()) << c.name;
+        for (size_t i = 0; i < pasted.size(); ++i)
+            EXPECT_EQ(pasted[i]->objRect().origin, (DPoint{c.copied[i].x + c.step, c.copied[i].y + c.step}))
+                << c.name << ", copy " << i;
+        // On a label of its own the copies land where they were.
+        auto other = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
+        const auto apart = other->sheet().objectManager().importObjects(clip, true);
+        ASSERT_EQ(apart.size(), c.copied.size()) << c.name;
+        for (size_t i = 0; i < apart.size(); ++i)
+            EXPECT_EQ(apart[i]->objRect().origin, c.copied[i])
+                << c.name << ", on a label of its own, copy " << i;
+    }
+}
+
 TEST_F(ObjectEditingTest, CaretAndSelectionCountCharacters) {
     text->setCaret(2);
     EXPECT_EQ(text->iTextObj()->getCaret(), 3);
