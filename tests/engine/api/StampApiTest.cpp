@@ -770,3 +770,46 @@ TEST_F(StampApiTest, ALabelPrintsAfterAReopenAsSavedWhateverFontsWereChosenSince
         }
     }
 }
+
+// A mark (a vowel sign, a tone mark, an accent) sits over the glyph it
+// belongs to at every print of an arranged text, in every category, beside
+// an arranged text of another size, and as the label opened again prints
+// it; a background's text pattern too.
+TEST_F(StampApiTest, AnArrangedTextPrintsItsMarksOnTheirGlyphsAtEveryPrint) {
+    TempFolder tmp;
+    const char* const texts[] = {"\u0928\u092E\u0938\u094D\u0924\u0947 5", "\u0E19\u0E49\u0E33\u0E43\u0E08",
+                                 "Cafe\u0301"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(std::string(text) + ", the background's pattern");
+        NCWNgx doc(NCWPrinter::HV_620W);
+        auto bk = doc.sheet().objectManager().background();
+        ASSERT_TRUE(bk);
+        bk->setFillMethod(NCWFillType::Text);
+        bk->setText(text);
+        const std::optional<NCWRasterImage> first = doc.getPrintingImage(0);
+        ExpectSamePrint(first, doc.getPrintingImage(0));
+        ASSERT_EQ(doc.save(tmp / "pattern.ngx"), NCWError::NoError);
+        NCWNgx reopened;
+        ASSERT_EQ(reopened.open(tmp / "pattern.ngx"), NCWError::NoError);
+        ExpectSamePrint(first, reopened.getPrintingImage(0));
+    }
+    for (const char* text : texts) {
+        for (const NCWArrangeCategory& category : NCWArrangeCategory::values()) {
+            SCOPED_TRACE(std::string(text) + ", category " + std::to_string(category.rawValue()));
+            NCWNgx doc(NCWPrinter::HV_620W);
+            auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
+            auto small = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
+            ASSERT_TRUE(arr && small);
+            arr->setText(text);
+            arr->setCategory(category);
+            small->setText("Shelf 12");
+            small->setFontSize(9);
+            const std::optional<NCWRasterImage> first = doc.getPrintingImage(0);
+            for (int again = 0; again < 2; ++again) ExpectSamePrint(first, doc.getPrintingImage(0));
+            ASSERT_EQ(doc.save(tmp / "label.ngx"), NCWError::NoError);
+            NCWNgx reopened;
+            ASSERT_EQ(reopened.open(tmp / "label.ngx"), NCWError::NoError);
+            ExpectSamePrint(first, reopened.getPrintingImage(0));
+        }
+    }
+}

@@ -79,6 +79,11 @@ void CArrangeObj::DrawArrangeText(NxCanvas* canvas, DrawFlag flags, bool) {
     const int count = int(m_Glyphs.size());
     std::vector<int32_t> positions(size_t(count), 0);
     DivBaseline(canvas, positions.data());
+    // Drawing sets the character width from the face; glyphs shaped at
+    // another (a new text's natural width) would place their marks for a
+    // width they are not drawn at, and the label opened again, shaped at
+    // the width it was saved with, would print otherwise.
+    if (m_line.shapedWidth != long(m_fontCur.elfLogFont.lfWidth)) GetUniscribeText(nullptr);
     m_nDrawFontSize = m_fontCur.m_nPoint;
     m_nMaxLineHeight = GetMaxFontHeight(positions.data(), count);
     m_nDrawFontSize = std::min(m_nDrawFontSize, m_nMaxLineHeight);

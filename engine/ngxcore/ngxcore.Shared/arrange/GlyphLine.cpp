@@ -82,6 +82,7 @@ bool GlyphLine::Shape(const std::u16string& text, const tagLOGFONT& lf, bool rtl
     if (text.empty()) return false;
     m_text = text;
     m_outlines.clear();
+    shapedWidth = long(lf.lfWidth);
     const int32_t n = static_cast<int32_t>(text.size());
     const UChar* units = reinterpret_cast<const UChar*>(text.data());
 
@@ -479,11 +480,14 @@ void DrawLineGlyph(const GlyphDraw& d) {
     const int d2 = std::max<int>(1, int(std::min(minimum.cx, minimum.cy)));
 
     tagLOGFONT lf = d.lf;
-    // The key of an outline: the glyph, its turn, its size and how it is loaded.
+    // The key of an outline: the glyph, its turn, its size and how it is
+    // loaded, and for a mark the glyph it belongs to.
+    const bool onBase = d.mark && d.baseGlyph > 0;
     uint64_t key = uint64_t(d.glyph) & 0xFFFF;
-    for (uint64_t v : {uint64_t(lf.lfEscapement), uint64_t(lf.lfHeight), uint64_t(lf.lfWidth), uint64_t(lf.lfWeight),
-                       uint64_t(lf.lfItalic), uint64_t(res.cx), uint64_t(res.cy), uint64_t(d.byIndex),
-                       uint64_t(canvas->IsPrinting())})
+    for (uint64_t v :
+         {uint64_t(lf.lfEscapement), uint64_t(lf.lfHeight), uint64_t(lf.lfWidth), uint64_t(lf.lfWeight),
+          uint64_t(lf.lfItalic), uint64_t(res.cx), uint64_t(res.cy), uint64_t(d.byIndex),
+          uint64_t(canvas->IsPrinting()), onBase ? uint64_t(uint32_t(d.baseGlyph)) : uint64_t(0)})
         key = key * 1000003u ^ v;
     const GlyphLine::Outline* shape = d.line->FindOutline(key);
     if (!shape) {
@@ -500,20 +504,25 @@ void DrawLineGlyph(const GlyphDraw& d) {
             for (int c : fresh.counts) total += size_t(std::max(0, c));
             fresh.points.assign(CNxString::PointBuff, CNxString::PointBuff + std::min<size_t>(total, CNxString::kPointBuffSize));
         }
+        // The glyph a mark belongs to is measured now, while the face is at
+        // the mark's size: drawn again from the kept outline, the face is at
+        // whatever size was loaded last, and the mark moved off its glyph.
+        // The outline is already copied out, so loading that glyph leaves it
+        // alone.
+        if (onBase && fresh.face &&
+            FT_Load_Glyph(fresh.face, FT_UInt(d.baseGlyph), NxFreeType::GetFreetypeFlags(fresh.face)) == 0)
+            fresh.baseAdvance = double(fresh.face->glyph->metrics.horiAdvance);
         shape = d.line->KeepOutline(key, std::move(fresh));
     }
     _GLYPHMETRICS gm = shape->gm;
     const int polygons = int(shape->counts.size());
-    FT_Face face = shape->face;
     if (polygons <= 0 || gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) return;
     if (d.mark) gm.gmCellIncX = 0;
     double hx = gm.gmCellIncX * 0.5, hy = gm.gmCellIncY * 0.5;
     const double a = double(lf.lfEscapement) / 1800 * M_PI;
-    // A mark centres over the glyph it belongs to. The outline is already
-    // copied out, so loading that glyph leaves it alone.
-    if (d.mark && d.baseGlyph > 0 &&
-        FT_Load_Glyph(face, FT_UInt(d.baseGlyph), NxFreeType::GetFreetypeFlags(face)) == 0) {
-        const double A = double(face->glyph->metrics.horiAdvance);
+    // A mark centres over the glyph it belongs to.
+    if (onBase && shape->baseAdvance >= 0) {
+        const double A = shape->baseAdvance;
         hx -= double(int16_t(int64_t(A * std::cos(a)) + 63) >> 6) * 0.5;
         hy -= double(int16_t(int64_t(A * std::sin(-a)) + 63) >> 6) * 0.5;
     }

@@ -55,6 +55,9 @@ public:
     std::vector<int> visualOrder;
     _ArrangeRun firstRun{};
     bool shaped = false;
+    // The character width the text was shaped at: the marks' offsets scale
+    // with it.
+    long shapedWidth = 0;
 
     // A glyph's outline as drawing loaded it, kept for the next copy of the
     // same glyph in the same font; reshaping forgets them.
@@ -63,6 +66,9 @@ public:
         FT_FaceRec_* face = nullptr;
         std::vector<tagPOINTF> points;
         std::vector<int> counts;
+        // For a mark, the advance of the glyph it belongs to (26.6), at the
+        // size the outline was loaded at; -1 when it has none.
+        double baseAdvance = -1;
     };
     const Outline* FindOutline(uint64_t key) const;
     const Outline* KeepOutline(uint64_t key, Outline outline) const;

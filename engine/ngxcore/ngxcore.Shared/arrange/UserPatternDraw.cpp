@@ -242,6 +242,8 @@ void CUserPatternObj::DrawTextPattern(NxCanvas* canvas, DrawFlag flags) {
     SetInitDrawUserPattern(canvas, saved, viewport, aspect);
     std::vector<int32_t> positions(m_vecGlyph.size(), 0);
     DivBaseline(canvas, positions.data());
+    // As for an arranged text: marks are placed for the width drawn at.
+    if (m_line.shapedWidth != long(m_fontCur.elfLogFont.lfWidth)) GetUniscribeText(nullptr);
     if (m_nSeamless == 1 && m_bAdjustSpace) {
         CLayoutSheet* sheet = m_pRoot ? NxObjRoot::LayoutSheet(m_pRoot) : nullptr;
         AdjustSpace((flags & Sample) ? m_nSampleLength : sheet && sheet->IsPortrait() ? m_rect.Height() : m_rect.Width());
