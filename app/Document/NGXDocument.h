@@ -371,6 +371,10 @@ public:
 
 private:
     class SnapshotCommand;
+    // Sets a record's value in a linked text. One whose frame grows with its
+    // lines takes it in the frame the label was designed with, not in the one
+    // an earlier record grew it to.
+    void mergeIntoDesignedFrame(const std::shared_ptr<NCWText>& text, const std::string& value);
     // Sets the stamp's year, month, day, hour and minute to now.
     void initDateTimeObject(NCWDatetime& dateTimeObj);
     // Visits the live observers in registration order (over a copy: an
@@ -413,6 +417,16 @@ private:
     double scale_ = 1.0;
     ObjectList selectedObjects_;
     std::optional<VCardContact> currentContact_;
+    // Per growing text merged into: the frame it had before a record grew it,
+    // and the frame the last merge left it. A frame other than that one was
+    // changed since, and is the design from then on.
+    // Known by the engine object: a text in a group or a cell gets a new
+    // wrapper each time the linked objects are listed.
+    struct DesignedFrame {
+        const void* text;
+        DRect designed, merged;
+    };
+    std::vector<DesignedFrame> designedFrames_;
     std::optional<std::string> highlightFiled_;
     std::vector<QPointer<QObject>> delegateList_;
     TVUndoManager undoManager_;

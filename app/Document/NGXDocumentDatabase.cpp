@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -60,6 +61,14 @@ void NGXDocument::setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Sn
             if (!field.joined) field.column = names.indexOf(QString::fromStdString(field.name));
             field.objects = db.getDatabaseLinkedObjects(field.name);
         }
+        // The frames of texts no longer linked (or gone) are forgotten.
+        std::erase_if(designedFrames_, [&memo](const DesignedFrame& f) {
+            return std::none_of(
+                memo.fields.begin(), memo.fields.end(), [&f](const RecordMergeMemo::Field& field) {
+                    return std::any_of(field.objects.begin(), field.objects.end(),
+                                       [&f](const auto& o) { return o && o->coreObject() == f.text; });
+                });
+        });
     }
     // The record's fields, read once for all the fields that take one.
     std::optional<std::optional<QStringList>> row;
@@ -79,7 +88,7 @@ void NGXDocument::setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Sn
         for (const auto& o : field.objects) {
             if (auto t = std::dynamic_pointer_cast<NCWText>(o)) {
                 if (!shown) shown = linkedTextValue(value);
-                t->setText(*shown);
+                mergeIntoDesignedFrame(t, *shown);
             } else if (auto b = std::dynamic_pointer_cast<NCWBarcode>(o)) {
                 b->setData(text);
                 const int64_t n = dataLength(*b, value);
@@ -92,6 +101,28 @@ void NGXDocument::setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Sn
         notifyObjectsParameterModification();
         markNeedsDisplay();
     }
+}
+
+void NGXDocument::mergeIntoDesignedFrame(const std::shared_ptr<NCWText>& text, const std::string& value) {
+    if (!text) return;
+    if (!(text->control() == NCWTextControl::LONGTEXT)) {
+        text->setText(value);
+        return;
+    }
+    const DRect now = text->objRect();
+    auto kept = std::find_if(designedFrames_.begin(), designedFrames_.end(),
+                             [&](const DesignedFrame& f) { return f.text == text->coreObject(); });
+    if (kept == designedFrames_.end()) {
+        designedFrames_.push_back({text->coreObject(), now, now});
+        kept = designedFrames_.end() - 1;
+    } else if (now != kept->merged) {
+        kept->designed = now;
+    }
+    text->setText(value);
+    // The frame only grows with the lines: put back where an earlier record
+    // grew it, it grows again as far as this value needs.
+    if (now != kept->designed && text->objRect() != kept->designed) text->setObjRect(kept->designed);
+    kept->merged = text->objRect();
 }
 
 std::optional<VCardContact> NGXDocument::currentContact() {

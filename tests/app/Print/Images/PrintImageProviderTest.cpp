@@ -10,6 +10,8 @@
 #include "NCWMedia.h"
 #include "NCWPaper.h"
 #include "NCWPrinter.h"
+#include "NCWTextControl.h"
+#include "NCWTextVerticalAlign.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
@@ -307,6 +309,73 @@ TEST_F(ProviderTest, RecordsLeavingAFieldAsItWasPrintAndGoBackWhole) {
             EXPECT_TRUE(samePixels(load(paths[k]), expected(twin, static_cast<int64_t>(k), 0))) << own << " " << k;
         EXPECT_EQ(doc->databaseCurrentRecord(), own);
         EXPECT_EQ(shown(), before) << own;
+    }
+}
+
+// A text that grows its frame for a long value (lines wrap, the frame grows
+// in length) prints each record on the label as it was designed: a short
+// value after a long one prints as it does first, the run leaves the label
+// as it found it, and so does looking through the records.
+TEST_F(ProviderTest, AGrowingTextPrintsEachRecordOnTheLabelAsItWasDesigned) {
+    const QString csv = writeFile(tmp.filePath(QStringLiteral("grow.csv")),
+                                  "Name\nAnn\nA value long enough to take several lines of the text\nAnn\n");
+    struct Case {
+        const char* name;
+        bool vertical;
+        NCWTextVerticalAlign align;
+        bool grouped;
+    };
+    const Case cases[] = {
+        {"vertical", true, NCWTextVerticalAlign::TOP, false},
+        {"horizontal, centred", false, NCWTextVerticalAlign::CENTER, false},
+        {"horizontal, centred, in a group", false, NCWTextVerticalAlign::CENTER, true},
+    };
+    for (const Case& c : cases) {
+        doc = std::make_unique<NGXDocument>();
+        doc->changePrinter(NCWPrinter::HV_620W);
+        ASSERT_TRUE(doc->createDatabase(csv, true)) << c.name;
+        doc->setDatabaseField({});
+        auto t = doc->createTextObject();
+        t->setText("Ann");
+        t->setVertical(c.vertical);
+        t->setVerticalAlign(c.align);
+        t->setControl(NCWTextControl::LONGTEXT);
+        doc->ngx().sheet().databaseManager().link(*t, "Name");
+        if (c.grouped) ASSERT_TRUE(doc->createGroupObject({t, text("beside")})) << c.name;
+        doc->setDatabaseCurrentRecord(0);
+        auto label = [&] {
+            const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
+            return raster ? raster->data : std::vector<uint8_t>{};
+        };
+        const auto designed = label();
+        ASSERT_FALSE(designed.empty()) << c.name;
+
+        auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
+        ASSERT_EQ(made.closures.size(), 3u) << c.name;
+        std::vector<QString> paths;
+        std::thread printer([&] {
+            for (size_t k = 0; k < made.closures.size(); ++k)
+                paths.push_back(made.closures[k](QString::fromLatin1(c.name) + QString::number(k)));
+        });
+        joinAsTheWindowWaits(printer);
+        ASSERT_EQ(paths.size(), 3u) << c.name;
+        EXPECT_FALSE(samePixels(load(paths[0]), load(paths[1]))) << c.name << ": the long value shows";
+        EXPECT_TRUE(samePixels(load(paths[0]), load(paths[2])))
+            << c.name << ": the short value after the long one";
+        EXPECT_TRUE(label() == designed) << c.name << ": the label after the run";
+
+        doc->setDatabaseCurrentRecord(1);
+        doc->setDatabaseCurrentRecord(0);
+        EXPECT_TRUE(label() == designed) << c.name << ": the label after looking at the long value";
+
+        // A frame the user changes is the design from then on.
+        doc->setDatabaseCurrentRecord(1);
+        DRect wider = t->objRect();
+        wider.size.width += 300;
+        t->setObjRect(wider);
+        const DRect chosen = t->objRect();
+        doc->setDatabaseCurrentRecord(0);
+        EXPECT_EQ(t->objRect(), chosen) << c.name << ": the frame the user chose";
     }
 }
 
