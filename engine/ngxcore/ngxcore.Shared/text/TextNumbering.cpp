@@ -101,6 +101,37 @@ void CTextObj::SetAllNumbering(bool on) {
 
 void CTextObj::Numbering(int32_t steps) {
     if (steps == 0) return;
+    auto areaTexts = [this] {
+        std::vector<std::u16string> texts;
+        for (const NXNUMAREA& a : m_vecNumArea) {
+            const int from = std::clamp(a.bgn, 0, int(m_strText.size()));
+            const int to = std::clamp(std::min(a.end, m_nCharCount), from, int(m_strText.size()));
+            texts.push_back(m_strText.substr(size_t(from), size_t(to - from)));
+        }
+        return texts;
+    };
+    std::vector<std::u16string> now = areaTexts();
+    // The last step is undone only while the text holds what it left: an
+    // edit or a move since, or a kumimoji (which steps characters of its
+    // own), leaves the steps to the rules below.
+    if (m_lastNumbering && m_lastNumbering->steps == -int64_t(steps) && m_lastNumbering->after == now &&
+        m_lastNumbering->frameAfter == m_rect) {
+        const NumberingStep last = std::move(*m_lastNumbering);
+        m_lastNumbering.reset();
+        for (size_t ai = 0; ai < m_vecNumArea.size(); ++ai)
+            for (size_t k = 0; k < last.before[ai].size(); ++k)
+                if (m_strText[size_t(m_vecNumArea[ai].bgn) + k] != last.before[ai][k])
+                    SetAt(m_vecNumArea[ai].bgn + int(k), last.before[ai][k]);
+        // A frame that only grows with its lines goes back with them.
+        m_rect = last.frame;
+        ResizeBlock(true, true, 0);
+        if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
+        return;
+    }
+    const bool plain = std::none_of(now.begin(), now.end(), [](const std::u16string& t) {
+        return t.find(kObjectMark) != std::u16string::npos;
+    });
+    const CRect frame = m_rect;
     const int dir = steps > 0 ? 1 : -1;
     for (int64_t n = std::llabs(int64_t(steps)); n > 0; --n) {
         for (size_t ai = 0; ai < m_vecNumArea.size(); ++ai) {
@@ -110,7 +141,16 @@ void CTextObj::Numbering(int32_t steps) {
                 if (!ExecNumbering(k, dir, static_cast<int>(ai))) break;
         }
     }
+    m_lastNumbering.reset();
+    if (plain) {
+        std::vector<std::u16string> after = areaTexts();
+        // Stepping keeps the characters' number, or nothing can be put back.
+        bool same = after.size() == now.size();
+        for (size_t ai = 0; same && ai < now.size(); ++ai) same = after[ai].size() == now[ai].size();
+        if (same) m_lastNumbering = NumberingStep{steps, frame, CRect(), std::move(now), std::move(after)};
+    }
     ResizeBlock(true, true, 0);
+    if (m_lastNumbering) m_lastNumbering->frameAfter = m_rect;
     if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,17 @@ public:
     int32_t m_bLastClm = 0;
     CRect m_rcInner;
     std::vector<NXNUMAREA> m_vecNumArea;
+    // The last numbering step: what it changed back to, and what it left.
+    // A series steps each label on and back again, and the steps are not
+    // their own inverse (a space grown into a digit counts down to a zero),
+    // so a step undoing the last one puts back what that one found. Not
+    // stored.
+    struct NumberingStep {
+        int32_t steps = 0;
+        CRect frame, frameAfter;
+        std::vector<std::u16string> before, after;
+    };
+    std::optional<NumberingStep> m_lastNumbering;
     std::vector<CRect> m_vecImageRect;
     std::vector<uint32_t> m_vecVisualSlot;
     int32_t m_nItemCount = 0;

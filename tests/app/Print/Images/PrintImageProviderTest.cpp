@@ -419,6 +419,30 @@ TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestarte
     EXPECT_EQ(checked->split(u'\n', Qt::SkipEmptyParts), QStringList(6, QStringLiteral("PNG 0")));
 }
 
+// Numbered labels in series leave the label as they found it, its spaces
+// that grew into digits too: " 9" prints as " 9", "10" and "11" and is
+// " 9" again after the run.
+TEST_F(ProviderTest, ANumberedSeriesLeavesTheNumberAsItWas) {
+    auto number = text(" 9");
+    number->setSelection(0, 2);
+    number->activateNumbering(true);
+    NGXDocument twin;
+    twin.changePrinter(NCWPrinter::HV_620W);
+    std::shared_ptr<NCWText> shown = text(" 9", &twin);
+    for (NGXDocument* d : {doc.get(), &twin})
+        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+    auto made = provider->createPrintImageClosures(request(Mode::All, 3, false));
+    ASSERT_EQ(made.result, PrinterManagerError::success());
+    ASSERT_EQ(made.closures.size(), 3u);
+    const char* const pages[] = {" 9", "10", "11"};
+    for (size_t i = 0; i < made.closures.size(); ++i) {
+        const QString path = made.closures[i](QStringLiteral("series") + QString::number(i));
+        shown->setText(pages[i]);
+        EXPECT_TRUE(samePixels(load(path), expected(twin, 0, 0))) << pages[i];
+        EXPECT_EQ(number->text(), " 9") << "after the page of " << pages[i];
+    }
+}
+
 TEST_F(ProviderTest, ImageCountsPerLinkAndMode) {
     using R = PrinterManagerError;
     // Plain labels: numbering steps only when the label has numbering.

@@ -47,6 +47,55 @@ TEST_F(Numbering, AreasCountUpAndDownWithCarries) {
     EXPECT_EQ(part->m_strText, u"No 00 left") << "nothing outside the area changes";
 }
 
+// A series steps each label on and back: the step back puts back what the
+// step on found, though counting down alone would not (a space grown into a
+// digit counts down to a zero), and a frame grown with the number shrinks
+// back. Once the text is edited between the two, the rules count down.
+TEST_F(Numbering, AStepBackUndoesTheStepOn) {
+    struct Case {
+        std::u16string text;
+        int steps;
+        std::u16string on;
+    } cases[] = {
+        {u" 5", 43, u"48"},        {u" 99", 1, u"100"}, {u"\u3000\uFF19", 1, u"\uFF11\uFF10"},
+        {u"A-0099", 1, u"A-0100"}, {u"ZZ", 1, u"AA"},
+    };
+    for (const Case& c : cases) {
+        auto t = Text(c.text);
+        t->SetAllNumbering(true);
+        t->Numbering(c.steps);
+        EXPECT_EQ(t->m_strText, c.on) << c.steps;
+        t->Numbering(-c.steps);
+        EXPECT_EQ(t->m_strText, c.text) << c.steps;
+        EXPECT_EQ(t->m_listString.front()->Text(), c.text) << "the runs follow";
+        // A second step back is no undo.
+        t->Numbering(c.steps);
+        t->Numbering(-c.steps);
+        t->Numbering(-1);
+        EXPECT_NE(t->m_strText, c.text) << c.steps;
+    }
+    // Edited between, the text counts down by the rules.
+    auto edited = Text(u" 99");
+    edited->SetAllNumbering(true);
+    edited->Numbering(1);
+    edited->SetAt(2, u'1');
+    edited->Numbering(-1);
+    EXPECT_EQ(edited->m_strText, u"100");
+
+    // A frame that keeps its width and grows with its lines.
+    auto grown = Typed(u"No      9", CRect(0, 0, 600, 600));
+    grown->m_nTextControl = LONGTEXT;
+    grown->m_vecNumArea = {{3, 9}};
+    grown->ResizeBlock(true, true, 0);
+    const CRect frame = grown->m_rect;
+    grown->Numbering(99991);
+    EXPECT_EQ(grown->m_strText, u"No 100000");
+    EXPECT_GT(grown->m_rect.Height(), frame.Height()) << "the number takes a second line";
+    grown->Numbering(-99991);
+    EXPECT_EQ(grown->m_strText, u"No      9");
+    EXPECT_EQ(grown->m_rect, frame);
+}
+
 TEST_F(Numbering, RangeValuesKeepTheForm) {
     EXPECT_EQ(CTextObj::GetNumberingRange(u"A-0099z", true), u"Z-9999z");
     EXPECT_EQ(CTextObj::GetNumberingRange(u"A-0099z", false), u"A-0000a");
