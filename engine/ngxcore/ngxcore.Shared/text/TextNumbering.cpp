@@ -111,11 +111,13 @@ void CTextObj::Numbering(int32_t steps) {
         return texts;
     };
     std::vector<std::u16string> now = areaTexts();
+    std::vector<std::pair<int32_t, int32_t>> areas;
+    for (const NXNUMAREA& a : m_vecNumArea) areas.emplace_back(a.bgn, a.end);
     // The last step is undone only while the text holds what it left: an
     // edit or a move since, or a kumimoji (which steps characters of its
     // own), leaves the steps to the rules below.
-    if (m_lastNumbering && m_lastNumbering->steps == -int64_t(steps) && m_lastNumbering->after == now &&
-        m_lastNumbering->frameAfter == m_rect) {
+    if (m_lastNumbering && m_lastNumbering->steps == -int64_t(steps) && m_lastNumbering->areas == areas &&
+        m_lastNumbering->after == now && m_lastNumbering->frameAfter == m_rect) {
         const NumberingStep last = std::move(*m_lastNumbering);
         m_lastNumbering.reset();
         for (size_t ai = 0; ai < m_vecNumArea.size(); ++ai)
@@ -147,7 +149,9 @@ void CTextObj::Numbering(int32_t steps) {
         // Stepping keeps the characters' number, or nothing can be put back.
         bool same = after.size() == now.size();
         for (size_t ai = 0; same && ai < now.size(); ++ai) same = after[ai].size() == now[ai].size();
-        if (same) m_lastNumbering = NumberingStep{steps, frame, CRect(), std::move(now), std::move(after)};
+        if (same)
+            m_lastNumbering =
+                NumberingStep{steps, frame, CRect(), std::move(areas), std::move(now), std::move(after)};
     }
     ResizeBlock(true, true, 0);
     if (m_lastNumbering) m_lastNumbering->frameAfter = m_rect;
