@@ -194,6 +194,17 @@ int64_t CBcdObj::QueryObject(uint32_t code, uint64_t flags, int64_t param) {
 }
 
 void CBcdObj::Numbering(int32_t steps) {
+    if (steps != 0 && lastNumbering && lastNumbering->steps == -int64_t(steps) &&
+        lastNumbering->dataAfter == data && lastNumbering->wideDataAfter == wideData) {
+        data = lastNumbering->data;
+        wideData = lastNumbering->wideData;
+        lastNumbering.reset();
+        SetInfo();
+        return;
+    }
+    lastNumbering.reset();
+    const std::string dataBefore = data;
+    const std::u16string wideBefore = wideData;
     const int n = steps < 0 ? -steps : steps;
     const int d = steps < 0 ? -1 : 1;
     for (int k = 0; k < n; ++k) {
@@ -210,6 +221,9 @@ void CBcdObj::Numbering(int32_t steps) {
         }
     }
     SetInfo();
+    if (steps != 0)
+        lastNumbering = std::make_shared<const NumberingStep>(
+            NumberingStep{steps, dataBefore, data, wideBefore, wideData});
 }
 
 void CBcdObj::ClearQrcodeInfo(bool all) {

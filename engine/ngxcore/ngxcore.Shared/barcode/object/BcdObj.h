@@ -293,6 +293,17 @@ public:
     int32_t numberingAreaCount = 0;
     std::u16string wideData;
     std::string data;
+    // The last numbering step: the data it found and the data it left. A
+    // series steps each label on and back again, and counting down is not
+    // the inverse of counting up (a space grown into a digit counts down to
+    // a zero): a step undoing the last one puts back what that one found,
+    // while the data is what it left. Not stored.
+    struct NumberingStep {
+        int32_t steps = 0;
+        std::string data, dataAfter;
+        std::u16string wideData, wideDataAfter;
+    };
+    std::shared_ptr<const NumberingStep> lastNumbering;
     // The database data the object was merged from; carried over by Copy.
     std::string dbData;
     std::string GetDBData() const { return dbData; }

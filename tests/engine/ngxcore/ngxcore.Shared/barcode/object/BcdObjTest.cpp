@@ -1080,6 +1080,24 @@ TEST(BcdObj, NumberingStepsWithCarries) {
         o.Numbering(1);
         EXPECT_EQ(o.data, c.expected) << U8(c.text);
     }
+    // A step back undoes the step on, though counting down alone would
+    // not: a series steps each label on and back.
+    for (const auto& [text, steps] :
+         {std::pair{u"[> 9<]", 1}, std::pair{u"[>  5<]", 120}, std::pair{u"[>Z9<]", 1}}) {
+        CBcdObj o;
+        o.SetBcdData(text);
+        const std::string before = o.data;
+        o.Numbering(steps);
+        EXPECT_NE(o.data, before) << U8(text);
+        o.Numbering(-steps);
+        EXPECT_EQ(o.data, before) << U8(text);
+    }
+    CBcdObj edited;
+    edited.SetBcdData(u"[> 9<]");
+    edited.Numbering(1);
+    edited.data = "11";
+    edited.Numbering(-1);
+    EXPECT_EQ(edited.data, "10") << "changed between the steps, the data counts down by the rules";
     // The carry passes over the tokens without touching them.
     for (const char16_t* t : {u"[>1[NUL]9<]", u"[>1[FNC1]9<]"}) {
         auto dm = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
