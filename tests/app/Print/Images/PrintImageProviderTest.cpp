@@ -341,7 +341,9 @@ TEST_F(ProviderTest, AGrowingTextPrintsEachRecordOnTheLabelAsItWasDesigned) {
         t->setVerticalAlign(c.align);
         t->setControl(NCWTextControl::LONGTEXT);
         doc->ngx().sheet().databaseManager().link(*t, "Name");
-        if (c.grouped) ASSERT_TRUE(doc->createGroupObject({t, text("beside")})) << c.name;
+        if (c.grouped) {
+            ASSERT_TRUE(doc->createGroupObject({t, text("beside")})) << c.name;
+        }
         doc->setDatabaseCurrentRecord(0);
         auto label = [&] {
             const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
