@@ -92,11 +92,15 @@ class DatabaseCups:
         self.root = None
         self.pdf_confs = []
         # Queue names are read back off the screen: spelt in letters the
-        # OCR never takes for others (a hex digit 5 after "fixed" reads S).
-        n, self.tag = os.getpid(), ""
+        # OCR never takes for others (a hex digit 5 after "fixed" reads S),
+        # and never one letter twice in a row (the name of a queue spelt
+        # "smmmc" was not found on the screen).
+        n, self.tag, last = os.getpid(), "", None
         while True:
-            n, digit = divmod(n, len(self.TAG_LETTERS))
-            self.tag += self.TAG_LETTERS[digit]
+            letters = [c for c in self.TAG_LETTERS if c != last]
+            n, digit = divmod(n, len(letters))
+            last = letters[digit]
+            self.tag += last
             if not n:
                 break
         self.queue = f"nuvex_journey_{self.tag}"
