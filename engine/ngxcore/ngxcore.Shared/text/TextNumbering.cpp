@@ -120,10 +120,13 @@ void CTextObj::Numbering(int32_t steps) {
         m_lastNumbering->after == now && m_lastNumbering->frameAfter == m_rect) {
         const NumberingStep last = std::move(*m_lastNumbering);
         m_lastNumbering.reset();
-        for (size_t ai = 0; ai < m_vecNumArea.size(); ++ai)
+        // Where the areas' characters were read from, as they were read.
+        for (size_t ai = 0; ai < m_vecNumArea.size(); ++ai) {
+            const int from = std::clamp(m_vecNumArea[ai].bgn, 0, int(m_strText.size()));
             for (size_t k = 0; k < last.before[ai].size(); ++k)
-                if (m_strText[size_t(m_vecNumArea[ai].bgn) + k] != last.before[ai][k])
-                    SetAt(m_vecNumArea[ai].bgn + int(k), last.before[ai][k]);
+                if (m_strText[size_t(from) + k] != last.before[ai][k])
+                    SetAt(from + int(k), last.before[ai][k]);
+        }
         // A frame that only grows with its lines goes back with them.
         m_rect = last.frame;
         ResizeBlock(true, true, 0);
