@@ -46,14 +46,17 @@ QMimeData* clipboardData() { return const_cast<QMimeData*>(QGuiApplication::clip
 // Objects that are not the label's own (those of cells) keep their order.
 NGXDocument::ObjectList backToFront(NGXDocument& document, NGXDocument::ObjectList objects) {
     const NGXDocument::ObjectList all = document.allObjects(false);
-    auto place = [&all](const std::shared_ptr<NCWObject>& o) {
-        return std::find_if(all.begin(), all.end(),
-                            [&o](const auto& e) { return e && o && e->coreObject() == o->coreObject(); });
-    };
-    if (std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return place(o) == all.end(); }))
-        return objects;
-    std::stable_sort(objects.begin(), objects.end(),
-                     [&](const auto& a, const auto& b) { return place(a) > place(b); });
+    std::vector<std::pair<size_t, std::shared_ptr<NCWObject>>> placed;
+    for (const auto& o : objects) {
+        const auto at = std::find_if(all.begin(), all.end(), [&o](const auto& e) {
+            return e && o && e->coreObject() == o->coreObject();
+        });
+        if (at == all.end()) return objects;
+        placed.emplace_back(size_t(at - all.begin()), o);
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < placed.size(); ++i) objects[i] = std::move(placed[i].second);
     return objects;
 }
 

@@ -243,8 +243,9 @@ TEST_F(TextFrameApiTest, ATextTurnedToAShrinkingModeKeepsItsSizeAndPrintsSoAfter
                         ASSERT_TRUE(shown && made);
                         // A wrapped mode places the lines otherwise; a fixed frame
                         // leaves a text it holds as it was.
-                        if (mode == NCWTextControl::FIXEDFRAME)
+                        if (mode == NCWTextControl::FIXEDFRAME) {
                             EXPECT_EQ(DotsDiffer(*shown, *made), 0) << "the mode change itself";
+                        }
                         ExpectSamePrint(made, PrintAfterReopen(doc, tmp / "text.ngx"));
                     }
 }

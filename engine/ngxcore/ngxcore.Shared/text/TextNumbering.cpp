@@ -101,41 +101,28 @@ void CTextObj::SetAllNumbering(bool on) {
 
 void CTextObj::Numbering(int32_t steps) {
     if (steps == 0) return;
-    auto areaTexts = [this] {
-        std::vector<std::u16string> texts;
-        for (const NXNUMAREA& a : m_vecNumArea) {
-            const int from = std::clamp(a.bgn, 0, int(m_strText.size()));
-            const int to = std::clamp(std::min(a.end, m_nCharCount), from, int(m_strText.size()));
-            texts.push_back(m_strText.substr(size_t(from), size_t(to - from)));
-        }
-        return texts;
-    };
-    std::vector<std::u16string> now = areaTexts();
-    std::vector<std::pair<int32_t, int32_t>> areas;
-    for (const NXNUMAREA& a : m_vecNumArea) areas.emplace_back(a.bgn, a.end);
     // The last step is undone only while the text holds what it left: an
-    // edit or a move since, or a kumimoji (which steps characters of its
-    // own), leaves the steps to the rules below.
-    if (m_lastNumbering && m_lastNumbering->steps == -int64_t(steps) && m_lastNumbering->areas == areas &&
-        m_lastNumbering->after == now && m_lastNumbering->frameAfter == m_rect) {
+    // edit or a move since leaves the steps to the rules below.
+    if (m_lastNumbering && m_lastNumbering->steps == -int64_t(steps) && m_lastNumbering->after == m_strText &&
+        m_lastNumbering->frameAfter == m_rect) {
         const NumberingStep last = std::move(*m_lastNumbering);
         m_lastNumbering.reset();
-        // Where the areas' characters were read from, as they were read.
-        for (size_t ai = 0; ai < m_vecNumArea.size(); ++ai) {
-            const int from = std::clamp(m_vecNumArea[ai].bgn, 0, int(m_strText.size()));
-            for (size_t k = 0; k < last.before[ai].size(); ++k)
-                if (m_strText[size_t(from) + k] != last.before[ai][k])
-                    SetAt(from + int(k), last.before[ai][k]);
-        }
+        for (size_t i = 0; i < last.before.size(); ++i)
+            if (m_strText[i] != last.before[i]) SetAt(int(i), last.before[i]);
         // A frame that only grows with its lines goes back with them.
         m_rect = last.frame;
         ResizeBlock(true, true, 0);
         if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
         return;
     }
-    const bool plain = std::none_of(now.begin(), now.end(), [](const std::u16string& t) {
-        return t.find(kObjectMark) != std::u16string::npos;
+    // A kumimoji steps characters of its own, which the text does not hold:
+    // an area with one is left to the rules.
+    const bool plain = std::none_of(m_vecNumArea.begin(), m_vecNumArea.end(), [this](const NXNUMAREA& a) {
+        for (int i = std::max(a.bgn, 0); i < std::min(a.end, int(m_strText.size())); ++i)
+            if (m_strText[size_t(i)] == kObjectMark) return true;
+        return false;
     });
+    std::u16string before = m_strText;
     const CRect frame = m_rect;
     const int dir = steps > 0 ? 1 : -1;
     for (int64_t n = std::llabs(int64_t(steps)); n > 0; --n) {
@@ -147,15 +134,9 @@ void CTextObj::Numbering(int32_t steps) {
         }
     }
     m_lastNumbering.reset();
-    if (plain) {
-        std::vector<std::u16string> after = areaTexts();
-        // Stepping keeps the characters' number, or nothing can be put back.
-        bool same = after.size() == now.size();
-        for (size_t ai = 0; same && ai < now.size(); ++ai) same = after[ai].size() == now[ai].size();
-        if (same)
-            m_lastNumbering =
-                NumberingStep{steps, frame, CRect(), std::move(areas), std::move(now), std::move(after)};
-    }
+    // Stepping replaces characters one for one.
+    if (plain && before.size() == m_strText.size())
+        m_lastNumbering = NumberingStep{steps, frame, CRect(), std::move(before), m_strText};
     ResizeBlock(true, true, 0);
     if (m_lastNumbering) m_lastNumbering->frameAfter = m_rect;
     if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);

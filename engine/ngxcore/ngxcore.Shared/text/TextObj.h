@@ -388,8 +388,7 @@ public:
     struct NumberingStep {
         int32_t steps = 0;
         CRect frame, frameAfter;
-        std::vector<std::pair<int32_t, int32_t>> areas;
-        std::vector<std::u16string> before, after;
+        std::u16string before, after;
     };
     std::optional<NumberingStep> m_lastNumbering;
     std::vector<CRect> m_vecImageRect;

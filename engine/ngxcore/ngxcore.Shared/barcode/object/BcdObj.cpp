@@ -196,15 +196,15 @@ int64_t CBcdObj::QueryObject(uint32_t code, uint64_t flags, int64_t param) {
 void CBcdObj::Numbering(int32_t steps) {
     if (steps != 0 && lastNumbering && lastNumbering->steps == -int64_t(steps) &&
         lastNumbering->dataAfter == data && lastNumbering->wideDataAfter == wideData) {
-        data = lastNumbering->data;
-        wideData = lastNumbering->wideData;
+        data = std::move(lastNumbering->data);
+        wideData = std::move(lastNumbering->wideData);
         lastNumbering.reset();
         SetInfo();
         return;
     }
     lastNumbering.reset();
-    const std::string dataBefore = data;
-    const std::u16string wideBefore = wideData;
+    std::string dataBefore = data;
+    std::u16string wideBefore = wideData;
     const int n = steps < 0 ? -steps : steps;
     const int d = steps < 0 ? -1 : 1;
     for (int k = 0; k < n; ++k) {
@@ -222,8 +222,7 @@ void CBcdObj::Numbering(int32_t steps) {
     }
     SetInfo();
     if (steps != 0)
-        lastNumbering = std::make_shared<const NumberingStep>(
-            NumberingStep{steps, dataBefore, data, wideBefore, wideData});
+        lastNumbering = NumberingStep{steps, std::move(dataBefore), data, std::move(wideBefore), wideData};
 }
 
 void CBcdObj::ClearQrcodeInfo(bool all) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,7 +304,7 @@ public:
         std::string data, dataAfter;
         std::u16string wideData, wideDataAfter;
     };
-    std::shared_ptr<const NumberingStep> lastNumbering;
+    std::optional<NumberingStep> lastNumbering;
     // The database data the object was merged from; carried over by Copy.
     std::string dbData;
     std::string GetDBData() const { return dbData; }
