@@ -3,6 +3,8 @@
 #include "ApiTestSupport.h"
 #include "Object/NCWGroup.h"
 #include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -149,6 +151,62 @@ TEST_F(DocumentApiTest, NumberingAdvancesInsideGroupsToo) {
         doc.increaseNumber(-3);
         EXPECT_EQ(text->iTextObj()->getText(), "A001") << "depth " << depth;
     }
+}
+
+// A series steps each label on and back. A numbered text in a table's cell
+// is laid out again by the table after its step, and the step back still
+// puts back what the step on found: a space that grew into a digit comes
+// back a space, the table its grid, the label its print.
+TEST_F(DocumentApiTest, ANumberedCellTextStepsBackToWhatItWas) {
+    const struct {
+        const char* text;
+        int from, to, steps;
+        const char* on;
+    } texts[] = {
+        {" 9", 0, 2, 1, "10"},
+        {"Bin 12 north", 4, 7, 1, "Bin 121north"},
+        {"Bin 12 north", 4, 7, 82, "Bin 202north"},
+    };
+    for (const auto& t : texts)
+        for (bool autoSize : {true, false})
+            for (int angle : {0, 90, 180, 270}) {
+                NCWNgx doc(NCWPrinter::NX_R250W);
+                auto& manager = doc.sheet().objectManager();
+                auto table = std::dynamic_pointer_cast<NCWTable>(manager.newObject(NCWObjectType::TABLE));
+                ASSERT_TRUE(table);
+                manager.add(table);
+                table->setRowNumber(2);
+                table->setColumnNumber(2);
+                table->setAutoSize(autoSize);
+                auto inner = std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
+                ASSERT_TRUE(inner);
+                inner->setText(t.text);
+                ASSERT_TRUE(table->cell(1, 1)->assignObject(*inner));
+                auto held = std::dynamic_pointer_cast<NCWText>(table->cell(1, 1)->object());
+                ASSERT_TRUE(held);
+                // As the editor leaves a table after an edit.
+                auto settle = [&] {
+                    table->updateSize();
+                    table->updateCellObjectSize(NCWUcpMode::Normal);
+                };
+                settle();
+                table->setAngle(NCWAngle::fromEngine(angle));
+                settle();
+                held->setSelection(t.from, t.to);
+                held->activateNumbering(true);
+                settle();
+                const std::string what = std::string(t.text) + " by " + std::to_string(t.steps) +
+                                         (autoSize ? ", self-sizing" : "") + ", turned " +
+                                         std::to_string(angle);
+                const auto before = doc.getPrintingImage(0);
+                const DRect frame = table->objRect();
+                doc.increaseNumber(t.steps);
+                EXPECT_EQ(held->text(), t.on) << what;
+                doc.increaseNumber(-t.steps);
+                EXPECT_EQ(held->text(), t.text) << what;
+                EXPECT_EQ(table->objRect(), frame) << what;
+                ExpectSamePrint(before, doc.getPrintingImage(0));
+            }
 }
 
 TEST_F(DocumentApiTest, LayoutAlignMovesTheRightObjectToTheOthersLeftEdge) {

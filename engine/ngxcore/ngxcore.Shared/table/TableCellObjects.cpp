@@ -119,10 +119,30 @@ CTextObj* CTableObj::GetTextObjAt(const CPoint& point, bool create, bool vertica
     return cell->GetTextObj();
 }
 
+namespace {
+
+// The texts of a table's cells, at any depth, after the table laid itself
+// out around their numbering step.
+void KeepNumberingStepFrames(const CTableObj& table) {
+    for (const auto& cell : table.m_CellList) {
+        if (auto* text = dynamic_cast<CTextObj*>(cell->m_pObj)) {
+            text->KeepNumberingStepFrame();
+        } else if (const auto* inner = dynamic_cast<const CTableObj*>(cell->m_pObj)) {
+            KeepNumberingStepFrames(*inner);
+        }
+    }
+}
+
+}  // namespace
+
 void CTableObj::Numbering(int32_t step) {
     for (auto& cell : m_CellList)
         if (cell->m_pObj) cell->m_pObj->Numbering(step);
     UpdateSize(0);
+    // Moved by the layout, a stepped text would take the step back for an
+    // edit and count down by the rules: a space grown into a digit came
+    // back a zero, and every print of a series left the label changed.
+    KeepNumberingStepFrames(*this);
 }
 
 }  // namespace ngxcore

@@ -391,6 +391,12 @@ public:
         std::u16string before, after;
     };
     std::optional<NumberingStep> m_lastNumbering;
+    // The frame the text's holder gave it after the last numbering step (a
+    // table lays its cells out again around the stepped text) is the one
+    // that step left: the step back still undoes it.
+    void KeepNumberingStepFrame() {
+        if (m_lastNumbering) m_lastNumbering->frameAfter = m_rect;
+    }
     std::vector<CRect> m_vecImageRect;
     std::vector<uint32_t> m_vecVisualSlot;
     int32_t m_nItemCount = 0;
