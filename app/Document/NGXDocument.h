@@ -375,6 +375,15 @@ private:
     // lines takes it in the frame the label was designed with, not in the one
     // an earlier record grew it to.
     void mergeIntoDesignedFrame(const std::shared_ptr<NCWText>& text, const std::string& value);
+    // The two halves of that merge around setting the value, for merges
+    // that set the values of several texts at once (a contact's).
+    struct GrowingMerge {
+        std::shared_ptr<NCWText> text;
+        size_t kept;
+        DRect before;
+    };
+    GrowingMerge beginDesignedMerge(const std::shared_ptr<NCWText>& text);
+    void endDesignedMerge(const GrowingMerge& merge);
     // Sets the stamp's year, month, day, hour and minute to now.
     void initDateTimeObject(NCWDatetime& dateTimeObj);
     // Visits the live observers in registration order (over a copy: an

@@ -109,6 +109,12 @@ void NGXDocument::mergeIntoDesignedFrame(const std::shared_ptr<NCWText>& text, c
         text->setText(value);
         return;
     }
+    const GrowingMerge merge = beginDesignedMerge(text);
+    text->setText(value);
+    endDesignedMerge(merge);
+}
+
+NGXDocument::GrowingMerge NGXDocument::beginDesignedMerge(const std::shared_ptr<NCWText>& text) {
     const DRect now = text->objRect();
     auto kept = std::find_if(designedFrames_.begin(), designedFrames_.end(),
                              [&](const DesignedFrame& f) { return f.text == text->coreObject(); });
@@ -118,11 +124,16 @@ void NGXDocument::mergeIntoDesignedFrame(const std::shared_ptr<NCWText>& text, c
     } else if (now != kept->merged) {
         kept->designed = now;
     }
-    text->setText(value);
+    return {text, size_t(kept - designedFrames_.begin()), now};
+}
+
+void NGXDocument::endDesignedMerge(const GrowingMerge& merge) {
+    DesignedFrame& kept = designedFrames_[merge.kept];
     // The frame only grows with the lines: put back where an earlier record
     // grew it, it grows again as far as this value needs.
-    if (now != kept->designed && text->objRect() != kept->designed) text->setObjRect(kept->designed);
-    kept->merged = text->objRect();
+    if (merge.before != kept.designed && merge.text->objRect() != kept.designed)
+        merge.text->setObjRect(kept.designed);
+    kept.merged = merge.text->objRect();
 }
 
 std::optional<VCardContact> NGXDocument::currentContact() {
@@ -133,8 +144,17 @@ std::optional<VCardContact> NGXDocument::currentContact() {
 void NGXDocument::setCurrentContact(const std::optional<VCardContact>& contact) {
     currentContact_ = contact;
     if (!contact) return;
-    if (ngx_->sheet().contactManager().replaceContactData(*contact) && !isMakePrintImageThread)
-        notifyObjectsParameterModification();
+    NCWContactManager& contacts = ngx_->sheet().contactManager();
+    // A growing text takes each contact in the frame it was designed with,
+    // as it takes each record: grown by a long name, it kept that frame for
+    // the contacts after it and for the label after the print.
+    std::vector<GrowingMerge> growing;
+    for (const auto& o : contacts.contactObjects())
+        if (auto t = std::dynamic_pointer_cast<NCWText>(o); t && t->control() == NCWTextControl::LONGTEXT)
+            growing.push_back(beginDesignedMerge(t));
+    const bool changed = contacts.replaceContactData(*contact);
+    for (const GrowingMerge& merge : growing) endDesignedMerge(merge);
+    if (changed && !isMakePrintImageThread) notifyObjectsParameterModification();
 }
 
 std::vector<VCardContact> NGXDocument::currentSelectedContacts() const {

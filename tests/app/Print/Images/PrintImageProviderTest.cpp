@@ -500,6 +500,54 @@ TEST_F(ProviderTest, ContactsRefuseRangeAndNumberPerContact) {
     EXPECT_EQ(number->text(), "1");
 }
 
+// So does a growing text linked to the address book, contact after contact.
+TEST_F(ProviderTest, AGrowingTextPrintsEachContactOnTheLabelAsItWasDesigned) {
+    std::vector<VCardContact> chosen(3);
+    chosen[0].identifier = "a";
+    chosen[0].givenName = chosen[0].fullName = "Ann";
+    chosen[1].identifier = "b";
+    chosen[1].givenName = chosen[1].fullName = "A name long enough to take several lines of the text";
+    chosen[2] = chosen[0];
+    chosen[2].identifier = "c";
+    const struct {
+        const char* name;
+        bool vertical, grouped;
+    } cases[] = {{"horizontal", false, false}, {"vertical", true, false}, {"in a group", false, true}};
+    for (const auto& c : cases) {
+        doc = std::make_unique<NGXDocument>();
+        doc->changePrinter(NCWPrinter::HV_620W);
+        auto name = text("Ann");
+        name->setVertical(c.vertical);
+        name->setVerticalAlign(NCWTextVerticalAlign::CENTER);
+        name->setControl(NCWTextControl::LONGTEXT);
+        doc->ngx().sheet().contactManager().link(*name, chosen[0], NCWContactType::Name);
+        if (c.grouped) {
+            ASSERT_TRUE(doc->createGroupObject({name, text("beside")})) << c.name;
+        }
+        doc->setCurrentContact(chosen[0]);
+        doc->selectedContactsSource = [&] { return chosen; };
+        auto label = [&] {
+            const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
+            return raster ? raster->data : std::vector<uint8_t>{};
+        };
+        const auto designed = label();
+        ASSERT_FALSE(designed.empty()) << c.name;
+
+        const auto made = provider->createPrintImageClosures(request(Mode::Selected, 1, false));
+        ASSERT_EQ(made.closures.size(), 3u) << c.name;
+        std::vector<QImage> pages;
+        for (size_t k = 0; k < made.closures.size(); ++k)
+            pages.push_back(load(made.closures[k](QString::fromLatin1(c.name) + QString::number(k))));
+        EXPECT_FALSE(samePixels(pages[0], pages[1])) << c.name << ": the long name shows";
+        EXPECT_TRUE(samePixels(pages[0], pages[2])) << c.name << ": the short name after the long one";
+        EXPECT_TRUE(label() == designed) << c.name << ": the label after the run";
+
+        doc->setCurrentContact(chosen[1]);
+        doc->setCurrentContact(chosen[0]);
+        EXPECT_TRUE(label() == designed) << c.name << ": the label after showing the long name";
+    }
+}
+
 TEST_F(ProviderTest, RendersOnTheOneRenderThreadAndFilesStayInThePrivateFolder) {
     numbered();
     EXPECT_FALSE(PrintImageProvider::isMakePrintImageThread());
