@@ -251,8 +251,9 @@ TEST(PDFPageLimits, EachSideAndTheAreaAreBounded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         EXPECT_EQ(PDFPageFormat::measureFits(c.width, c.height), c.measure);
-        if (c.width == std::floor(c.width) && c.height == std::floor(c.height))
+        if (c.width == std::floor(c.width) && c.height == std::floor(c.height)) {
             EXPECT_EQ(PDFPageFormat::pictureFits((long long)c.width, (long long)c.height), c.picture);
+        }
     }
     EXPECT_FALSE(PDFPageFormat::measureFits(std::nan(""), 10));
 }

@@ -275,11 +275,14 @@ TEST_F(PlacementTest, ObjectsCopiedAlongALongLabelArePastedInsideALabelOfAnother
             // text keeps the frame the label gives it, and what it takes is
             // where its lines lie.
             const auto text = std::dynamic_pointer_cast<NCWText>(other->selectedObjects().front());
-            if (!text)
-                for (const DRect& e : earlier)
-                    if (covers(box, e))
+            if (!text) {
+                for (const DRect& e : earlier) {
+                    if (covers(box, e)) {
                         EXPECT_FALSE(hadRoom(area, box.size, earlier))
                             << mm(box) << " covers " << mm(e) << " though there was room";
+                    }
+                }
+            }
             earlier.push_back(text ? text->innerRect() : box);
             // Shrunk where larger, in its proportions; a text keeps its
             // font and so its own frame, a barcode its modules, and a
@@ -416,9 +419,11 @@ TEST_F(PlacementTest, ADroppedPictureLiesInsideThePrintAreaInItsProportions) {
             EXPECT_TRUE(area.holds(box)) << mm(box) << " in " << mm(area.r);
             EXPECT_NEAR(box.size.width / box.size.height, 8.0, 0.25) << mm(box);
             // Off the pictures dropped before it where the label has room.
-            for (const DRect& e : earlier)
-                if (covers(box, e))
+            for (const DRect& e : earlier) {
+                if (covers(box, e)) {
                     EXPECT_FALSE(hadRoom(area, box.size, earlier)) << mm(box) << " covers " << mm(e);
+                }
+            }
             earlier.push_back(box);
         }
     }

@@ -204,7 +204,7 @@ TEST_F(PrintCommand, PartOfTheLabelBeyondTheLongestLabelIsToldBeforePrinting) {
             EXPECT_EQ(asked.join(u'|').toStdString(), c.asks ? question.toStdString() : std::string());
             if (TVPrintSettingsViewController* sheet = openSheet()) {
                 sheet->cancelButton->click();
-                QTest::qWaitFor([] { return openSheet() == nullptr; });
+                EXPECT_TRUE(QTest::qWaitFor([] { return openSheet() == nullptr; })) << "the sheet closes";
             }
             if (!c.asks) break;
         }
