@@ -6,6 +6,7 @@
 #include "LabelColor/MediaColor.h"
 #include "Print/Images/PrintImageProvider.h"
 
+#include "NCWAngle.h"
 #include "NCWColor.h"
 #include "NCWMedia.h"
 #include "NCWPaper.h"
@@ -14,6 +15,8 @@
 #include "NCWTextVerticalAlign.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
 #include <QFileInfo>
@@ -442,6 +445,39 @@ TEST_F(ProviderTest, ANumberedSeriesLeavesTheNumberAsItWas) {
         shown->setText(pages[i]);
         EXPECT_TRUE(samePixels(load(path), expected(twin, 0, 0))) << pages[i];
         EXPECT_EQ(number->text(), " 9") << "after the page of " << pages[i];
+    }
+}
+
+// So does a numbered text in a cell of a self-sizing table, turned so that
+// the table grows towards its top as the number widens.
+TEST_F(ProviderTest, ANumberedSeriesInATurnedTableLeavesTheLabelAsItWas) {
+    auto table = doc->createTableObject(2, 2);
+    ASSERT_TRUE(table);
+    table->setAutoSize(true);
+    auto cell = table->cell(1, 1);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(doc->createTextObject(
+        [cell](const std::shared_ptr<NCWObject>& text, NCWNgx&) { cell->assignObject(*text); }));
+    auto number = std::dynamic_pointer_cast<NCWText>(table->cell(1, 1)->object());
+    ASSERT_TRUE(number);
+    number->setText("No 9");
+    table->setAngle(NCWAngle::fromEngine(270));
+    doc->updateTableCellSizeIfNeeded();
+    number->setSelection(2, 4);
+    number->activateNumbering(true);
+    doc->updateTableCellSizeIfNeeded();
+    auto label = [&] {
+        const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
+        return raster ? raster->data : std::vector<uint8_t>{};
+    };
+    const auto designed = label();
+    ASSERT_FALSE(designed.empty());
+    auto made = provider->createPrintImageClosures(request(Mode::All, 3, false));
+    ASSERT_EQ(made.closures.size(), 3u);
+    for (size_t i = 0; i < made.closures.size(); ++i) {
+        EXPECT_FALSE(made.closures[i](QStringLiteral("cells") + QString::number(i)).isEmpty());
+        EXPECT_EQ(number->text(), "No 9") << "after page " << i;
+        EXPECT_TRUE(label() == designed) << "after page " << i;
     }
 }
 
