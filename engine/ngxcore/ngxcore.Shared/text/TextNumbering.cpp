@@ -101,12 +101,26 @@ void CTextObj::SetAllNumbering(bool on) {
 
 void CTextObj::Numbering(int32_t steps) {
     if (steps == 0) return;
-    // The last step is undone only while the text holds what it left: an
-    // edit or a move since leaves the steps to the rules below.
+    // The last step is undone only while the text and its kumimoji hold what
+    // it left: an edit or a move since leaves the steps to the rules below.
+    auto kumimojiAsLeft = [this](const NumberingStep& last) {
+        return std::all_of(last.kumimoji.begin(), last.kumimoji.end(), [this](const KumimojiStep& k) {
+            const CTextObj* cell = KumimojiAt(*this, k.at);
+            return cell && cell->m_strText == k.after;
+        });
+    };
     if (m_lastNumbering && m_lastNumbering->steps == -int64_t(steps) && m_lastNumbering->after == m_strText &&
-        m_lastNumbering->frameAfter == m_rect) {
+        m_lastNumbering->frameAfter == m_rect && kumimojiAsLeft(*m_lastNumbering)) {
         const NumberingStep last = std::move(*m_lastNumbering);
         m_lastNumbering.reset();
+        for (const KumimojiStep& k : last.kumimoji) {
+            CTextObj* cell = KumimojiAt(*this, k.at);
+            for (size_t i = 0; i < k.before.size(); ++i)
+                if (cell->m_strText[i] != k.before[i]) cell->SetAt(int(i), k.before[i]);
+            int start = 0;
+            (*RunAt(k.at, start))->m_bChildSizeDirty = 1;
+            cell->ResizeBlock(true, true, 0);
+        }
         for (size_t i = 0; i < last.before.size(); ++i)
             if (m_strText[i] != last.before[i]) SetAt(int(i), last.before[i]);
         // A frame that only grows with its lines goes back with them.
@@ -115,13 +129,11 @@ void CTextObj::Numbering(int32_t steps) {
         if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
         return;
     }
-    // A kumimoji steps characters of its own, which the text does not hold:
-    // an area with one is left to the rules.
-    const bool plain = std::none_of(m_vecNumArea.begin(), m_vecNumArea.end(), [this](const NXNUMAREA& a) {
+    // The kumimoji inside the areas, which step characters of their own.
+    std::vector<KumimojiStep> kumimoji;
+    for (const NXNUMAREA& a : m_vecNumArea)
         for (int i = std::max(a.bgn, 0); i < std::min(a.end, int(m_strText.size())); ++i)
-            if (m_strText[size_t(i)] == kObjectMark) return true;
-        return false;
-    });
+            if (const CTextObj* cell = KumimojiAt(*this, i)) kumimoji.push_back({i, cell->m_strText, {}});
     std::u16string before = m_strText;
     const CRect frame = m_rect;
     const int dir = steps > 0 ? 1 : -1;
@@ -134,9 +146,16 @@ void CTextObj::Numbering(int32_t steps) {
         }
     }
     m_lastNumbering.reset();
-    // Stepping replaces characters one for one.
-    if (plain && before.size() == m_strText.size())
-        m_lastNumbering = NumberingStep{steps, frame, CRect(), std::move(before), m_strText};
+    // Stepping replaces characters one for one, in the text and in its kumimoji.
+    bool oneForOne = before.size() == m_strText.size();
+    for (KumimojiStep& k : kumimoji) {
+        const CTextObj* cell = KumimojiAt(*this, k.at);
+        if (cell) k.after = cell->m_strText;
+        oneForOne = oneForOne && cell && k.after.size() == k.before.size();
+    }
+    if (oneForOne)
+        m_lastNumbering =
+            NumberingStep{steps, frame, CRect(), std::move(before), m_strText, std::move(kumimoji)};
     ResizeBlock(true, true, 0);
     if (m_lastNumbering) m_lastNumbering->frameAfter = m_rect;
     if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);

@@ -383,12 +383,18 @@ public:
     // The last numbering step: what it changed back to, and what it left.
     // A series steps each label on and back again, and the steps are not
     // their own inverse (a space grown into a digit counts down to a zero),
-    // so a step undoing the last one puts back what that one found. Not
+    // so a step undoing the last one puts back what that one found, in the
+    // kumimoji it stepped too (each by the index of its placeholder). Not
     // stored.
+    struct KumimojiStep {
+        int at = 0;
+        std::u16string before, after;
+    };
     struct NumberingStep {
         int32_t steps = 0;
         CRect frame, frameAfter;
         std::u16string before, after;
+        std::vector<KumimojiStep> kumimoji;
     };
     std::optional<NumberingStep> m_lastNumbering;
     // The frame the text's holder gave it after the last numbering step (a

@@ -243,3 +243,48 @@ TEST_F(Numbering, KumiStringParamCopiesTheOnlyRunsExtents) {
     EXPECT_EQ(untouched.m_nWidth, 77);
     EXPECT_FALSE(cell->GetKumiStringParam(nullptr, 0));
 }
+
+// The same in a kumimoji, whose characters are its cell's own: " 9" steps
+// on to "10" and back to " 9", beside an area of the text itself; edited
+// between the two, the cell counts down by the rules.
+TEST_F(Numbering, AStepBackUndoesTheStepOnInAKumimoji) {
+    ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    auto made = [&](bool withPlain) {
+        auto t = Text(u"N 9 - 9");
+        t->SetSelection(1, 3);
+        EXPECT_TRUE(t->SetKumimoji(&canvas));
+        t->SetSelection(1, 2);
+        t->SetNumbering(true);
+        if (withPlain) {
+            t->SetSelection(4, 6);
+            t->SetNumbering(true);
+        }
+        return t;
+    };
+    auto cellOf = [](CTextObj& t) {
+        int start = 0;
+        return dynamic_cast<CTextObj*>((*t.RunAt(1, start))->GetInnerObj());
+    };
+    for (bool withPlain : {false, true}) {
+        auto t = made(withPlain);
+        CTextObj* cell = cellOf(*t);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->m_strText, u" 9");
+        const std::u16string text = t->m_strText;
+        t->Numbering(1);
+        EXPECT_EQ(cell->m_strText, u"10");
+        if (withPlain) {
+            EXPECT_EQ(t->m_strText.substr(4), u"10");
+        }
+        t->Numbering(-1);
+        EXPECT_EQ(cell->m_strText, u" 9") << withPlain;
+        EXPECT_EQ(t->m_strText, text) << withPlain;
+    }
+    auto edited = made(false);
+    CTextObj* cell = cellOf(*edited);
+    ASSERT_NE(cell, nullptr);
+    edited->Numbering(1);
+    cell->SetAt(1, u'1');
+    edited->Numbering(-1);
+    EXPECT_EQ(cell->m_strText, u"10");
+}
