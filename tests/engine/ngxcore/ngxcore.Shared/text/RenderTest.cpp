@@ -182,7 +182,12 @@ private:
     FT_Library library_ = nullptr;
 };
 
-std::string ShippedPrinters() { return std::string(NUVEX_FIXTURES_DIR) + "/../../resources/nxd.bundle"; }
+std::string ShippedPrinters() {
+    // Appended in place: GCC 12 warns about the temporary of a sum falsely.
+    std::string path = NUVEX_FIXTURES_DIR;
+    path += "/../../resources/nxd.bundle";
+    return path;
+}
 
 }  // namespace
 
