@@ -418,15 +418,11 @@ TEST_F(ApiScenarioTest, ShapesAndAnImagePrintAsTheCanvasDrawsThem) {
 // A table with a text in each cell: the texts come back from the file, and
 // each text's ink in the print image lies inside its own cell.
 TEST_F(ApiScenarioTest, TableCellTextsPrintInsideTheirCells) {
-    bridge_test::LinkTableKinds();
     TempFolder tmp;
     NCWNgx doc(NCWPrinter::HV_620W);
     NCWObjectManager& manager = doc.sheet().objectManager();
-    auto table = std::dynamic_pointer_cast<NCWTable>(manager.newObject(NCWObjectType::TABLE));
+    auto table = AddTable(doc, 2, 3);
     ASSERT_TRUE(table);
-    manager.add(table);
-    table->setRowNumber(2);
-    table->setColumnNumber(3);
     const DRect area = doc.sheet().paper().printRect();
     table->setObjRect(DRect(area.origin.x + 100, area.origin.y + 100, 2400, 800));
     const std::vector<std::string> texts = {"A1", "B1", "C1", "A2", "B2", "C2"};

@@ -1,10 +1,12 @@
 #pragma once
 // API tests run on a started engine over the shipped printer descriptions.
 #include "../bridge/BridgeTestSupport.h"
+#include "../bridge/TableKindsLinked.h"
 #include "../ngxcore/ngxcore.Shared/document/DocumentTestSupport.h"
 
 #include "NCWNgx.h"
 #include "NCWRasterImage.h"
+#include "Object/NCWTable.h"
 #include "Object/NCWText.h"
 
 #include <memory>
@@ -24,6 +26,17 @@ protected:
         if (!made) return nullptr;
         made->setText(text);
         doc.sheet().objectManager().add(made);
+        return made;
+    }
+    // A new table of rows by columns on the label; none when none is made.
+    static std::shared_ptr<NCWTable> AddTable(NCWNgx& doc, int64_t rows, int64_t columns) {
+        bridge_test::LinkTableKinds();
+        NCWObjectManager& manager = doc.sheet().objectManager();
+        auto made = std::dynamic_pointer_cast<NCWTable>(manager.newObject(NCWObjectType::TABLE));
+        if (!made) return nullptr;
+        manager.add(made);
+        made->setRowNumber(rows);
+        made->setColumnNumber(columns);
         return made;
     }
     static bool Modified(NCWNgx& doc) { return doc.iNgx()->getNgx()->IsModified(); }

@@ -172,11 +172,8 @@ TEST_F(DocumentApiTest, ANumberedCellTextStepsBackToWhatItWas) {
             for (int angle : {0, 90, 180, 270}) {
                 NCWNgx doc(NCWPrinter::NX_R250W);
                 auto& manager = doc.sheet().objectManager();
-                auto table = std::dynamic_pointer_cast<NCWTable>(manager.newObject(NCWObjectType::TABLE));
+                auto table = AddTable(doc, 2, 2);
                 ASSERT_TRUE(table);
-                manager.add(table);
-                table->setRowNumber(2);
-                table->setColumnNumber(2);
                 table->setAutoSize(autoSize);
                 auto inner = std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
                 ASSERT_TRUE(inner);

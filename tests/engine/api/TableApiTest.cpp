@@ -22,14 +22,7 @@ protected:
         made = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
     }
     NCWObjectManager& Manager() { return doc().sheet().objectManager(); }
-    std::shared_ptr<NCWTable> Table(int64_t rows, int64_t columns) {
-        auto table = std::dynamic_pointer_cast<NCWTable>(Manager().newObject(NCWObjectType::TABLE));
-        if (!table) return nullptr;
-        Manager().add(table);
-        table->setRowNumber(rows);
-        table->setColumnNumber(columns);
-        return table;
-    }
+    std::shared_ptr<NCWTable> Table(int64_t rows, int64_t columns) { return AddTable(doc(), rows, columns); }
     // What the operation wrote to the standard output.
     template <class F>
     static std::string Printed(F f) {
