@@ -788,10 +788,7 @@ TEST_F(StampApiTest, AnArrangedTextPrintsItsMarksOnTheirGlyphsAtEveryPrint) {
         bk->setText(text);
         const std::optional<NCWRasterImage> first = doc.getPrintingImage(0);
         ExpectSamePrint(first, doc.getPrintingImage(0));
-        ASSERT_EQ(doc.save(tmp / "pattern.ngx"), NCWError::NoError);
-        NCWNgx reopened;
-        ASSERT_EQ(reopened.open(tmp / "pattern.ngx"), NCWError::NoError);
-        ExpectSamePrint(first, reopened.getPrintingImage(0));
+        ExpectSamePrint(first, PrintAfterReopen(doc, tmp / "pattern.ngx"));
     }
     for (const char* text : texts) {
         for (const NCWArrangeCategory& category : NCWArrangeCategory::values()) {
@@ -806,10 +803,7 @@ TEST_F(StampApiTest, AnArrangedTextPrintsItsMarksOnTheirGlyphsAtEveryPrint) {
             small->setFontSize(9);
             const std::optional<NCWRasterImage> first = doc.getPrintingImage(0);
             for (int again = 0; again < 2; ++again) ExpectSamePrint(first, doc.getPrintingImage(0));
-            ASSERT_EQ(doc.save(tmp / "label.ngx"), NCWError::NoError);
-            NCWNgx reopened;
-            ASSERT_EQ(reopened.open(tmp / "label.ngx"), NCWError::NoError);
-            ExpectSamePrint(first, reopened.getPrintingImage(0));
+            ExpectSamePrint(first, PrintAfterReopen(doc, tmp / "label.ngx"));
         }
     }
 }

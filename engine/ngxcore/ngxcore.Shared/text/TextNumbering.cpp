@@ -22,6 +22,14 @@ CTextObj* KumimojiAt(CTextObj& text, int i) {
     return dynamic_cast<CTextObj*>((*text.RunAt(i, start))->GetInnerObj());
 }
 
+// The kumimoji at i laid out again after its characters changed, its run
+// told that the cell's size may have moved.
+void RelayOutKumimoji(CTextObj& text, int i, CTextObj& cell) {
+    int start = 0;
+    (*text.RunAt(i, start))->m_bChildSizeDirty = 1;
+    cell.ResizeBlock(true, true, 0);
+}
+
 bool In(char16_t c, char16_t lo, char16_t hi) { return c >= lo && c <= hi; }
 
 }  // namespace
@@ -117,9 +125,7 @@ void CTextObj::Numbering(int32_t steps) {
             CTextObj* cell = KumimojiAt(*this, k.at);
             for (size_t i = 0; i < k.before.size(); ++i)
                 if (cell->m_strText[i] != k.before[i]) cell->SetAt(int(i), k.before[i]);
-            int start = 0;
-            (*RunAt(k.at, start))->m_bChildSizeDirty = 1;
-            cell->ResizeBlock(true, true, 0);
+            RelayOutKumimoji(*this, k.at, *cell);
         }
         for (size_t i = 0; i < last.before.size(); ++i)
             if (m_strText[i] != last.before[i]) SetAt(int(i), last.before[i]);
@@ -167,9 +173,7 @@ int CTextObj::ExecNumbering(int i, int dir, int area) {
         // The carry never leaves a cell.
         for (int k = cell->m_nCharCount - 1; k >= 0; --k)
             if (!cell->ExecNumbering(k, dir, 0)) break;
-        int start = 0;
-        (*RunAt(i, start))->m_bChildSizeDirty = 1;
-        cell->ResizeBlock(true, true, 0);
+        RelayOutKumimoji(*this, i, *cell);
         return 0;
     }
     const char16_t c = m_strText[static_cast<size_t>(i)];

@@ -59,6 +59,11 @@ protected:
         t->setText(s);
         return t;
     }
+    // The dots of the document's label as the engine prints it now.
+    std::vector<uint8_t> labelDots() {
+        const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
+        return raster ? raster->data : std::vector<uint8_t>{};
+    }
     std::shared_ptr<NCWText> numbered(NGXDocument* in = nullptr) {
         auto t = text("1", in);
         t->setSelection(0, 1);
@@ -348,11 +353,7 @@ TEST_F(ProviderTest, AGrowingTextPrintsEachRecordOnTheLabelAsItWasDesigned) {
             ASSERT_TRUE(doc->createGroupObject({t, text("beside")})) << c.name;
         }
         doc->setDatabaseCurrentRecord(0);
-        auto label = [&] {
-            const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
-            return raster ? raster->data : std::vector<uint8_t>{};
-        };
-        const auto designed = label();
+        const auto designed = labelDots();
         ASSERT_FALSE(designed.empty()) << c.name;
 
         auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
@@ -367,11 +368,11 @@ TEST_F(ProviderTest, AGrowingTextPrintsEachRecordOnTheLabelAsItWasDesigned) {
         EXPECT_FALSE(samePixels(load(paths[0]), load(paths[1]))) << c.name << ": the long value shows";
         EXPECT_TRUE(samePixels(load(paths[0]), load(paths[2])))
             << c.name << ": the short value after the long one";
-        EXPECT_TRUE(label() == designed) << c.name << ": the label after the run";
+        EXPECT_TRUE(labelDots() == designed) << c.name << ": the label after the run";
 
         doc->setDatabaseCurrentRecord(1);
         doc->setDatabaseCurrentRecord(0);
-        EXPECT_TRUE(label() == designed) << c.name << ": the label after looking at the long value";
+        EXPECT_TRUE(labelDots() == designed) << c.name << ": the label after looking at the long value";
 
         // A frame the user changes is the design from then on.
         doc->setDatabaseCurrentRecord(1);
@@ -466,18 +467,14 @@ TEST_F(ProviderTest, ANumberedSeriesInATurnedTableLeavesTheLabelAsItWas) {
     number->setSelection(2, 4);
     number->activateNumbering(true);
     doc->updateTableCellSizeIfNeeded();
-    auto label = [&] {
-        const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
-        return raster ? raster->data : std::vector<uint8_t>{};
-    };
-    const auto designed = label();
+    const auto designed = labelDots();
     ASSERT_FALSE(designed.empty());
     auto made = provider->createPrintImageClosures(request(Mode::All, 3, false));
     ASSERT_EQ(made.closures.size(), 3u);
     for (size_t i = 0; i < made.closures.size(); ++i) {
         EXPECT_FALSE(made.closures[i](QStringLiteral("cells") + QString::number(i)).isEmpty());
         EXPECT_EQ(number->text(), "No 9") << "after page " << i;
-        EXPECT_TRUE(label() == designed) << "after page " << i;
+        EXPECT_TRUE(labelDots() == designed) << "after page " << i;
     }
 }
 
@@ -562,11 +559,7 @@ TEST_F(ProviderTest, AGrowingTextPrintsEachContactOnTheLabelAsItWasDesigned) {
         }
         doc->setCurrentContact(chosen[0]);
         doc->selectedContactsSource = [&] { return chosen; };
-        auto label = [&] {
-            const auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
-            return raster ? raster->data : std::vector<uint8_t>{};
-        };
-        const auto designed = label();
+        const auto designed = labelDots();
         ASSERT_FALSE(designed.empty()) << c.name;
 
         const auto made = provider->createPrintImageClosures(request(Mode::Selected, 1, false));
@@ -576,11 +569,11 @@ TEST_F(ProviderTest, AGrowingTextPrintsEachContactOnTheLabelAsItWasDesigned) {
             pages.push_back(load(made.closures[k](QString::fromLatin1(c.name) + QString::number(k))));
         EXPECT_FALSE(samePixels(pages[0], pages[1])) << c.name << ": the long name shows";
         EXPECT_TRUE(samePixels(pages[0], pages[2])) << c.name << ": the short name after the long one";
-        EXPECT_TRUE(label() == designed) << c.name << ": the label after the run";
+        EXPECT_TRUE(labelDots() == designed) << c.name << ": the label after the run";
 
         doc->setCurrentContact(chosen[1]);
         doc->setCurrentContact(chosen[0]);
-        EXPECT_TRUE(label() == designed) << c.name << ": the label after showing the long name";
+        EXPECT_TRUE(labelDots() == designed) << c.name << ": the label after showing the long name";
     }
 }
 
