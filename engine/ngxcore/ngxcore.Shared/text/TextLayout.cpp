@@ -388,6 +388,10 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
     std::vector<CSize> overflowed{previous};
     int step = guess, reach = 1;
     bool banded = true;
+    // The layout of the step that fits, while the search lays out others:
+    // the search ends on it, and most often just after a step that
+    // overflowed.
+    KeptLayout fitting;
     for (int guard = 0; guard < 64; ++guard) {
         const bool fitted = layOut(step);
         if (!(banded = oneHeight())) break;
@@ -398,6 +402,7 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
             overflowed.push_back(m_sizeText);
         }
         if (fits == over + 1) break;
+        if (fitted) KeepLayout(fitting);
         if (fits < 0) {
             if (over == last) break;
             step = std::min(last, over + reach);
@@ -422,11 +427,22 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
         return false;
     }
     if (!banded || fits != over + 1 || repeated) {
+        // The steps one at a time lay the text out at their first, from the
+        // sizes alone: the layout at the sizes the search started from would
+        // only be replaced.
         SetCurrentSize(startSize);
-        SetFonts(*this, start, true, true);
+        size_t at = 0;
+        for (CNxString* r : m_listString) {
+            r->SetFontSize(FontAt(start, at));
+            at += r->size();
+        }
         return false;
     }
-    if (measured != fits) layOut(fits);
+    if (measured != fits) {
+        for (CNxString* r : m_listString) r->SetFontSize(CSize(0, points[size_t(fits)]));
+        SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
+        if (!TakeKeptLayout(fitting)) MeasureBlock(true);
+    }
     return true;
 }
 
