@@ -358,6 +358,10 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
         }
         return highest > 0 && highest * 20 <= lowest * 21;
     };
+    // Runs of heights apart at the size the text was just laid out at (a
+    // Latin face beside a Japanese one) would leave the search at its first
+    // step: the steps go one at a time from here without it.
+    if (!oneHeight()) return false;
     // The size of every step, truncated and clamped as a run's font takes it;
     // the search stays above the sizes near the smallest.
     constexpr int kStepFloor = 60;
@@ -381,16 +385,17 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
         return BlockFits(content);
     };
     // The block's height goes with the square of the size in a wrapped text:
-    // the first guess, its step before it next.
+    // the guess is the first step that fits. The step before it is laid out
+    // first, then the guess, so that where the guess holds the search ends
+    // on the step it found, laid out last.
     const double steps = std::log(double(across) / double(previous.cy)) / std::log(0.81);
     const int guess = std::clamp(static_cast<int>(std::ceil(steps)), 1, last);
     int over = 0, fits = -1;  // the last step known to overflow, the first known to fit
     std::vector<CSize> overflowed{previous};
-    int step = guess, reach = 1;
+    int step = guess - 1 > over ? guess - 1 : guess, reach = 1;
     bool banded = true;
     // The layout of the step that fits, while the search lays out others:
-    // the search ends on it, and most often just after a step that
-    // overflowed.
+    // the search may end on it after a step that overflowed.
     KeptLayout fitting;
     for (int guard = 0; guard < 64; ++guard) {
         const bool fitted = layOut(step);
@@ -407,8 +412,6 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
             if (over == last) break;
             step = std::min(last, over + reach);
             reach *= 2;
-        } else if (fits == guess && over < guess - 1 && step == guess) {
-            step = guess - 1;
         } else {
             step = (over + fits) / 2;
         }
