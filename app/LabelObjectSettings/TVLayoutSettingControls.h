@@ -12,8 +12,15 @@ template <class Panel>
 QLineEdit* makeValueField(Panel* panel, const char* name) {
     auto* field = new QLineEdit(panel);
     field->setObjectName(QLatin1String(name));
-    QObject::connect(field, &QLineEdit::editingFinished, panel,
-                     [panel, field] { panel->controlTextDidEndEditing(field); });
+    QObject::connect(field, &QLineEdit::editingFinished, panel, [panel, field] {
+        // Only a value the user typed is taken. A field left as the panel
+        // showed it holds the objects' value rounded for display (a whole
+        // millimetre, a tenth of an inch): taken as typed, tabbing past it
+        // moved and resized the objects to it and recorded an undo step.
+        if (!field->isModified()) return;
+        field->setModified(false);
+        panel->controlTextDidEndEditing(field);
+    });
     return field;
 }
 

@@ -140,7 +140,12 @@ PrintViewController::PrintViewController(QWidget* parent)
     observers_.emplace_back(SearchPrinterMenu::printerChangedNotification, nullptr, [this](const Notification&) {
         QMetaObject::invokeMethod(this, [this] { printerChanged(); }, Qt::QueuedConnection);
     });
+    // As in the layout panel, only a typed value is taken: a field left as
+    // shown holds the margin or length rounded for display, and taking it
+    // changed the label as the user tabbed past it.
     connect(marginTextField_, &QLineEdit::editingFinished, this, [this] {
+        if (!marginTextField_->isModified()) return;
+        marginTextField_->setModified(false);
         if (auto v = CommonOperateWrapper::extractDouble(marginTextField_->text())) marginUpdate(*v);
         marginUIUpdate();
     });
@@ -148,7 +153,10 @@ PrintViewController::PrintViewController(QWidget* parent)
     connect(mediaLengthStepper_, &TVStepper::action, this, [this](double value) { pushMediaLengthStepper(value); });
     connect(buyLabelButton_, &QPushButton::clicked, this, [this] { pushBuyLabelButton(); });
     connect(mediaLengthTextField_, &QLineEdit::editingFinished, this, [this] {
-        if (auto v = CommonOperateWrapper::extractDouble(mediaLengthTextField_->text())) mediaLengthUpdate(*v);
+        if (!mediaLengthTextField_->isModified()) return;
+        mediaLengthTextField_->setModified(false);
+        if (auto v = CommonOperateWrapper::extractDouble(mediaLengthTextField_->text()))
+            mediaLengthUpdate(*v);
         mediaLengthUIUpdate();
     });
     observers_.emplace_back(measurementUnitDidChange, nullptr, [this](const Notification&) {

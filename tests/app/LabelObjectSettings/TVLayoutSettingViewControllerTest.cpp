@@ -40,8 +40,10 @@ protected:
         EXPECT_TRUE(panel);
         return made;
     }
+    // Typed as the user types: the field counts as edited.
     void type(QLineEdit* field, const QString& text) {
         field->setText(text);
+        field->setModified(true);
         emit field->editingFinished();
         settle();
     }
@@ -121,6 +123,39 @@ TEST_F(LayoutPanel, TypedValuesAreClampedInDisplayUnitsAndKeepTheRatio) {
     EXPECT_NEAR(r.size.height / r.size.width, 10, 0.03);
     EXPECT_GT(r.size.height, mm(2990));
     EXPECT_LE(r.size.height, mm(3000) + 1);
+}
+
+// A field the user leaves without typing shows the objects' value rounded
+// for display (a whole millimetre, a tenth of an inch): leaving it moves and
+// resizes nothing and records nothing. A value typed and confirmed with
+// Return is taken once; the focus leaving the field afterwards adds nothing.
+TEST_F(LayoutPanel, AFieldLeftAsShownChangesNothing) {
+    const LabelDisplayUnit saved = AppPreferences::Label::labelUnit();
+    for (LabelDisplayUnit unit : {LabelDisplayUnit::millimeter, LabelDisplayUnit::inch}) {
+        AppPreferences::Label::setLabelUnit(unit);
+        auto objects = rects({{10.37, 5.21, 20.37, 10.42}});
+        const DRect before = objects[0]->objRect();
+        const int stepsBefore = steps();
+        for (QLineEdit* f : {panel->xText, panel->yText, panel->widthText, panel->heightText}) {
+            emit f->editingFinished();
+            settle();
+            const DRect now = objects[0]->objRect();
+            EXPECT_TRUE(now == before)
+                << f->objectName().toStdString() << " showing " << f->text().toStdString() << ": "
+                << now.origin.x << "," << now.origin.y << " " << now.size.width << "x" << now.size.height;
+        }
+        EXPECT_EQ(steps(), stepsBefore);
+        type(panel->widthText, unit == LabelDisplayUnit::inch ? QStringLiteral("1.5") : QStringLiteral("30"));
+        const DRect typed = objects[0]->objRect();
+        EXPECT_NEAR(typed.size.width, mm(unit == LabelDisplayUnit::inch ? 38.1 : 30), 1);
+        EXPECT_EQ(steps(), stepsBefore + 1);
+        emit panel->widthText->editingFinished();
+        settle();
+        EXPECT_TRUE(objects[0]->objRect() == typed);
+        EXPECT_EQ(steps(), stepsBefore + 1);
+        document->deleteObjects(objects);
+    }
+    AppPreferences::Label::setLabelUnit(saved);
 }
 
 TEST_F(LayoutPanel, ValuesReadInTheChosenUnitAndLocale) {

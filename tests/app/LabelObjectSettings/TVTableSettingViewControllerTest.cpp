@@ -39,8 +39,10 @@ protected:
         // Selected cells may bring the cell tab to the front.
         show<TVTableSettingViewController>(SidebarTabItem::table);
     }
+    // Typed as the user types: the field counts as edited.
     void type(QLineEdit* field, const QString& text) {
         field->setText(text);
+        field->setModified(true);
         emit field->editingFinished();
         settle();
     }
@@ -121,6 +123,26 @@ TEST_F(TablePanel, CellHeightsTypedAndSteppedInMillimetres) {
     type(panel->cellHeightTextFiled, QStringLiteral("no number"));
     EXPECT_EQ(steps(), unchanged);
     EXPECT_EQ(table->cell(1, 1)->cellSize().height, least);
+}
+
+// A cell size the user leaves without typing shows the size rounded to a
+// whole millimetre: leaving the field changes no cell and records nothing.
+TEST_F(TablePanel, ACellSizeLeftAsShownChangesNothing) {
+    selectCells({{1, 1}});
+    type(panel->cellHeightTextFiled, QStringLiteral("12.7"));
+    type(panel->cellWidthTextFiled, QStringLiteral("12.7"));
+    const auto size = table->cell(1, 1)->cellSize();
+    ASSERT_EQ(size.height, 360);
+    ASSERT_EQ(size.width, 360);
+    ASSERT_EQ(panel->cellHeightTextFiled->text(), QStringLiteral("13mm"));
+    const int before = steps();
+    for (QLineEdit* f : {panel->cellHeightTextFiled, panel->cellWidthTextFiled}) {
+        emit f->editingFinished();
+        settle();
+    }
+    EXPECT_EQ(table->cell(1, 1)->cellSize().height, 360);
+    EXPECT_EQ(table->cell(1, 1)->cellSize().width, 360);
+    EXPECT_EQ(steps(), before);
 }
 
 // A merged cell's size is that of all its columns (rows): shown as their

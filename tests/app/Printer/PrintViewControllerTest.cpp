@@ -157,6 +157,7 @@ TEST_F(Panel, ATypedLengthIsStoredAsShownWithOneUndoPoint) {
     EXPECT_EQ(panel.mediaLengthIcon()->pixmap().toImage(), nuvexImage("TVMediaLengthIcon", {20, 20}).toImage());
     const int before = doc->undoManager().stack.count();
     panel.mediaLengthTextField()->setText(QStringLiteral("30.4"));
+    panel.mediaLengthTextField()->setModified(true);
     emit panel.mediaLengthTextField()->editingFinished();
     EXPECT_EQ(doc->undoManager().stack.count(), before + 1);
     EXPECT_EQ(CommonOperateWrapper::currentUnitValue(doc->ngx().sheet().paper().paperLength()), 30.0);
@@ -195,6 +196,31 @@ TEST_F(Panel, ALengthShownWithTheLocalesSeparatorReadsBackAsShown) {
             << locale << " " << shown.toStdString();
     }
     QLocale::setDefault(saved);
+}
+
+// A length or margin the user leaves without typing shows it rounded to a
+// whole millimetre: leaving the field changes neither and records nothing.
+TEST_F(Panel, ALengthOrMarginLeftAsShownStaysAsItWas) {
+    auto doc = document(NCWPrinter::HV_620W);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    continuousWithExactLength(*doc);
+    doc->edit([](NGXDocument& d) {
+        d.ngx().sheet().paper().setPaperLength(CommonOperateWrapper::pixelValue(50.37));
+        return true;
+    });
+    panel.marginUpdate(3.37);
+    panel.updatePrintSettings(*doc);
+    NCWPaper& paper = doc->ngx().sheet().paper();
+    const double length = paper.paperLength();
+    const DPoint margin = paper.margin();
+    ASSERT_EQ(panel.mediaLengthTextField()->text(), CommonOperateWrapper::displayValue(50.0));
+    const int before = doc->undoManager().stack.count();
+    for (QLineEdit* f : {panel.mediaLengthTextField(), panel.marginTextField()}) emit f->editingFinished();
+    EXPECT_EQ(paper.paperLength(), length);
+    EXPECT_EQ(paper.margin().x, margin.x);
+    EXPECT_EQ(paper.margin().y, margin.y);
+    EXPECT_EQ(doc->undoManager().stack.count(), before);
 }
 
 TEST_F(Panel, APrinterChangeKeepsTheMediumWhenOfferedElseTakesTheFirst) {

@@ -206,6 +206,20 @@ def sidebar_panels(j):
     fx, fy = s.find("Position", region=(960, 255, 140, 30))[:2]
     label.check("x", typed(106, 119, "0.3"), TEXT + panels_node("objectStyle") + "/@x", "21.6pt")
     label.check("width", typed(106, 264, "1.5"), TEXT + panels_node("objectStyle") + "/@width", "108pt")
+    # Return in a field without typing: the height field shows the text's
+    # height to a tenth of an inch, and the label keeps the height it has.
+    s = j.step("the Layout panel shows the height", lambda s: s.has("Height", region=(960, 255, 200, 400)))
+    hy, hh = s.find("Height", region=(960, 255, 200, 400))[1::2]
+    before = label.last if label.last is not None else label.save()
+    j.click(fx + 106, hy + hh / 2)
+    j.key("Return")
+    time.sleep(0.5)
+    label.last = label.save()
+    height = TEXT + panels_node("objectStyle") + "/@height"
+    if label.last != before:
+        raise journey.JourneyFailed(f"Return in the height field without typing changed the label (height "
+                                    f"{panels_xpath(before, height)!r}, then {panels_xpath(label.last, height)!r})")
+    j.step("Return in the height field without typing leaves the label as it was")
     label.check("rotate right", at(213, 326), TEXT + panels_node("objectStyle") + "/@angle", "90")
 
     # A rectangle and its Shape panel.
