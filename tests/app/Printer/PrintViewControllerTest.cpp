@@ -59,6 +59,14 @@ protected:
             return true;
         });
     }
+    // The same, the label the given length in millimetres.
+    static void continuousOfLength(NGXDocument& doc, double mm) {
+        continuousWithExactLength(doc);
+        doc.edit([mm](NGXDocument& d) {
+            d.ngx().sheet().paper().setPaperLength(CommonOperateWrapper::pixelValue(mm));
+            return true;
+        });
+    }
 };
 
 TEST_F(Panel, RowsFollowThePrinterSeries) {
@@ -204,11 +212,7 @@ TEST_F(Panel, ALengthOrMarginLeftAsShownStaysAsItWas) {
     auto doc = document(NCWPrinter::HV_620W);
     PrintViewController panel;
     panel.setRepresentedObject(doc.get());
-    continuousWithExactLength(*doc);
-    doc->edit([](NGXDocument& d) {
-        d.ngx().sheet().paper().setPaperLength(CommonOperateWrapper::pixelValue(50.37));
-        return true;
-    });
+    continuousOfLength(*doc, 50.37);
     panel.marginUpdate(3.37);
     panel.updatePrintSettings(*doc);
     NCWPaper& paper = doc->ngx().sheet().paper();
@@ -289,11 +293,7 @@ TEST_F(Panel, TheSteppersStepByTheUnitAndEachStepIsOneUndoPoint) {
     auto doc = document(NCWPrinter::HV_620W);
     PrintViewController panel;
     panel.setRepresentedObject(doc.get());
-    continuousWithExactLength(*doc);
-    doc->edit([](NGXDocument& d) {
-        d.ngx().sheet().paper().setPaperLength(CommonOperateWrapper::pixelValue(50));
-        return true;
-    });
+    continuousOfLength(*doc, 50);
     panel.updatePrintSettings(*doc);
     panel.resize(panel.sizeHint());
     TVStepper* length = panel.mediaLengthStepper();
