@@ -132,12 +132,34 @@ void TVStepper::timerEvent(QTimerEvent* event) {
 }
 
 void TVStepper::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up)
-        step(Arrow::up);
-    else if (event->key() == Qt::Key_Down)
-        step(Arrow::down);
-    else
-        QWidget::keyPressEvent(event);
+    const int key = event->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return QWidget::keyPressEvent(event);
+    // Stepped by keys, the value changes as by a press of an arrow, and the
+    // delegate hears of it the same way once the key is let go: told of no
+    // step, a panel that records its changes at the end of a press kept the
+    // keys' changes out of every undo step.
+    if (m_keyHeld == 0) {
+        m_keyHeld = key;
+        m_keyStartValue = m_value;
+    }
+    step(key == Qt::Key_Up ? Arrow::up : Arrow::down);
+}
+
+void TVStepper::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != m_keyHeld || event->isAutoRepeat() || m_keyHeld == 0)
+        return QWidget::keyReleaseEvent(event);
+    m_keyHeld = 0;
+    if (TVStepperDelegate* d = delegate()) d->stepper(this, m_keyStartValue, m_value);
+}
+
+void TVStepper::focusOutEvent(QFocusEvent* event) {
+    // A key still held as the focus leaves is let go here: its release goes
+    // to another widget.
+    if (m_keyHeld != 0) {
+        m_keyHeld = 0;
+        if (TVStepperDelegate* d = delegate()) d->stepper(this, m_keyStartValue, m_value);
+    }
+    QWidget::focusOutEvent(event);
 }
 
 void TVStepper::paintEvent(QPaintEvent*) {

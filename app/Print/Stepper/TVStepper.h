@@ -2,7 +2,9 @@
 // A pair of up and down arrows that step a double value, like a platform
 // stepper, which after each mouse press tells its delegate the value before the
 // press and the value after it. A panel can so make one undoable change for a
-// whole press, however many steps a held arrow produced.
+// whole press, however many steps a held arrow produced. The Up and Down keys
+// step it too, each press of a key (held or not) told like a mouse press when
+// the key is let go.
 #include "WeakDelegate.h"
 
 #include <QBasicTimer>
@@ -16,7 +18,8 @@ class TVStepper;
 // weakly: once the delegate is destroyed the stepper stops reporting.
 class TVStepperDelegate : public DelegateLifetime {
 public:
-    // Called once after every press, also when the two values are equal.
+    // Called once after every press of an arrow or key, also when the two
+    // values are equal.
     virtual void stepper(TVStepper* stepper, double startValue, double endValue) = 0;
 };
 
@@ -60,6 +63,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -85,6 +90,9 @@ private:
     bool m_pressedInside = false;
     double m_startValue = 0;
     QBasicTimer m_repeat;
+    // The key held and the value when it went down.
+    int m_keyHeld = 0;
+    double m_keyStartValue = 0;
 
     WeakDelegate<TVStepperDelegate> m_delegate;
 };

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,28 @@ TEST_F(LayoutPanel, AHeldStepMovesEveryObjectAndTheReleaseIsOneUndoStep) {
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_NEAR(xs[0], mm(10), 1);
     EXPECT_NEAR(xs[1], mm(20), 1);
+}
+
+// The Up and Down keys on a focused stepper move the objects as its arrows
+// do, and each press is one undo step: before, the keys' moves belonged to
+// no step, and one Undo of the next change took them back with it.
+TEST_F(LayoutPanel, AKeyOnAStepperIsOneUndoStep) {
+    const auto objects = rects({{10, 5, 20, 10}});
+    const int before = steps();
+    panel->xStepper->setFocus();
+    QTest::keyClick(panel->xStepper, Qt::Key_Up);
+    QTest::keyClick(panel->xStepper, Qt::Key_Up);
+    settle();
+    EXPECT_NEAR(objects[0]->position().x, mm(12), 1);
+    EXPECT_EQ(steps(), before + 2);
+    type(panel->widthText, QStringLiteral("30"));
+    EXPECT_EQ(steps(), before + 3);
+    document->undoManager().undo();
+    settle();
+    const auto now = document->ngx().sheet().objectManager().objectList();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NEAR(now[0]->position().x, mm(12), 1) << "one Undo takes back the typed width alone";
+    EXPECT_NEAR(now[0]->objRect().size.width, mm(20), 1);
 }
 
 TEST_F(LayoutPanel, TypedValuesAreClampedInDisplayUnitsAndKeepTheRatio) {

@@ -220,6 +220,14 @@ def sidebar_panels(j):
         raise journey.JourneyFailed(f"Return in the height field without typing changed the label (height "
                                     f"{panels_xpath(before, height)!r}, then {panels_xpath(label.last, height)!r})")
     j.step("Return in the height field without typing leaves the label as it was")
+
+    def key_up_on_x_stepper():
+        # Tab goes from the X field to its stepper, whose Up key steps it.
+        j.click(fx + 106, fy + 119)
+        j.key("Tab")
+        j.key("Up")
+
+    label.check("x by the Up key", key_up_on_x_stepper, TEXT + panels_node("objectStyle") + "/@x", "28.8pt")
     label.check("rotate right", at(213, 326), TEXT + panels_node("objectStyle") + "/@angle", "90")
 
     # A rectangle and its Shape panel.

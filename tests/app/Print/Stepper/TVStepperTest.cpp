@@ -1,5 +1,7 @@
 #include "Print/Stepper/TVStepper.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -89,15 +91,47 @@ TEST_F(StepperTest, AHeldArrowRepeatsAndReportsOnceFromFirstToLastValue) {
     EXPECT_EQ(stepper.value(), after);
 }
 
-TEST_F(StepperTest, ChangesByCodeOrKeysMakeNoCall) {
+TEST_F(StepperTest, ChangesByCodeMakeNoCall) {
     QSignalSpy actions(&stepper, &TVStepper::action);
     stepper.setValue(4);
     stepper.setValue(99);
     EXPECT_EQ(stepper.value(), 5);
-    QTest::keyClick(&stepper, Qt::Key_Down);
-    EXPECT_EQ(stepper.value(), 4);
-    EXPECT_EQ(actions.count(), 1);
+    EXPECT_EQ(actions.count(), 0);
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// A key steps as an arrow does and is told like a press when it is let go:
+// a held key's repeats make one call from the first value to the last, and
+// a key held as the focus leaves is told then.
+TEST_F(StepperTest, EachKeyPressIsToldOnceWhenTheKeyIsLetGo) {
+    QSignalSpy actions(&stepper, &TVStepper::action);
+    QTest::keyClick(&stepper, Qt::Key_Down);
+    EXPECT_EQ(stepper.value(), 2);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].start, 3);
+    EXPECT_EQ(recorder.calls[0].end, 2);
+
+    QTest::keyPress(&stepper, Qt::Key_Up);
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&stepper, &repeat);
+    }
+    EXPECT_EQ(stepper.value(), 5);
+    EXPECT_EQ(recorder.calls.size(), 1u) << "nothing is told while the key is held";
+    QTest::keyRelease(&stepper, Qt::Key_Up);
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[1].start, 2);
+    EXPECT_EQ(recorder.calls[1].end, 5);
+
+    QTest::keyClick(&stepper, Qt::Key_Left);
+    EXPECT_EQ(recorder.calls.size(), 2u) << "other keys step nothing and tell nothing";
+    QTest::keyPress(&stepper, Qt::Key_Down);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&stepper, &out);
+    ASSERT_EQ(recorder.calls.size(), 3u);
+    EXPECT_EQ(recorder.calls[2].start, 5);
+    EXPECT_EQ(recorder.calls[2].end, 4);
+    EXPECT_EQ(actions.count(), 5);
 }
 
 // The arrows show only whether a limit is reached: a new limit that reaches
