@@ -358,6 +358,23 @@ TEST_F(FontPanel, TheShownFamilyReachesEveryRunOfAMixedText) {
     }
 }
 
+// The size stepper stepped by its keys leaves one undo step a key press, as
+// a press of its arrows does.
+TEST_F(FontPanel, AKeyOnTheSizeStepperIsOneUndoStep) {
+    auto a = text("a");
+    a->setFontSize(10);
+    document->registerUndoPoint();
+    select({a});
+    const int before = steps();
+    panel->fontSizeStepper->setFocus();
+    QTest::keyClick(panel->fontSizeStepper, Qt::Key_Up);
+    drainEvents();
+    EXPECT_EQ(texts()[0]->fontSize(), 11);
+    EXPECT_EQ(steps(), before + 1);
+    document->undoManager().undo();
+    EXPECT_EQ(texts()[0]->fontSize(), 10);
+}
+
 TEST_F(FontPanel, AHeldSizeStepperWritesLiveAndLeavesOneStep) {
     auto a = text("a");
     a->setFontSize(10);
