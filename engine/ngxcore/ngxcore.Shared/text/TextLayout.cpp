@@ -430,15 +430,8 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
         return false;
     }
     if (!banded || fits != over + 1 || repeated) {
-        // The steps one at a time lay the text out at their first, from the
-        // sizes alone: the layout at the sizes the search started from would
-        // only be replaced.
         SetCurrentSize(startSize);
-        size_t at = 0;
-        for (CNxString* r : m_listString) {
-            r->SetFontSize(FontAt(start, at));
-            at += r->size();
-        }
+        SetFonts(*this, start, true, true);
         return false;
     }
     if (measured != fits) {

@@ -771,8 +771,7 @@ public:
     // The same steps of 9000 found by searching: the text laid out at the
     // first step that fits, as stepping one at a time leaves it. False where
     // the steps are still to take one at a time: from the runs' sizes on
-    // entry (set back, the text not laid out again: the first step lays it
-    // out), or from the last step searched (taken steps in), whose block
+    // entry, or from the last step searched (taken steps in), whose block
     // previous takes.
     bool SearchRatioSteps(const CRect& content, CSize& previous, int& taken);
     void ShrinkText(int handle, const CRect& content);
