@@ -1,8 +1,9 @@
 #pragma once
 // The value rows the layout and table panels build alike: a named field whose
-// end of editing goes to the panel, and a named stepper whose every step runs
+// end of editing after typing goes to the panel, and a named stepper whose every step runs
 // one of the panel's actions.
 #include "Print/Stepper/TVStepper.h"
+#include "TypedValueField.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,15 +13,7 @@ template <class Panel>
 QLineEdit* makeValueField(Panel* panel, const char* name) {
     auto* field = new QLineEdit(panel);
     field->setObjectName(QLatin1String(name));
-    QObject::connect(field, &QLineEdit::editingFinished, panel, [panel, field] {
-        // Only a value the user typed is taken. A field left as the panel
-        // showed it holds the objects' value rounded for display (a whole
-        // millimetre, a tenth of an inch): taken as typed, tabbing past it
-        // moved and resized the objects to it and recorded an undo step.
-        if (!field->isModified()) return;
-        field->setModified(false);
-        panel->controlTextDidEndEditing(field);
-    });
+    onTypedValue(field, panel, [panel, field] { panel->controlTextDidEndEditing(field); });
     return field;
 }
 

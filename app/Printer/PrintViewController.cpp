@@ -17,6 +17,7 @@
 #include "Printer/SDKFacade.h"
 #include "QuietUpdates.h"
 #include "Resources/NuvexResources.h"
+#include "TypedValueField.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -140,21 +141,14 @@ PrintViewController::PrintViewController(QWidget* parent)
     observers_.emplace_back(SearchPrinterMenu::printerChangedNotification, nullptr, [this](const Notification&) {
         QMetaObject::invokeMethod(this, [this] { printerChanged(); }, Qt::QueuedConnection);
     });
-    // As in the layout panel, only a typed value is taken: a field left as
-    // shown holds the margin or length rounded for display, and taking it
-    // changed the label as the user tabbed past it.
-    connect(marginTextField_, &QLineEdit::editingFinished, this, [this] {
-        if (!marginTextField_->isModified()) return;
-        marginTextField_->setModified(false);
+    onTypedValue(marginTextField_, this, [this] {
         if (auto v = CommonOperateWrapper::extractDouble(marginTextField_->text())) marginUpdate(*v);
         marginUIUpdate();
     });
     connect(marginStepper_, &TVStepper::action, this, [this](double value) { pushMarginStepper(value); });
     connect(mediaLengthStepper_, &TVStepper::action, this, [this](double value) { pushMediaLengthStepper(value); });
     connect(buyLabelButton_, &QPushButton::clicked, this, [this] { pushBuyLabelButton(); });
-    connect(mediaLengthTextField_, &QLineEdit::editingFinished, this, [this] {
-        if (!mediaLengthTextField_->isModified()) return;
-        mediaLengthTextField_->setModified(false);
+    onTypedValue(mediaLengthTextField_, this, [this] {
         if (auto v = CommonOperateWrapper::extractDouble(mediaLengthTextField_->text()))
             mediaLengthUpdate(*v);
         mediaLengthUIUpdate();

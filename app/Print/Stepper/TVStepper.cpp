@@ -148,18 +148,19 @@ void TVStepper::keyPressEvent(QKeyEvent* event) {
 void TVStepper::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() != m_keyHeld || event->isAutoRepeat() || m_keyHeld == 0)
         return QWidget::keyReleaseEvent(event);
-    m_keyHeld = 0;
-    if (TVStepperDelegate* d = delegate()) d->stepper(this, m_keyStartValue, m_value);
+    endKeyPress();
 }
 
 void TVStepper::focusOutEvent(QFocusEvent* event) {
     // A key still held as the focus leaves is let go here: its release goes
     // to another widget.
-    if (m_keyHeld != 0) {
-        m_keyHeld = 0;
-        if (TVStepperDelegate* d = delegate()) d->stepper(this, m_keyStartValue, m_value);
-    }
+    if (m_keyHeld != 0) endKeyPress();
     QWidget::focusOutEvent(event);
+}
+
+void TVStepper::endKeyPress() {
+    m_keyHeld = 0;
+    if (TVStepperDelegate* d = delegate()) d->stepper(this, m_keyStartValue, m_value);
 }
 
 void TVStepper::paintEvent(QPaintEvent*) {

@@ -74,6 +74,8 @@ private:
     enum class Arrow { none, up, down };
     Arrow arrowAt(const QPoint& pos) const;
     void step(Arrow arrow);
+    // The key press held ends: the delegate hears of it.
+    void endKeyPress();
     double bounded(double value) const;
 
     double m_value = 0;

@@ -377,9 +377,12 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
     const FontsByPosition start = FontsOf(*this);
     const int32_t startSize = CurrentSize();
     int measured = -1;
-    auto layOut = [&](int step) {
+    auto sizeTo = [&](int step) {
         for (CNxString* r : m_listString) r->SetFontSize(CSize(0, points[size_t(step)]));
         SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
+    };
+    auto layOut = [&](int step) {
+        sizeTo(step);
         MeasureBlock(true);
         measured = step;
         return BlockFits(content);
@@ -392,7 +395,7 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
     const int guess = std::clamp(static_cast<int>(std::ceil(steps)), 1, last);
     int over = 0, fits = -1;  // the last step known to overflow, the first known to fit
     std::vector<CSize> overflowed{previous};
-    int step = guess - 1 > over ? guess - 1 : guess, reach = 1;
+    int step = std::max(1, guess - 1), reach = 1;
     bool banded = true;
     // The layout of the step that fits, while the search lays out others:
     // the search may end on it after a step that overflowed.
@@ -435,8 +438,7 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
         return false;
     }
     if (measured != fits) {
-        for (CNxString* r : m_listString) r->SetFontSize(CSize(0, points[size_t(fits)]));
-        SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
+        sizeTo(fits);
         if (!TakeKeptLayout(fitting)) MeasureBlock(true);
     }
     return true;
