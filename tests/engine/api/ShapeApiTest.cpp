@@ -354,6 +354,32 @@ TEST_F(ShapeObjectTest, SymbolPreviewOfThreePixelsDrawsAcrossTheWholeBitmap) {
     EXPECT_GT(ink, 1) << "the symbol is drawn into the whole bitmap, not only inside the margin";
 }
 
+// A label shrunk onto a narrow tape leaves its symbols a few units across,
+// smaller than a cell of their font: the label still prints, the rectangle
+// beside the symbol included.
+TEST_F(ShapeObjectTest, ASymbolSmallerThanItsFontsCellLeavesTheLabelPrinting) {
+    for (const std::string& font : doc->getSymbolFontList())
+        for (const double side : {1.0, 2.0, 3.0}) {
+            SCOPED_TRACE(font + ", " + std::to_string(int(side)) + " units");
+            NCWNgx tape(NCWPrinter::NX_S140W);
+            const DPoint at = tape.sheet().paper().printRect().origin;
+            auto symbol =
+                Added<NCWSymbol>(tape, NCWObjectType::SYMBOL, DRect(at.x + 20, at.y + 20, side, side));
+            ASSERT_NE(symbol, nullptr);
+            symbol->setFontName(font);
+            symbol->setIndex(5);
+            symbol->updateProperties();
+            ASSERT_NE(Added<NCWRect>(tape, NCWObjectType::RECT, DRect(at.x + 60, at.y + 20, 40, 20)),
+                      nullptr);
+            const auto print = tape.getPrintingImage(0);
+            ASSERT_TRUE(print) << "no print image";
+            int ink = 0;
+            for (int y = 0; y < print->height; ++y)
+                for (int x = 0; x < print->width; ++x) ink += (print->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            EXPECT_GT(ink, 0) << "the rectangle is not printed";
+        }
+}
+
 TEST_F(ShapeObjectTest, ClipartCategoryChangeStartsAtTheFirstPicture) {
     auto clip = New<NCWClipart>(*doc, NCWObjectType::CLIPART);
     ASSERT_NE(clip, nullptr);

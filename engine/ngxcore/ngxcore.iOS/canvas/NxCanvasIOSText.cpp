@@ -220,8 +220,14 @@ void PaintRun(cairo_t* cr, GlyphRun& run, unsigned colour, double aspect, double
         cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_NONE);
         cairo_set_font_options(cr, options.get());
     }
+    // A font squeezed to no width or height has glyphs of no area. Cairo
+    // takes a font matrix it cannot invert as an error of the whole context,
+    // after which nothing more is drawn on the canvas and a print page gives
+    // no image: such a run paints nothing instead.
+    const double across = aspect * run.pointSize, down = run.pointSize;
+    if (!std::isnormal(across) || !std::isnormal(down)) return;
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, aspect * run.pointSize, run.pointSize);
+    cairo_matrix_init_scale(&m, across, down);
     cairo_set_font_matrix(cr, &m);
     cairo_rotate(cr, -theta);
     NoteGlyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));

@@ -19,6 +19,7 @@
 #include "fonts/NxFreeType.h"
 #include "fonts/NxSystemFontsFC.h"
 #include "base/TextEncoding.h"
+#include "gdi/NxBrush.h"
 #include "gdi/NxFont.h"
 
 namespace ngxcore {
@@ -229,6 +230,35 @@ TEST_F(CanvasText, FailuresDrawNothing) {
     _ABC abc{};
     EXPECT_TRUE(s.canvas.GetCharABCWidthsW('W', 'W', &abc));
     EXPECT_GT(abc.abcB, 0u);
+}
+
+// A font squeezed to no height (a symbol drawn in a box smaller than one of
+// its cells asks for one) paints nothing, and what is drawn after it on the
+// canvas still appears: a print page still gives its rows.
+TEST_F(CanvasText, AFontOfNoHeightPaintsNothingAndTheCanvasDrawsOn) {
+    g_bInitNgx = true;
+    NxCanvas c;
+    tagCanvasPrintSettings settings;
+    settings.width = 1440, settings.height = 960;
+    settings.resolutionX = settings.resolutionY = 300;
+    ASSERT_TRUE(c.CreateCanvas(u"", u"printer", settings));
+    Prepare(c);
+    NxFont flat;
+    ASSERT_TRUE(flat.CreateFont(0, 40, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"DejaVu Sans"));
+    c.SelectObject(&flat);
+    c.TextOut(100, 100, u"W");
+    NxBrush black;
+    ASSERT_TRUE(black.CreateSolidBrush(0));
+    const tagRECT box{720, 480, 960, 720};  // device (300, 200) to (400, 300)
+    c.FillRect(&box, &black);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rows;
+    ASSERT_TRUE(c.TakePrintingRows(w, h, rows));
+    ASSERT_EQ(w, 600);
+    uint32_t inside = 0;
+    std::memcpy(&inside, &rows[(size_t(250) * size_t(w) + 350) * 4], 4);
+    EXPECT_EQ(inside & 0xFFFFFF, 0u);
+    g_bInitNgx = false;
 }
 
 TEST_F(CanvasText, EmojiDrawsColouredPixels) {
