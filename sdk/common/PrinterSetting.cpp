@@ -1,5 +1,7 @@
 #include "common/PrinterSetting.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 
 #include "common/MIBObjects.h"
@@ -19,6 +21,15 @@ bool isIPv6(_DeviceConfigID id) {
 // Authentication method → (authentication mode, inner authentication mode).
 constexpr int kAuthModes[14][2] = {{1, 0},  {2, 0},  {3, 0},  {7, 0},  {13, 1}, {13, 4}, {13, 6},
                                    {15, 4}, {15, 6}, {16, 2}, {16, 3}, {16, 4}, {16, 5}, {17, 0}};
+
+// The sixteen bytes of an IPv6 address in its standard text forms: "::" for
+// the run of zero groups, a dotted quad for the last 32 bits, upper or lower
+// case. A zone ("%eth0") names an interface of this host, not part of the
+// printer's address, and is dropped.
+bool standardIPv6(const std::string& text, unsigned char (&bytes)[16]) {
+    const std::string address = text.substr(0, text.find('%'));
+    return inet_pton(AF_INET6, address.c_str(), bytes) == 1;
+}
 
 bool isDecimalIn(const std::string& text, int low, int high, int& value) {
     if (text.empty() || text.size() > 2 || (text.size() == 2 && text[0] == '0') ||
@@ -193,12 +204,17 @@ bool PrinterSetting::setIntData(_DeviceConfigID id, std::string value) {
 bool PrinterSetting::setBinaryData(_DeviceConfigID id, std::string value) {
     std::string key;
     if (!keyOf(id, key, "setBinaryData ERROR_INVALID_PARAMETER")) return false;
-    std::replace(value.begin(), value.end(), '.', '-');
-    std::replace(value.begin(), value.end(), ':', '-');
     unsigned char bytes[16] = {};
     const bool ipv6 = isIPv6(id);
+    if (ipv6 && standardIPv6(value, bytes)) return ws_->setBinaryData(key, bytes, 16);
+    // Otherwise the groups as written, "." and ":" alike as separators.
+    std::replace(value.begin(), value.end(), '.', '-');
+    std::replace(value.begin(), value.end(), ':', '-');
     int count = ipv6 ? 16 : 4;
     if (!CWSConnect::HexStringToBinaryData(value.c_str(), bytes, count, ipv6)) return false;
+    // Fewer groups than eight name no address: the printer would take the
+    // bytes given as the front of one.
+    if (ipv6 && count != 16) return refuse();
     return ws_->setBinaryData(key, bytes, count);
 }
 

@@ -204,6 +204,56 @@ TEST(PrinterSettingWrite, RefusalsSendNoJob) {
     }
 }
 
+// An IPv6 address in any of its text forms reaches the printer as its sixteen
+// bytes; a text that names no address is refused and queues nothing.
+TEST(PrinterSettingWrite, IPv6TextFormsGiveTheWholeAddress) {
+    struct Case {
+        const char* text;
+        const char* bytes;  // the address in hex; nullptr when refused
+        ErrorCode error;
+    };
+    const Case cases[] = {
+        {"2001:0db8:0000:0000:0000:0000:0000:0001", "20010db8000000000000000000000001", ERROR_NONE},
+        {"fe80::1", "fe800000000000000000000000000001", ERROR_NONE},
+        {"::1", "00000000000000000000000000000001", ERROR_NONE},
+        {"fe80::", "fe800000000000000000000000000000", ERROR_NONE},
+        {"::", "00000000000000000000000000000000", ERROR_NONE},
+        {"2001:DB8::A:b", "20010db80000000000000000000a000b", ERROR_NONE},
+        {"fe80::211:22ff:fe33:4455%eth0", "fe80000000000000021122fffe334455", ERROR_NONE},
+        {"::ffff:192.168.1.1", "00000000000000000000ffffc0a80101", ERROR_NONE},
+        {"fe80:1", nullptr, ERROR_INVALID_PARAMETER},
+        {"1::2::3", nullptr, ERROR_INVALID_PARAMETER},
+        {"1:2:3:4:5:6:7:8:9", nullptr, ERROR_COMMUNICATION},
+    };
+    // The printer's two lines of a 16-byte value: 8 bytes and "=", then "=" and the other 8.
+    auto lines = [](const std::string& key, const std::string& hex) {
+        std::string dashed[2];
+        for (int i = 0; i < 16; ++i) dashed[i / 8] += (i % 8 ? "-" : "") + hex.substr(2 * size_t(i), 2);
+        const std::string head = "@PJL DEFAULT OBJTVNET=\"" + key + ":";
+        return head + dashed[0] + "=\"\r\n" + head + "=-" + dashed[1] + "\"\r\n";
+    };
+    PrinterSetting facade(PORT_USB, nullptr, MODEL_HV_2120NWB);
+    for (const Case& c : cases) {
+        for (auto [id, key] : {std::pair{DCID_IPv6StaticAddress, "458989.2.1"},
+                               std::pair{DCID_PrimaryDNSIPv6Address, "458991.2"}}) {
+            facade.connection().clearsetData();
+            PrinterStatus::error_code_ = ERROR_NONE;
+            EXPECT_EQ(facade.setBinaryData(id, c.text), c.bytes != nullptr) << c.text;
+            EXPECT_EQ(PrinterStatus::error_code_, c.error) << c.text;
+            EXPECT_EQ(facade.connection().pjlBatch(), c.bytes ? lines(key, c.bytes) : "") << c.text;
+        }
+    }
+
+    // Stored whole by the printer, the compressed address reads back in full.
+    Rig rig(MODEL_HV_2120NWB, PORT_USB, PowerFamily::HV2100);
+    ASSERT_TRUE(rig.write({{NET_STATIC_IPV6ADDRESS, "fe80::1"}}));
+    ASSERT_TRUE(rig.waitForJobs(1));
+    bool ok = false;
+    EXPECT_EQ(rig.read({NET_STATIC_IPV6ADDRESS}, ok),
+              std::vector<std::string>{"fe80:0000:0000:0000:0000:0000:0000:0001"});
+    EXPECT_TRUE(ok);
+}
+
 TEST(PrinterSettingWrite, WepKeyFormsFollowTheKeyLength) {
     for (const auto& [key, size, form, value] :
          {std::tuple{"0a1b2c3d4e", "1", "1", "0a-1b-2c-3d-4e"},
