@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "common/MIBObjects.h"
 #include "common/PrinterSettingWalk.h"
@@ -37,6 +38,11 @@ bool isDecimalIn(const std::string& text, int low, int high, int& value) {
         return false;
     value = std::stoi(text);
     return value >= low && value <= high;
+}
+
+bool isHexDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 bool isBootMethod(const std::string& v) {
@@ -345,6 +351,8 @@ bool PrinterSetting::AddAccessPointConfigData_forWrite(const int* ids, const std
                     default:
                         return refuse();
                 }
+                // The hexadecimal form carries the key's digits as they stand.
+                if (form[0] == '1' && !isHexDigits(v)) return refuse();
                 hexWEPKey_ = form[0] == '1';
                 setIntData(DCID_WLanWEPKeyIndex, "1");
                 setIntData(DCID_WLanWEPKeySize1, size);

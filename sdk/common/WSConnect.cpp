@@ -68,8 +68,17 @@ std::vector<std::string> pieces(const std::string& text, char separator) {
     return Util::split(text, separator);
 }
 
-bool hasLineBreaker(const std::string& text) {
-    return text.find_first_of("\"\r\n") != std::string::npos;
+// Whether a text sent as it stands stays one whole value of its set line. A
+// quote, CR or LF would end the line; any other control byte (ESC opens the
+// exit sequence that ends the PJL) is no character of a PJL string; a last
+// "=" marks the first half of a value split over two lines, so the printer
+// would join the next line to it. A tab is a PJL string character.
+bool staysInItsLine(const std::string& text) {
+    if (!text.empty() && text.back() == '=') return false;
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return c == kQ || (u < 0x20 && c != '\t');
+    });
 }
 
 std::string buildInquiry(const std::string& key) {
@@ -449,7 +458,7 @@ bool CWSConnect::setStringData(const std::string& key, const std::string& text) 
 }
 
 bool CWSConnect::setRawStringData(const std::string& key, const std::string& text) {
-    if (hasLineBreaker(text) || text.size() > kRawLimit) {
+    if (!staysInItsLine(text) || text.size() > kRawLimit) {
         fail(ERROR_INVALID_PARAMETER);
         return false;
     }
@@ -457,7 +466,7 @@ bool CWSConnect::setRawStringData(const std::string& key, const std::string& tex
 }
 
 bool CWSConnect::setStringDataHexWEP(const std::string& key, const std::string& text) {
-    if (hasLineBreaker(text) || text.size() > kWepLimit) {
+    if (!staysInItsLine(text) || text.size() > kWepLimit) {
         fail(ERROR_INVALID_PARAMETER);
         return false;
     }

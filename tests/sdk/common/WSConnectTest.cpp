@@ -317,9 +317,19 @@ TEST(WSConnectWrite, RefusalsLeaveTheBatch) {
     struct Case {
         bool raw;
         std::string value;
-    } cases[] = {{true, "a\"b"},   {true, "a\rb"},
-                 {true, "a\nb"},   {true, std::string(1024, 'a')},
-                 {false, "ab\"c"}, {false, std::string(171, 'a')}};
+    } cases[] = {{true, "a\"b"},
+                 {true, "a\rb"},
+                 {true, "a\nb"},
+                 {true, std::string(1024, 'a')},
+                 // A last "=" reads as the first half of a split value, and a
+                 // control byte such as the exit sequence's ESC ends the PJL.
+                 {true, "secret="},
+                 {true, "user\x1b%-12345X"},
+                 {true, std::string("a\0b", 3)},
+                 {false, "ab\"c"},
+                 {false, std::string(171, 'a')},
+                 {false, "0a1b2c3d4="},
+                 {false, std::string("0a1b2c3d\x1b") + "4"}};
     for (const auto& k : cases) {
         PrinterStatus::error_code_ = ERROR_NONE;
         EXPECT_FALSE(k.raw ? c.setRawStringData("458883", k.value)

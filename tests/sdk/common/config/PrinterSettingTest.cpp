@@ -184,6 +184,15 @@ TEST(PrinterSettingWrite, RefusalsSendNoJob) {
         {{{NET_STATIC_IPV4ADDRESS, "192.168.1.300"}}, false, nullptr},
         {{{NET_USER_ID, std::string(65, 'u')}}, false, "NET_USER_ID ERROR_INVALID_PARAMETER"},
         {{{NET_PASSWORD, s33}}, false, "NET_PASSWORD ERROR_INVALID_PARAMETER"},
+        // Texts sent as they stand must stay one whole value of their line.
+        {{{NET_PASSWORD, "secret="}}, false, nullptr},
+        {{{NET_NODENAME, "node="}}, false, nullptr},
+        {{{NET_USER_ID, "user\x1b%-12345X\x1biUx"}}, false, nullptr},
+        {{{NET_PASSWORD, "=pa=ss;x\t"}}, true, nullptr},
+        // A key of 10 or 26 characters goes in the hexadecimal form.
+        {{{NET_WLAN_WEP_KEY, "zzzzzzzzzz"}}, false, nullptr},
+        {{{NET_WLAN_WEP_KEY, "0a1b2c3d4="}}, false, nullptr},
+        {{{NET_WLAN_WEP_KEY, "0A1B2C3D4E5F60718293A4B5C6"}}, true, nullptr},
         // The last identifier's failure fails the whole batch.
         {{{NET_WLAN_SSID, "fine"}, {NET_CHANNEL, "11"}, {NET_PASSPHRASE, "short"}}, false, nullptr},
     };
