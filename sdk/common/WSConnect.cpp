@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -79,6 +80,14 @@ bool staysInItsLine(const std::string& text) {
         const unsigned char u = static_cast<unsigned char>(c);
         return c == kQ || (u < 0x20 && c != '\t');
     });
+}
+
+// Whether a decimal number can be read from the front of the text, as the
+// stream read of Util::toInt takes it.
+bool startsWithNumber(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i != std::string::npos && (text[i] == '+' || text[i] == '-')) ++i;
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
 }
 
 std::string buildInquiry(const std::string& key) {
@@ -561,7 +570,8 @@ bool CWSConnect::HexStringToBinaryDataForIPv4(const char* text, unsigned char* o
     }
     for (size_t i = 0; i < 4; ++i) {
         const int v = Util::toInt(parts[i]);
-        if (v > 255 || v < 0) {
+        // A piece without a number (as in 10..0.1) would pass as an octet of 0.
+        if (!startsWithNumber(parts[i]) || v > 255 || v < 0) {
             fail(ERROR_INVALID_PARAMETER);
             return false;
         }

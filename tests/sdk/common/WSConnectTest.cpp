@@ -355,7 +355,8 @@ TEST(WSConnectWrite, AddressConversions) {
     int count = 4;
     ASSERT_TRUE(CWSConnect::HexStringToBinaryData("10-0-0-1", out, count, false));
     EXPECT_EQ(Bytes(out, out + count), (Bytes{10, 0, 0, 1}));
-    for (const char* bad : {"10-0-0", "10-0-0-256", "", "1-2-3-4-5"}) {
+    // A piece without a number is no octet of 0: 10..0.1 is no address.
+    for (const char* bad : {"10-0-0", "10-0-0-256", "", "1-2-3-4-5", "10--0-1", "-10-0-1", "10-0-0-x"}) {
         PrinterStatus::error_code_ = ERROR_NONE;
         count = 4;
         EXPECT_FALSE(CWSConnect::HexStringToBinaryData(bad, out, count, false)) << bad;

@@ -182,6 +182,7 @@ TEST(PrinterSettingWrite, RefusalsSendNoJob) {
         {{{NET_WIRELESS_ON_BOOT, "3"}}, false, "setWirelessOnBoot ERROR_INVALID_PARAMETER3"},
         {{{NET_STATIC_IPV4ADDRESS, "192.168.1"}}, false, nullptr},
         {{{NET_STATIC_IPV4ADDRESS, "192.168.1.300"}}, false, nullptr},
+        {{{NET_STATIC_IPV4ADDRESS, "192.168..20"}}, false, nullptr},
         {{{NET_USER_ID, std::string(65, 'u')}}, false, "NET_USER_ID ERROR_INVALID_PARAMETER"},
         {{{NET_PASSWORD, s33}}, false, "NET_PASSWORD ERROR_INVALID_PARAMETER"},
         // Texts sent as they stand must stay one whole value of their line.
