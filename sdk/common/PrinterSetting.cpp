@@ -250,8 +250,14 @@ bool PrinterSetting::getIntData(_DeviceConfigID id, std::string& value) {
 bool PrinterSetting::getBinaryData(_DeviceConfigID id, std::string& value) {
     std::string key;
     if (!keyOf(id, key, "getBinaryData ERROR_INVALID_PARAMETER")) return false;
-    if (port_ == PORT_NETWORK) return ws_->sendGetStringData(key, value);
-    return sendGetBinaryDataHexToString(key, value, isIPv6(id));
+    if (port_ != PORT_NETWORK) return sendGetBinaryDataHexToString(key, value, isIPv6(id));
+    std::string read;
+    if (!ws_->sendGetStringData(key, read)) return false;
+    // The objects of the IPv6 DNS servers give the byte list ("0x20:01:...")
+    // that the static address's read already turns into the address's groups.
+    if (isIPv6(id) && read.rfind("0x", 0) == 0 && !CWSConnect::IPv6AddressForMIB(read)) return false;
+    value = read;
+    return true;
 }
 
 bool PrinterSetting::getStringData(_DeviceConfigID id, std::string& value) {

@@ -583,8 +583,7 @@ TEST(PrinterSettingRoundTrip, EveryCategoryOnTwoModels) {
         {PRINT_DENSITY, "-2"},
         {PRINT_SPEED, "2"},
     };
-    // Read back only what each port's masks read; the network reads DNS
-    // servers of IPv6 in the management objects' own form.
+    // Read back only what each port's masks read.
     const std::vector<int> readUsb = {NET_WIRELESS_ON_BOOT,
                                       NET_WIRELESS_MODE,
                                       NET_NODENAME,
@@ -622,9 +621,7 @@ TEST(PrinterSettingRoundTrip, EveryCategoryOnTwoModels) {
             Rig rig(model, port, family);
             ASSERT_TRUE(rig.write(common)) << model << " " << port;
             ASSERT_TRUE(rig.waitForJobs(1)) << (rig.config.errors().empty() ? "" : rig.config.errors()[0]);
-            std::vector<int> ids;
-            for (int id : readUsb)
-                if (port != PORT_NET || id != NET_PRIMARY_DNS_IPV6ADDRESS) ids.push_back(id);
+            const std::vector<int>& ids = readUsb;
             bool ok = false;
             const auto values = rig.read(ids, ok);
             EXPECT_TRUE(ok) << model << " " << port << " error " << PrinterStatus::error_code_;
