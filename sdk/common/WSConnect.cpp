@@ -289,9 +289,14 @@ bool CWSConnect::sendGetStringDataFromPJL(const std::string& key, std::string& v
 }
 
 bool CWSConnect::sendGetBinaryDataFromPJL(const std::string& key, std::string& value, bool ipv6) {
-    std::string text;
+    std::string text, address;
     if (!sendStringRead(key, text)) return false;
-    return ipv6 ? HexStringToIPv6Address(text.c_str(), value) : HexStringToIPv4Address(text.c_str(), value);
+    // The IPv4 decoder appends; the address replaces what the output held.
+    if (!(ipv6 ? HexStringToIPv6Address(text.c_str(), address)
+               : HexStringToIPv4Address(text.c_str(), address)))
+        return false;
+    value = address;
+    return true;
 }
 
 bool CWSConnect::sendGetData(const char* request, int length, const std::string& key, char* value,

@@ -175,8 +175,8 @@ TEST(WSConnectRead, PjlInquiry) {
     o.replies.push_back(B(echoReply("458877:41-42-43")));
     ASSERT_TRUE(c.sendGetStringData("458877", s));
     EXPECT_EQ(s, "ABC");
+    // The address replaces what the output held ("ABC" from the read above).
     o.replies.push_back(B(echoReply("458967.2:c0-a8-01-0a")));
-    s.clear();
     ASSERT_TRUE(c.sendGetBinaryData("458967.2", s, false));
     EXPECT_EQ(s, "192.168.1.10");
 
