@@ -371,6 +371,9 @@ public:
 
 private:
     class SnapshotCommand;
+    // Puts the loaded database's columns that the engine's stored field list
+    // lacks into it, keeping every field it holds.
+    void addMissingDatabaseFields();
     // Sets a record's value in a linked text. One whose frame grows with its
     // lines takes it in the frame the label was designed with, not in the one
     // an earlier record grew it to.

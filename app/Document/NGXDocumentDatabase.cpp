@@ -251,7 +251,42 @@ bool NGXDocument::initializeDatabase(bool displayAlert) {
         return false;
     }
     database = std::move(loaded);
+    addMissingDatabaseFields();
     return true;
+}
+
+void NGXDocument::addMissingDatabaseFields() {
+    // A label keeps the field list it was saved with, and only fields of that
+    // list can be linked: columns its file gained since must join it, or a
+    // dragged column would show one record's value on every label. The
+    // fields the file lost stay, and so do the links to them.
+    NCWDatabaseManager& db = ngx_->sheet().databaseManager();
+    const NCWDatabaseManager::FieldList stored = db.fieldList();
+    if (stored.empty() || !database) return;  // the grid fills an empty list
+    NCWDatabaseManager::FieldList plain;
+    NCWDatabaseManager::FieldList rest;
+    for (const auto& f : stored) (f && !f->joinedField ? plain : rest).push_back(f);
+    NCWDatabaseManager::FieldList list;
+    bool added = false;
+    for (const QString& name : database->fieldName()) {
+        if (name.isEmpty()) continue;
+        const std::string column = name.toStdString();
+        auto it =
+            std::find_if(plain.begin(), plain.end(), [&](const auto& f) { return f->fieldName == column; });
+        if (it != plain.end()) {
+            list.push_back(*it);
+            plain.erase(it);
+            continue;
+        }
+        auto f = std::make_shared<DBFieldIOS>();
+        f->fieldName = column;
+        list.push_back(f);
+        added = true;
+    }
+    if (!added) return;
+    list.insert(list.end(), plain.begin(), plain.end());
+    list.insert(list.end(), rest.begin(), rest.end());
+    db.setFieldList(list);
 }
 
 void NGXDocument::reloadDatabaseTable() { setDatabaseCurrentRecord(databaseCurrentRecord()); }

@@ -3,6 +3,7 @@
 #include "CommonOperateWrapper.h"
 #include "DocumentTestSupport.h"
 
+#include "NCWDatabaseManager.h"
 #include "NCWPaper.h"
 #include "Object/NCWText.h"
 
@@ -297,4 +298,36 @@ TEST_F(DatabaseTest, ALinkedTextOfALongRecordStaysInsideThePrintArea) {
         EXPECT_GE(r.origin.y, area.origin.y - 1);
         EXPECT_LE(r.origin.y + r.size.height, area.origin.y + area.size.height + 1);
     }
+}
+
+// The label keeps the fields it was saved with; a file that changed since
+// offers its new columns for linking as well, and the links to a column it
+// no longer has stay as they were.
+TEST_F(DatabaseTest, AReopenedLabelLinksTheColumnsItsFileGainedAndKeepsTheOthers) {
+    const QString csv = writeFile(path(QStringLiteral("people.csv")), "Name,Zip\nAnn,1\nBob,2\n");
+    const QString label = path(QStringLiteral("people.ngx"));
+    {
+        NGXDocument doc;
+        ASSERT_TRUE(doc.createDatabase(csv, true));
+        doc.setDatabaseField({DatabaseJoinField{QStringLiteral("[Name]!"), {}, false}});
+        linkedText(doc, "Name");
+        linkedText(doc, "Zip");
+        ASSERT_TRUE(doc.saveNGX(label));
+    }
+    writeFile(csv, "Name,Phone\nAnn,111\nBob,222\n");
+    NGXDocument doc;
+    ASSERT_TRUE(doc.openNgxFile(label, false));
+    ASSERT_TRUE(doc.database);
+    NCWDatabaseManager& db = doc.ngx().sheet().databaseManager();
+    std::vector<std::pair<std::string, bool>> fields;
+    for (const auto& f : db.fieldList()) fields.emplace_back(f->fieldName, f->joinedField);
+    EXPECT_EQ(fields, (std::vector<std::pair<std::string, bool>>{
+                          {"Name", false}, {"Phone", false}, {"Zip", false}, {"[Name]!", true}}));
+    auto phone = linkedText(doc, "Phone");
+    EXPECT_EQ(phone->mergeField(), "Phone");
+    doc.setDatabaseCurrentRecord(1);
+    EXPECT_EQ(phone->text(), "222");
+    std::vector<std::string> links;
+    for (const auto& o : doc.allObjects(false)) links.push_back(o->mergeField());
+    EXPECT_EQ(links, (std::vector<std::string>{"Phone", "Zip", "Name"}));
 }
