@@ -74,7 +74,22 @@ void CSVDatabaseCpp::endRecord() {
 
 bool CSVDatabaseCpp::tableContentsRead(std::string_view line, std::string_view delimiter) {
     if (delimiter != delimiter_) delimiter_ = delimiter;
-    const int split = delimiter.empty() ? -1 : static_cast<unsigned char>(delimiter.front());
+    // The delimiter splits where it stands whole: a typed one of several
+    // bytes (、 or §) shares its first byte with many other characters.
+    const size_t delimiterSize = delimiter.size();
+    auto delimiterAt = [&](const char* at, const char* end) {
+        return delimiterSize > 0 && static_cast<size_t>(end - at) >= delimiterSize &&
+               std::memcmp(at, delimiter.data(), delimiterSize) == 0;
+    };
+    auto nextDelimiter = [&](const char* from, const char* end) -> const char* {
+        if (delimiterSize == 0) return end;
+        if (delimiterSize == 1) {
+            const void* at = std::memchr(from, delimiter.front(), static_cast<size_t>(end - from));
+            return at ? static_cast<const char*>(at) : end;
+        }
+        const size_t at = std::string_view(from, static_cast<size_t>(end - from)).find(delimiter);
+        return at == std::string_view::npos ? end : from + at;
+    };
     const int32_t recordsBefore = linesRead;
     if (state_ == State::InQuoted) quotedLines_.emplace_back(line);
     if (state_ == State::StartRecord) {
@@ -93,23 +108,21 @@ bool CSVDatabaseCpp::tableContentsRead(std::string_view line, std::string_view d
                 quotedLines_.clear();
                 state_ = State::InQuoted;
                 ++p;
-            } else if (static_cast<int>(c) == split) {
+            } else if (delimiterAt(p, end)) {
                 saveField();
-                ++p;
+                p += delimiterSize;
             } else {
                 state_ = State::InField;
             }
             break;
         case State::InField: {
             // The run up to the next delimiter is the field's own.
-            const char* stop =
-                split < 0 ? end : static_cast<const char*>(std::memchr(p, split, static_cast<size_t>(end - p)));
-            if (!stop) stop = end;
+            const char* stop = nextDelimiter(p, end);
             pendingBytes.append(p, static_cast<size_t>(stop - p));
             p = stop;
             if (p < end) {
                 saveField();
-                ++p;
+                p += delimiterSize;
             }
             break;
         }
@@ -134,9 +147,9 @@ bool CSVDatabaseCpp::tableContentsRead(std::string_view line, std::string_view d
             // The run is closed; what follows the closing quote up to the
             // next delimiter still belongs to the field.
             quotedLines_.clear();
-            if (static_cast<int>(c) == split) {
+            if (delimiterAt(p, end)) {
                 saveField();
-                ++p;
+                p += delimiterSize;
             } else {
                 state_ = State::InField;
             }

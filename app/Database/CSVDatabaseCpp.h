@@ -52,8 +52,8 @@ public:
     CSVDatabaseCpp(const CSVDatabaseCpp&) = delete;
     CSVDatabaseCpp& operator=(const CSVDatabaseCpp&) = delete;
 
-    // One line without its terminator. The split byte is the delimiter's
-    // first byte (an empty delimiter makes every line one field). True when
+    // One line without its terminator, split wherever the delimiter's whole
+    // text stands (an empty delimiter makes every line one field). True when
     // the line ended a record that yielded at least one field.
     bool tableContentsRead(std::string_view line, std::string_view delimiter);
     // A whole text, cut into lines at CR, LF, CR LF, U+2028 and U+2029 (a

@@ -89,6 +89,11 @@ TEST(CSVDatabaseCppTest, LinesBecomeRecords) {
     for (const Case& c : cases) EXPECT_EQ(readLines(c.lines), c.want) << c.lines.front();
     EXPECT_EQ(readLines({"a,b;c", "d"}, false, ""), (Rows{{"a,b;c"}, {"d"}}));
     EXPECT_EQ(readLines({"a\tb,c"}, false, "\t"), (Rows{{"a", "b,c"}}));
+    // A typed delimiter may take several bytes: it splits where the whole
+    // character stands, never inside characters that share its first byte.
+    EXPECT_EQ(readLines({"なまえ、じゅうしょ、", "\"や、ま\"、とう"}, false, "、"),
+              (Rows{{"なまえ", "じゅうしょ"}, {"や、ま", "とう"}}));
+    EXPECT_EQ(readLines({"Tea§£5§°C", "§"}, false, "§"), (Rows{{"Tea", "£5", "°C"}, {"", "", ""}}));
 }
 
 TEST(CSVDatabaseCppTest, CountsTheLineBreaksQuotedFieldsHold) {
