@@ -65,6 +65,39 @@ std::optional<QByteArray> decodeStrictly(const QByteArray& bytes, const QString&
     return utf8;
 }
 
+// The lines of a file that hold more than white space, whatever its
+// encoding. A file led by a UTF-16 or UTF-32 byte-order mark is cut at its
+// LF code units: a byte 0x0A is also part of characters such as 上 there.
+// Any other is cut at LF bytes, and the NULs a BOM-less UTF-16 text leaves
+// after its last one make no line.
+int linesHoldingText(const QByteArray& bytes) {
+    size_t width = 1, start = 0;
+    bool big = false;
+    if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)))
+        width = 4, start = 4;
+    else if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        width = 4, start = 4, big = true;
+    else if (bytes.startsWith("\xFF\xFE"))
+        width = 2, start = 2;
+    else if (bytes.startsWith("\xFE\xFF"))
+        width = 2, start = 2, big = true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const size_t n = static_cast<size_t>(bytes.size());
+    int lines = 0;
+    bool text = false;
+    for (size_t i = start; i + width <= n; i += width) {
+        uint32_t unit = 0;
+        for (size_t k = 0; k < width; ++k) unit |= uint32_t(p[i + (big ? width - 1 - k : k)]) << (8 * k);
+        if (unit == '\n') {
+            lines += text;
+            text = false;
+        } else if (unit != 0 && unit != ' ' && (unit < '\t' || unit > '\r')) {
+            text = true;
+        }
+    }
+    return lines + text;
+}
+
 bool isUtf8Name(const QString& encoding) { return CommonOperateWrapper::sameEncoding(encoding, QStringLiteral("UTF-8")); }
 
 }  // namespace
@@ -108,8 +141,7 @@ bool CSVDatabase::tableContentsDeploy(const QString& filepath) {
     if (!QFileInfo(filepath).isFile() || !file.open(QIODevice::ReadOnly)) return fail("ERROR! No file!");
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return fail("ERROR! No file!");
-    for (const QByteArray& line : bytes.split('\n'))
-        if (!line.trimmed().isEmpty()) ++fileLineCount_;
+    fileLineCount_ = linesHoldingText(bytes);
 
     int records = -1;
     if (fileEncoding) {

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringEncoder>
 #include <QTextStream>
 
 #include <climits>
@@ -61,6 +62,20 @@ TEST_F(DatabaseTest, MergedRecordsEqualWhatPythonsCsvReads) {
 }
 
 TEST_F(DatabaseTest, AFileWithOneRecordIsRefusedAndLeavesNoLink) {
+    // In the wide encodings too, where a line break's byte also stands inside
+    // characters (上 is 0A 4E in UTF-16LE) and NULs follow it.
+    for (const QStringEncoder::Encoding encoding :
+         {QStringEncoder::Utf8, QStringEncoder::Utf16LE, QStringEncoder::Utf16BE, QStringEncoder::Utf32LE}) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        const QString wide =
+            writeFile(path(QStringLiteral("one-wide.csv")), encoder.encode(u"Name,上\nonly,上海\n"));
+        Alerts alerts;
+        NGXDocument doc;
+        EXPECT_FALSE(doc.createDatabase(wide, true));
+        EXPECT_EQ(alerts.delivered(),
+                  QStringList{QStringLiteral("Requires more than two lines of file data.")})
+            << encoder.name();
+    }
     const QString csv = writeFile(path(QStringLiteral("one.csv")), "Name\nonly\n");
     Alerts alerts;
     NGXDocument doc;
