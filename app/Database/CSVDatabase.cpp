@@ -173,6 +173,9 @@ bool CSVDatabase::tableContentsDeploy(const QString& filepath) {
             continue;
         }
         QString name = csvDatabase->fieldName(i).value_or(QString());
+        // A label file holds no control character but tab and line breaks:
+        // a name with another would not be the name it reads back.
+        name.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
         if (name.isEmpty()) name = numbered;
         if (names.contains(name)) {
             int n = 1;

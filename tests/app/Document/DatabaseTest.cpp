@@ -346,3 +346,33 @@ TEST_F(DatabaseTest, AReopenedLabelLinksTheColumnsItsFileGainedAndKeepsTheOthers
     for (const auto& o : doc.allObjects(false)) links.push_back(o->mergeField());
     EXPECT_EQ(links, (std::vector<std::string>{"Phone", "Zip", "Name"}));
 }
+
+// Database files may hold control characters (a vertical tab for a line
+// break within a cell, a group separator in GS1 data); the label linked to
+// such a file saves, opens again and keeps its links.
+TEST_F(DatabaseTest, ControlCharactersOfAFileLeaveTheSavedLabelReadableAndLinked) {
+    const QString csv = writeFile(path(QStringLiteral("ctl.csv")),
+                                  "Na\x07me,Code\nfirst\x0bline,01\x1d"
+                                  "10\nsecond,2\n");
+    const QString label = path(QStringLiteral("ctl.ngx"));
+    std::string linkedTo;
+    {
+        NGXDocument doc;
+        ASSERT_TRUE(doc.createDatabase(csv, true));
+        doc.setDatabaseField({});
+        linkedTo = doc.database->fieldName().value(1).toStdString();
+        auto name = linkedText(doc, linkedTo);
+        ASSERT_EQ(name->mergeField(), linkedTo);
+        doc.setDatabaseCurrentRecord(0);
+        ASSERT_TRUE(doc.saveNGX(label));
+    }
+    NGXDocument doc;
+    ASSERT_TRUE(doc.openNgxFile(label, false));
+    ASSERT_TRUE(doc.database);
+    ASSERT_EQ(doc.allObjects(false).size(), 1u);
+    auto name = std::dynamic_pointer_cast<NCWText>(doc.allObjects(false).front());
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->mergeField(), linkedTo);
+    doc.setDatabaseCurrentRecord(1);
+    EXPECT_EQ(name->text(), "second");
+}

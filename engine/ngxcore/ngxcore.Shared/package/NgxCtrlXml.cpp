@@ -38,6 +38,20 @@ const char* Str(const xmlChar* s) {
     return reinterpret_cast<const char*>(s);
 }
 
+// XML holds no control character but tab, line feed and carriage return,
+// not even as a reference: one of them in a text (a record merged from a
+// database file holds any) made a label.xml that no parser reads back, and
+// the whole label was lost with it. Such characters are left out.
+bool XmlCannotHold(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 && b != '\t' && b != '\n' && b != '\r';
+}
+
+std::string XmlText(std::string utf8) {
+    std::erase_if(utf8, XmlCannotHold);
+    return utf8;
+}
+
 // The items of a "A=0,B,C" name list with their C-enumeration values: each
 // item's trimmed name, and its own value after "=" or the one before plus one.
 // Every attribute of an enumeration walks its list, so nothing is copied.
@@ -214,7 +228,7 @@ xmlNodePtr CNgxCtrl::CreateNode(const char* name, xmlNodePtr parent, const char*
 
 xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const std::u16string& text, xmlNodePtr parent,
                                     const char* uri, bool escape) {
-    const std::string utf8 = Utf8Of(escape ? ChangeCtlCode(text) : text);
+    const std::string utf8 = XmlText(Utf8Of(escape ? ChangeCtlCode(text) : text));
     return NewElement(name, parent, uri, true, utf8.c_str());
 }
 
@@ -443,15 +457,15 @@ bool CNgxCtrl::GetNodeTypedValue64(xmlNodePtr node, std::string& bytes) {
 // ---- attribute writers ----
 
 void CNgxCtrl::SetAttributeString(const char* name, const std::u16string& value, xmlNodePtr node) {
-    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST Utf8Of(value).c_str());
+    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST XmlText(Utf8Of(value)).c_str());
 }
 
 void CNgxCtrl::SetAttributeString(const char* name, const std::string& value, xmlNodePtr node) {
-    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST value.c_str());
+    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST XmlText(value).c_str());
 }
 
 void CNgxCtrl::SetAttributeString(const char* name, const char* value, xmlNodePtr node) {
-    if (node && value) xmlNewProp(node, BAD_CAST name, BAD_CAST value);
+    if (node && value) xmlNewProp(node, BAD_CAST name, BAD_CAST XmlText(value).c_str());
 }
 
 bool CNgxCtrl::SetAttributeLong(const char* name, int64_t value, xmlNodePtr node) {

@@ -124,6 +124,30 @@ TEST_F(XmlHelpers, TextRoundTripsLiterallyAndControlCodesNeedEscaping) {
     xmlFreeNode(text);
 }
 
+// XML holds no control character but tab, line feed and carriage return, not
+// even as a reference: written as they stand, the others made a label.xml
+// that no reader opens. They are left out; the rest of the text stays.
+TEST_F(XmlHelpers, ControlCharactersXmlCannotHoldAreLeftOutOfTheFile) {
+    xmlNodePtr text = ctrl.CreateNodeData("t", std::u16string(u"a\u000Bb\tc\nd\re\u001D\u0007"), body);
+    ctrl.SetAttributeString("u", std::u16string(u"x\u0001y\tz\n"), text);
+    ctrl.SetAttributeString("b", std::string("p\x1Bq\r"), text);
+    ctrl.SetAttributeString("c", "\x0C", text);
+    xmlChar* dump = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(ctrl.m_pDoc, &dump, &size);
+    ASSERT_NE(dump, nullptr);
+    const std::string xml(reinterpret_cast<const char*>(dump), static_cast<size_t>(size));
+    xmlFree(dump);
+    ASSERT_TRUE(ctrl.LoadBuffer(xml.data(), static_cast<uint32_t>(xml.size()))) << xml;
+    text = ctrl.GetNode("t", ctrl.GetBodyNode());
+    std::u16string s;
+    ctrl.GetNodeData(text, s);
+    EXPECT_EQ(s, u"ab\tc\nd\re");
+    EXPECT_EQ(Attr(text, "u"), "xy\tz\n");
+    EXPECT_EQ(Attr(text, "b"), "pq\r");
+    EXPECT_EQ(Attr(text, "c"), "");
+}
+
 TEST(ControlCodes, EscapeAndUnescape) {
     struct Case {
         std::u16string in;
