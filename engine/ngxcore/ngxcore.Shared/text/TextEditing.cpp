@@ -433,7 +433,10 @@ void CTextObj::GetText(std::u16string& out, bool selOnly) const {
         const int len = static_cast<int>(r->size());
         for (int k = std::max(from - start, 0); k < len && start + k < to; ++k) {
             const uint16_t ch = (*r)[k];
-            if (ch == 0x7F) {
+            // A DEL stands for an inner object only alone in its run: one
+            // given with the text (a merged record may hold it) is a
+            // character, and the run's text in its place read the run twice.
+            if (ch == 0x7F && (r->GetInnerObj() || len == 1)) {
                 std::u16string inner;
                 r->GetText(inner);
                 out += inner;

@@ -588,6 +588,16 @@ TEST_F(Editing, GetTextReadsInnerObjectsAsTheirTextAndSelectionAsItStands) {
         t->GetText(out, c.selOnly);
         EXPECT_EQ(out, c.expected) << c.what;
     }
+    // A DEL that came with the text (a database record may hold one) is a
+    // character of a run of text, no inner object: it reads back once, and
+    // the run around it with it.
+    for (const std::u16string& given : {std::u16string(u"ab\u007Fcd"), std::u16string(u"\u007Fx\u007F")}) {
+        auto t = Text(u"");
+        t->SetText(given, true);
+        std::u16string out;
+        t->GetText(out, false);
+        EXPECT_EQ(out, given);
+    }
 }
 
 namespace {
