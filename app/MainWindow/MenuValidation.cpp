@@ -152,6 +152,18 @@ const std::vector<Rule>& rules() {
              const NGXDocument* doc = w.currentNgxDocument();
              return doc && doc->revertCopy(LabelVersions::Kind::Opened).has_value();
          }},
+        // The document's undo manager answers no while a text is edited in
+        // place: its typing is not a step until the editing ends.
+        {{"undo:"},
+         [](const W& w) {
+             NGXDocument* doc = w.currentNgxDocument();
+             return doc && doc->undoManager().canUndo();
+         }},
+        {{"redo:"},
+         [](const W& w) {
+             NGXDocument* doc = w.currentNgxDocument();
+             return doc && doc->undoManager().canRedo();
+         }},
         {{"cut:"}, cutCopyEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Cut")); }},
         {{"copy:"}, cutCopyEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Copy")); }},
         {{"paste:"}, pasteEnabled, [L](const W&, QAction& a) { MenuAccessKeys::setTitle(a, L("Paste")); }},

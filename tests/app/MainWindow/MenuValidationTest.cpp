@@ -157,6 +157,24 @@ TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
     EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("paste:")), QStringLiteral("Paste"));
 }
 
+// Undo and Redo are offered only when there is a step to take, and not while
+// a text is edited in place (its typing becomes a step when the editing ends).
+TEST_F(MenuValidation, UndoAndRedoFollowTheHistory) {
+    auto offered = [&] { return std::pair{enabled("undo:"), enabled("redo:")}; };
+    EXPECT_EQ(offered(), std::pair(false, false)) << "a new label";
+    window->addRectObject(nullptr);
+    EXPECT_EQ(offered(), std::pair(true, false)) << "after an insertion";
+    window->undo(nullptr);
+    EXPECT_EQ(offered(), std::pair(false, true)) << "after undoing it";
+    window->redo(nullptr);
+    window->addTextObject(nullptr);
+    ASSERT_TRUE(view().isEditingText());
+    EXPECT_EQ(offered(), std::pair(false, false)) << "while a text is edited";
+    view().insertText(QStringLiteral("typed"));
+    view().stopTextEdit();
+    EXPECT_EQ(offered(), std::pair(true, false)) << "once the editing ended";
+}
+
 // Hide Toolbar is kept: the next window, as after a restart, opens without
 // the toolbar until Show Toolbar brings it back.
 TEST_F(MenuValidation, ANewWindowOpensWithTheToolbarAsLastLeft) {
