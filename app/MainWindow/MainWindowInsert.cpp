@@ -157,17 +157,24 @@ void MainWindowController::addShapeObject(QObject* sender) {
 void MainWindowController::insertTextInCell(QObject*) {
     NGXDocument* document = currentNgxDocument();
     if (!document) return;
+    std::shared_ptr<NCWText> last;
     insertObjectInTable([&](const std::shared_ptr<NCWTableCell>& cell) -> std::shared_ptr<NCWObject> {
-        return document->createTextObject([this, cell](const std::shared_ptr<NCWObject>& object, NCWNgx&) {
+        return document->createTextObject([&last, cell](const std::shared_ptr<NCWObject>& object, NCWNgx&) {
             auto text = std::dynamic_pointer_cast<NCWText>(object);
             if (!text || !cell) return;
             // An empty text cannot be given to a cell: it goes in with a space.
             text->setText(" ");
             cell->assignObject(*text);
             text->setText("");
-            if (NGXView* view = editingView()) view->startTextEdit(text, 0, true);
+            last = text;
         });
     });
+    // The last cell's text is edited once the cells have fitted their new
+    // texts (which sets their font size): the editing then begins from the
+    // text as the insertion's step holds it, and leaving it untouched adds
+    // no step of its own.
+    if (last)
+        if (NGXView* view = editingView()) view->startTextEdit(last, 0, true);
 }
 
 void MainWindowController::addClipArt(QObject* sender) {

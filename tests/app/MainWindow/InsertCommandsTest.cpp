@@ -142,6 +142,24 @@ TEST_F(InsertCommandsTest, TextIntoCellsLeavesTheLastCellInEditing) {
     EXPECT_TRUE(*edit->textObject == *b);
 }
 
+// The cells fit their new texts after the insertion: left as inserted, the
+// texts add no step of their own, and what is typed is one step.
+TEST_F(InsertCommandsTest, TextIntoCellsLeftAsInsertedAddsNoStepOfItsOwn) {
+    for (const char* typed : {"", "typed"}) {
+        SCOPED_TRACE(typed);
+        for (const auto& o : document->allObjects(false))
+            document->ngx().sheet().objectManager().deleteObject(*o);
+        auto table = tableWithCells(2);
+        ASSERT_TRUE(table);
+        const int before = steps();
+        window->insertTextInCell(nullptr);
+        NGXView& view = *window->editingView();
+        ASSERT_TRUE(view.isEditingText());
+        if (*typed) view.insertText(QString::fromLatin1(typed));
+        view.stopTextEdit();
+        EXPECT_EQ(steps(), before + (*typed ? 2 : 1));
+    }
+}
 
 // A barcode put into a cell of a 3 x 4 table: the other columns keep their
 // widths, the barcode lies inside its cell, a decoder reads it from the
