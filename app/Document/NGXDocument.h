@@ -199,6 +199,9 @@ signals:
     // The label was read again from its file (a revert, another program's
     // write taken): what hangs on the file, its database, may be another.
     void reloaded();
+    // An undo or a redo put a state of the label back from its history: what
+    // was shown of the state left (a record chosen) follows the label.
+    void snapshotLoaded();
 
 public:
 

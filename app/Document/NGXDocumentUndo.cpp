@@ -271,6 +271,7 @@ void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& curre
     setSelectedObjects(selection);
     notifyObjectsParameterModification();
     markNeedsDisplay();
+    emit snapshotLoaded();
 }
 
 void NGXDocument::notifyObjectsParameterModification() {

@@ -130,14 +130,9 @@ DatabaseTableViewController::DatabaseTableViewController(NGXDocument* document, 
             [this] { tableViewSortDescriptorsDidChange(); });
     connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
-    // The grid follows the record an undo brought back; a redo leaves it.
-    QUndoStack& stack = document_->undoManager().stack;
-    undoIndex_ = stack.index();
-    connect(&stack, &QUndoStack::indexChanged, this, [this, &stack](int index) {
-        const bool undone = index < undoIndex_ && stack.canRedo();
-        undoIndex_ = index;
-        if (undone) followUndoneRecord();
-    });
+    // The grid follows the record an undo or a redo brought back, so that
+    // it shows, and the print takes, the record the label shows.
+    connect(document_, &NGXDocument::snapshotLoaded, this, [this] { followUndoneRecord(); });
 
     NCWDatabaseManager& manager = document_->ngx().sheet().databaseManager();
     filePath->setText(QFileInfo(QString::fromStdString(manager.filePath())).fileName());

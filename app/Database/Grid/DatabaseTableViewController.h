@@ -125,6 +125,5 @@ private:
     bool isViewAppeared_ = false;
     bool restoringSelection_ = false;
     bool followingUndo_ = false;
-    int undoIndex_ = 0;
     std::set<int> lastSelection_;
 };

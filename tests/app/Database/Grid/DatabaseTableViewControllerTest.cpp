@@ -160,7 +160,8 @@ TEST_F(RecordGridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
     EXPECT_FALSE(doc->highlightFiled());
 }
 
-TEST_F(RecordGridTest, UndoMovesTheGridToTheRestoredRecordAndRedoDoesNot) {
+// The grid shows, and prints, the record the label shows after an undo or a redo.
+TEST_F(RecordGridTest, UndoAndRedoMoveTheGridToTheRecordTheyBringBack) {
     auto doc = linkedDocument(numbered(8));
     // The grid writes the field list the link needs.
     DatabaseTableViewController grid(doc.get());
@@ -177,6 +178,12 @@ TEST_F(RecordGridTest, UndoMovesTheGridToTheRestoredRecordAndRedoDoesNot) {
     EXPECT_EQ(doc->undoManager().stack.count(), steps);
     ASSERT_TRUE(doc->undoManager().canRedo());
     doc->undoManager().redo();
+    EXPECT_EQ(doc->databaseCurrentRecord(), 6);
+    EXPECT_EQ(grid.selectedRows(), rows({6}));
+    EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{6}));
+    EXPECT_EQ(doc->undoManager().stack.count(), steps);
+    EXPECT_FALSE(doc->undoManager().canRedo());
+    doc->undoManager().undo();
     EXPECT_EQ(grid.selectedRows(), rows({4}));
 }
 
