@@ -71,6 +71,8 @@ void AddressTableViewController::reflectSelectionToDocument() {
 
 void AddressTableViewController::nameSelectionDidChange() {
     std::puts("name changed");
+    // The label shows that person already, and an undo makes no new step.
+    if (followingUndo_) return;
     NGXDocument* doc = ngxDocument();
     if (!doc) return;
     doc->edit([this](NGXDocument& d) {
@@ -95,6 +97,8 @@ void AddressTableViewController::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     NGXDocument* doc = ngxDocument();
     if (!doc) return;
+    connect(doc, &NGXDocument::snapshotLoaded, this, &AddressTableViewController::followRestoredContact,
+            Qt::UniqueConnection);
     if (const std::optional<VCardContact>& last = doc->lastSelectedContact()) {
         selectContact(*last);
         return;
@@ -103,6 +107,16 @@ void AddressTableViewController::showEvent(QShowEvent* event) {
         reflectSelectionToDocument();
         return false;
     });
+}
+
+void AddressTableViewController::followRestoredContact() {
+    NGXDocument* doc = ngxDocument();
+    if (!doc || sender() != doc || !isVisible()) return;
+    const std::optional<VCardContact>& shown = doc->lastSelectedContact();
+    if (!shown) return;
+    followingUndo_ = true;
+    selectContact(*shown);
+    followingUndo_ = false;
 }
 
 void AddressTableViewController::selectContact(const VCardContact& contact) {

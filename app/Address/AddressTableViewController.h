@@ -32,4 +32,8 @@ protected:
 private:
     NGXDocument* ngxDocument() const;
     void reflectSelectionToDocument();
+    // After an undo or a redo of its document: selects the person the label
+    // shows again.
+    void followRestoredContact();
+    bool followingUndo_ = false;
 };

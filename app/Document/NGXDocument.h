@@ -432,6 +432,11 @@ private:
     double scale_ = 1.0;
     ObjectList selectedObjects_;
     std::optional<VCardContact> currentContact_;
+    // The contact merged into the label at each snapshot, which the label
+    // file does not name: an undo or a redo gives back the one its label
+    // shows. Shared between the snapshots of one contact.
+    std::shared_ptr<const VCardContact> sharedContact_;
+    std::map<QString, std::shared_ptr<const VCardContact>> snapshotContacts_;
     // Per growing text merged into: the frame it had before a record grew it,
     // and the frame the last merge left it. A frame other than that one was
     // changed since, and is the design from then on.

@@ -143,6 +143,9 @@ std::optional<VCardContact> NGXDocument::currentContact() {
 
 void NGXDocument::setCurrentContact(const std::optional<VCardContact>& contact) {
     currentContact_ = contact;
+    // A print's merges of its contacts put the one shown back when they end.
+    if (!isMakePrintImageThread)
+        sharedContact_ = contact ? std::make_shared<const VCardContact>(*contact) : nullptr;
     if (!contact) return;
     NCWContactManager& contacts = ngx_->sheet().contactManager();
     // A growing text takes each contact in the frame it was designed with,

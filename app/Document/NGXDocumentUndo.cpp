@@ -121,6 +121,7 @@ std::optional<QString> NGXDocument::saveTemp() {
         QFile::remove(path);  // the empty reservation, not a snapshot
         return std::nullopt;
     }
+    snapshotContacts_[path] = sharedContact_;
     auto held = std::make_unique<QFile>(path);
     if (held->open(QIODevice::ReadOnly)) {
         heldSnapshots_.emplace_back(path, std::move(held));
@@ -218,6 +219,10 @@ void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& curre
     const std::vector<DRect> B = rects(gB);
     setSelectedObjects({});
     (void)ngx_->open(reachable->toStdString());
+    if (const auto it = snapshotContacts_.find(undoFilePath); it != snapshotContacts_.end()) {
+        sharedContact_ = it->second;
+        currentContact_ = it->second ? std::optional<VCardContact>(*it->second) : std::nullopt;
+    }
     const std::vector<DRect> A = rects(gA);
 
     auto firstIn = [](const std::vector<DRect>& list, const DRect& r) -> int {

@@ -104,6 +104,36 @@ TEST_F(AddressPaneTest, TheSelectionIsTheRecordSourceAndChangesAreOneUndoStep) {
     doc->selectedContactsSource = nullptr;
 }
 
+// The pane shows, and prints, the person the label shows after an undo or a
+// redo of a change of person; following it is no step of its own.
+TEST_F(AddressPaneTest, UndoAndRedoBringThePaneToThePersonTheLabelShows) {
+    auto name = doc->createTextObject();
+    AddressTableViewController pane;
+    doc->selectedContactsSource = [&pane] { return pane.currentSelectedContacts(); };
+    pane.show();
+    PeoplePickerView& picker = *pane.peoplePickerView;
+    choose(picker, {1});
+    doc->ngx().sheet().contactManager().link(*name, *doc->lastSelectedContact(), NCWContactType::Name);
+    doc->clearUndoPoint();
+    choose(picker, {2});
+    ASSERT_EQ(steps(), 1);
+    auto shown = [&] { return std::dynamic_pointer_cast<NCWText>(doc->allObjects(false).front())->text(); };
+    ASSERT_EQ(shown(), "Bo Chen");
+
+    doc->undoManager().undo();
+    EXPECT_EQ(shown(), "Ann Lee");
+    EXPECT_EQ(names(doc->currentSelectedContacts()), QStringList{QStringLiteral("Ann Lee")});
+    EXPECT_EQ(doc->lastSelectedContact()->fullName, "Ann Lee");
+    EXPECT_EQ(steps(), 1);
+    ASSERT_TRUE(doc->undoManager().canRedo());
+    doc->undoManager().redo();
+    EXPECT_EQ(shown(), "Bo Chen");
+    EXPECT_EQ(names(doc->currentSelectedContacts()), QStringList{QStringLiteral("Bo Chen")});
+    EXPECT_EQ(doc->lastSelectedContact()->fullName, "Bo Chen");
+    EXPECT_EQ(steps(), 1);
+    doc->selectedContactsSource = nullptr;
+}
+
 TEST_F(AddressPaneTest, LinkUpListsOnlyTheTopLevelTexts) {
     // Three top-level texts, two texts in a group, a rectangle and a calendar.
     auto a = doc->createTextObject(), b = doc->createTextObject();
