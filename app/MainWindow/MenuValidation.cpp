@@ -138,10 +138,9 @@ const std::vector<Rule>& rules() {
         a.setChecked(on);
     };
     static const std::vector<Rule> table = {
-        {{"printLabel:", "loadPrintSettings:"},
-         [](const W&) {
-             return AppPreferences::Printer::printer().has_value() && !W::isPrintDialogShown();
-         }},
+        // The preview opens the print settings sheet too, and takes Print's rule.
+        {{"printLabel:", "loadPrintSettings:", "printPreview:"},
+         [](const W&) { return AppPreferences::Printer::printer().has_value() && !W::isPrintDialogShown(); }},
         {{"revertDocumentToSaved:"},
          [](const W& w) {
              const NGXDocument* doc = w.currentNgxDocument();

@@ -205,19 +205,27 @@ TEST_F(MenuValidation, TitlesChecksAndPrinterRules) {
     EXPECT_TRUE(validated("showObjectSetting:")->isChecked());
     window->printViewHidden = false;
 
+    // Print Preview opens the same print settings sheet as Print: while
+    // another window's sheet or the system print panel is up, a second one
+    // would clear their shared flags on closing, with the first still open.
+    for (const char* print : {"printLabel:", "loadPrintSettings:", "printPreview:"}) {
+        SCOPED_TRACE(print);
+        AppPreferences::Printer::setPrinter(std::nullopt);
+        EXPECT_FALSE(enabled(print));
+        AppPreferences::Printer::setPrinter(*NCWPrinter::init("Tavimo HV-600"));
+        EXPECT_TRUE(enabled(print));
+        for (std::atomic<bool>* shown :
+             {&AirPrintService::isPrintSettingsSheetShown(), &AirPrintService::isShowingPrintPanel()}) {
+            *shown = true;
+            EXPECT_FALSE(enabled(print));
+            *shown = false;
+        }
+        EXPECT_TRUE(enabled(print));
+    }
     AppPreferences::Printer::setPrinter(std::nullopt);
-    EXPECT_FALSE(enabled("printLabel:"));
     EXPECT_FALSE(enabled("addBarcode:"));
     AppPreferences::Printer::setPrinter(*NCWPrinter::init("Tavimo HV-600"));
-    EXPECT_TRUE(enabled("printLabel:"));
     EXPECT_TRUE(enabled("addBarcode:"));
-    for (std::atomic<bool>* shown :
-         {&AirPrintService::isPrintSettingsSheetShown(), &AirPrintService::isShowingPrintPanel()}) {
-        *shown = true;
-        EXPECT_FALSE(enabled("printLabel:"));
-        *shown = false;
-    }
-    EXPECT_TRUE(enabled("printLabel:"));
 
     // Numbering's check is off outside text editing.
     auto text = document->createTextObject();
