@@ -10,6 +10,7 @@
 #include "Printer/AirPrintService.h"
 #include "Printer/PrintParameterConverter.h"
 #include "Printer/PrintViewController.h"
+#include "Printer/SDKConnector.h"
 #include "Printer/SearchPrinterMenu.h"
 #include "Resources/NuvexResources.h"
 
@@ -603,6 +604,12 @@ void TVPrintSettingsViewController::setPrintSettings() {
     S::setMirrorPrint(isOn(mirrorPrintCheckButton));
     S::setSpacialTape(isOn(specialTapeCheckButton));
     S::setQuality(printDetailSettings_->quality);
+    // The label is drawn at the resolution of the quality this job carries. A
+    // high resolution left by an earlier sheet's advanced settings would go
+    // out as a standard print, twice as long.
+    if (NGXDocument* document = representedObject_.data())
+        document->setPrintResolution(SDKConnector::convertPrintQuality(printDetailSettings_->quality)
+                                         .value_or(PrintResolution::Normal));
     S::setStartPrinting(printDetailSettings_->startPrinting);
     S::setHalfTone(printDetailSettings_->halfTone);
     S::setTrimTapeAfterData(printDetailSettings_->trimTapeAfterData);

@@ -11,6 +11,7 @@
 #include "MainWindow/MainWindowController.h"
 #include "NGXView.h"
 #include "NotificationCenter.h"
+#include "Print/Dialogs/PrintDetailViewController.h"
 #include "Print/Dialogs/PrintStart.h"
 #include "Print/Dialogs/TVPrintSettingsViewController.h"
 #include "RasterDecoder.h"
@@ -283,6 +284,63 @@ TEST_F(PrintCommand, ASortDuringADatabasePrintLeavesThePagesInTheStartingOrder) 
     }
     // The grid keeps the order the user chose.
     EXPECT_EQ(document->database->rowArray(0)->last(), QStringLiteral("399"));
+}
+
+// The advanced settings of one print set the label's resolution; the next
+// sheet starts again at standard quality, and its label must be drawn at
+// the standard resolution too: a high-resolution picture sent as standard
+// prints a tape twice as long.
+TEST_F(PrintCommand, AfterAHighResolutionPrintTheNextStandardOneKeepsTheLabelsLength) {
+    printer.setDeviceId("MFG:Tavimo;CMD:X;MDL:NX-R230BT;CLS:PRINTER;");
+    printeremu::StatusReply tape;
+    tape.seriesCode = 0x30;
+    tape.modelCode = 0x76;
+    tape.mediaWidth = 12;
+    tape.mediaType = 0x01;
+    printer.setStatus(tape);
+    document->changePrinter(NCWPrinter::NX_R230BT);
+    NCWPaper& paper = document->ngx().sheet().paper();
+    paper.setMedia(NCWMedia::NX_12mm);
+    paper.setAutoLength(false);
+    paper.setPaperLength(NCWPaper::convertMMToPixel(40));
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_R230BT);
+    document->createTextObject()->setText("Shelf 12");
+    AppPreferences::Printer::setDriverName(identity());
+    window->show();
+    // The page's raster lines and whether it went as high resolution.
+    const auto print = [&](bool highResolution) -> std::pair<int, bool> {
+        printer.clearReceived();
+        if (!window->perform(QStringLiteral("loadPrintSettings:"), nullptr) ||
+            !QTest::qWaitFor([] { return openSheet() != nullptr; }))
+            return {-1, false};
+        TVPrintSettingsViewController* sheet = openSheet();
+        if (highResolution) {
+            sheet->showDetailButton->click();
+            PrintDetailViewController* detail = sheet->detailViewController();
+            if (!detail || !detail->printQualityMatrix->button(1)) return {-1, false};
+            EXPECT_EQ(detail->printQualityMatrix->button(1)->text(), QStringLiteral("High resolution"));
+            detail->printQualityMatrix->button(1)->click();
+            detail->close();
+        }
+        bool closed = false;
+        ScopedObserver close(QStringLiteral("closePrintDialogNotification"), nullptr,
+                             [&](const Notification&) { closed = true; });
+        sheet->printButton->click();
+        if (!printer_test::waitUntil([&] { return closed; })) return {-1, false};
+        printer.waitUntilConnectionsClosed(10000);
+        const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
+        EXPECT_TRUE(stream.ok()) << stream.error;
+        if (stream.pages.size() != 1) return {-1, false};
+        return {stream.pages[0].height(), (stream.commandByte("ESC i K", 0) & 0x40) != 0};
+    };
+    const auto standard = print(false);
+    ASSERT_GT(standard.first, 0);
+    EXPECT_FALSE(standard.second);
+    const auto high = print(true);
+    EXPECT_TRUE(high.second);
+    EXPECT_EQ(high.first, 2 * standard.first);
+    EXPECT_EQ(print(false), standard);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
 }
 
 }  // namespace
