@@ -304,19 +304,28 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
         // system print panel offers.
         dialog->setOptions(QAbstractPrintDialog::PrintToFile);
         const QPointer<QWidget> parent(window);
-        QObject::connect(dialog, &QDialog::finished, dialog, [printer, image, frame, isPortrait, view,
-                                                              parent](int result) {
-            if (result == QDialog::Accepted) {
-                // Accepting the dialog puts the queue's default paper back on the
-                // printer, and the user may have chosen another queue there; the
-                // page stays the label, with the copies chosen.
-                if (airPrintManager().updatePrintInfo(*printer, printer->copyCount(), frame, isPortrait))
-                    drawLabel(*printer, image, view, parent.data());
-                else
-                    tellNoPaper(parent.data(), view);
-            }
-            airPrintDialogDidEnd();
+        // A dialog that goes with its window (the application quitting)
+        // never finishes: its print still has to end, or every other window
+        // keeps its Print and printer menus disabled.
+        auto ended = std::make_shared<bool>(false);
+        QObject::connect(dialog, &QObject::destroyed, qApp, [ended] {
+            if (!*ended) airPrintDialogDidEnd();
         });
+        QObject::connect(
+            dialog, &QDialog::finished, dialog,
+            [printer, image, frame, isPortrait, view, parent, ended](int result) {
+                *ended = true;
+                if (result == QDialog::Accepted) {
+                    // Accepting the dialog puts the queue's default paper back on the
+                    // printer, and the user may have chosen another queue there; the
+                    // page stays the label, with the copies chosen.
+                    if (airPrintManager().updatePrintInfo(*printer, printer->copyCount(), frame, isPortrait))
+                        drawLabel(*printer, image, view, parent.data());
+                    else
+                        tellNoPaper(parent.data(), view);
+                }
+                airPrintDialogDidEnd();
+            });
         dialog->open();
     } else {
         drawLabel(*printer, image, view, window);

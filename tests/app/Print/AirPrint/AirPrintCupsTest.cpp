@@ -200,6 +200,36 @@ TEST_F(AirPrintCups, PortraitLabelPrintsThroughTheAcceptedDialog) {
     expectPrinted(*doc, true);
 }
 
+// The application quitting takes the window with the system print dialog
+// still open over it: the print ends unprinted as when the dialog is
+// cancelled, and the other windows get their Print and printer menus back.
+TEST_F(AirPrintCups, AWindowThatGoesWithTheDialogOpenEndsThePrint) {
+    auto doc = label(NCWPaperOrientation::Portrait);
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    doc->setWindowForSheet(window.get());
+    const std::string once = airprint_test::kOpenThenClose.join(u' ').toStdString();
+    {
+        // Cancelled, the dialog ends once, and once only when it is deleted.
+        airprint_test::PostedNames posted;
+        AirPrintService::print(*doc, true);
+        auto* dialog = window->findChild<QPrintDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(window->findChild<QPrintDialog*>(), nullptr);
+        EXPECT_EQ(posted.names.join(u' ').toStdString(), once);
+    }
+    airprint_test::PostedNames posted;
+    AirPrintService::print(*doc, true);
+    ASSERT_NE(window->findChild<QPrintDialog*>(), nullptr);
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
+    EXPECT_EQ(posted.names.join(u' ').toStdString(), once);
+    EXPECT_EQ(jobs(), 0);
+}
+
 // Printing to a file from the dialog saves the label as a PDF of the
 // editor's own writer (no producer named), the label's page at its size.
 TEST_F(AirPrintCups, ALabelPrintedToAFileFromTheDialogIsSavedByTheEditor) {
