@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -45,6 +46,15 @@ TVAPPrinterManager& airPrintManager() {
             manager.setSupportedModelNames(*names);
     });
     return manager;
+}
+
+// The job is named after the label it prints, as its window names it, as
+// the system print panel names a job after its document. A queue that
+// writes files (a PDF printer) names each after its job: jobs without a
+// name went to one file, each print overwriting the one before.
+QString jobTitle(const NGXDocument& document, const QWidget* window) {
+    if (!document.fileURL().isEmpty()) return QFileInfo(document.fileURL()).completeBaseName();
+    return window ? window->windowTitle().remove(QStringLiteral("[*]")) : QString();
 }
 
 // Skips the value after a dictionary key, whatever plist type it is.
@@ -286,6 +296,7 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
     auto printer = std::make_shared<QPrinter>(queue, QPrinter::HighResolution);
     QWidget* window = document.windowForSheet();
     if (!window) window = QApplication::activeWindow();
+    printer->setDocName(jobTitle(document, document.windowForSheet()));
     if (!airPrintManager().updatePrintInfo(*printer, 1, frame, isPortrait)) {
         tellNoPaper(window, view);
         return abandon();

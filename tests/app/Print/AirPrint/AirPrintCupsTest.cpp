@@ -230,6 +230,30 @@ TEST_F(AirPrintCups, AWindowThatGoesWithTheDialogOpenEndsThePrint) {
     EXPECT_EQ(jobs(), 0);
 }
 
+// Each print is a job named after its label: the saved label's file name,
+// or the title of an unsaved label's window. A queue that writes files
+// names each after its job, so two labels give two files.
+TEST_F(AirPrintCups, EachPrintIsAJobNamedAfterItsLabel) {
+    auto saved = label(NCWPaperOrientation::Landscape);
+    saved->setFileURL(dir.filePath(QStringLiteral("Shelf A.ngx")));
+    auto unsaved = label(NCWPaperOrientation::Landscape, 40);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Shelf B[*]"));
+    unsaved->setWindowForSheet(&window);
+    AirPrintService::print(*saved, false);
+    ASSERT_EQ(cups.waitForPdfs(1).size(), 1);
+    AirPrintService::print(*unsaved, false);
+    EXPECT_EQ(cups.waitForPdfs(2).size(), 2) << "the second print overwrote the first";
+    cups_job_t* list = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, cups.queue().toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QStringList titles;
+    for (int i = 0; i < count; ++i) titles << QString::fromUtf8(list[i].title);
+    cupsFreeJobs(count, list);
+    titles.sort();
+    EXPECT_EQ(titles.join(u'|').toStdString(), "Shelf A|Shelf B");
+}
+
 // Printing to a file from the dialog saves the label as a PDF of the
 // editor's own writer (no producer named), the label's page at its size.
 TEST_F(AirPrintCups, ALabelPrintedToAFileFromTheDialogIsSavedByTheEditor) {
