@@ -148,20 +148,27 @@ def editing_a_text(j):
         j.click(bar[0] + bar[2] // 2, bar[1] + bar[3] // 2)
         return j.step(f"the {menu} menu opens", lambda s: s.has(item, region=(bar[0] - 10, bar[1] + bar[3], 400, 700)))
 
-    def copy_ink():
-        """The darkest pixel of Edit > Copy's caption: enabled captions are
-        black, greyed ones light (and too light to read). Copy is the row
-        three above Select All, rows as far apart as Undo and Redo."""
+    def edit_ink():
+        """The darkest pixels of the captions of Edit > Copy and Edit > Redo:
+        enabled captions are black, greyed ones light (and too light to
+        read). Copy is the row three above Select All, Redo the row below
+        Undo. Undo (the text was typed), Select All and the last item read
+        whatever else is greyed: Undo is six rows and a separator above
+        Select All, the last item a row and a separator below it, which
+        gives the height of a row."""
         s = open_menu("Edit", "Select All")
-        undo, redo, select = s.find("Undo"), s.find("Redo"), s.find("Select All")
-        row = redo[1] - undo[1]
-        box = (select[0], select[1] - 3 * row, 40, select[3])
+        undo, select, last = s.find("Undo"), s.find("Select All"), s.find("Open Preference")
+        row = ((select[1] - undo[1]) - (last[1] - select[1])) / 5
+        copy = (select[0], round(select[1] - 3 * row), 40, select[3])
+        redo = (undo[0], round(undo[1] + row), 40, undo[3])
         j.key("Escape")
-        return min(sum(p) for line in editing_canvas(s, box) for p in line)
+        return [min(sum(p) for line in editing_canvas(s, box) for p in line) for box in (copy, redo)]
 
-    ink = copy_ink()
-    if ink < 300:
-        raise journey.JourneyFailed(f"Edit > Copy is enabled with nothing selected (darkest {ink})")
+    copy_ink, redo_ink = edit_ink()
+    if copy_ink < 300:
+        raise journey.JourneyFailed(f"Edit > Copy is enabled with nothing selected (darkest {copy_ink})")
+    if redo_ink < 300:
+        raise journey.JourneyFailed(f"Edit > Redo is enabled with nothing to redo (darkest {redo_ink})")
 
     # ---- the object border of the Preferences
     def toggle_border(on):
@@ -194,7 +201,7 @@ def editing_a_text(j):
         raise journey.JourneyFailed(f"the new text is stored with the weight {before}, not a regular one")
     j.click(cx, cy)
     j.step("a click selects the text again", lambda s: editing_count(s, canvas, SELECTION) > 20)
-    ink = copy_ink()
+    ink, _ = edit_ink()
     if ink > 250:
         raise journey.JourneyFailed(f"Edit > Copy is greyed with the text selected (darkest {ink})")
     stamp = os.path.getmtime(target)

@@ -49,7 +49,6 @@ class PanelsLabel:
         self.j = j
         self.path = path
         self.edit_menu = None
-        self.items = {}
         self.last = None
 
     def save(self):
@@ -69,24 +68,19 @@ class PanelsLabel:
 
     def edit(self, item):
         """Edit > Undo or Redo through the menu, so that a text field with
-        the focus cannot take the key for its own undo. The menu's items
-        stand at fixed places below its title."""
+        the focus cannot take the key for its own undo. The item is chosen
+        by its underlined letter: one greyed while it has no step to take
+        (Redo after a change) cannot be read to be clicked."""
         if self.edit_menu is None:
             box = self.j.click_text("Edit", region=(40, 130, 300, 40))
             self.edit_menu = (box[0] + box[2] / 2, box[1] + box[3] / 2)
-            # Undo and Redo are the menu's first two items, just below its title.
+            # Undo is the menu's first item, just below its title.
             top = (box[0] - 20, box[1] + box[3], 260, 70)
-            s = self.j.step("the Edit menu offers Undo and Redo",
-                            lambda s: s.has("Undo", region=top, alone=True) and s.has("Redo", region=top, alone=True))
-            for name in ("Undo", "Redo"):
-                found = s.find(name, region=top, alone=True)
-                self.items[name] = (found[0] + found[2] / 2 - self.edit_menu[0],
-                                    found[1] + found[3] / 2 - self.edit_menu[1])
+            self.j.step("the Edit menu offers Undo", lambda s: s.has("Undo", region=top, alone=True))
         else:
             self.j.click(*self.edit_menu)
-        time.sleep(0.3)
-        dx, dy = self.items[item]
-        self.j.click(self.edit_menu[0] + dx, self.edit_menu[1] + dy)
+            time.sleep(0.3)
+        self.j.key({"Undo": "u", "Redo": "r"}[item])
         time.sleep(0.3)
 
     def check(self, name, act, expr, wanted, canvas_changes=True):
