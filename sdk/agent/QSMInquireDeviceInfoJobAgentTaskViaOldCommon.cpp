@@ -20,7 +20,11 @@ std::pair<std::string, DeviceAgentTask::TaskResult> InquireDeviceInfoJobAgentTas
     AgentTaskCommunicationObserver observer(performer);
     // One session of the common library at a time: its status record, error
     // code and cancel flag are process-wide.
-    SessionLock lock;
+    SessionLock lock([this] {
+        std::lock_guard<std::mutex> l(*lock_);
+        return canceled_;
+    });
+    if (!lock.ownsSession()) return {std::string(), Error};
     TaskSession<BasePrinter> session(*lock_, session_, canceled_,
                                      [&] { return std::make_shared<BasePrinter>(port_, &observer, model_); });
     session->getPrinterStatus();

@@ -28,7 +28,17 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
     AgentTaskCommunicationObserver observer(performer);
     // One session of the common library at a time: its status and cancel
     // state are process-wide.
-    SessionLock session;
+    SessionLock session([this] {
+        std::lock_guard<std::mutex> l(*lock_);
+        return canceled_;
+    });
+    if (!session.ownsSession()) {
+        // Cancelled while another job held the session: the library's error
+        // code belongs to that job, so the cancel is told as its own code.
+        if (message)
+            message(nlohmann::json{{"InterruptionStatusCodeKey", static_cast<int>(ERROR_CANCELLED)}}.dump());
+        return {std::string(), Error};
+    }
     TaskSession<RasterPrint> printer(*lock_, rasterPrint_, canceled_, [&] {
         return std::make_shared<RasterPrint>(port_, &observer, model_, option);
     });

@@ -8,6 +8,7 @@
 
 #include "EmulatorTest.h"
 #include "PageCompare.h"
+#include "SDKInterface/QSIInquireDeviceInfoJobGenerator.h"
 #include "SDKInterface/QSIPageGenerator.h"
 #include "SDKInterface/QSIPrintJob.h"
 #include "common/PaperBuilder.h"
@@ -502,4 +503,66 @@ TEST_F(PrintToEmulator, AJobAfterAnInterruptedOneAndARestartConnectsAgain) {
     auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
     EXPECT_TRUE(stream.ok()) << stream.error;
     EXPECT_EQ(stream.pages.size(), 2u);
+}
+
+// One printer session runs at a time, so a job started while another holds
+// the session waits for it; a cancel of the waiting job ends it at once, not
+// when the other ends, which may be a long print or a printer that has
+// stopped reading. The running job goes on meanwhile.
+TEST_F(PrintToEmulator, ACancelOfAJobWaitingForAnotherEndsItAtOnce) {
+    QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 30000; });
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    // Noise does not compress: the running job's pages outgrow the socket's
+    // buffers and its write waits on the stalled printer.
+    const std::string noise = (dir / "noise.png").string();
+    ASSERT_EQ(
+        std::system(
+            ("/usr/bin/convert -size 696x1109 xc:white +noise Random -monochrome '" + noise + "'").c_str()),
+        0);
+    auto page = QSIPageGenerator::generateWithPath(noise)->page;
+    auto many = labelSettings();
+    many->setValue(200, ZDElementSetPrintSettingsNumberPrintCopies);
+    auto running = QSIPrintJobGenerator::create()->generateWithDevice(dev, many)->job;
+    printer.setStall(true);
+    auto first = std::make_shared<std::promise<QSIPrintJobResult>>();
+    running->printWithPage(
+        page, [first](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { first->set_value(r); },
+        [](QSIPrintJobInterruption, std::shared_ptr<QSIErrorDetail>) {});
+    auto firstEnd = first->get_future();
+
+    auto waiting = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
+    std::chrono::steady_clock::time_point cancelled;
+    auto out = printAndWait(waiting, {page}, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancelled = std::chrono::steady_clock::now();
+        waiting->cancel();
+    });
+    const double late = secondsSince(cancelled);
+    EXPECT_EQ(out.result, QSIPrintJobResultCanceled);
+    ASSERT_EQ(out.stops.size(), 1u);
+    EXPECT_EQ(out.stops[0].first, 19u);
+    EXPECT_LT(late, 1.0) << "the waiting job ended " << late << " s after its cancel";
+    EXPECT_EQ(firstEnd.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+    // So does a device-information inquiry.
+    auto inquiry =
+        QSIInquireDeviceInfoJobGenerator::create()
+            ->generateWithDevice(dev, QSIInquireDeviceInfoJobGeneratorInquireCategoryStatusAndCapabilities)
+            ->job;
+    auto answer = std::make_shared<std::promise<QSIInquireDeviceInfoJobResult>>();
+    inquiry->inquireWithCompletionHandler(
+        [answer](auto, QSIInquireDeviceInfoJobResult r, auto) { answer->set_value(r); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancelled = std::chrono::steady_clock::now();
+    inquiry->cancel();
+    auto answered = answer->get_future();
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_LT(secondsSince(cancelled), 1.0) << "the inquiry ended late";
+    EXPECT_EQ(answered.get(), QSIInquireDeviceInfoJobResultCanceled);
+    EXPECT_EQ(firstEnd.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+    running->cancel();
+    printer.setStall(false);
+    EXPECT_EQ(firstEnd.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
