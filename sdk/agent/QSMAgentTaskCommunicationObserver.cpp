@@ -50,6 +50,13 @@ bool AgentTaskCommunicationObserver::sendStringReceiveData(std::string request, 
     return true;
 }
 
+int AgentTaskCommunicationObserver::sendStringReceiveDataSize(std::string request, int length,
+                                                              unsigned char* buffer) {
+    auto [ok, got] = performer_.mibCommincate(request, DeviceAgentTask::Performer::Data);
+    if (!ok) return -1;
+    return got ? copyOut(*got, length, buffer) : 0;
+}
+
 bool AgentTaskCommunicationObserver::sendStringReceiveString(std::string request, std::string& reply) {
     auto [ok, got] = performer_.mibCommincate(request, DeviceAgentTask::Performer::String);
     if (!ok) return false;

@@ -22,6 +22,7 @@ public:
     int receiveData(int length, unsigned char* buffer, bool wait) override;
     bool sendString(std::string) override { return true; }
     bool sendStringReceiveData(std::string request, int length, unsigned char* buffer) override;
+    int sendStringReceiveDataSize(std::string request, int length, unsigned char* buffer) override;
     bool sendStringReceiveString(std::string request, std::string& reply) override;
     bool sendMessage(int) override { return true; }
 

@@ -32,6 +32,16 @@ bool Connect::sendReceive(std::string request, int length, unsigned char* buffer
     return observer_->sendStringReceiveData(std::move(request), length, buffer) || fail(ERROR_COMMUNICATION);
 }
 
+int Connect::sendReceiveSize(std::string request, int length, unsigned char* buffer) {
+    if (!observer_) {
+        fail(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    const int size = observer_->sendStringReceiveDataSize(std::move(request), length, buffer);
+    if (size < 0) fail(ERROR_COMMUNICATION);
+    return size;
+}
+
 bool Connect::sendReceive(std::string request, std::string& reply) {
     if (!observer_) return fail(ERROR_INVALID_PARAMETER);
     return observer_->sendStringReceiveString(std::move(request), reply) || fail(ERROR_COMMUNICATION);

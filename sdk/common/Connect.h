@@ -21,6 +21,8 @@ public:
     // bytes are placed): callers use at most min(count, length) bytes.
     int receive(int length, unsigned char* buffer, bool wait);
     bool sendReceive(std::string request, int length, unsigned char* buffer);
+    // A MIB read that gives the size of the value (negative on failure).
+    int sendReceiveSize(std::string request, int length, unsigned char* buffer);
     bool sendReceive(std::string request, std::string& reply);
     bool sendMessage(int message);
 

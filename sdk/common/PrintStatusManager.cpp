@@ -86,7 +86,9 @@ void PrintStatusManager::getStatus() {
     if (BasePrinter::cancel_flag) return;
     bool ok = false;
     if (port_ == PORT_NET) {
-        ok = connect_->sendReceive(MIB_STATUS_REQUEST, S::kReplySize, S::status_byte_);
+        // A value cut short is no reply, as on the other ports; a longer one
+        // gives its first 32 bytes.
+        ok = connect_->sendReceiveSize(MIB_STATUS_REQUEST, S::kReplySize, S::status_byte_) >= S::kReplySize;
     } else {
         unsigned char request[sizeof kStatusRequest];
         std::memcpy(request, kStatusRequest, sizeof request);

@@ -566,3 +566,47 @@ TEST_F(PrintToEmulator, ACancelOfAJobWaitingForAnotherEndsItAtOnce) {
     printer.setStall(false);
     EXPECT_EQ(firstEnd.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
+
+// A status reply cut short is no status: the zeros in place of its missing
+// bytes would read as a printer that is ready (or as the wrong medium).
+// Print and inquiry fail as on a failed read; a longer reply gives its first
+// 32 bytes, and after a whole reply again the printer prints.
+TEST_F(PrintToEmulator, AShortStatusReplyFailsAsACommunicationError) {
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 300,200"))->page;
+    for (std::size_t length : {12u, 20u, 31u, 33u}) {
+        SCOPED_TRACE(length);
+        auto reply = loaded();
+        reply.length = length;
+        printer.setStatus(reply);
+        const std::size_t before = settledBytes(printer).size();
+        auto out =
+            printAndWait(QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job, {a});
+        auto inquiry = QSIInquireDeviceInfoJobGenerator::create()
+                           ->generateWithDevice(
+                               dev, QSIInquireDeviceInfoJobGeneratorInquireCategoryStatusAndCapabilities)
+                           ->job;
+        std::promise<QSIInquireDeviceInfoJobResult> answer;
+        inquiry->inquireWithCompletionHandler(
+            [&](auto, QSIInquireDeviceInfoJobResult r, auto) { answer.set_value(r); });
+        auto answered = answer.get_future();
+        ASSERT_EQ(answered.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        auto all = settledBytes(printer);
+        const auto pages =
+            rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages;
+        if (length > 32) {
+            EXPECT_EQ(out.result, QSIPrintJobResultSuccess);
+            EXPECT_EQ(pages.size(), 1u);
+            EXPECT_EQ(answered.get(), QSIInquireDeviceInfoJobResultSuccess);
+            continue;
+        }
+        EXPECT_EQ(out.result, QSIPrintJobResultError);
+        ASSERT_EQ(out.stops.size(), 1u);
+        EXPECT_EQ(out.stops[0].first, 18u);  // as from a printer that does not answer
+        EXPECT_TRUE(pages.empty());
+        EXPECT_EQ(answered.get(), QSIInquireDeviceInfoJobResultError);
+    }
+    printer.setStatus(loaded());
+    expectTheNextJobPrints(printer, dev, a);
+}

@@ -146,6 +146,7 @@ Bytes StatusReply::bytes() const {
     b[11] = mediaType;
     b[17] = mediaLength;
     b[18] = statusType;
+    b.resize(length);
     return b;
 }
 

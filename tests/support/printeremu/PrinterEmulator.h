@@ -27,6 +27,9 @@ struct StatusReply {
     std::uint8_t mediaType = 1;    // byte 11
     std::uint8_t mediaLength = 0;  // byte 17
     std::uint8_t statusType = 0;   // byte 18
+    // The reply's size: a printer cut off mid-reply answers fewer bytes, a
+    // broken one more (padded with zeros).
+    std::size_t length = 32;
     std::vector<std::uint8_t> bytes() const;
 };
 
