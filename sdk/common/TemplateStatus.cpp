@@ -27,12 +27,18 @@ bool TemplateStatus::updateTemplateStatus() {
     std::memset(S::status_byte_, 0, S::kReplySize);
     bool ok;
     if (port_ == PORT_NET) {
-        ok = connect_->sendReceive(std::string(MIB_TRANSFER_STATUS_REQUEST), S::kReplySize, S::status_byte_);
+        ok = readMib();
     } else {
         unsigned char request[] = {0x1B, 0x69, 0x46, 0x53};
-        ok = connect_->sendReceive(sizeof request, request, S::kReplySize, S::status_byte_);
+        // Only a whole reply counts, as one the printer sends by itself.
+        ok = connect_->send(sizeof request, request) &&
+             connect_->receive(S::kReplySize, S::status_byte_, true) >= S::kReplySize;
     }
-    if (!ok) return communicationFailed();
+    if (!ok) {
+        // What came of a reply cut short is not kept, as after a failed read.
+        std::memset(S::status_byte_, 0, S::kReplySize);
+        return communicationFailed();
+    }
     return checkTransStatus();
 }
 
@@ -40,13 +46,21 @@ bool TemplateStatus::receiveStatus(bool notify) {
     connect_->sendMessage(kMessageStatusWait);
     bool ok;
     if (port_ == PORT_NET) {
-        ok = connect_->sendReceive(std::string(MIB_TRANSFER_STATUS_REQUEST), S::kReplySize, S::status_byte_);
+        ok = readMib();
     } else {
         ok = connect_->receive(S::kReplySize, S::status_byte_, true) >= S::kReplySize;
     }
     if (notify) connect_->sendMessage(kMessageStatusRead);
     if (!ok) return communicationFailed();
     return checkTransStatus();
+}
+
+bool TemplateStatus::readMib() {
+    // A value cut short is no reply, as on the other ports: the zeros (or the
+    // last reply's bytes) in place of its missing ones would read as a
+    // printer ready for the next step. A longer value gives its first 32 bytes.
+    return connect_->sendReceiveSize(std::string(MIB_TRANSFER_STATUS_REQUEST), S::kReplySize,
+                                     S::status_byte_) >= S::kReplySize;
 }
 
 bool TemplateStatus::checkTransStatus() {

@@ -18,6 +18,9 @@ public:
     bool checkTemplateHeader();
 
 private:
+    // The transfer status object of a network printer: true for a whole reply.
+    bool readMib();
+
     // Without a channel every exchange fails through a channel without observer.
     Connect noChannel_{nullptr};
     Connect* connect_;

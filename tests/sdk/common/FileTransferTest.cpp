@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,7 @@ TEST_F(FileTransfers, TransferStatusRepliesByCase) {
         ErrorCode code;
         int process;
     };
+    const Bytes refusal = transferReply(2, 0, 4);
     const Case cases[] = {
         {"no error", transferReply(0), true, ERROR_NONE, 1},
         {"bad header still true", transferReply(1, 0, 0, 0x80), true, ERROR_INVALID_STATUS_REPLY, 1},
@@ -143,6 +145,13 @@ TEST_F(FileTransfers, TransferStatusRepliesByCase) {
         {"system", transferReply(2, 0x80), false, ERROR_SYSTEM, 2},
         {"3 is no known error", transferReply(2, 3), false, ERROR_COMMUNICATION, 2},
         {"unknown type", transferReply(5), false, ERROR_COMMUNICATION, 0},
+        // Cut short, a refusal would read as a printer ready for the next step.
+        {"cut short before its type", Bytes(refusal.begin(), refusal.begin() + 12), false,
+         ERROR_COMMUNICATION, 0},
+        {"cut short after its type", Bytes(refusal.begin(), refusal.begin() + 31), false, ERROR_COMMUNICATION,
+         0},
+        {"no reply", {}, false, ERROR_COMMUNICATION, 0},
+        {"longer: its first 32 bytes", refusal + Bytes{0}, false, ERROR_TEMPLATE_MANAGE_NOT_SUPPORTED, 2},
     };
     Connect connect(&observer_);
     for (const Case& c : cases) {
@@ -155,6 +164,11 @@ TEST_F(FileTransfers, TransferStatusRepliesByCase) {
         EXPECT_EQ(S::process_status_, c.process) << c.what;
     }
     EXPECT_EQ(observer_.sent.back(), (Bytes{0x1B, 0x69, 0x46, 0x53}));
+    // Nothing of a reply cut short is kept, as after a failed read.
+    observer_.replies = {Bytes(refusal.begin(), refusal.begin() + 12)};
+    EXPECT_FALSE(TemplateStatus(&connect, PrinterSpec(), PORT_USB).updateTemplateStatus());
+    EXPECT_TRUE(
+        std::all_of(std::begin(S::status_byte_), std::end(S::status_byte_), [](auto b) { return b == 0; }));
 
     // A short reply received without asking is a failure, reported with message 10 only.
     observer_.messages.clear();

@@ -150,6 +150,18 @@ Bytes StatusReply::bytes() const {
     return b;
 }
 
+Bytes TransferStatusReply::bytes() const {
+    Bytes b(32, 0);
+    b[0] = 0x81;
+    b[1] = 0x20;
+    b[2] = 0x42;
+    b[8] = errorByte1;
+    b[9] = errorByte2;
+    b[18] = statusType;
+    b.resize(length);
+    return b;
+}
+
 PrinterEmulator::PrinterEmulator() : PrinterEmulator("127.0.0.1", 0, 0) {}
 
 PrinterEmulator::PrinterEmulator(const std::string& address, std::uint16_t printPort, std::uint16_t snmpPort)
@@ -204,6 +216,10 @@ void PrinterEmulator::setDeviceId(const std::string& id) {
 void PrinterEmulator::setStatus(const StatusReply& s) {
     std::lock_guard<std::mutex> l(m_);
     status_ = s;
+}
+void PrinterEmulator::setTransferStatus(const TransferStatusReply& s) {
+    std::lock_guard<std::mutex> l(m_);
+    transferStatus_ = s;
 }
 void PrinterEmulator::setCommunity(const std::string& c) {
     std::lock_guard<std::mutex> l(m_);
@@ -512,11 +528,9 @@ Bytes PrinterEmulator::answer(const std::uint8_t* data, std::size_t n, bool& rep
             value = tlv(0x04, Bytes(deviceId_.begin(), deviceId_.end()));
         else if (name == kStatusOid)
             value = tlv(0x04, status_.bytes());
-        else if (name == kTransferStatusOid) {
-            Bytes b(32, 0);
-            b[0] = 0x81, b[1] = 0x20, b[2] = 0x42;
-            value = tlv(0x04, b);
-        } else if (name == kTransferModeOid)
+        else if (name == kTransferStatusOid)
+            value = tlv(0x04, transferStatus_.bytes());
+        else if (name == kTransferModeOid)
             value = integer(1);
         else if (name == kHrPrinterStatusOid)
             value = integer(hrPrinterStatus_);

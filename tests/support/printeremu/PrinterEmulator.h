@@ -33,6 +33,16 @@ struct StatusReply {
     std::vector<std::uint8_t> bytes() const;
 };
 
+// The 32-byte transfer status reply (header 81 20 42) answered while files
+// are transferred; by default a printer ready for the next step.
+struct TransferStatusReply {
+    std::uint8_t errorByte1 = 0;  // byte 8
+    std::uint8_t errorByte2 = 0;  // byte 9
+    std::uint8_t statusType = 0;  // byte 18
+    std::size_t length = 32;      // as in StatusReply
+    std::vector<std::uint8_t> bytes() const;
+};
+
 class PrinterEmulator {
 public:
     PrinterEmulator();
@@ -54,6 +64,7 @@ public:
     // What the agent answers.
     void setDeviceId(const std::string& id);
     void setStatus(const StatusReply& status);
+    void setTransferStatus(const TransferStatusReply& status);
     void setCommunity(const std::string& community);
     void setPrinterStatus(int hrPrinterStatus);
     // Any further object, answered as an octet string (the template list
@@ -120,6 +131,7 @@ private:
     mutable std::mutex m_;
     std::string deviceId_ = "MFG:Tavimo;CMD:PT-CBP;MDL:HV-2120NWB;CLS:PRINTER;";
     StatusReply status_;
+    TransferStatusReply transferStatus_;
     std::string community_ = "vormaplu";
     int hrPrinterStatus_ = 3;
     std::map<std::string, std::vector<std::uint8_t>> objects_;

@@ -19,6 +19,15 @@ inline bool MibBytes(QSMMIBAgent& agent, const std::string& request, int length,
     return true;
 }
 
+// The same read, giving the size of the value the printer answered (-1 when
+// there was none), as the job's observer tells it.
+inline int MibBytesSize(QSMMIBAgent& agent, const std::string& request, int length, unsigned char* buffer) {
+    std::optional<QSMBytes> value;
+    if (agent.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return -1;
+    std::memcpy(buffer, value->data(), std::min(value->size(), std::size_t(std::max(length, 0))));
+    return int(value->size());
+}
+
 inline bool MibString(QSMMIBAgent& agent, const std::string& request, std::string& reply) {
     std::optional<std::string> value;
     if (agent.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;

@@ -33,6 +33,9 @@ public:
     bool sendStringReceiveData(std::string request, int length, unsigned char* buffer) override {
         return sdktest::MibBytes(agent_, request, length, buffer);
     }
+    int sendStringReceiveDataSize(std::string request, int length, unsigned char* buffer) override {
+        return sdktest::MibBytesSize(agent_, request, length, buffer);
+    }
     bool sendStringReceiveString(std::string request, std::string& reply) override {
         return sdktest::MibString(agent_, request, reply);
     }
@@ -76,6 +79,37 @@ protected:
     NetworkSession session_{PORT_NET, &observer_, MODEL_HV_2120NWB, option_};
 };
 
+// The same session answering the transfer status, as a printer does once it
+// has taken in a transfer step.
+class NetworkTransferStatus : public NetworkTemplateList {
+protected:
+    void SetUp() override {
+        NetworkTemplateList::SetUp();
+        session_.spec().bidirectional = true;
+        // The print status the session reads around a removal names its model.
+        printeremu::StatusReply status;
+        status.seriesCode = session_.spec().statusSeriesCode;
+        status.modelCode = session_.spec().statusModelCode;
+        printer_.setStatus(status);
+    }
+    // One kvf unit of a template: the model's prefix, then a block of 100 bytes.
+    Bytes kvfUnit() {
+        Bytes unit(60, 'p');
+        const std::string& model = session_.spec().modelName;
+        std::copy(model.begin(), model.end(), unit.begin() + 42);
+        unit[42 + model.size()] = 0;
+        const Bytes head = {0x1B, 0x69, 0x46, 0x49, 0x1B, 0x69, 0x46, 0x42};
+        unit.insert(unit.end(), head.begin(), head.end());
+        Bytes record(64, 0);
+        record[0] = 0x90, record[1] = 0x40, record[7] = 0x01;
+        unit.insert(unit.end(), record.begin(), record.end());
+        const Bytes size = {100, 0, 0, 0};
+        unit.insert(unit.end(), size.begin(), size.end());
+        unit.insert(unit.end(), 100, 0x55);
+        return unit;
+    }
+};
+
 }  // namespace
 
 TEST_F(NetworkTemplateList, CountObjectIsLittleEndianAndBounded) {
@@ -110,4 +144,46 @@ TEST_F(NetworkTemplateList, HeaderTextsBecomeRecords) {
     EXPECT_EQ(list[0].templateKey, 9);
     EXPECT_EQ(list[0].name, "Price");
     EXPECT_EQ(observer_.sent, (std::vector<Bytes>{{0x1B, 0x69, 0x46, 0x49}}));
+}
+
+// A transfer status value cut short is no reply: the zeros (or the last
+// reply's bytes) in place of its missing ones would read as a printer ready
+// for the next step, so a step the printer refused went on as done. Both the
+// status asked for after a kvf unit and the one read after a template
+// removal fail as a communication error; a longer value gives its first 32
+// bytes.
+TEST_F(NetworkTransferStatus, AReplyCutShortFailsAsACommunicationError) {
+    Bytes record(64, 0);
+    record[0] = 0x90, record[1] = 0x40, record[7] = 0x01, record[12] = 9;
+    const std::string recordText = asMibText(record);
+    printer_.setObject(MIB_TEMPLATE_LIST_NUM, {0x01, 0x00});
+    printer_.setObject(MIB_TEMPLATE_HEADER, Bytes(recordText.begin(), recordText.end()));
+    const int32_t key = 9;
+    const Bytes unit = kvfUnit();
+    for (std::size_t length : {0u, 3u, 12u, 18u, 31u, 33u}) {
+        SCOPED_TRACE(length);
+        printeremu::TransferStatusReply refused;
+        refused.statusType = 2;
+        refused.errorByte2 = 4;  // no template management
+        refused.length = length;
+        printer_.setTransferStatus(refused);
+        const ErrorCode expected = length > 32 ? ERROR_TEMPLATE_MANAGE_NOT_SUPPORTED : ERROR_COMMUNICATION;
+        S::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(session_.transferSingleKvf(unit, false));
+        EXPECT_EQ(S::error_code_, expected);
+        // The removal reads after a whole reply of the printer's, which a
+        // short one must not pass for.
+        printeremu::TransferStatusReply ready;
+        printer_.setTransferStatus(ready);
+        ASSERT_TRUE(session_.transferSingleKvf(unit, false));
+        printer_.setTransferStatus(refused);
+        observer_.sent.clear();
+        EXPECT_FALSE(session_.removeTemplate(&key, 1));
+        EXPECT_EQ(S::error_code_, expected);
+        EXPECT_EQ(observer_.sent.size(), 4u);  // one pass: start, removal, the record, start again
+    }
+    printer_.setTransferStatus({});
+    S::error_code_ = ERROR_NONE;
+    EXPECT_TRUE(session_.transferSingleKvf(unit, false));
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
 }
