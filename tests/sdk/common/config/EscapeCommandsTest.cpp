@@ -391,8 +391,11 @@ TEST(ConfigSnmpd, AutoOffCodesFromARealAgent) {
     if (!sdktest::SnmpdProcess::installed()) GTEST_SKIP() << "snmpd is not installed";
     for (const auto& [code, minutes, error] :
          {std::tuple{"21", "15", ERROR_NONE}, std::tuple{"23", "0", ERROR_INVALID_PARAMETER}}) {
-        sdktest::SnmpdProcess daemon(std::string("rocommunity vormaplu 127.0.0.1\n") +
-                                     "override .1.3.6.1.4.1.7351.3.3.9.1.1.3.0 octet_str \"" + code + "\"\n");
+        std::string config = "rocommunity vormaplu 127.0.0.1\n";
+        config += "override .1.3.6.1.4.1.7351.3.3.9.1.1.3.0 octet_str \"";
+        config += code;
+        config += "\"\n";
+        sdktest::SnmpdProcess daemon(config);
         if (daemon.pid <= 0) GTEST_SKIP() << "snmpd could not start";
         sdktest::SettingsGuard guard([&](QSISettings& s) { s.snmpPort = daemon.port; });
         QSMMIBAgent agent{std::string("127.0.0.1")};
