@@ -469,4 +469,7 @@ private:
     // and the file as it was then.
     QByteArray cleanContent_;
     std::optional<FileStamp> diskStamp_;
+    // The file as another program left it when it could not be read: the
+    // label does not try, and report, that same file again.
+    std::optional<FileStamp> unreadStamp_;
 };

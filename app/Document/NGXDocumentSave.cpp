@@ -350,7 +350,17 @@ bool NGXDocument::fileChangedOnDisk() {
 
 bool NGXDocument::reloadIfChangedOnDisk() {
     if (isDocumentEdited() || !fileChangedOnDisk()) return false;
-    return reloadFromFile();
+    // Every activation of the window asks, and closing the alert of a file
+    // that does not open activates it again: that file is reported once.
+    // A save still asks before it goes over the file.
+    const std::optional<FileStamp> now = FileStamp::of(fileURL_);
+    if (now && unreadStamp_ && now->sameContent(*unreadStamp_)) return false;
+    if (reloadFromFile()) {
+        unreadStamp_.reset();
+        return true;
+    }
+    unreadStamp_ = now;
+    return false;
 }
 
 std::optional<QString> NGXDocument::revertCopy(LabelVersions::Kind kind) const {

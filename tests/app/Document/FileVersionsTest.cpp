@@ -198,6 +198,43 @@ TEST_F(FileVersionsTest, AFileTouchedOrLeftAloneIsNoChangeAndAnUnchangedLabelFol
     EXPECT_EQ(b->allObjects(false).size(), 4u);
 }
 
+// Closing the alert brings the window to the front again, which asks again:
+// reported at every activation, the alert came back at once, for good.
+TEST_F(FileVersionsTest, AFileBrokenByAnotherProgramIsReportedOnceAndAskedAboutAtTheSave) {
+    const QString label = makeLabel(QStringLiteral("broken.ngx"), 2);
+    auto doc = open(label);
+    const QByteArray good = readFile(label);
+    writeFile(label, good.left(good.size() / 2));
+    Alerts alerts;
+    EXPECT_FALSE(doc->reloadIfChangedOnDisk());
+    EXPECT_FALSE(doc->reloadIfChangedOnDisk());
+    EXPECT_EQ(alerts.delivered().size(), 1) << alerts.texts.join(u'|').toStdString();
+    EXPECT_EQ(doc->allObjects(false).size(), 2u);
+
+    // Broken once more, differently: that is news.
+    writeFile(label, good.left(good.size() / 3));
+    EXPECT_FALSE(doc->reloadIfChangedOnDisk());
+    EXPECT_EQ(alerts.delivered().size(), 2);
+
+    // A save of a change still asks before it goes over the broken file.
+    int asked = 0;
+    NGXDocument::externalChangeQuestion = [&](QWidget*, const QString&) {
+        ++asked;
+        return NGXDocument::ExternalChangeAnswer::Cancel;
+    };
+    doc->edit(addRect);
+    doc->saveDocument();
+    NGXDocument::externalChangeQuestion = {};
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(readFile(label), good.left(good.size() / 3));
+
+    // Mended by the other program, the file is followed again.
+    doc->undoManager().undo();
+    writeFile(label, readFile(makeLabel(QStringLiteral("three.ngx"), 3)));
+    EXPECT_TRUE(doc->reloadIfChangedOnDisk());
+    EXPECT_EQ(doc->allObjects(false).size(), 3u);
+}
+
 TEST_F(FileVersionsTest, ALabelIsWrittenOnlyWhenItChanged) {
     const QString label = makeLabel(QStringLiteral("still.ngx"), 2);
     struct Case {
