@@ -80,6 +80,10 @@ void LayoutViewController::openSelectedFile(bool isTemplate) {
             NGXDocument* document = controller.newDocument();
             if (document && document->openNgxFile(path, false)) {
                 copyNewParameter(document);
+                // The history starts at the label as it is shown: its first
+                // undo would otherwise put the template's printer and medium
+                // back along with the change it takes back.
+                document->clearUndoPoint();
                 if (documentActions().showDocument) documentActions().showDocument(document);
                 opened = true;
             } else if (document) {

@@ -257,7 +257,7 @@ TEST_F(ChooserTest, UseCurrentMediaSizeRecentsAndVanishedFiles) {
     LayoutViewController g;
     g.currentDocument = current;
     g.isUseCurrentMediaSize = true;
-    g.setPrinter(NCWPrinter::NX_S140W);
+    g.setPrinter(NCWPrinter::NX_S160W);
     g.reloadCollectionItems();
     g.clickKindItem(indexOf(g, QStringLiteral("Office")));
     int64_t small = -1;
@@ -268,6 +268,14 @@ TEST_F(ChooserTest, UseCurrentMediaSizeRecentsAndVanishedFiles) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->ngx().sheet().paper().media(), NCWMedia::NX_24mm);
     EXPECT_EQ(shown[0]->ngx().sheet().paper().orientation(), current->ngx().sheet().paper().orientation());
+    // The first undo takes back its own change only, not the printer and
+    // the medium the label was given.
+    EXPECT_FALSE(shown[0]->undoManager().canUndo());
+    shown[0]->edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    shown[0]->undoManager().undo();
+    EXPECT_EQ(shown[0]->ngx().currentPrinter(), NCWPrinter::NX_S160W);
+    EXPECT_EQ(shown[0]->ngx().sheet().paper().media(), NCWMedia::NX_24mm);
+    EXPECT_FALSE(shown[0]->undoManager().canUndo());
 
     const QString label = dir.filePath(QStringLiteral("mine.ngx"));
     QFile::copy(office + QStringLiteral("/Cable Tag.ngx"), label);
