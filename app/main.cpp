@@ -14,7 +14,14 @@
 #include <QApplication>
 #include <QImageReader>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) ends a program whose write passes it,
+    // and with it every unsaved label of every window. Ignored, the write
+    // fails instead, like one on a full disk: the save says so, the old file
+    // stays, and the labels stay open.
+    std::signal(SIGXFSZ, SIG_IGN);
     keepLargeBlocksInHeap();
     // The GUI thread's hold on the engine lock follows the sleeps of a GLib
     // event loop (EngineLock::WhileAwake); Qt's other loop does not tell them.

@@ -11,7 +11,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#ifdef NUVEX_EDITOR_PROGRAM
+#include "AppInformation.h"
+#endif
 
 using namespace doc_test;
 
@@ -342,3 +347,60 @@ TEST_F(SaveTest, EveryChangeOfAShownLabelMarksItEditedAndASaveClearsIt) {
         EXPECT_FALSE(marks[1][0].toBool());
     }
 }
+
+#ifdef NUVEX_EDITOR_PROGRAM
+// Under a file-size limit (ulimit -f) a write past it ended the editor. Each
+// part of this label stays under the limit and the label itself does not, so
+// the snapshot taken as it opens is the first write past it.
+TEST_F(SaveTest, TheEditorOpensALabelLargerThanTheFileSizeLimitAndStays) {
+    constexpr rlim_t kLimit = 600 * 1000;
+    const QString label = path(QStringLiteral("pictures.ngx"));
+    {
+        NGXDocument doc;
+        // Noise does not compress: each picture is some 270 kB in the package.
+        uint32_t seed = 1;
+        for (int i = 0; i < 4; ++i) {
+            QImage picture(300, 300, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
+            ASSERT_TRUE(doc.createImageObject(picture));
+        }
+        ASSERT_TRUE(doc.saveNGX(label));
+    }
+    ASSERT_GT(QFileInfo(label).size(), qint64(kLimit));
+
+    // Folders of its own, the licence accepted, and the probe that quits it
+    // once its first window shows.
+    // The settings as this version of the editor leaves them, so that its
+    // start takes them as they stand.
+    const QString ownVersion = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral(NUVEX_VERSION));
+    for (const char* folder : {"config/Nuvex", "data", "cache"}) ASSERT_TRUE(QDir().mkpath(path(folder)));
+    tmp.holdStore(QStringLiteral("config/Nuvex/Nuvex Editor.ini"));
+    AppPreferences::initializeAtFirstLaunching();
+    AppPreferences::EULA::setLastRevisedVersion(NUVEX_LICENCE_REVISION);
+    AppPreferences::synchronize();
+    QCoreApplication::setApplicationVersion(ownVersion);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("NUVEX_EXPOSE_PROBE"), QStringLiteral("1"));
+    env.remove(QStringLiteral("NUVEX_TEST_HOST"));
+
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.setChildProcessModifier([] {
+        const struct rlimit limit { kLimit, kLimit };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    editor.start(QStringLiteral(NUVEX_EDITOR_PROGRAM), {label});
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "ended by signal " << editor.exitCode();
+    EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(editor.readAllStandardOutput()).trimmed(),
+              QStringLiteral("exposed MainWindowController"));
+}
+#endif
