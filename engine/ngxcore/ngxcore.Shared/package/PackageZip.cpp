@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -33,11 +34,13 @@ std::string EntryName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The whole of a regular file; false for anything else or a failed read.
-bool ReadWhole(const std::string& path, std::vector<char>& bytes) {
+// The whole of a regular file of at most `most` bytes; false for anything
+// else or a failed read.
+bool ReadWhole(const std::string& path, std::vector<char>& bytes, uint64_t most) {
     FdCloser f{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st;
     if (f.fd < 0 || fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (static_cast<uint64_t>(st.st_size) > most) return false;
     bytes.clear();
     bytes.reserve(static_cast<size_t>(st.st_size));
     char chunk[64 * 1024];
@@ -48,6 +51,7 @@ bool ReadWhole(const std::string& path, std::vector<char>& bytes) {
             return false;
         }
         if (n == 0) return true;
+        if (bytes.size() + static_cast<size_t>(n) > most) return false;
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
 }
@@ -192,8 +196,12 @@ struct UnzCloser {
 
 }  // namespace
 
-bool WritePackageZip(const std::string& documentPath, const std::list<std::string>& files) {
+bool WritePackageZip(const std::string& documentPath, const std::list<std::string>& files,
+                     const PackageZipLimits& limits) {
     if (documentPath.empty()) return false;
+    // A package the reader would refuse is no save: written, it would pass
+    // for saved and never open again.
+    if (files.size() > limits.maxEntries) return false;
     const std::string archivePath = LinkedFile(documentPath);
     if (archivePath.empty()) return false;
     const auto slash = archivePath.rfind('/');
@@ -212,6 +220,7 @@ bool WritePackageZip(const std::string& documentPath, const std::list<std::strin
     // Every file named is part of the document: one that cannot be read or
     // stored fails the save, and the old package stays as it was.
     bool ok = true;
+    uint64_t total = 0;
     {
         std::unique_ptr<void, ZipCloser> zf(zipOpen(tmp.c_str(), APPEND_STATUS_CREATE));
         if (!zf) {
@@ -220,10 +229,11 @@ bool WritePackageZip(const std::string& documentPath, const std::list<std::strin
         }
         for (const auto& path : files) {
             std::vector<char> bytes;
-            if (!ReadWhole(path, bytes)) {
+            if (!ReadWhole(path, bytes, std::min(limits.maxEntrySize, limits.maxTotalSize - total))) {
                 ok = false;
                 break;
             }
+            total += bytes.size();
             zip_fileinfo info;
             std::memset(&info, 0, sizeof info);
             const std::string name = EntryName(path);

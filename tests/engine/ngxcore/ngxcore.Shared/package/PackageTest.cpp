@@ -288,6 +288,29 @@ TEST(Package, EntryThatCannotBeReadFailsTheSaveAndKeepsTheOldFile) {
     }
 }
 
+// A picture that inflates past what the reader unpacks (a fine scan kept at
+// its pixels) was written and the save reported success: the label never
+// opened again. Such a save fails and the label's file stays as it was.
+TEST(Package, APackageTheReaderWouldRefuseIsNeverWritten) {
+    ScratchDir dir;
+    _SUMMINFO summ;
+    const std::string path = SaveSample(dir.path, "doc.ngx", summ);
+    const std::string before = ReadFile(path);
+    ASSERT_FALSE(before.empty());
+
+    CNgxCtrl ctrl(nullptr, 0);
+    ASSERT_TRUE(ctrl.InitXMLPaser(0));
+    ctrl.CreateXML("document");
+    ctrl.CreateBodyNode();
+    const std::string objectFile = ctrl.GetCurrentTempFolder() + "Object0.tiff";
+    std::ofstream(objectFile, std::ios::binary).put('\0');
+    fs::resize_file(objectFile, PackageZipLimits{}.maxEntrySize + 1);  // sparse: no disk, no time
+    ctrl.AddObjectFile(objectFile);
+    EXPECT_FALSE(ctrl.Save(path));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{"doc.ngx"}) << "no temporary left";
+}
+
 // A label reached through a symbolic link is saved into the file the link
 // names, written beside that file; the link stays the same link.
 TEST(Package, SaveThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
