@@ -174,6 +174,11 @@ public:
     static bool IsLengthText(const std::u16string& text);
     static std::u16string ChangeCtlCode(const std::u16string& text);
     static std::u16string ChangeCtlCodeRev(const std::u16string& text);
+    // False for the control characters XML cannot hold (all below U+0020 but
+    // tab, line feed and carriage return): the writers leave them out.
+    static bool XmlCanHold(char16_t unit) {
+        return unit >= 0x20 || unit == u'\t' || unit == u'\n' || unit == u'\r';
+    }
 
     Ngx* m_pNgx;
     uint32_t m_nFlags;

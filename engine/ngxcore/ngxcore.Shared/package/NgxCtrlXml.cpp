@@ -43,8 +43,7 @@ const char* Str(const xmlChar* s) {
 // database file holds any) made a label.xml that no parser reads back, and
 // the whole label was lost with it. Such characters are left out.
 bool XmlCannotHold(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 && b != '\t' && b != '\n' && b != '\r';
+    return !CNgxCtrl::XmlCanHold(static_cast<unsigned char>(c));
 }
 
 std::string XmlText(std::string utf8) {

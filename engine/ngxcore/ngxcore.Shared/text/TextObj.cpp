@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 #include "document/Ngx.h"
 #include "objects/NxObjList.h"
@@ -662,6 +663,28 @@ int32_t StoredOrgSize(CNgxCtrl& ctrl, xmlNodePtr node) {
     return static_cast<int32_t>(std::clamp<int64_t>(CNgxCtrl::PtToPtdpi(stored), 0, INT32_MAX));
 }
 
+// Where an index of the text lands in the stored text: the control
+// characters XML cannot hold are left out of the file, so every count
+// written beside the text (run lengths, numbering bounds) leaves them out
+// too, or reading gives styles and numbers to the characters after them.
+class StoredIndex {
+public:
+    explicit StoredIndex(const std::u16string& text) {
+        if (std::all_of(text.begin(), text.end(), CNgxCtrl::XmlCanHold)) return;
+        kept_.assign(text.size() + 1, 0);
+        for (size_t i = 0; i < text.size(); ++i)
+            kept_[i + 1] = kept_[i] + (CNgxCtrl::XmlCanHold(text[i]) ? 1 : 0);
+    }
+    int64_t operator()(int64_t i) const {
+        if (kept_.empty() || i <= 0) return i;
+        const int64_t n = static_cast<int64_t>(kept_.size()) - 1;
+        return i >= n ? kept_.back() + (i - n) : kept_[static_cast<size_t>(i)];
+    }
+
+private:
+    std::vector<int32_t> kept_;
+};
+
 }  // namespace
 
 void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
@@ -696,6 +719,7 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
             ctrl.SetAttributeBOOL("combinedChars", m_bCombinedChars != 0, s);
         }
         std::u16string data = m_strText;
+        std::erase_if(data, [](char16_t c) { return !CNgxCtrl::XmlCanHold(c); });
         std::replace(data.begin(), data.end(), u'\r', u'\n');
         ctrl.CreateNodeData("nx:data", data, node);
         SerializeNumbering(ctrl, node, 1);
@@ -784,10 +808,11 @@ void CTextObj::SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save) {
         if (m_vecNumArea.empty()) return;
         xmlNodePtr numbering = ctrl.CreateNode("nx:numbering", node);
         if (!numbering) return;
+        const StoredIndex stored(m_strText);
         for (const NXNUMAREA& area : m_vecNumArea) {
             if (xmlNodePtr n = ctrl.CreateNode("nx:numArea", numbering)) {
-                ctrl.SetAttributeLong("bgn", area.bgn, n);
-                ctrl.SetAttributeLong("end", area.end, n);
+                ctrl.SetAttributeLong("bgn", stored(area.bgn), n);
+                ctrl.SetAttributeLong("end", stored(area.end), n);
             }
         }
         return;
@@ -809,14 +834,22 @@ void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save, bool
         // Layout cuts runs where lines break; reading joins such neighbours
         // again, so each is written as the one run it is. Written as cut, a
         // wrapped text stored a run a line (a 0 x 0 frame, one a character).
+        const StoredIndex stored(m_strText);
+        int64_t at = 0;
         for (auto it = m_listString.begin(); it != m_listString.end();) {
             CNxString* run = *it;
             int64_t length = static_cast<int64_t>(run->size());
             auto next = std::next(it);
             for (; next != m_listString.end() && RunsJoin(*std::prev(next), *next); ++next)
                 length += static_cast<int64_t>((*next)->size());
-            if (xmlNodePtr item = ctrl.CreateNode("text:stringItem", node)) run->SerializeXML(ctrl, item, true, length);
+            const int64_t kept = stored(at + length) - stored(at);
+            at += length;
             it = next;
+            // A run of nothing but left-out characters would read back empty
+            // and be dropped: it is not written.
+            if (kept == 0 && length > 0 && !run->GetInnerObj()) continue;
+            if (xmlNodePtr item = ctrl.CreateNode("text:stringItem", node))
+                run->SerializeXML(ctrl, item, true, kept);
         }
         return;
     }

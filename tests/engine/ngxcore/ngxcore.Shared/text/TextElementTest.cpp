@@ -172,6 +172,35 @@ TEST_F(TextTest, ElementStoresTheTextOnceWithLineFeeds) {
     EXPECT_EQ(back->m_vecNumArea[0].end, 2);
 }
 
+// Control characters (a paste, a merged record) cannot be stored in XML and
+// are left out of the file; the runs and numbering areas after them must be
+// counted without them, or the next reading gives their styles and numbers
+// to the wrong characters.
+TEST_F(TextTest, CharactersLeftOutOfTheFileMoveNoStyleOrNumber) {
+    auto t = MakeText(u"a\u0001\u001Bb\u0007cd");
+    // Runs "a\1\33b" and "\7cd", the second in bold; numbering over "cd".
+    CNxString* first = t->m_listString.front();
+    auto* bold = new CNxString(*first);
+    bold->assign(first->begin() + 4, first->end());
+    bold->m_FontInfo.elfLogFont.lfWeight = 700;
+    first->resize(4);
+    t->m_listString.push_back(bold);
+    t->m_vecNumArea = {{5, 7}};
+    xmlNodePtr node = Write(*t);
+    std::u16string data;
+    ASSERT_TRUE(ctrl.GetNodeTypedValue("nx:data", data, node));
+    EXPECT_EQ(data, u"abcd");
+    EXPECT_EQ(Attr(Child(node, "text:stringItem", 0), "charLen"), "2");
+    EXPECT_EQ(Attr(Child(node, "text:stringItem", 1), "charLen"), "2");
+    auto back = Read(node);
+    ASSERT_EQ(back->m_listString.size(), 2u);
+    EXPECT_EQ(back->m_listString.front()->Text(), u"ab");
+    EXPECT_EQ(back->m_listString.back()->Text(), u"cd");
+    EXPECT_EQ(back->m_listString.back()->m_FontInfo.elfLogFont.lfWeight, 700);
+    ASSERT_EQ(back->m_vecNumArea.size(), 1u);
+    EXPECT_EQ(std::pair(back->m_vecNumArea[0].bgn, back->m_vecNumArea[0].end), std::pair(2, 4));
+}
+
 TEST_F(TextTest, ReadingClampsAndDefaults) {
     auto t = MakeText(u"abcd");
     t->m_fontCur.SetPoint(240, 240);
