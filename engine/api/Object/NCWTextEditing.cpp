@@ -7,9 +7,19 @@
 namespace {
 
 // One of the engine's caret steps; the caret it answers as a user position.
+// The engine steps a vertical text by code units, so a step back may land
+// inside a character (a surrogate pair, a base and its marks): it goes on
+// to that character's start, where rounding it up would give the caret it
+// started from, and the caret could never pass the character.
 int64_t MoveCaret(const NCWText& text, int64_t (ITextObjIOS::*step)(INxCanvasIOS&, bool, bool),
                   INxCanvasIOS& canvas, bool shift, bool ctrl) {
-    return text.iTextObj() ? text.convertIndexFromCore(((*text.iTextObj()).*step)(canvas, shift, ctrl)) : 0;
+    if (!text.iTextObj()) return 0;
+    ITextObjIOS& engine = *text.iTextObj();
+    const int64_t from = engine.getCaret();
+    const int64_t to = (engine.*step)(canvas, shift, ctrl);
+    int64_t position = text.convertIndexFromCore(to);
+    if (to < from && position > 0 && text.convertIndexFromApp(position) > to) --position;
+    return position;
 }
 
 }  // namespace

@@ -371,6 +371,28 @@ TEST_F(KeysTest, InAVerticalTextEachArrowMovesTheCaretTheWayItPoints) {
     }
 }
 
+// The engine steps a vertical text back one code unit at a time; a step that
+// lands inside a character of two units (a pair, a base and its mark) must
+// reach the character's start, or the caret never gets past it upwards.
+TEST_F(KeysTest, InAVerticalTextTheCaretStepsOverCharactersOfSeveralUnits) {
+    for (const char* middle : {"\xF0\x9F\x98\x80", "e\xCC\x81", "\xF0\xA0\x80\x8B"}) {
+        auto text = editedText(std::string("a") + middle + "b", 0);
+        text->setVertical(true);
+        ASSERT_EQ(text->charCount(), 3);
+        view().startTextEdit(text, 2);
+        key(Qt::Key_Up);
+        EXPECT_EQ(text->caret(), 1) << middle;
+        view().startTextEdit(text, 2);
+        key(Qt::Key_Up, Qt::ShiftModifier);
+        EXPECT_EQ(std::min(text->selectionStart(), text->selectionEnd()), 1) << middle;
+        EXPECT_EQ(std::max(text->selectionStart(), text->selectionEnd()), 2) << middle;
+        view().startTextEdit(text, 1);
+        key(Qt::Key_Down);
+        EXPECT_EQ(text->caret(), 2) << middle;
+        view().stopTextEdit();
+    }
+}
+
 TEST_F(KeysTest, ArrowsMoveAndExtendTheCellSelection) {
     auto table = tableInCellMode(3, 3);
     table->selectedCells = {table->cell(2, 2, true)};
