@@ -162,6 +162,7 @@ public:
     void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override { update(); }
     void ngxDocumentWillEditWithinTextEditing(NGXDocument&) override;
     void ngxDocumentDidEditWithinTextEditing(NGXDocument&) override;
+    void ngxDocumentDidRegisterUndoPoint(NGXDocument&) override;
     void ngxDocumentDidChangeHighlightField(NGXDocument&, const std::optional<std::string>& field,
                                             const std::optional<std::string>& oldField) override;
 

@@ -29,4 +29,7 @@ public:
     // end adds no step for the edit.
     virtual void ngxDocumentWillEditWithinTextEditing(NGXDocument&) {}
     virtual void ngxDocumentDidEditWithinTextEditing(NGXDocument&) {}
+    // An undo point was recorded: its snapshot holds the label as it is now,
+    // a text being edited in place included.
+    virtual void ngxDocumentDidRegisterUndoPoint(NGXDocument&) {}
 };

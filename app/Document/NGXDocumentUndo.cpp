@@ -76,12 +76,16 @@ void NGXDocument::registerUndoPoint() {
                                    [&](const auto& held) { return held.first == *currentStateNgxFile_; });
     const bool before = currentStateNgxFile_.has_value();
     const std::optional<QString> path = saveTemp();
-    if (path && before && !lost) return setCurrentState(*path, false);
-    if (lost) undoManager_.removeAllActions();
-    if (lost || !before) currentStateNgxFile_ = path;
-    changedPastHistory_ = true;
-    noteEdited();
-    if (!fileURL_.isEmpty()) autosaveTimer_.start();
+    if (path && before && !lost) {
+        setCurrentState(*path, false);
+    } else {
+        if (lost) undoManager_.removeAllActions();
+        if (lost || !before) currentStateNgxFile_ = path;
+        changedPastHistory_ = true;
+        noteEdited();
+        if (!fileURL_.isEmpty()) autosaveTimer_.start();
+    }
+    forEachDelegate([this](NGXDocumentDelegate& d) { d.ngxDocumentDidRegisterUndoPoint(*this); });
 }
 
 void NGXDocument::clearUndoPoint() {

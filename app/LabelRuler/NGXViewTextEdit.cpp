@@ -100,6 +100,15 @@ void NGXView::ngxDocumentDidEditWithinTextEditing(NGXDocument& document) {
     update();
 }
 
+void NGXView::ngxDocumentDidRegisterUndoPoint(NGXDocument& document) {
+    auto* e = std::get_if<EditText>(&editMode_);
+    if (!e || !e->textObject || &document != document_) return;
+    // A command or a panel changed the edited text as a step of its own,
+    // whose snapshot holds the typing so far: the end of the editing adds a
+    // step only for what changes after it, not one that undoes nothing.
+    e->textPropertyHolder = std::make_shared<NCWTextPropertyHolder>(*e->textObject);
+}
+
 void NGXView::startBlinkCaret() {
     stopBlinkCaret();
     caretVisible = true;

@@ -12,6 +12,10 @@
 
 #include "WindowTestSupport.h"
 
+#include "NGXView.h"
+
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,4 +94,42 @@ TEST_F(FormatCommands, StylePredicatesLookAtEverySelectedObject) {
     EXPECT_FALSE(window->isSelectedObjectsFontStyleEditable());
     EXPECT_FALSE(window->isSelectedObjectsTextStyleEditable());
     EXPECT_FALSE(window->editTargetTableObject());
+}
+
+// A command on the characters of a text being edited is an undo step that
+// holds the typing before it; the end of the editing then adds a step only
+// for what was typed after it. Once it added one more that changed nothing,
+// so the first Undo after the editing did nothing.
+TEST_F(FormatCommands, ACommandWhileTypingLeavesTheEndOfTheEditingNoEmptyStep) {
+    auto text = document->createTextObject();
+    text->setText("hello");
+    document->setSelectedObjects({text});
+    NGXView& view = *window->editingView();
+    auto current = [&] {
+        const auto all = document->allObjects(false);
+        return all.empty() ? nullptr : std::dynamic_pointer_cast<NCWText>(all.front());
+    };
+    for (const bool typedAfter : {false, true}) {
+        SCOPED_TRACE(typedAfter ? "typed after the command" : "nothing typed after it");
+        document->edit([&](NGXDocument&) {
+            current()->setText("hello");
+            current()->setBold(false);
+            return true;
+        });
+        auto t = current();
+        view.startTextEdit(t, 5);
+        const int before = steps();
+        QTest::keyClicks(&view, QStringLiteral(" world"));
+        t->setSelection(6, 11);
+        window->format_Bold(nullptr);
+        if (typedAfter) {
+            t->setCaret(11);
+            QTest::keyClicks(&view, QStringLiteral("!"));
+        }
+        QTest::keyClick(&view, Qt::Key_Escape);
+        EXPECT_EQ(steps(), before + (typedAfter ? 2 : 1));
+        document->undoManager().undo();
+        ASSERT_TRUE(current());
+        EXPECT_EQ(current()->text(), typedAfter ? "hello world" : "hello");
+    }
 }
