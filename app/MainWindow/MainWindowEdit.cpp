@@ -199,6 +199,10 @@ void MainWindowController::paste(QObject*) {
         if (!data->hasText()) return;
         const std::string s = data->text().toStdString();
         text->edit([&](NCWText& t) { t.addText(s); });
+        // As for typed text: a cell's text is fitted to its cell, and the
+        // panels show the size a fit gave the text.
+        document->updateTableCellSizeIfNeeded();
+        document->notifyObjectsParameterModification();
         if (labelViewController && labelViewController->ngxView) labelViewController->ngxView->update();
         return;
     }

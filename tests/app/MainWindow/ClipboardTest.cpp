@@ -7,6 +7,7 @@
 #include "MainWindow/MainWindowController.h"
 #include "NCWNgx.h"
 #include "NGXView.h"
+#include "LabelRuler/NGXViewTables.h"
 
 #include "NCWPaper.h"
 #include "NCWSheet.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -325,3 +327,50 @@ TEST_F(ClipboardTest, PasteFillsEachChosenCellFromEverySource) {
         table->selectedCells = chosen;
     }
 }
+
+namespace {
+
+class ParameterListener : public QObject, public NGXDocumentDelegate {
+public:
+    int heard = 0;
+    void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override { ++heard; }
+};
+
+// Text pasted into the text of a table cell being edited is fitted to the
+// cell as the same text typed is; it once kept its size and ran out of the
+// cell, and the panels went on showing the size from before the paste.
+TEST_F(ClipboardTest, TextPastedIntoACellBeingEditedIsFittedAsTypedText) {
+    const QString lines = QStringLiteral("line one\nline two\nline three\nline four");
+    NGXView& view = *window->editingView();
+    auto cellText = [&] {
+        auto table = tableWithCells(1);
+        if (!table) return std::shared_ptr<NCWText>();
+        ngxview::fillTextObjectIfEmpty(table->selectedCells, *document);
+        view.setEditMode(NGXView::SelectTableCells{});
+        auto t = std::dynamic_pointer_cast<NCWText>(table->selectedCells.front()->object());
+        if (t) view.startTextEdit(t, 0);
+        return t;
+    };
+    auto typed = cellText();
+    ASSERT_TRUE(typed);
+    for (const QString& line : lines.split('\n')) {
+        if (line != lines.section('\n', 0, 0)) QTest::keyClick(&view, Qt::Key_Return);
+        QTest::keyClicks(&view, line);
+    }
+    view.stopTextEdit();
+
+    auto pasted = cellText();
+    ASSERT_TRUE(pasted);
+    auto* m = new QMimeData;
+    m->setText(lines);
+    QGuiApplication::clipboard()->setMimeData(m);
+    ParameterListener listener;
+    document->addDelegate(&listener);
+    window->paste(nullptr);
+    EXPECT_GT(listener.heard, 0) << "the panels hear of the paste";
+    view.stopTextEdit();
+    EXPECT_EQ(pasted->text(), typed->text());
+    EXPECT_EQ(pasted->fontSize(), typed->fontSize());
+}
+
+}  // namespace
