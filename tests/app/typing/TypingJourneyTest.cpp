@@ -701,3 +701,29 @@ TEST_F(TypingJourney, VerticalTextTypedInAVerticalObject) {
     EXPECT_EQ(TypingTotalLength(*runs), 5);
     ExpectOneStyle(*runs, false);
 }
+
+// Four lines typed into one cell of a table and the same lines pasted into
+// the next cell (Tab, then Return to edit it): both cells fit their text
+// alike. The pasted lines once kept the size they came in at and ran out of
+// their cell.
+TEST_F(TypingJourney, LinesPastedIntoATableCellFitItAsTypedLinesDo) {
+    TypingDesk& d = *desk_;
+    d.Click(kToolTable[0], kToolTable[1]);
+    d.ClickScreen(kTableTwoByTwoOnScreen[0], kTableTwoByTwoOnScreen[1]);
+    d.Click(kFirstCell[0], kFirstCell[1], 2);
+    d.Type("one", 120);
+    d.Key("Return");
+    d.Type("two", 120);
+    d.Key("Return");
+    d.Type("three", 120);
+    d.Key("Return");
+    d.Type("four", 120);
+    d.Key("Tab");
+    d.Key("Return");
+    d.OfferClipboard("one\ntwo\nthree\nfour");
+    d.Key("ctrl+v");
+    const auto runs = d.SaveAndReadRuns("cells");
+    ASSERT_TRUE(runs);
+    EXPECT_EQ(TypingTotalLength(*runs), 2 * 18);
+    ExpectOneStyle(*runs, false);
+}
