@@ -24,7 +24,10 @@ bool AgentTaskCommunicationObserver::sendData(int length, unsigned char* data) {
 bool AgentTaskCommunicationObserver::sendDataReceiveData(int sendLength, unsigned char* sendBytes, int receiveLength,
                                                          unsigned char* receiveBuffer) {
     if (!sendData(sendLength, sendBytes)) return false;
-    return receiveData(receiveLength, receiveBuffer, true) >= 0;
+    // A reply that never came (the wait ran out or the job was cancelled) fails
+    // the exchange: the caller's buffer still holds its preset bytes, and those
+    // must not pass for the printer's answer. A shorter reply is still one.
+    return receiveData(receiveLength, receiveBuffer, true) > 0;
 }
 
 int AgentTaskCommunicationObserver::receiveData(int length, unsigned char* buffer, bool wait) {

@@ -9,7 +9,8 @@ class CommunicationObserver {
 public:
     // Writes `length` bytes; true when all were written.
     virtual bool sendData(int length, unsigned char* data) = 0;
-    // Writes a command, then reads its reply of `receiveLength` bytes.
+    // Writes a command, then reads its reply of `receiveLength` bytes; false
+    // when the write failed or no reply came.
     virtual bool sendDataReceiveData(int sendLength, unsigned char* sendData, int receiveLength,
                                      unsigned char* receiveBuffer) = 0;
     // Places at most `length` bytes of a reply in `buffer` and returns how many the

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "SDKInterface/QSISettings.h"
 #include "agent/QSMAgentTaskCommunicationObserver.h"
+#include "common/FileTransfer.h"
+#include "common/WSConnect.h"
 
 namespace {
 // A clock that moves only when the code under test sleeps.
@@ -117,12 +124,196 @@ TEST(CommunicationObserver, AnExchangeIsASendThenAWaitingRead) {
     EXPECT_TRUE(o.sendDataReceiveData(2, out, 3, in));
     EXPECT_EQ(p.sent, (std::vector<char>{5, 6}));
     EXPECT_EQ(in[2], 3);
-    // Nothing arriving before the time-out still counts as an exchange.
-    p.readCalls = 0;
+    // A reply shorter than asked is still the printer's answer.
+    p.reads.push_back({true, std::vector<char>{9}});
     EXPECT_TRUE(o.sendDataReceiveData(2, out, 3, in));
+    EXPECT_EQ(in[0], 9);
+    EXPECT_EQ(in[1], 2);
+    // Nothing arriving before the time-out, or before a cancel, is no answer:
+    // the preset buffer must not pass for one.
+    p.readCalls = 0;
+    EXPECT_FALSE(o.sendDataReceiveData(2, out, 3, in));
     EXPECT_GE(p.readCalls, 181);
+    {
+        QSIJobWaits::Scope waits({[&] { return p.readCalls >= 2; }, {}});
+        p.readCalls = 0;
+        EXPECT_FALSE(o.sendDataReceiveData(2, out, 3, in));
+        EXPECT_EQ(p.readCalls, 2);
+    }
     // A failed send reads nothing.
     p.readCalls = 0;
     EXPECT_FALSE(o.sendDataReceiveData(-1, out, 3, in));
     EXPECT_EQ(p.readCalls, 0);
+}
+
+namespace {
+using S = PrinterStatus;
+using Bytes = std::vector<unsigned char>;
+
+template <class Base>
+class OpenSession : public Base {
+public:
+    using Base::Base;
+    PrinterSpec& spec() { return this->spec_; }
+};
+
+std::unique_ptr<OpenSession<FileTransfer>> transferSession(CommunicationObserver* o) {
+    static RasterPrintOption option;
+    auto s = std::make_unique<OpenSession<FileTransfer>>(PORT_USB, o, MODEL_HV_2120NWB, option);
+    s->spec().bootModeCommand = true;
+    s->spec().bidirectional = true;
+    s->spec().supportFunctions[PORT_USB] |= SUPPORT_FIRMWARE;
+    s->spec().firmVersionQuery = 1;
+    s->spec().checkFirmVersion = true;
+    s->spec().firmVersionKind = 0x33;
+    s->spec().minFirmVersion = "1.05";
+    return s;
+}
+
+std::string answer(bool ok, const std::string& out = "") {
+    return (ok ? "true " : "false ") + out;
+}
+
+// A configuration read of one value, preset to 42 so that an untouched output shows.
+template <class Value>
+std::string valueRead(CommunicationObserver* o, const std::function<bool(CWSConnect&, Value&)>& read) {
+    CWSConnect ws(PORT_USB, o, MODEL_HV_2120NWB);
+    Value v{};
+    if constexpr (std::is_same_v<Value, std::string>)
+        v = "42";
+    else
+        v = Value(42);
+    const bool ok = read(ws, v);
+    if constexpr (std::is_same_v<Value, std::string>)
+        return answer(ok, v);
+    else
+        return answer(ok, std::to_string(int(v)));
+}
+
+using Text = std::string;
+
+// A caller of the exchange, run on a fresh session over `o`, giving its answer as text.
+struct ExchangeCaller {
+    const char* name;
+    std::function<std::string(CommunicationObserver*)> run;
+    std::string failed;  // its answer to a failed exchange
+    Bytes query;
+};
+
+const std::vector<ExchangeCaller>& exchangeCallers() {
+    using W = CWSConnect;
+    static const std::vector<ExchangeCaller> callers = {
+        {"getBootMode",
+         [](auto o) { return std::to_string(transferSession(o)->getBootMode()); },
+         "-1",
+         {0x1B, 0x69, 0x46, 0x69, 0x01}},
+        {"getBatteryWeak",
+         [](auto o) { return std::to_string(transferSession(o)->getBatteryWeak()); },
+         "-1",
+         {0x1B, 0x69, 0x46, 0x69, 0x02}},
+        {"changeTransferMode",
+         [](auto o) { return answer(transferSession(o)->changeTransferMode()); },
+         "false ",
+         {0x1B, 0x69, 0x46, 0x69, 0x00}},
+        {"getFirmVer",
+         [](auto o) { return transferSession(o)->getFirmVer(); },
+         "",
+         {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0F, 0x01, 0x01}},
+        {"isSupportedFirmVer",
+         [](auto o) { return answer(transferSession(o)->isSupportedFirmVer()); },
+         "false ",
+         {0x1B, 0x69, 0x58, 0x53}},
+        {"transferTemplateForNXS120",
+         [](auto o) { return answer(transferSession(o)->transferTemplateForNXS120({}, 0)); },
+         "false ",
+         {0x1B, 0x69, 0x46, 0x4D}},
+        {"sendESBTPinCode_R",
+         [](auto o) { return valueRead<Text>(o, &W::sendESBTPinCode_R); },
+         "false 42",
+         {0x1B, 0x69, 0x58, 0x42, 0x31, 0x01, 0x00, 0x00}},
+        {"sendESBTPinCodeEE_R",
+         [](auto o) {
+             return valueRead<int>(o, [](W& w, int& v) {
+                 bool on = true, option = true;
+                 const bool ok = w.sendESBTPinCodeEE_R(on, option);
+                 if (ok) v = on + 2 * option;
+                 return ok;
+             });
+         },
+         "false 42",
+         {0x1B, 0x69, 0x58, 0x42, 0x31, 0x01, 0x00, 0x03}},
+        {"sendESBTVisibility_R",
+         [](auto o) { return valueRead<Text>(o, &W::sendESBTVisibility_R); },
+         "false 42",
+         {0x1B, 0x69, 0x58, 0x42, 0x31, 0x01, 0x00, 0x02}},
+        {"getWirelessOnBootEsc",
+         [](auto o) { return valueRead<unsigned char>(o, &W::getWirelessOnBootEsc); },
+         "false 42",
+         {0x1B, 0x69, 0x58, 0x4B, 0x31, 0x00, 0x00}},
+        {"sendESWFDenable_R",
+         [](auto o) { return valueRead<int>(o, &W::sendESWFDenable_R); },
+         "false 42",
+         {0x1B, 0x69, 0x58, 0x2A, 0x31, 0x02, 0x00, 0x00, 0x00}},
+        {"getACAutoOffESCCommandFY",
+         [](auto o) { return valueRead<Text>(o, &W::getACAutoOffESCCommandFY); },
+         "false 42",
+         {0x1B, 0x7E, 0x65, 0x55, 0x00}},
+        {"getAutoOffEscCommandNX",
+         [](auto o) {
+             return valueRead<Text>(o, [](W& w, Text& v) { return w.getAutoOffEscCommandNX(v, true); });
+         },
+         "false 42",
+         {0x1B, 0x69, 0x55, 0x41, 0x01, 0x00}},
+        {"getACAutoOffESCCommandMZ7",
+         [](auto o) { return valueRead<Text>(o, &W::getACAutoOffESCCommandMZ7); },
+         "false 42",
+         {0x1B, 0x69, 0x55, 0x41, 0x01}},
+        {"getAutoOffEscCommandOther",
+         [](auto o) { return valueRead<Text>(o, &W::getAutoOffEscCommandOther); },
+         "false 42",
+         {0x1B, 0x69, 0x55, 0x41, 0x01}},
+        {"getJPEGScale",
+         [](auto o) { return valueRead<unsigned char>(o, &W::getJPEGScale); },
+         "false 42",
+         {0x1B, 0x7E, 0x65, 0x61, 0x00, 0x00}},
+        {"getDensityFY",
+         [](auto o) { return valueRead<signed char>(o, &W::getDensityFY); },
+         "false 42",
+         {0x1B, 0x7E, 0x65, 0x55, 0x00}},
+    };
+    return callers;
+}
+}  // namespace
+
+// A printer that stays silent gets the query and nothing after it, and each
+// caller gives its answer to a failed exchange with the communication error and
+// its output untouched: the preset reply bytes once read as boot mode 0, a
+// transfer mode switched, a PIN code read or an auto-off of 0 minutes.
+TEST(CommunicationObserver, CallersOfTheExchangeFailOnASilentPrinter) {
+    ClockScope c;
+    for (const ExchangeCaller& caller : exchangeCallers()) {
+        SCOPED_TRACE(caller.name);
+        ScriptedPerformer p;
+        qsm::AgentTaskCommunicationObserver o(p);
+        BasePrinter::cancel_flag = false;
+        EXPECT_EQ(caller.run(&o), caller.failed);
+        EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+        EXPECT_EQ(Bytes(p.sent.begin(), p.sent.end()), caller.query);
+    }
+}
+
+// A reply shorter than asked stays an answer: the switch to transfer mode reads
+// its missing byte 18 as a refusal, as it always has.
+TEST(CommunicationObserver, AShortReplyStaysAnAnswerToItsCaller) {
+    ClockScope c;
+    ScriptedPerformer p;
+    qsm::AgentTaskCommunicationObserver o(p);
+    p.reads.push_back({true, {1}});
+    p.reads.push_back({true, std::vector<char>(4, 0)});
+    S::error_code_ = ERROR_NONE;
+    BasePrinter::cancel_flag = false;
+    EXPECT_FALSE(transferSession(&o)->changeTransferMode());
+    EXPECT_EQ(S::error_code_, ERROR_PROCESSING);
+    EXPECT_EQ(Bytes(p.sent.begin(), p.sent.end()),
+              (Bytes{0x1B, 0x69, 0x46, 0x69, 0x00, 0x1B, 0x69, 0x46, 0x4D}));
 }

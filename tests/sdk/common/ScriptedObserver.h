@@ -37,7 +37,7 @@ public:
     }
     bool sendDataReceiveData(int sendLength, unsigned char* sendData, int receiveLength,
                              unsigned char* receiveBuffer) override {
-        return this->sendData(sendLength, sendData) && receiveData(receiveLength, receiveBuffer, true) >= 0;
+        return this->sendData(sendLength, sendData) && receiveData(receiveLength, receiveBuffer, true) > 0;
     }
     int receiveData(int length, unsigned char* buffer, bool) override {
         ++reads;
