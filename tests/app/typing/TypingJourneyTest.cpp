@@ -579,6 +579,14 @@ protected:
 TypingDesk* TypingJourney::desk_ = nullptr;
 std::string TypingJourney::why_;
 
+// A table of two by two cells put on the label from the toolbar, its first
+// cell double-clicked to type into.
+void EditTheFirstCellOfANewTable(TypingDesk& d) {
+    d.Click(kToolTable[0], kToolTable[1]);
+    d.ClickScreen(kTableTwoByTwoOnScreen[0], kTableTwoByTwoOnScreen[1]);
+    d.Click(kFirstCell[0], kFirstCell[1], 2);
+}
+
 // Every run in one size and bold, no larger than the 16 pt chosen.
 void ExpectOneStyle(const std::vector<TypingRun>& runs, bool bold) {
     ASSERT_FALSE(runs.empty());
@@ -627,9 +635,7 @@ TEST_F(TypingJourney, TypedTextKeepsTheSizeAndStyleAtTheCaret) {
 
 TEST_F(TypingJourney, ATableCellKeepsItsSizeWhileTyping) {
     TypingDesk& d = *desk_;
-    d.Click(kToolTable[0], kToolTable[1]);
-    d.ClickScreen(kTableTwoByTwoOnScreen[0], kTableTwoByTwoOnScreen[1]);
-    d.Click(kFirstCell[0], kFirstCell[1], 2);
+    EditTheFirstCellOfANewTable(d);
     d.Type("Cell A", 250);
     const TypingGrab grab = d.Grab();
     ASSERT_GT(grab.width, 0);
@@ -708,9 +714,7 @@ TEST_F(TypingJourney, VerticalTextTypedInAVerticalObject) {
 // their cell.
 TEST_F(TypingJourney, LinesPastedIntoATableCellFitItAsTypedLinesDo) {
     TypingDesk& d = *desk_;
-    d.Click(kToolTable[0], kToolTable[1]);
-    d.ClickScreen(kTableTwoByTwoOnScreen[0], kTableTwoByTwoOnScreen[1]);
-    d.Click(kFirstCell[0], kFirstCell[1], 2);
+    EditTheFirstCellOfANewTable(d);
     d.Type("one", 120);
     d.Key("Return");
     d.Type("two", 120);

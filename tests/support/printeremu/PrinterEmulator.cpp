@@ -131,33 +131,34 @@ int bindLoopback(int type, std::uint16_t& port, const std::string& address) {
     return fd;
 }
 
+// The 32 bytes both kinds of status reply share: the kind, the size and the
+// fixed third byte, the two error bytes and the status type.
+Bytes ReplyOf(uint8_t kind, uint8_t error1, uint8_t error2, uint8_t type) {
+    Bytes b(32, 0);
+    b[0] = kind;
+    b[1] = 0x20;
+    b[2] = 0x42;
+    b[8] = error1;
+    b[9] = error2;
+    b[18] = type;
+    return b;
+}
+
 }  // namespace
 
 Bytes StatusReply::bytes() const {
-    Bytes b(32, 0);
-    b[0] = 0x80;
-    b[1] = 0x20;
-    b[2] = 0x42;
+    Bytes b = ReplyOf(0x80, errorByte1, errorByte2, statusType);
     b[3] = seriesCode;
     b[4] = modelCode;
-    b[8] = errorByte1;
-    b[9] = errorByte2;
     b[10] = mediaWidth;
     b[11] = mediaType;
     b[17] = mediaLength;
-    b[18] = statusType;
     b.resize(length);
     return b;
 }
 
 Bytes TransferStatusReply::bytes() const {
-    Bytes b(32, 0);
-    b[0] = 0x81;
-    b[1] = 0x20;
-    b[2] = 0x42;
-    b[8] = errorByte1;
-    b[9] = errorByte2;
-    b[18] = statusType;
+    Bytes b = ReplyOf(0x81, errorByte1, errorByte2, statusType);
     b.resize(length);
     return b;
 }

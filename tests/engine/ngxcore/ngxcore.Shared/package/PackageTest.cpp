@@ -251,6 +251,35 @@ std::vector<std::string> PackageFolderNames(const fs::path& dir) {
     return names;
 }
 
+namespace {
+
+// A label saved in a folder of its own, its bytes kept, and a new document
+// to save over it with one object file of the given name in its folder.
+struct SaveOverASavedLabel {
+    explicit SaveOverASavedLabel(const char* objectName) {
+        _SUMMINFO summ;
+        path = SaveSample(dir.path, "doc.ngx", summ);
+        before = ReadFile(path);
+        if (before.empty() || !ctrl.InitXMLPaser(0)) return;
+        ctrl.CreateXML("document");
+        ctrl.CreateBodyNode();
+        objectFile = ctrl.GetCurrentTempFolder() + objectName;
+        ready = true;
+    }
+    void ExpectTheSaveFailsAndKeepsTheLabel() {
+        EXPECT_FALSE(ctrl.Save(path));
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{"doc.ngx"}) << "no temporary left";
+    }
+
+    ScratchDir dir;
+    CNgxCtrl ctrl{nullptr, 0};
+    std::string path, before, objectFile;
+    bool ready = false;
+};
+
+}  // namespace
+
 // Every file the package names belongs to the document: one that is gone or is
 // no file fails the save, and the package saved before stays byte for byte.
 TEST(Package, EntryThatCannotBeReadFailsTheSaveAndKeepsTheOldFile) {
@@ -268,23 +297,12 @@ TEST(Package, EntryThatCannotBeReadFailsTheSaveAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir dir;
-        _SUMMINFO summ;
-        const std::string path = SaveSample(dir.path, "doc.ngx", summ);
-        const std::string before = ReadFile(path);
-        ASSERT_FALSE(before.empty());
-
-        CNgxCtrl ctrl(nullptr, 0);
-        ASSERT_TRUE(ctrl.InitXMLPaser(0));
-        ctrl.CreateXML("document");
-        ctrl.CreateBodyNode();
-        const std::string objectFile = ctrl.GetCurrentTempFolder() + "Object0.png";
-        std::ofstream(objectFile, std::ios::binary) << "picture bytes";
-        ctrl.AddObjectFile(objectFile);
-        c.spoil(objectFile);
-        EXPECT_FALSE(ctrl.Save(path));
-        EXPECT_EQ(ReadFile(path), before);
-        EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{"doc.ngx"}) << "no temporary left";
+        SaveOverASavedLabel s("Object0.png");
+        ASSERT_TRUE(s.ready);
+        std::ofstream(s.objectFile, std::ios::binary) << "picture bytes";
+        s.ctrl.AddObjectFile(s.objectFile);
+        c.spoil(s.objectFile);
+        s.ExpectTheSaveFailsAndKeepsTheLabel();
     }
 }
 
@@ -292,23 +310,12 @@ TEST(Package, EntryThatCannotBeReadFailsTheSaveAndKeepsTheOldFile) {
 // its pixels) was written and the save reported success: the label never
 // opened again. Such a save fails and the label's file stays as it was.
 TEST(Package, APackageTheReaderWouldRefuseIsNeverWritten) {
-    ScratchDir dir;
-    _SUMMINFO summ;
-    const std::string path = SaveSample(dir.path, "doc.ngx", summ);
-    const std::string before = ReadFile(path);
-    ASSERT_FALSE(before.empty());
-
-    CNgxCtrl ctrl(nullptr, 0);
-    ASSERT_TRUE(ctrl.InitXMLPaser(0));
-    ctrl.CreateXML("document");
-    ctrl.CreateBodyNode();
-    const std::string objectFile = ctrl.GetCurrentTempFolder() + "Object0.tiff";
-    std::ofstream(objectFile, std::ios::binary).put('\0');
-    fs::resize_file(objectFile, PackageZipLimits{}.maxEntrySize + 1);  // sparse: no disk, no time
-    ctrl.AddObjectFile(objectFile);
-    EXPECT_FALSE(ctrl.Save(path));
-    EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{"doc.ngx"}) << "no temporary left";
+    SaveOverASavedLabel s("Object0.tiff");
+    ASSERT_TRUE(s.ready);
+    std::ofstream(s.objectFile, std::ios::binary).put('\0');
+    fs::resize_file(s.objectFile, PackageZipLimits{}.maxEntrySize + 1);  // sparse: no disk, no time
+    s.ctrl.AddObjectFile(s.objectFile);
+    s.ExpectTheSaveFailsAndKeepsTheLabel();
 }
 
 // A label reached through a symbolic link is saved into the file the link
