@@ -123,7 +123,13 @@ void ConnectManuallyViewController::pushConnectButton() {
                 // new labels then take.
                 SearchPrinterMenu::rememberLoadedMedia([self, menu] {
                     if (menu) menu->refreshMenu();
-                    if (self) self->accept();
+                    if (self && self->isVisible()) return self->accept();
+                    // Cancelled meanwhile: the sheet's going told the windows
+                    // before this printer was stored, and they would keep
+                    // laying labels out for the one chosen before.
+                    auto& center = NotificationCenter::defaultCenter();
+                    center.post(SearchPrinterMenu::printerChangedNotification);
+                    center.post(SearchPrinterMenu::refreshOtherWindowMenuNotification);
                 });
             },
             address);

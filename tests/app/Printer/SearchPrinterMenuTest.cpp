@@ -482,3 +482,24 @@ TEST_F(ConnectSheet, APrinterConnectedByItsAddressStaysListedAfterAQueueIsChosen
     EXPECT_EQ(entries, 1) << describe(later.menu());
     SearchPrinterMenu::airPrintPrinters().clear();
 }
+
+// Cancelled while the printer at the address is still being asked: the
+// printer it then finds is stored after the sheet told the windows that the
+// printer may have changed, so it tells them again once it is stored, or the
+// windows would lay labels out for the printer chosen before.
+TEST_F(ConnectSheet, APrinterFoundAfterACancelIsAnnouncedOnceStored) {
+    QStringList storedWhenAnnounced;
+    ScopedObserver changed(SearchPrinterMenu::printerChangedNotification, nullptr, [&](const Notification&) {
+        storedWhenAnnounced << AppPreferences::Printer::DriverName().value_or(QStringLiteral("none"));
+    });
+    ConnectManuallyViewController sheet;
+    sheet.show();
+    type(sheet, QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(sheet.connectButton(), Qt::LeftButton);
+    sheet.reject();
+    ASSERT_EQ(storedWhenAnnounced, QStringList{QStringLiteral("none")});
+    ASSERT_TRUE(waitUntil([] { return AppPreferences::Printer::DriverName().has_value(); }));
+    settleSearchPrinterMenu();
+    ASSERT_TRUE(waitUntil([&] { return storedWhenAnnounced.size() > 1; }, 3000));
+    EXPECT_EQ(storedWhenAnnounced.last(), AppPreferences::Printer::DriverName());
+}
