@@ -182,6 +182,7 @@ void SearchPrinterMenu::build() {
 
     menu_->clear();
     selected_ = nullptr;
+    listedPrinters_ = sdkPrinters;
     menu_->addAction(createMenuItem(unselectedPrinterStr_, true));
     menu_->addAction(createMenuItem(searchingStr_, false));
     airPrintSeparator_->setData(-1);
@@ -351,7 +352,7 @@ void SearchPrinterMenu::stopSearchPrinter() {
 
 std::optional<NCWPrinter> SearchPrinterMenu::updateAppPreferences(QAction* selectedMenuItem, bool* stored) {
     const int tag = tagOf(selectedMenuItem);
-    const auto& printers = sdkPrintPrinters();
+    const auto& printers = listedPrinters_;
     std::optional<NCWPrinter> model;
     std::optional<QString> driverName;
     const QString manualDriverName = selectedMenuItem->property(kManualDriverName).toString();

@@ -101,6 +101,9 @@ private:
     QAction* addPrinterSeparator_;
     QPointer<QAction> lastSelectedMenuItem_;
     QPointer<QAction> selected_;
+    // The found printers as the entries show them: opening the menu starts
+    // the shared list afresh while the entries of the last build stay.
+    std::vector<std::shared_ptr<Printer>> listedPrinters_;
     bool isFirstLoad_ = true;
     // Hidden, with the close (which stores the choice) still to run.
     bool closing_ = false;

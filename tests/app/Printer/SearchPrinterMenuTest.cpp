@@ -244,6 +244,50 @@ TEST_F(PrinterMenu, AChoiceMadeAsASearchResultArrivesIsStored) {
     EXPECT_TRUE(titles.contains(QStringLiteral("HV-2100(LAN)"))) << titles.join(u'|').toStdString();
 }
 
+// Opening the menu starts the list of found printers afresh while it still
+// shows those of the last search. An entry chosen from it before the search
+// has rebuilt it is the printer it names, not whichever printer now holds
+// its place in the new list, nor none.
+TEST_F(PrinterMenu, AnEntryOfTheLastSearchIsThePrinterItNames) {
+    const std::string first = R"({"ModelInterface":"USB","Serial":"1"})";
+    const std::string second = R"({"ModelInterface":"LAN","Serial":"2"})";
+    auto found = [](uint64_t model, const std::string& identity) {
+        return std::make_shared<SDKPrinter>(std::make_shared<FixedDevice>(model, identity));
+    };
+    struct Case {
+        const char* what;
+        bool secondFoundAgain;
+    };
+    for (const Case c :
+         {Case{"nothing found again yet", false}, Case{"the other printer found first", true}}) {
+        AppPreferences::Printer::setDriverName(std::nullopt);
+        AppPreferences::Printer::setDisplayName(std::nullopt);
+        AppPreferences::Printer::setPrinter(std::nullopt);
+        SearchPrinterMenu::sdkPrintPrinters().clear();
+        SearchPrinterMenu menu;
+        menu.setMenu(&button);
+        SearchPrinterMenu::addFoundPrinter(found(ZDElementModelNameNumberNX_R230BT, first), &menu);
+        SearchPrinterMenu::addFoundPrinter(found(ZDElementModelNameNumberHV_2100, second), &menu);
+        settleSearchPrinterMenu();
+        QAction* chosen = nullptr;
+        for (QAction* a : button.menu()->actions())
+            if (a->text() == QStringLiteral("NX-R230BT(USB)")) chosen = a;
+        ASSERT_TRUE(chosen) << describe(button.menu());
+
+        menu.menuWillOpen();
+        if (c.secondFoundAgain)
+            SearchPrinterMenu::addFoundPrinter(found(ZDElementModelNameNumberHV_2100, second), &menu);
+        emit button.menu()->aboutToHide();
+        chosen->trigger();
+        settleSearchPrinterMenu();
+        EXPECT_EQ(AppPreferences::Printer::DriverName().value_or(QString()).toStdString(), first) << c.what;
+        EXPECT_EQ(AppPreferences::Printer::printer(), NCWPrinter(NCWPrinter::NX_R230BT)) << c.what;
+        EXPECT_EQ(AppPreferences::Printer::DisplayName().value_or(QString()).toStdString(), "NX-R230BT(USB)")
+            << c.what;
+    }
+    SearchPrinterMenu::sdkPrintPrinters().clear();
+}
+
 TEST_F(PrinterMenu, AnEntryPressedAsTheListIsRebuiltIsChosen) {
     SearchPrinterMenu::airPrintPrinters() = {QStringLiteral("alpha"), QStringLiteral("beta")};
     SearchPrinterMenu menu;
