@@ -297,12 +297,16 @@ void TVDateTimeSettingViewController::changeFormat() {
 void TVDateTimeSettingViewController::changePrintDateCheck() {
     const bool on = printDateCheck->isChecked();
     dateObjectEdit([this, on](const DatetimeList& stamps) {
+        // A refused selection (another kind among the targets) writes nothing
+        // and must leave no undo step that undoes nothing.
+        bool changed = false;
         for (const auto& d : stamps) {
+            if (d->isAuto() != on || d->isForward() != on) changed = true;
             d->setIsAuto(on);
             d->setIsForward(on);
             enableAdditionDateTimeUI(on);
         }
-        return true;
+        return changed;
     });
 }
 

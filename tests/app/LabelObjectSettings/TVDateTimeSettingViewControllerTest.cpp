@@ -282,7 +282,10 @@ TEST_F(DateTimePanelTest, WithAnotherKindAmongTheTargetsNothingChanges) {
     panel.formatPopUp->setCurrentIndex(3);
     emit panel.formatPopUp->activated(3);
     settle();
+    panel.printDateCheck->click();
+    settle();
     EXPECT_EQ(d->forwardPeriod(), 0);
     EXPECT_EQ(d->dateFormat(), NCWDateFormat(NCWDateFormat::Y4M2D2_Slash));
+    EXPECT_FALSE(d->isAuto());
     EXPECT_EQ(steps(), steps0);
 }
