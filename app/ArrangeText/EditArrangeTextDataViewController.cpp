@@ -114,10 +114,15 @@ void EditArrangeTextDataViewController::didSelectDone() {
     } else if (document_) {
         const std::string utf8 = text.toStdString();
         const auto objects = arrTxtObjects_;
+        // OK on the text as shown is no edit: no undo step that undoes nothing.
         document_->edit([&](NGXDocument&) {
+            bool changed = false;
             for (const auto& o : objects)
-                if (o) o->setText(utf8);
-            return true;
+                if (o && o->text() != utf8) {
+                    o->setText(utf8);
+                    changed = true;
+                }
+            return changed;
         });
     }
     closeSheet(this);

@@ -154,6 +154,14 @@ TEST_F(ArrangeTextEditor, EditingShowsTheSharedTextAndOkWritesAllInOneUndoStep) 
     const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\x99");
     auto a = arranged("old"), b = arranged("old");
     const int before = steps();
+    // OK on the text as shown writes nothing and leaves no undo step.
+    QPointer<EditArrangeTextDataViewController> unchanged = open([&](EditArrangeTextDataViewController& e) {
+        e.setEditObjectInfo({a, b});
+    });
+    unchanged->doneButton->click();
+    drainEvents();
+    EXPECT_FALSE(unchanged);
+    EXPECT_EQ(steps(), before) << "OK on the text as shown";
     QPointer<EditArrangeTextDataViewController> editor = open([&](EditArrangeTextDataViewController& e) {
         e.setEditObjectInfo({a, b});
     });
