@@ -524,12 +524,16 @@ TEST_F(PrintToEmulator, ACancelOfAJobWaitingForAnotherEndsItAtOnce) {
     auto many = labelSettings();
     many->setValue(200, ZDElementSetPrintSettingsNumberPrintCopies);
     auto running = QSIPrintJobGenerator::create()->generateWithDevice(dev, many)->job;
-    printer.setStall(true);
     auto first = std::make_shared<std::promise<QSIPrintJobResult>>();
     running->printWithPage(
         page, [first](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { first->set_value(r); },
         [](QSIPrintJobInterruption, std::shared_ptr<QSIErrorDetail>) {});
     auto firstEnd = first->get_future();
+    // The running job holds the session once its bytes arrive: only then is
+    // the second job sure to wait for it, however late the first one's
+    // worker started. The printer stops reading there.
+    ASSERT_TRUE(printer.waitForBytes(1, 10000));
+    printer.setStall(true);
 
     auto waiting = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
     std::chrono::steady_clock::time_point cancelled;
