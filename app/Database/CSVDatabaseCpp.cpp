@@ -83,10 +83,6 @@ bool CSVDatabaseCpp::tableContentsRead(std::string_view line, std::string_view d
     };
     auto nextDelimiter = [&](const char* from, const char* end) -> const char* {
         if (delimiterSize == 0) return end;
-        if (delimiterSize == 1) {
-            const void* at = std::memchr(from, delimiter.front(), static_cast<size_t>(end - from));
-            return at ? static_cast<const char*>(at) : end;
-        }
         const size_t at = std::string_view(from, static_cast<size_t>(end - from)).find(delimiter);
         return at == std::string_view::npos ? end : from + at;
     };

@@ -718,8 +718,9 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
             ctrl.SetAttributeString("orgPoint", CNgxCtrl::PtdpiToPt(m_nOrgPoint), s);
             ctrl.SetAttributeBOOL("combinedChars", m_bCombinedChars != 0, s);
         }
+        // The writer leaves out what XML cannot hold; the counts written
+        // beside the text leave it out too (StoredIndex).
         std::u16string data = m_strText;
-        std::erase_if(data, [](char16_t c) { return !CNgxCtrl::XmlCanHold(c); });
         std::replace(data.begin(), data.end(), u'\r', u'\n');
         ctrl.CreateNodeData("nx:data", data, node);
         SerializeNumbering(ctrl, node, 1);
