@@ -19,6 +19,12 @@ struct AddrInfoDeleter {
     void operator()(addrinfo* a) const { freeaddrinfo(a); }
 };
 
+// The most of what the printer sends that is kept for readData. The print
+// jobs never read this connection, so a printer that talks all through a
+// long job must not fill the memory: the talk is still taken off the
+// connection, to see its closing, but what comes past this is dropped.
+constexpr std::size_t kReadKept = 64 << 10;
+
 }  // namespace
 
 TVNPKWLanConnectController& TVNPKWLanConnectController::sharedController() {
@@ -237,7 +243,8 @@ bool TVNPKWLanConnectController::readPass() {
         ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n == 0) return true;
         if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-        readBuffer_.insert(readBuffer_.end(), chunk, chunk + n);
+        const std::size_t room = kReadKept - std::min(kReadKept, readBuffer_.size());
+        readBuffer_.insert(readBuffer_.end(), chunk, chunk + std::min(room, static_cast<std::size_t>(n)));
     }
 }
 

@@ -38,7 +38,7 @@ public:
     // True when there is no connection or the printer has closed or reset it
     // (a restart, or the end of an interrupted job): without blocking, a
     // pending error or hang-up, or a read of zero bytes, says so. Bytes the
-    // printer sent meanwhile are kept for readData.
+    // printer sent meanwhile are kept for readData, up to a bound.
     bool peerHasClosed();
     // Which device the connection was opened for: the controller serves one
     // device at a time, and a device that opened it once may have lost it to

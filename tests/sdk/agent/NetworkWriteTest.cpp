@@ -186,3 +186,27 @@ TEST_F(NetworkWrite, BytesWrittenAreToldToObservers) {
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].first, seen[i - 1].first);
     EXPECT_STREQ(TVWLanConnectBytesWrittenNotification, "TVWLanConnectBytesWrittenNotification");
 }
+
+// A printer that talks back all through a job: the connection is never read
+// by the job, so what is kept of the talk stays small however long the job
+// runs, and the first bytes stay there to be read in order.
+TEST_F(NetworkWrite, WhatThePrinterSaysUnreadIsKeptWithinBounds) {
+    printer.setResponder([](const std::uint8_t*, std::size_t) {
+        std::vector<std::uint8_t> answer(16 << 10);
+        for (std::size_t i = 0; i < answer.size(); ++i) answer[i] = static_cast<std::uint8_t>(i);
+        return answer;
+    });
+    const auto piece = networkWriteBytes(2048, 3);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(device->write(piece), QSMSocketWriteResultSuccess);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // one answer for each piece
+    }
+    for (int i = 0; i < 2500 && !printer.waitForBytes(200 * piece.size(), 2); ++i) controller.peerHasClosed();
+    ASSERT_TRUE(printer.waitForBytes(200 * piece.size(), 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(controller.peerHasClosed());
+    const std::size_t kept = controller.readBytesAvailable();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LE(kept, std::size_t(1) << 20);
+    EXPECT_EQ(controller.readData(4), (std::vector<std::uint8_t>{0, 1, 2, 3}));
+}
