@@ -4,6 +4,7 @@
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +24,10 @@ namespace {
 
 struct IfAddrsDeleter {
     void operator()(ifaddrs* a) const { freeifaddrs(a); }
+};
+
+struct AddrInfoDeleter {
+    void operator()(addrinfo* a) const { freeaddrinfo(a); }
 };
 
 std::string text(const sockaddr* a) {
@@ -78,28 +84,51 @@ std::mutex gWatchMutex;
 std::optional<nlohmann::json>* sLocalAddressArray = nullptr;
 bool gWatching = false;
 
-bool sameSubnet(const std::string& host, const std::string& address, const nlohmann::json& entry,
+// The address of a numeric host text, as the resolver reads numeric hosts:
+// an IPv6 address may name its link ("fe80::1%eth0"), which a link-local
+// address needs, and IPv4 takes its short forms. The link does not enter
+// the comparison of the bits.
+struct NumericAddress {
+    int family = AF_UNSPEC;
+    in_addr v4{};
+    in6_addr v6{};
+};
+
+std::optional<NumericAddress> numericAddress(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_flags = AI_NUMERICHOST;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return std::nullopt;
+    std::unique_ptr<addrinfo, AddrInfoDeleter> info(found);
+    NumericAddress a;
+    a.family = info->ai_family;
+    if (a.family == AF_INET && info->ai_addrlen >= sizeof(sockaddr_in))
+        a.v4 = reinterpret_cast<const sockaddr_in*>(info->ai_addr)->sin_addr;
+    else if (a.family == AF_INET6 && info->ai_addrlen >= sizeof(sockaddr_in6))
+        a.v6 = reinterpret_cast<const sockaddr_in6*>(info->ai_addr)->sin6_addr;
+    else
+        return std::nullopt;
+    return a;
+}
+
+bool sameSubnet(const NumericAddress& h, const std::string& address, const nlohmann::json& entry,
                 std::size_t i) {
-    in6_addr h6, a6;
-    in_addr h4, a4;
-    if (inet_pton(AF_INET, host.c_str(), &h4) == 1) {
-        if (inet_pton(AF_INET, address.c_str(), &a4) != 1) return false;
+    const auto a = numericAddress(address);
+    if (!a || a->family != h.family) return false;
+    if (h.family == AF_INET) {
         if (!entry.contains("SubnetMasks") || i >= entry["SubnetMasks"].size()) return false;
         in_addr m;
         if (inet_pton(AF_INET, entry["SubnetMasks"][i].get<std::string>().c_str(), &m) != 1) return false;
-        return (h4.s_addr & m.s_addr) == (a4.s_addr & m.s_addr);
+        return (h.v4.s_addr & m.s_addr) == (a->v4.s_addr & m.s_addr);
     }
-    if (inet_pton(AF_INET6, host.c_str(), &h6) == 1) {
-        if (inet_pton(AF_INET6, address.c_str(), &a6) != 1) return false;
-        if (!entry.contains("PrefixLength") || i >= entry["PrefixLength"].size()) return false;
-        int bits = entry["PrefixLength"][i].get<int>();
-        for (int b = 0; b < bits && b < 128; ++b) {
-            int byte = b / 8, bit = 7 - b % 8;
-            if (((h6.s6_addr[byte] >> bit) & 1) != ((a6.s6_addr[byte] >> bit) & 1)) return false;
-        }
-        return true;
+    if (!entry.contains("PrefixLength") || i >= entry["PrefixLength"].size()) return false;
+    int bits = entry["PrefixLength"][i].get<int>();
+    for (int b = 0; b < bits && b < 128; ++b) {
+        int byte = b / 8, bit = 7 - b % 8;
+        if (((h.v6.s6_addr[byte] >> bit) & 1) != ((a->v6.s6_addr[byte] >> bit) & 1)) return false;
     }
-    return false;
+    return true;
 }
 
 }  // namespace
@@ -156,12 +185,14 @@ char* TVSCCopyMoniotringLocalIPAddress(const char* host) {
     if (!host) return nullptr;
     auto list = TVSCCopyMonitoringLocalAddressList();
     if (!list || !list->is_array()) return nullptr;
+    const auto h = numericAddress(host);
+    if (!h) return nullptr;
     for (const auto& entry : *list) {
         if (!entry.contains("Addresses")) continue;
         const auto& addresses = entry["Addresses"];
         for (std::size_t i = 0; i < addresses.size(); ++i) {
             std::string a = addresses[i].get<std::string>();
-            if (sameSubnet(host, a, entry, i)) return strdup(a.c_str());
+            if (sameSubnet(*h, a, entry, i)) return strdup(a.c_str());
         }
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -184,4 +185,32 @@ TEST(SystemConfiguration, LoopbackIsListedAndMatchesItsSubnet) {
         std::free(other);
         break;
     }
+}
+
+// A link-local host means something only with its link named after it, as
+// the system writes such addresses; the short IPv4 forms are numeric too.
+TEST(SystemConfiguration, HostsAreReadAsTheResolverReadsNumericHosts) {
+    TVSCSetupMonitoringNotification();
+    char* local = TVSCCopyMoniotringLocalIPAddress("127.9");
+    EXPECT_TRUE(local && std::string(local) == "127.0.0.1") << (local ? local : "none");
+    std::free(local);
+
+    ifaddrs* raw = nullptr;
+    ASSERT_EQ(getifaddrs(&raw), 0);
+    std::string host;
+    for (ifaddrs* a = raw; a && host.empty(); a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET6) continue;
+        in6_addr v6 = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr)->sin6_addr;
+        if (!IN6_IS_ADDR_LINKLOCAL(&v6)) continue;
+        v6.s6_addr[15] ^= 0x5A;  // another host on the same link
+        char text[INET6_ADDRSTRLEN];
+        inet_ntop(AF_INET6, &v6, text, sizeof text);
+        host = std::string(text) + "%" + a->ifa_name;
+    }
+    freeifaddrs(raw);
+    if (host.empty()) GTEST_SKIP() << "no link-local address on this machine";
+    local = TVSCCopyMoniotringLocalIPAddress(host.c_str());
+    ASSERT_TRUE(local) << host;
+    EXPECT_EQ(std::string(local).rfind("fe80:", 0), 0u) << host << " gave " << local;
+    std::free(local);
 }
