@@ -39,6 +39,11 @@ void QSMBluetoothReader::rfcommChannelData(const std::uint8_t* data, std::size_t
     receivedData_.insert(receivedData_.end(), data, data + length);
 }
 
+void QSMBluetoothReader::clear() {
+    std::lock_guard<std::mutex> l(m_);
+    receivedData_.clear();
+}
+
 bool QSMBluetoothReader::readData(double timeout, QSMBytes& data) {
     const double step = QSISettings::current().waitStep;
     double elapsed = 0;
@@ -167,6 +172,7 @@ int QSMBluetoothDevice::openLocked() {
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
     auto reader = reader_;
+    reader->clear();
     const int wake = wakeRead_;
     auto peerClosed = peerClosed_;
     peerClosed->store(false);

@@ -68,6 +68,9 @@ class QSMBluetoothReader {
 public:
     void rfcommChannelData(const std::uint8_t* data, std::size_t length);
     bool readData(double timeout, QSMBytes& data);
+    // Forgets what a channel that has gone sent: none of it answers what the
+    // next channel asks.
+    void clear();
 
 private:
     std::mutex m_;

@@ -539,3 +539,41 @@ TEST_F(Bluetooth, AJobAfterThePrinterClosedTheChannelOpensItAgain) {
     EXPECT_GE(peerNow(), 0);
     device->close();
 }
+
+// What came over a channel that has since gone is no answer to what the next
+// channel asks: the first status reply read after reopening is the new one.
+TEST_F(Bluetooth, BytesOfAChannelThatWentAreNotReadOnTheNext) {
+    reset();
+    addAdapter();
+    addPairedPrinter();
+    auto device =
+        QSMBluetoothDevice::bluetoothDeviceWithRawDevice(kPrinter, std::string("printer"), "HV-2100");
+    const std::vector<std::uint8_t> request{0x1B, 0x69, 0x53};
+    ASSERT_EQ(device->write(request), QSMSocketWriteResultSuccess);
+    {
+        // The printer goes out of reach halfway through its reply, and another
+        // reply it sent unasked came just before.
+        std::lock_guard<std::mutex> l(link->m);
+        std::uint8_t asked[64];
+        ASSERT_EQ(recv(link->peer, asked, sizeof asked, MSG_DONTWAIT), 3);
+        const std::vector<std::uint8_t> unasked(32, 0x11), half(10, 0x22);
+        ASSERT_EQ(::send(link->peer, unasked.data(), unasked.size(), 0), 32);
+        ASSERT_EQ(::send(link->peer, half.data(), half.size(), 0), 10);
+        ::close(link->peer);
+        link->peer = -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reader takes it all in
+    device->prepareForJob();
+    ASSERT_EQ(device->write(request), QSMSocketWriteResultSuccess);
+    {
+        std::lock_guard<std::mutex> l(link->m);
+        ASSERT_GE(link->peer, 0);
+        const std::vector<std::uint8_t> reply(32, 0x80);
+        ASSERT_EQ(::send(link->peer, reply.data(), reply.size(), 0), 32);
+    }
+    QSMSocketReadResult result;
+    auto status = device->read(result);
+    EXPECT_EQ(result, QSMSocketReadResultSuccess);
+    EXPECT_EQ(status, std::vector<std::uint8_t>(32, 0x80));
+    device->close();
+}
