@@ -164,9 +164,17 @@ std::optional<std::vector<QSMBlueZDevice>> QSMBlueZ::devices(const std::string& 
     return out;
 }
 
-bool QSMBlueZ::startDiscovery(const std::string& adapter) {
+QSMBlueZ::Discovery::Discovery(DBusConnection* connection, std::string adapter)
+    : connection_(connection), adapter_(std::move(adapter)) {}
+
+QSMBlueZ::Discovery::~Discovery() {
+    Connection c(connection_);
+    (void)call(c.get(), adapter_.c_str(), "org.bluez.Adapter1", "StopDiscovery", 5.0);
+}
+
+std::unique_ptr<QSMBlueZ::Discovery> QSMBlueZ::startDiscovery(const std::string& adapter) {
     Connection c = connect();
-    if (!c) return false;
+    if (!c) return nullptr;
     // Printers of the serial-port kind are classic devices: discover those.
     {
         Message m(dbus_message_new_method_call("org.bluez", adapter.c_str(), "org.bluez.Adapter1",
@@ -191,12 +199,8 @@ bool QSMBlueZ::startDiscovery(const std::string& adapter) {
         }
     }
     Message reply = call(c.get(), adapter.c_str(), "org.bluez.Adapter1", "StartDiscovery", 5.0);
-    return reply && dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
-}
-
-void QSMBlueZ::stopDiscovery(const std::string& adapter) {
-    Connection c = connect();
-    if (c) (void)call(c.get(), adapter.c_str(), "org.bluez.Adapter1", "StopDiscovery", 5.0);
+    if (!reply || dbus_message_get_type(reply.get()) != DBUS_MESSAGE_TYPE_METHOD_RETURN) return nullptr;
+    return std::unique_ptr<Discovery>(new Discovery(c.release(), adapter));
 }
 
 bool QSMBlueZ::pair(const std::string& devicePath, double timeout) {

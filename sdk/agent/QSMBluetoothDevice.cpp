@@ -438,7 +438,8 @@ void QSMBluetoothDeviceInquiry::run(const std::shared_ptr<State>& state, std::ui
         settled.insert(d.path);
         handleDeviceFound(state, generation, d.address, d.name, *model);
     }
-    if (!QSMBlueZ::startDiscovery(*adapter)) {
+    auto discovery = QSMBlueZ::startDiscovery(*adapter);
+    if (!discovery) {
         report(state, nullptr, 3, generation, true);
         return;
     }
@@ -447,10 +448,7 @@ void QSMBluetoothDeviceInquiry::run(const std::shared_ptr<State>& state, std::ui
     const double end = clock->now() + s.bluetoothDiscoveryLength;
     bool failed = false;
     while (clock->now() < end) {
-        if (!wanted()) {
-            QSMBlueZ::stopDiscovery(*adapter);
-            return;
-        }
+        if (!wanted()) return;  // the session stops the discovery as it goes
         auto found = QSMBlueZ::devices(*adapter);
         if (!found) {
             failed = true;
@@ -472,6 +470,6 @@ void QSMBluetoothDeviceInquiry::run(const std::shared_ptr<State>& state, std::ui
         state->cv.wait_for(l, std::chrono::duration<double>(clock->realSeconds(s.waitStep)),
                            [&] { return !state->wanted(generation); });
     }
-    QSMBlueZ::stopDiscovery(*adapter);
+    discovery.reset();
     report(state, nullptr, failed ? 3 : 1, generation, true);
 }

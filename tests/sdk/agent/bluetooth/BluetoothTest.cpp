@@ -577,3 +577,53 @@ TEST_F(Bluetooth, BytesOfAChannelThatWentAreNotReadOnTheNext) {
     EXPECT_EQ(status, std::vector<std::uint8_t>(32, 0x80));
     device->close();
 }
+
+// The daemon keeps a discovery going for as long as the client that started
+// it stays on the bus, and lets only that client stop it: the search holds
+// the connection that started its discovery until it stops it over the same.
+TEST_F(Bluetooth, TheDiscoveryIsHeldAndStoppedByTheConnectionThatStartedIt) {
+    reset();
+    addAdapter();
+    QSISettings::update([](QSISettings& s) { s.bluetoothDiscoveryLength = 1500; });  // 1.5 real seconds
+    const std::string log = folder + "/adapter-calls";
+    const pid_t monitor = spawn({"/bin/sh", "-c",
+                                 "exec dbus-monitor --address " + address +
+                                     " \"type='method_call',interface='org.bluez.Adapter1'\" > " + log});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the monitor is on the bus
+    // The client that sent the first call of this member, or the empty text.
+    auto senderOf = [&](const std::string& member) {
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("member=" + member) == std::string::npos) continue;
+            const auto at = line.find("sender=");
+            if (at == std::string::npos) continue;
+            return line.substr(at + 7, line.find(' ', at) - at - 7);
+        }
+        return std::string();
+    };
+    auto searcher = QSIDeviceSearcher::create();
+    Reports reports;
+    searcher->searchDevice(reports.handler(), 2);
+    std::string starter;
+    for (int i = 0; i < 100 && starter.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        starter = senderOf("StartDiscovery");
+    }
+    ASSERT_FALSE(starter.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well inside the discovery
+    EXPECT_NE(run("dbus-send --bus=" + address +
+                  " --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:" +
+                  starter)
+                  .find("true"),
+              std::string::npos)
+        << starter << " left the bus while its discovery runs";
+    ASSERT_TRUE(reports.waitFor(1, 5000));
+    EXPECT_EQ(reports.results.back()->error(), 1u);
+    std::string stopper;
+    for (int i = 0; i < 100 && stopper.empty(); ++i) {
+        stopper = senderOf("StopDiscovery");
+        if (stopper.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(stopper, starter);
+    stopProcess(monitor);
+}
