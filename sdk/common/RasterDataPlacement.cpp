@@ -123,7 +123,11 @@ void RasterData::setRightBottomPositionOffset(int base, int size, int& first, in
 
 bool RasterData::preCreateRasterDataFromOneBitmap(int width, int height, int pageCount) {
     int widthLimit = paper.printableWidth_dot + paper.leftBlank_dot;
-    if (option.paper_id == kPaperCustom && (widthLimit == 0 || widthLimit > spec.headWidth_dot)) {
+    // A custom medium is the sizes the option gives or, on the models that read
+    // a custom-paper file, the file's: either may claim more dots than the head
+    // has, and the dots past the head would be lost while the page succeeds.
+    const bool custom = option.paper_id == kPaperCustom || paper.id == kPaperCustom;
+    if (custom && (widthLimit == 0 || widthLimit > spec.headWidth_dot)) {
         S::error_code_ = ERROR_INVALID_PARAMETER;
         return false;
     }

@@ -470,3 +470,67 @@ TEST(RasterSession, GreyRowsWithGapsPrintAsTheirRowsTogether) {
                                              << orientation;
         }
 }
+
+// The models that read their medium from a custom-paper file take its left
+// blank and printable width as they stand: a file that claims more dots than
+// the head has is refused, since the dots past the head would be lost (or,
+// with Mode 9, sent beyond it) while the page reported success. A file that
+// fills the head exactly still prints every dot.
+TEST(RasterSession, ACustomPaperFileWiderThanTheHeadIsRefused) {
+    const sdk_common_test::ScratchDir dir("sdk_common_custompaper_");
+    struct Case {
+        Model model;  // lines cut at the head, and a Mode 9 model
+        int leftBlank;
+        bool prints;
+    };
+    for (const Case& c : {Case{MODEL_JW_810, 0, true}, Case{MODEL_JW_810, 16, false},
+                          Case{MODEL_MZ_910Ai, 0, true}, Case{MODEL_MZ_910Ai, 64, false}}) {
+        S::process_status_ = 0;
+        CountingSleeper sleeper;
+        PrinterSpec spec;
+        PrinterSpecBuilder().getPrinterSpec(spec, c.model);
+        const int width = spec.headWidth_dot;
+        SCOPED_TRACE(::testing::Message() << spec.modelName << ", left blank " << c.leftBlank);
+        // The medium data of the file: left blank and printable width, then length.
+        Bytes file = customPaperFile(spec.statusSeriesCode, spec.statusModelCode);
+        unsigned char* medium = file.data() + 2 + 16 + 5;
+        medium[6] = static_cast<unsigned char>(c.leftBlank);
+        medium[8] = static_cast<unsigned char>(width & 0xFF);
+        medium[9] = static_cast<unsigned char>(width >> 8);
+        const std::string path = (dir / "custom.bin").string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), long(file.size()));
+
+        ScriptedObserver observer;
+        RasterPrintOption o;
+        o.custompaper_path = path;
+        o.bidirectional = false;
+        o.check_print_end = 1;
+        o.print_end_wait = 0;
+        RasterPrint session(PORT_USB, &observer, c.model, o);
+        ASSERT_EQ(S::error_code_, ERROR_NONE);
+        std::vector<uint8_t> rgb(size_t(width) * 40 * 3, 0);
+        BitmapData bitmap;
+        bitmap.width = width;
+        bitmap.height = 40;
+        bitmap.pixels = rgb.data();
+        bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
+        if (!c.prints) {
+            EXPECT_FALSE(session.printBitmap(bitmap, 0, 1));
+            EXPECT_EQ(S::error_code_, ERROR_INVALID_PARAMETER);
+            EXPECT_TRUE(observer.sent.empty());
+            continue;
+        }
+        ASSERT_TRUE(session.printBitmap(bitmap, 0, 1)) << int(S::error_code_.load());
+        // The custom-paper data of the preamble is not a command the decoder reads.
+        observer.sent[0] = Bytes(spec.invalidateLength, 0);
+        Bytes all;
+        for (const Bytes& s : observer.sent) all.insert(all.end(), s.begin(), s.end());
+        const auto stream = rasterdecode::decode(all);
+        ASSERT_TRUE(stream.ok()) << stream.error;
+        long black = 0;
+        for (const auto& row : stream.pages.at(0).rows)
+            black += std::count(row.begin(), row.end(), uint8_t(rasterdecode::BLACK));
+        EXPECT_EQ(black, long(width) * 40);
+    }
+}
