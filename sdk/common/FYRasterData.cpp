@@ -103,8 +103,14 @@ void FYRasterData::setPaperLength(Bytes& block, int height) {
         S::error_code_ = ERROR_INVALID_PARAMETER;
         return;
     }
-    const int n = option.fy_feed == 1 ? height + option.custom_feed + topMargin
-                                      : paper.formLength_dot + option.custom_feed;
+    const long n = option.fy_feed == 1 ? long(height) + option.custom_feed + topMargin
+                                       : long(paper.formLength_dot) + option.custom_feed;
+    // The command holds two bytes: a longer page sent wrapped round would
+    // tell the printer a page of a few lines (or none).
+    if (n < 0 || n > 65535) {
+        S::error_code_ = ERROR_INVALID_PARAMETER;
+        return;
+    }
     block.insert(block.end(),
                  {0x1B, 0x7E, 0x6C, static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>((n >> 8) & 0xFF)});
 }

@@ -618,6 +618,27 @@ TEST_F(RasterCommands, SheetStreamFeedsAndDensity) {
         EXPECT_TRUE(b.empty());
         EXPECT_EQ(S::error_code_, ERROR_INVALID_PARAMETER);
         S::error_code_ = ERROR_NONE;
+        // The length is two bytes: a feed that takes it past them is refused
+        // rather than sent wrapped round to a short page.
+        struct Case {
+            int fyFeed, customFeed;
+            Bytes sent;  // empty: refused
+        };
+        for (const Case& c :
+             {Case{1, 65535 - 3300, {0x1B, 0x7E, 0x6C, 0xFF, 0xFF}}, Case{1, 65536 - 3300, {}},
+              Case{1, 65535, {}}, Case{2, 65535 - int(a4.formLength_dot), {0x1B, 0x7E, 0x6C, 0xFF, 0xFF}},
+              Case{2, 65536 - int(a4.formLength_dot), {}}}) {
+            RasterPrintOption feed;
+            feed.fy_feed = c.fyFeed;
+            feed.custom_feed = c.customFeed;
+            FYRasterData page(feed, spec, a4, status);
+            b.clear();
+            page.setPaperLength(b, 3300);
+            EXPECT_EQ(b, c.sent) << c.fyFeed << " " << c.customFeed;
+            EXPECT_EQ(S::error_code_, c.sent.empty() ? ERROR_INVALID_PARAMETER : ERROR_NONE)
+                << c.fyFeed << " " << c.customFeed;
+            S::error_code_ = ERROR_NONE;
+        }
     }
     {
         // Fewer than six leading blank bytes go with the stretch; six start it later.
