@@ -15,7 +15,9 @@ namespace sdktest {
 inline bool MibBytes(QSMMIBAgent& agent, const std::string& request, int length, unsigned char* buffer) {
     std::optional<QSMBytes> value;
     if (agent.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
-    std::memcpy(buffer, value->data(), std::min(value->size(), std::size_t(std::max(length, 0))));
+    // An empty answer has no bytes to copy, and may have no storage either.
+    if (const std::size_t n = std::min(value->size(), std::size_t(std::max(length, 0))); n > 0)
+        std::memcpy(buffer, value->data(), n);
     return true;
 }
 
@@ -24,7 +26,9 @@ inline bool MibBytes(QSMMIBAgent& agent, const std::string& request, int length,
 inline int MibBytesSize(QSMMIBAgent& agent, const std::string& request, int length, unsigned char* buffer) {
     std::optional<QSMBytes> value;
     if (agent.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return -1;
-    std::memcpy(buffer, value->data(), std::min(value->size(), std::size_t(std::max(length, 0))));
+    // An empty answer has no bytes to copy, and may have no storage either.
+    if (const std::size_t n = std::min(value->size(), std::size_t(std::max(length, 0))); n > 0)
+        std::memcpy(buffer, value->data(), n);
     return int(value->size());
 }
 
