@@ -355,6 +355,21 @@ int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsig
     return rc;
 }
 
+namespace {
+
+// Opens what the catalogue answered: a font file, or the full name of a
+// system font that has no folder in it.
+FT_Error OpenFacePath(FT_Library library, const std::string& path, int faceIndex, FT_Face* face) {
+    if (path.empty()) return -1;
+    if (HasSlash(path)) return FT_New_Face(library, path.c_str(), faceIndex, face);
+    const std::shared_ptr<NxSystemFontSource> source = NxFontFamilies::SystemFontSource();
+    std::unique_ptr<NxSystemFont> font = source ? source->FontWithFullName(path) : nullptr;
+    if (!font) return -1;
+    return OpenSystemFont(library, *font, face);
+}
+
+}  // namespace
+
 FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_Face* face) {
     auto* record = static_cast<_FONT_DATA*>(faceId);
     if (!record || !face) return -1;
@@ -365,8 +380,34 @@ FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_F
     const bool s = work.lfItalic != 0;
     const long weight = static_cast<long>(work.lfWeight);
     std::string path = NamedFacePath(work, record->script, faceIndex);
+    std::string broken;
+    if (!path.empty()) {
+        const FT_Error e = OpenFacePath(library, path, faceIndex, face);
+        if (e == 0 || !record->bAllowReplace) return e;
+        // The catalogue is read once: a font removed or damaged since then is
+        // still listed but no longer opens. Its text takes a substitute, as a
+        // family that is not installed does, rather than vanishing.
+        broken = path;
+        path.clear();
+    }
 
-    if (path.empty() && record->bAllowReplace) {
+    if (record->bAllowReplace) {
+        auto search = [&](const std::u16string& replacement) {
+            tagLOGFONT named = work;
+            strcpy_u16(named.lfFaceName, 32, replacement.c_str());
+            const std::u16string name = ResolveFaceAlias(FaceNameOf(named));
+            auto attempt = [&](long w, bool italic, unsigned short sc) {
+                if (path.empty()) path = g_Fontfamily->GetFontPath(name, w, italic, faceIndex, 0, sc);
+            };
+            for (const unsigned short sc : {record->script, static_cast<unsigned short>(0)}) {
+                attempt(weight, s, sc);
+                attempt(400, s, sc);
+                attempt(0, s, sc);
+                attempt(400, !s, sc);
+                attempt(0, !s, sc);
+            }
+            if (path == broken) path.clear();
+        };
         faceIndex = 0;
         std::u16string replacement;
         tagLOGFONT first = work;
@@ -376,32 +417,18 @@ FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_F
             second.lfItalic = 0;
             NxFreeType::GetReplaceFont(&second, replacement, record->script, true);
         }
-        strcpy_u16(work.lfFaceName, 32, replacement.c_str());
-        const std::u16string name = ResolveFaceAlias(FaceNameOf(work));
-        auto attempt = [&](const std::u16string& n, long w, bool italic, unsigned char pitch,
-                           unsigned short sc) {
-            if (path.empty()) path = g_Fontfamily->GetFontPath(n, w, italic, faceIndex, pitch, sc);
-        };
-        for (const unsigned short sc : {record->script, static_cast<unsigned short>(0)}) {
-            attempt(name, weight, s, 0, sc);
-            attempt(name, 400, s, 0, sc);
-            attempt(name, 0, s, 0, sc);
-            attempt(name, 400, !s, 0, sc);
-            attempt(name, 0, !s, 0, sc);
+        search(replacement);
+        // The catalogue's own answer for a broken family is that family again.
+        if (path.empty() && !broken.empty()) {
+            const bool multiByte = work.lfCharSet == 128 || work.lfCharSet == 129 || work.lfCharSet == 130 ||
+                                   work.lfCharSet == 134 || work.lfCharSet == 136;
+            search(multiByte ? NxFreeType::m_strDefFontJ : NxFreeType::m_strDefFontE);
         }
     }
 
-    if (!path.empty() && HasSlash(path)) return FT_New_Face(library, path.c_str(), faceIndex, face);
-    const std::shared_ptr<NxSystemFontSource> source = NxFontFamilies::SystemFontSource();
-    if (!path.empty()) {
-        // A path without a folder is the full name of a system font.
-        std::unique_ptr<NxSystemFont> font = source ? source->FontWithFullName(path) : nullptr;
-        if (!font) return -1;
-        return OpenSystemFont(library, *font, face);
-    }
     // Hidden interface fonts (a leading '.') have no counterpart here: they
     // are not listed by the system, so there is no cascade to pick from.
-    return -1;
+    return OpenFacePath(library, path, faceIndex, face);
 }
 
 void FtStream_Memory_Close(FT_Stream stream) {

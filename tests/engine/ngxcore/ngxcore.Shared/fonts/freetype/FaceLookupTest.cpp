@@ -3,7 +3,10 @@
 #include <hb.h>
 #include <unicode/uchar.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "FreeTypeFixture.h"
 
@@ -132,6 +135,48 @@ TEST_F(FaceLookup, MissingFamilyFailsUnlessReplacementIsAllowed) {
     EXPECT_EQ(ft.face_requester(&lf, nullptr, &face, 720, 720, false, 0, false), -1);
     ASSERT_EQ(ft.face_requester(&lf, nullptr, &face, 720, 720, false, 25, true), 0);
     EXPECT_STREQ(face->family_name, "DejaVu Sans");
+}
+
+// The catalogue is read once; a font file that is removed or cut short
+// afterwards still lists its family. Its text takes a substitute, as for a
+// family that is not installed, instead of drawing nothing.
+TEST_F(FaceLookup, FamilyWhoseFileBrokeSinceTheCatalogueWasReadTakesASubstitute) {
+    namespace fs = std::filesystem;
+    const fs::path font = "/usr/share/fonts/truetype/noto/NotoSansCherokee-Regular.ttf";
+    ASSERT_TRUE(fs::exists(font));
+    const struct {
+        const char* what;
+        void (*breakIt)(const fs::path&);
+    } cases[] = {
+        {"removed", [](const fs::path& p) { fs::remove(p); }},
+        {"cut short", [](const fs::path& p) { fs::resize_file(p, 2000); }},
+    };
+    // The process's catalogue comes back even when a case fails half-way.
+    struct KeptCatalogue {
+        std::unique_ptr<NxFontFamilies> saved = std::move(g_Fontfamily);
+        ~KeptCatalogue() { g_Fontfamily = std::move(saved); }
+    } kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char name[] = "/tmp/nuvex-fontfile-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        const fs::path folder = name;
+        fs::copy_file(font, folder / "Cherokee.ttf");
+        g_Fontfamily = std::make_unique<NxFontFamilies>();
+        ASSERT_TRUE(g_Fontfamily->Load(folder.string(), ""));
+        ASSERT_TRUE(g_Fontfamily->IsResourceFont(u"Noto Sans Cherokee"));
+        c.breakIt(folder / "Cherokee.ttf");
+
+        NxFreeType ft;
+        tagLOGFONT lf = Font(u"Noto Sans Cherokee", -240);
+        FT_Face face = nullptr;
+        EXPECT_NE(ft.face_requester(&lf, nullptr, &face, 720, 720, false, 0, false), 0);
+        face = nullptr;
+        ASSERT_EQ(ft.face_requester(&lf, nullptr, &face, 720, 720, false, 0, true), 0);
+        ASSERT_NE(face, nullptr);
+        EXPECT_NE(FT_Get_Char_Index(face, 'A'), 0u);
+        fs::remove_all(folder);
+    }
 }
 
 // The substitute for a family the catalogue lacks is chosen for the
