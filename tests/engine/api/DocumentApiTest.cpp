@@ -123,6 +123,27 @@ TEST_F(DocumentApiTest, ReopenedTextsKeepTheirRecordsAndQueriesLeaveTheFlagAlone
     EXPECT_TRUE(Modified(reopened));
 }
 
+// XML cannot hold U+FFFE or U+FFFF (a paste or a merged record may carry
+// them): written as they stood, they made a label.xml that no reader opens,
+// after a save that reported success. They are left out of the file.
+TEST_F(DocumentApiTest, NoncharactersXmlCannotHoldLeaveTheLabelOpenable) {
+    TempFolder dir;
+    NCWNgx doc(NCWPrinter::NX_S160W);
+    auto text = AddText(doc,
+                        "a\xEF\xBF\xBF"
+                        "b\xEF\xBF\xBE"
+                        "c\xEF\xBF\xBD");
+    ASSERT_TRUE(text);
+    ASSERT_EQ(doc.save(dir / "noncharacters.ngx"), NCWError::NoError);
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(dir / "noncharacters.ngx"), NCWError::NoError);
+    const auto& list = reopened.sheet().objectManager().objectList();
+    ASSERT_EQ(list.size(), 1u);
+    auto back = std::dynamic_pointer_cast<NCWText>(list[0]);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), "abc\xEF\xBF\xBD");  // the replacement character is a character like any
+}
+
 // A numbered text advances wherever it stands: on the page, in a group, in a
 // group inside a group. The count that the print dialog offers covers all of
 // them (the object manager finds numbering in group members).

@@ -174,10 +174,12 @@ public:
     static bool IsLengthText(const std::u16string& text);
     static std::u16string ChangeCtlCode(const std::u16string& text);
     static std::u16string ChangeCtlCodeRev(const std::u16string& text);
-    // False for the control characters XML cannot hold (all below U+0020 but
-    // tab, line feed and carriage return): the writers leave them out.
+    // False for what XML cannot hold: the control characters (all below
+    // U+0020 but tab, line feed and carriage return) and the two
+    // noncharacters U+FFFE and U+FFFF. The writers leave them out.
     static bool XmlCanHold(char16_t unit) {
-        return unit >= 0x20 || unit == u'\t' || unit == u'\n' || unit == u'\r';
+        if (unit >= 0x20) return unit < 0xFFFE;
+        return unit == u'\t' || unit == u'\n' || unit == u'\r';
     }
 
     Ngx* m_pNgx;

@@ -39,15 +39,24 @@ const char* Str(const xmlChar* s) {
 }
 
 // XML holds no control character but tab, line feed and carriage return,
-// not even as a reference: one of them in a text (a record merged from a
-// database file holds any) made a label.xml that no parser reads back, and
-// the whole label was lost with it. Such characters are left out.
-bool XmlCannotHold(char c) {
-    return !CNgxCtrl::XmlCanHold(static_cast<unsigned char>(c));
-}
-
+// and neither U+FFFE nor U+FFFF, not even as a reference: one of them in a
+// text (a record merged from a database file holds any) made a label.xml
+// that no parser reads back, and the whole label was lost with it. Such
+// characters are left out.
 std::string XmlText(std::string utf8) {
-    std::erase_if(utf8, XmlCannotHold);
+    size_t to = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x20 && !CNgxCtrl::XmlCanHold(byte)) continue;
+        // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+        if (byte == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE) {
+            i += 2;
+            continue;
+        }
+        utf8[to++] = utf8[i];
+    }
+    utf8.resize(to);
     return utf8;
 }
 
