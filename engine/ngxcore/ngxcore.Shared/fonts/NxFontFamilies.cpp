@@ -204,6 +204,9 @@ uint16_t NxFontFamilies::GetFsSection(const std::string& familyName, const std::
 
 bool NxFontFamilies::GetFont(const std::u16string& postScriptName, std::u16string& localName,
                              long& weight) const {
+    // A font without a PostScript name leaves its entry empty, and an empty
+    // face name (a file that lost it) must not take that font for its own.
+    if (postScriptName.empty()) return false;
     const NxFontFamily* found = nullptr;
     std::string style;
     Find([&](const NxFontFamily& f) {

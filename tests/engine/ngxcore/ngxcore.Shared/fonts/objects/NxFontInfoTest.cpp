@@ -14,6 +14,7 @@
 
 using namespace ngxcore;
 using fixture::Face;
+using fixture::kLatin;
 using fixture::StyleName;
 
 namespace {
@@ -267,6 +268,17 @@ TEST_F(FontInfo, AFaceThatIsNotInstalledIsReplacedAndFlagged) {
     EXPECT_EQ(Face(ps), u"Gamma");
     EXPECT_EQ(ps.elfLogFont.lfWeight, 800);
     EXPECT_FALSE(Ngx::m_bChangeToInstalledFont);
+
+    // A file without a face name names no PostScript name either: a style
+    // whose font carries none is no match for it.
+    auto unnamed = std::make_unique<NxFontFamily>("Unnamed Dingbats");
+    unnamed->setLocalName(u"Unnamed Dingbats");
+    unnamed->setData("Regular", "/fixture/Unnamed.otf", 0, 0, 400, 0, 0, 0, 0, kLatin, 0, 1, u"");
+    g_Fontfamily->m_listResource.push_front(std::move(unnamed));
+    CNxFontInfo empty;
+    empty.SerializeXML(ctrl, Element({{"name", ""}}, {{"size", "12pt"}}), false);
+    EXPECT_EQ(Face(empty), u"Alpha Sans");
+    EXPECT_TRUE(Ngx::m_bChangeToInstalledFont);
 }
 
 TEST_F(FontInfo, AVerticalWritingFaceResolvesItsFamilyAndKeepsThePrefix) {
