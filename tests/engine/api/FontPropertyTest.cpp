@@ -110,4 +110,35 @@ TEST_F(FontPropertyTest, DefaultsOnACalendarReadTheEngineRecordAndCarryTheRevers
     EXPECT_EQ(cal->fontName(), fonts.back());
 }
 
+// Dark pixels of a label's print image.
+long Ink(NCWNgx& doc) {
+    const auto image = doc.getPrintingImage(0);
+    long ink = 0;
+    if (image)
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x) {
+                const uint32_t p = image->pixel(x, y);
+                ink += (p >> 24) > 128 && (p & 0xFF) < 128;
+            }
+    return ink;
+}
+
+TEST_F(FontPropertyTest, LettersTheChosenFaceLacksPrintFromTheFaceTheyFallBackTo) {
+    // Faces of one script only: their Latin letters come from another face,
+    // as a user who picked the face for a few words of its script meets them.
+    NCWNgx plain(NCWPrinter::NX_S160W);
+    AddText(plain, "Ag")->setFontName("Noto Sans");
+    const long expected = Ink(plain);
+    ASSERT_GT(expected, 0);
+    for (const char* face : {"Noto Sans Yi", "Noto Sans Cherokee", "Noto Sans Tamil Supplement"}) {
+        NCWNgx doc(NCWPrinter::NX_S160W);
+        auto t = AddText(doc, "Ag");
+        t->setFontName(face);
+        if (t->fontName() != face) continue;  // not installed here
+        const long ink = Ink(doc);
+        EXPECT_GT(ink, expected * 9 / 10) << face;
+        EXPECT_LT(ink, expected * 11 / 10) << face;
+    }
+}
+
 }  // namespace

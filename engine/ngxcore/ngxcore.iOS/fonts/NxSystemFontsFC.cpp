@@ -1,5 +1,7 @@
 #include "NxSystemFontsFC.h"
 
+#include "NxFontCascadeFC.h"
+
 #include "FontRecordCache.h"
 #include "fonts/NxFontFamilies.h"
 #include "fonts/SfntTables.h"
@@ -758,6 +760,11 @@ std::unique_ptr<NxSystemFont> NxSystemFontSourceFC::FontWithFullName(const std::
 
 void InstallSystemFontSource() {
     NxFontFamilies::SetSystemFontSource(std::make_shared<NxSystemFontSourceFC>());
+    // The faces a character falls back to come from the same fonts, in the
+    // order fontconfig gives them. A program that takes the engine's parts
+    // from their archives links the fallback's file only through this call:
+    // without it, a character the chosen face lacks drew as nothing.
+    InstallFontCascadeSource();
 }
 
 namespace {
