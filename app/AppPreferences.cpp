@@ -4,6 +4,9 @@
 #include "NotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -24,6 +27,33 @@ Store& store() {
     return s;
 }
 
+// A settings file that no longer parses (cut short by a crash, or a section
+// left open by a hand edit) loses every key it holds past the damage, the
+// launch version among them: the first start after it writes the defaults
+// and then the whole file anew from what still read. The file as it was is
+// kept beside it first, so nothing the user had is gone.
+void keepDamagedFile(QSettings& settings) {
+    // The file is read at the first look-up.
+    settings.contains(QStringLiteral("Version_LastLaunchVersion"));
+    if (settings.status() != QSettings::FormatError) return;
+    const QString file = settings.fileName();
+    // A file the store cannot write is never written over: it stays as it is,
+    // and a copy at every start would only pile up.
+    if (!QFileInfo(file).isWritable()) {
+        qWarning("Nuvex Editor: the settings file %s is damaged; it is read as far as it goes",
+                 qPrintable(file));
+        return;
+    }
+    const QString copy = file + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (QFile::copy(file, copy))
+        qWarning("Nuvex Editor: the settings file %s is damaged; what it held is kept as %s",
+                 qPrintable(file), qPrintable(copy));
+    else
+        qWarning("Nuvex Editor: the settings file %s is damaged, and no copy of it could be kept",
+                 qPrintable(file));
+}
+
 // Runs `f` on the settings under the store's lock, opening them on first use.
 template <class F>
 auto withSettings(F&& f) {
@@ -39,6 +69,7 @@ auto withSettings(F&& f) {
         } else {
             s.settings = std::make_unique<QSettings>(s.file, QSettings::IniFormat);
         }
+        keepDamagedFile(*s.settings);
     }
     return f(*s.settings);
 }

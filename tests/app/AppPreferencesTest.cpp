@@ -2,6 +2,7 @@
 #include "NotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +84,36 @@ TEST_F(PrefsTest, AnOlderStoredVersionRestoresNothing) {
     EXPECT_EQ(AppPreferences::Label::scale(), 80);
     EXPECT_EQ(AppPreferences::PrintSettings::copies(), 0);
     EXPECT_EQ(AppPreferences::Version::lastLaunchVersionString(), "3.0");
+}
+
+// A file that no longer parses loses its version, so the start writes the
+// defaults over it, keeping only what still reads; the file as it was stays
+// beside it for the user.
+TEST_F(PrefsTest, ADamagedFileIsKeptBesideTheOneTheStartRewrites) {
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"open-section.ini", "[General]\nLabel_Scale=80\n[Printer\nVersion_LastLaunchVersion=2.0\n"},
+        {"zeros.ini", QByteArray(64, '\0')},
+    };
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.0"));
+    for (const auto& [name, bytes] : cases) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        AppPreferences::setStoreFile(path);
+        AppPreferences::initializeAtFirstLaunching();
+        AppPreferences::synchronize();
+        const QStringList kept =
+            QDir(dir.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << name;
+        QFile copy(dir.filePath(kept.front()));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), bytes) << name;
+        AppPreferences::setStoreFile(path);  // the rewritten file reads whole, and leaves no copy
+        EXPECT_EQ(AppPreferences::Version::lastLaunchVersionString(), "3.0") << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.damaged*")}, QDir::Files).size(), 2);
 }
 
 // A start of the version that last ran leaves the file as it found it: the
