@@ -78,6 +78,10 @@ ZdLogger::ZdLogger(const QVariantMap& configuration, QString folder)
       remainHours_(positiveOr(configuration.value(QStringLiteral("remainHours")), 72)),
       baseUrl_(configuration.value(QStringLiteral("tvanalytics.baseUrl")).toString()) {}
 
+ZdLogger::~ZdLogger() {
+    if (uploader_.joinable()) uploader_.join();
+}
+
 void ZdLogger::setPermission(bool allowed) {
     std::lock_guard lock(mutex_);
     permission_ = allowed;
@@ -124,7 +128,7 @@ void ZdLogger::writeLog(const QVariantMap& record) {
 
 void ZdLogger::forceUpload() {
     std::lock_guard lock(mutex_);
-    if (!permission_ || baseUrl_.isEmpty()) return;
+    if (!permission_ || baseUrl_.isEmpty() || uploading_) return;
     const QDir dir(folder_);
     QJsonArray records;
     QList<std::pair<QString, int>> taken;
@@ -144,6 +148,22 @@ void ZdLogger::forceUpload() {
         if (count > done) taken.append({info.absoluteFilePath(), count});
     }
     if (records.isEmpty()) return;
-    if (!post(baseUrl_, QJsonDocument(records).toJson(QJsonDocument::Compact))) return;
-    for (const auto& [file, count] : taken) storeSentLines(file, count);
+    // The caller is the GUI thread after a print, and a host that does not
+    // answer keeps the request for its whole time-out: with the lock held
+    // there, the window froze and the next print's record waited with it.
+    // The last upload has ended (uploading_ is false): its thread only has
+    // to finish returning.
+    if (uploader_.joinable()) uploader_.join();
+    uploading_ = true;
+    uploader_ =
+        std::thread([this, url = baseUrl_, body = QJsonDocument(records).toJson(QJsonDocument::Compact),
+                     taken = std::move(taken)] {
+            const bool sent = post(url, body);
+            std::lock_guard lock(mutex_);
+            if (sent)
+                for (const auto& [file, count] : taken)
+                    // A file that aged out meanwhile leaves no mark behind.
+                    if (QFileInfo::exists(file)) storeSentLines(file, count);
+            uploading_ = false;
+        });
 }

@@ -7,16 +7,23 @@
 #include <QVariantMap>
 
 #include <mutex>
+#include <thread>
 
 class ZdLogger {
 public:
     // `folder` empty: "<data home>/<app id>/usage".
     explicit ZdLogger(const QVariantMap& configuration, QString folder = {});
+    // Waits for an upload under way.
+    ~ZdLogger();
+    ZdLogger(const ZdLogger&) = delete;
+    ZdLogger& operator=(const ZdLogger&) = delete;
 
     void setPermission(bool allowed);
     void writeLog(const QVariantMap& record);
-    // POSTs the lines not yet sent to "<base>log" as one JSON array; lines
-    // that were sent are kept until they age out, marked by a ".sent" file.
+    // POSTs the lines not yet sent to the base address as one JSON array, on
+    // a thread of its own: the call returns at once. Lines that were sent are
+    // kept until they age out, marked by a ".sent" file; while an upload is
+    // under way, what was written since waits for the next call.
     void forceUpload();
 
     QString folder() const { return folder_; }
@@ -39,4 +46,6 @@ private:
     QString current_;
     int linesInCurrent_ = 0;
     int sequence_ = 0;
+    bool uploading_ = false;
+    std::thread uploader_;
 };

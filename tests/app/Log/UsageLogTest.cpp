@@ -6,6 +6,7 @@
 #include "../AppTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -90,6 +91,28 @@ private:
     std::thread thread_;
 };
 
+// Takes connections and never answers them, until it goes.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/TvAnalytics/1.0/").arg(port_); }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
+
 QStringList lines(const QString& folder) {
     QStringList out;
     const QDir dir(folder);
@@ -152,16 +175,23 @@ TEST_F(UsageLog, UploadsPendingLinesOnceAndOnlyToAConfiguredAddress) {
     }
     EXPECT_EQ(server.posts(), 0);
 
-    ZdLogger log({{QStringLiteral("tvanalytics.baseUrl"), server.url()}}, folder());
-    log.setPermission(true);
-    log.writeLog({{QStringLiteral("n"), 2}});
-    log.forceUpload();
+    const QVariantMap configured{{QStringLiteral("tvanalytics.baseUrl"), server.url()}};
+    {
+        ZdLogger log(configured, folder());
+        log.setPermission(true);
+        log.writeLog({{QStringLiteral("n"), 2}});
+        log.forceUpload();
+    }  // the logger waits for its upload as it goes
     ASSERT_EQ(server.posts(), 1);
     const QJsonArray sent = QJsonDocument::fromJson(server.body()).array();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1].toObject().value(QStringLiteral("n")), 2);
     // What was sent is not sent again.
-    log.forceUpload();
+    {
+        ZdLogger log(configured, folder());
+        log.setPermission(true);
+        log.forceUpload();
+    }
     EXPECT_EQ(server.posts(), 1);
 }
 
@@ -197,4 +227,30 @@ TEST_F(UsageLog, ControllerSettingsAndEvents) {
     EXPECT_TRUE(lines(folder()).isEmpty());
     TVLogManager::sendOveloLog({{QStringLiteral("printing.copies"), -1}});
     EXPECT_EQ(lines(folder()), QStringList{QStringLiteral("{\"printing.copies\":-1}")});
+}
+
+// Records are written and uploads asked for on the GUI thread after a print:
+// an analytics host that takes the connection and never answers must hold
+// up neither.
+TEST_F(UsageLog, AHostThatNeverAnswersHoldsUpNoCaller) {
+    std::unique_ptr<ZdLogger> log;
+    {
+        SilentServer server;
+        log = std::make_unique<ZdLogger>(QVariantMap{{QStringLiteral("tvanalytics.baseUrl"), server.url()}},
+                                         folder());
+        log->setPermission(true);
+        log->writeLog({{QStringLiteral("n"), 1}});
+        QElapsedTimer t;
+        t.start();
+        log->forceUpload();
+        log->writeLog({{QStringLiteral("n"), 2}});
+        log->forceUpload();
+        EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_EQ(lines(folder()).size(), 2);
+    }
+    // The server has gone: the upload under way ends with the logger.
+    QElapsedTimer t;
+    t.start();
+    log.reset();
+    EXPECT_LT(t.elapsed(), 5000);
 }
