@@ -70,6 +70,10 @@ std::shared_ptr<TVKwCloudConnection> LayoutViewController::makeCloudConnection()
 
 void LayoutViewController::requestCategoryList() {
     if (paperType_ == PapertTypeName::none) return;
+    // The client being replaced finishes what it has begun, unheard: its
+    // lists and labels belong to a page that is built anew now, and would
+    // join the new client's twice over.
+    if (connectedCloud_) connectedCloud_->setDelegate<LayoutViewController>(nullptr);
     connectedCloud_.reset();
     connectedCloud_ = makeCloudConnection();
     connectedCloud_->requestCategoryList(QString(), language, rawValue(paperType_).toLower());

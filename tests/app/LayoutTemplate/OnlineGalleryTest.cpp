@@ -150,6 +150,46 @@ TEST_F(OnlineGallery, ALateDownloadOfACategoryLeftBehindTakesNoOtherFile) {
         EXPECT_EQ(m.labelWidthText, QStringLiteral("18mm")) << m.title.toStdString();
 }
 
+// Each first-level build asks a new client; what the one it replaced still
+// had on its way belongs to a page no longer shown and must not join the new
+// one: a second build while the list loads would list every online category
+// twice, and a category opened again while its earlier downloads are late
+// would list every label twice.
+TEST_F(OnlineGallery, AReplacedClientAddsNothingToTheNewPage) {
+    start(
+        {QJsonObject{{"match", "categoryList"}, {"delay", 0.3}},
+         QJsonObject{{"match", "content?id=cat1-"}, {"delay", 1.0}, {"file", office + "/File Folder.ngx"}}});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    showOnline(g, loading);
+    g.reloadCollectionItems();  // a medium chosen while the list loads
+    ASSERT_TRUE(waitUntil([&] { return service->targets().filter("categoryList").size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return g.connectedCloud()->pendingWork() == 0 && loading.ended >= 1; }));
+    waitUntil([] { return false; }, 500);  // the first client's list lands meanwhile
+    const auto online = [&] {
+        return std::count_if(g.layoutKindArray().begin(), g.layoutKindArray().end(),
+                             [](const LayoutViewKindData& k) { return !k.categoryId.isEmpty(); });
+    };
+    EXPECT_EQ(online(), 3);
+
+    const auto category1 = [&] {
+        const auto& kinds = g.layoutKindArray();
+        return int64_t(
+            std::find_if(kinds.begin(), kinds.end(), [](const auto& k) { return k.categoryId == "cat1"; }) -
+            kinds.begin());
+    };
+    g.clickKindItem(category1());
+    ASSERT_TRUE(waitUntil([&] { return service->targets().filter("content?id=cat1-c3").size() == 1; }));
+    g.btnBackClicked();
+    ASSERT_TRUE(waitUntil([&] { return online() >= 3; }));
+    g.clickKindItem(category1());
+    ASSERT_TRUE(waitUntil([&] { return service->targets().filter("content?id=cat1-c3").size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return g.layoutMediaArray().size() >= 3; }, 10000));
+    waitUntil([] { return false; }, 1500);  // and the first visit's downloads too
+    EXPECT_EQ(g.layoutMediaArray().size(), 3u);
+    EXPECT_EQ(titles(g.layoutMediaArray()), (std::set<QString>{"Content 1", "Content 2", "Content 3"}));
+}
+
 TEST_F(OnlineGallery, ALateListIsDroppedAndNoNetworkAsksNothing) {
     start({QJsonObject{{"match", "categoryList"}, {"delay", 0.3}}});
     LoadingRecorder loading;
