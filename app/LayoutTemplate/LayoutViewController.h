@@ -185,7 +185,8 @@ private:
     std::shared_ptr<TVKwCloudConnection> makeCloudConnection();
     void requestCategoryList();
     void requestContentList(const QString& categoryId);
-    void requestOnlineNgxFile(const QString& contentId);
+    // True when the download was asked for; its result will then arrive.
+    bool requestOnlineNgxFile(const QString& contentId);
     void showFailure();
 
     QWidget* navigationBar_;

@@ -130,26 +130,29 @@ void LayoutViewController::onContentListResult(const TVKwConnectionResult& resul
         entry.title = info.displayName.value_or(QString());
         entry.imagePath = info.thumbnailPath.value_or(QString());
         entry.image = readTileImage(info.thumbnailPath.value_or(QString()));
-        layoutMediaTempArray_.push_back(entry);
-        requestOnlineNgxFile(entry.contentsId);
+        // Only a content whose download is under way can end the loading; one
+        // the client refuses (no id) never reports back.
+        if (requestOnlineNgxFile(entry.contentsId)) layoutMediaTempArray_.push_back(std::move(entry));
     }
     reloadData();
+    if (layoutMediaTempArray_.empty() && delegate)
+        delegate->layoutViewControllerDidEndLoadingOnlineContents(this);
 }
 
-void LayoutViewController::requestOnlineNgxFile(const QString& contentId) {
-    if (!connectedCloud_) return;
+bool LayoutViewController::requestOnlineNgxFile(const QString& contentId) {
+    if (!connectedCloud_) return false;
     if (!onlineFolder_) {
         // One private folder per gallery; it goes when the gallery does.
         onlineFolder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/nuvex-online-XXXXXX"));
         if (!onlineFolder_->isValid()) {
             onlineFolder_.reset();
-            return;
+            return false;
         }
     }
     // Each content downloads to a file of its own until it is copied.
     const QString name = onlineTemplateName + QStringLiteral("_") + QString::number(++onlineDownloads_);
     const QString download = onlineFolder_->filePath(name);
-    connectedCloud_->requestContent(contentId, download);
+    return connectedCloud_->requestContent(contentId, download) == 0;
 }
 
 void LayoutViewController::onContentResult(const TVKwConnectionResult& result, const std::optional<QString>& contentId,

@@ -11,9 +11,16 @@ namespace {
 
 struct LoadingRecorder : LayoutViewControllerDelegate {
     int started = 0, ended = 0;
+    bool running = false;  // as the window's progress shows it
     void layoutViewController(LayoutViewController*, LayoutMode) override {}
-    void layoutViewControllerDidStartLoadingOnlineContents(LayoutViewController*) override { ++started; }
-    void layoutViewControllerDidEndLoadingOnlineContents(LayoutViewController*) override { ++ended; }
+    void layoutViewControllerDidStartLoadingOnlineContents(LayoutViewController*) override {
+        ++started;
+        running = true;
+    }
+    void layoutViewControllerDidEndLoadingOnlineContents(LayoutViewController*) override {
+        ++ended;
+        running = false;
+    }
 };
 
 class OnlineGallery : public ChooserTest {
@@ -188,6 +195,37 @@ TEST_F(OnlineGallery, AReplacedClientAddsNothingToTheNewPage) {
     waitUntil([] { return false; }, 1500);  // and the first visit's downloads too
     EXPECT_EQ(g.layoutMediaArray().size(), 3u);
     EXPECT_EQ(titles(g.layoutMediaArray()), (std::set<QString>{"Content 1", "Content 2", "Content 3"}));
+}
+
+// The end of loading follows the last download a list started: a category
+// with no labels, or one whose last entry names none, must not leave the
+// window's progress running over a page that is complete.
+TEST_F(OnlineGallery, AListWithNothingLeftToDownloadEndsItsLoading) {
+    const auto list = [](const QJsonArray& entries) {
+        return QJsonObject{{"errorCode", "0"}, {"list", entries}};
+    };
+    start({QJsonObject{{"match", "contentList?categoryId=cat1"}, {"json", list({})}},
+           QJsonObject{{"match", "contentList?categoryId=cat2"},
+                       {"json", list({QJsonObject{{"contentId", "cat2-c1"}, {"displayName", "Named"}},
+                                      QJsonObject{{"displayName", "No id"}}})}},
+           serve("cat2-c1", office + "/File Folder.ngx")});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    showOnline(g, loading);
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 1; }));
+    const int64_t category1 = int64_t(g.layoutKindArray().size()) - 3;
+    g.clickKindItem(category1);
+    ASSERT_TRUE(waitUntil([&] { return g.connectedCloud()->pendingWork() == 0 && loading.started == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return !loading.running; }, 1000));
+    EXPECT_TRUE(g.layoutMediaArray().empty());
+
+    g.btnBackClicked();
+    ASSERT_TRUE(waitUntil([&] { return loading.started == 3 && !loading.running; }));
+    g.clickKindItem(category1 + 1);
+    ASSERT_TRUE(waitUntil([&] { return g.layoutMediaArray().size() == 1; }, 3000));
+    EXPECT_EQ(g.layoutMediaArray()[0].title, QStringLiteral("Named"));
+    EXPECT_TRUE(waitUntil([&] { return !loading.running; }, 1000));
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(OnlineGallery, ALateListIsDroppedAndNoNetworkAsksNothing) {
