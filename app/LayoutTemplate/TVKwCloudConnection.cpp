@@ -418,7 +418,9 @@ void TVKwCloudConnection::requestResult(const TVKwCloudOperation& operation, con
     }
     switch (operation.tag()) {
     case CategoryList:
-    case ContentList: handleList(static_cast<Kind>(operation.tag()), data, error, object); break;
+    case ContentList:
+        handleList(static_cast<Kind>(operation.tag()), url, data, error, object);
+        break;
     case Content: handleContent(operation, data, error, object); break;
     case Thumbnail:
     case ListThumbnail: handleThumbnail(operation, data, error, object, reportedThumbnail); break;
@@ -427,7 +429,7 @@ void TVKwCloudConnection::requestResult(const TVKwCloudOperation& operation, con
     }
 }
 
-void TVKwCloudConnection::handleList(Kind kind, const std::optional<QByteArray>& data,
+void TVKwCloudConnection::handleList(Kind kind, const QString& url, const std::optional<QByteArray>& data,
                                      const std::optional<QString>& error, const QVariant& object) {
     json reply;
     TVKwConnectionResult result = decodeReply(data, error, reply);
@@ -440,18 +442,20 @@ void TVKwCloudConnection::handleList(Kind kind, const std::optional<QByteArray>&
         } else if (list != reply.end() && list->is_array()) {
             for (const json& entry : *list) {
                 if (!entry.is_object()) continue;
-                std::optional<QString> thumbnailPath;
+                std::optional<QString>* thumbnailPath;
                 if (kind == CategoryList) {
                     categories.emplace_back().set(entry);
-                    thumbnailPath = categories.back().thumbnailPath;
+                    thumbnailPath = &categories.back().thumbnailPath;
                 } else {
                     contents.emplace_back().set(entry);
-                    thumbnailPath = contents.back().thumbnailPath;
+                    thumbnailPath = &contents.back().thumbnailPath;
                 }
-                // Only an entry with a cache path has a URL that passed the checks.
-                if (thumbnailPath && !canceller.shouldCancel())
-                    sslQueue.addOperation(
-                        makeOperation(*textField(entry, "thumbnailUrl"), ListThumbnail, std::nullopt));
+                // Only an entry with a cache path has a URL that passed the
+                // checks; held to the list's own scheme, it may still be refused.
+                const std::optional<QString> thumbnailUrl = textField(entry, "thumbnailUrl");
+                if (*thumbnailPath && !isAllowedServiceUrl(*thumbnailUrl, url)) thumbnailPath->reset();
+                if (*thumbnailPath && !canceller.shouldCancel())
+                    sslQueue.addOperation(makeOperation(*thumbnailUrl, ListThumbnail, std::nullopt));
             }
         }
     }

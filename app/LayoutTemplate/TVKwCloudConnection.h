@@ -140,8 +140,8 @@ private:
                const std::function<void(const QString& url)>& remember = {});
     std::shared_ptr<TVKwCloudOperation> makeOperation(const QString& url, Kind kind,
                                                       std::optional<QByteArray> postData) const;
-    void handleList(Kind kind, const std::optional<QByteArray>& data, const std::optional<QString>& error,
-                    const QVariant& object);
+    void handleList(Kind kind, const QString& url, const std::optional<QByteArray>& data,
+                    const std::optional<QString>& error, const QVariant& object);
     void handleContent(const TVKwCloudOperation& operation, const std::optional<QByteArray>& data,
                        const std::optional<QString>& error, const QVariant& object);
     void handleThumbnail(const TVKwCloudOperation& operation, const std::optional<QByteArray>& data,

@@ -81,12 +81,13 @@ struct TVKwCloudOperation::Sockets {
     }
 };
 
-bool isAllowedServiceUrl(const QString& text) {
+bool isAllowedServiceUrl(const QString& text, const QString& origin) {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https")) return true;
     if (scheme != QLatin1String("http")) return false;
+    if (QUrl(origin).scheme().toLower() == QLatin1String("https")) return false;
     const QString host = url.host().toLower();
     if (host == QLatin1String("localhost")) return true;
     const QByteArray name = host.toLatin1();
@@ -199,8 +200,9 @@ void TVKwCloudOperation::start() {
     }
 
     QByteArray current = requestUrl.toUtf8();
+    QByteArray previous;
     for (int hop = 0;; ++hop) {
-        if (!isAllowedServiceUrl(QString::fromUtf8(current))) {
+        if (!isAllowedServiceUrl(QString::fromUtf8(current), QString::fromUtf8(previous))) {
             report(std::nullopt, QStringLiteral("The address %1 is not allowed.").arg(QString::fromUtf8(current)));
             break;
         }
@@ -225,6 +227,7 @@ void TVKwCloudOperation::start() {
                 report(std::nullopt, QStringLiteral("More than %1 redirects.").arg(kMaxRedirects));
                 break;
             }
+            previous = current;
             current = QByteArray(location);
             continue;
         }

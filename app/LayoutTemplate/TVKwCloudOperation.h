@@ -38,8 +38,10 @@ private:
 };
 
 // Whether a URL may be requested at all: https anywhere, plain http only to
-// this machine's loopback.
-bool isAllowedServiceUrl(const QString& url);
+// this machine's loopback. A URL that a reply named (a redirect, a listed
+// thumbnail) is also held to the request it came from, `origin`: an exchange
+// on https never steps down to plain http.
+bool isAllowedServiceUrl(const QString& url, const QString& origin = {});
 
 class TVKwCloudOperation {
 public:

@@ -60,3 +60,43 @@ TEST_F(CloudTest, TlsChecksPeerAndName) {
         waitUntil([&] { return c->pendingWork() == 0; });
     }
 }
+
+// Plain http to loopback serves tests and a service the user points at this
+// machine; a reply of the https service must not step down to it, as a
+// redirect or as a listed thumbnail, or a remote reply could send requests to
+// whatever listens on this machine.
+TEST_F(CloudTest, AnHttpsServiceCannotSendTheClientToPlainHttp) {
+    const QString certs = dir.filePath(QStringLiteral("certs"));
+    QDir().mkpath(certs);
+    ASSERT_TRUE(makeCertificates(certs));
+    QTemporaryDir plainFolder;
+    ContentService plain(plainFolder.path(), QStringLiteral("[]"));
+    ASSERT_GT(plain.port(), 0);
+    const QString down = plain.base();
+    startService(QStringLiteral(R"([{"match": "content?id=down", "redirect": "%1content?id=good"},
+        {"match": "contentList?", "json": {"errorCode": "0", "list": [
+            {"contentId": "c1", "thumbnailUrl": "%1thumbnail?id=plain"},
+            {"contentId": "c2", "thumbnailUrl": "{origin}/kw-contents/dlc/v10/vrnsvc/thumbnail?id=secure"}]}}])")
+                     .arg(down),
+                 {QStringLiteral("--tls-cert"), QDir(certs).filePath("good.pem"), QStringLiteral("--tls-key"),
+                  QDir(certs).filePath("good.key")},
+                 QStringLiteral("https"));
+    AppPreferences::OnlineContents::setCaFile(QDir(certs).filePath("ca.pem"));
+    auto c = client();
+    ASSERT_EQ(c->requestContent(QStringLiteral("down"), dir.filePath("down")), 0);
+    ASSERT_EQ(c->requestContentList("x", "", "JPN", "", "roll", ""), 0);
+    ASSERT_TRUE(waitReports(2));
+    for (const Reported& r : delegate.reports) {
+        if (r.kind == "content") {
+            EXPECT_FALSE(r.result.succsess);
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath("down")));
+        } else {
+            ASSERT_TRUE(r.contents);
+            ASSERT_EQ(r.contents->size(), 2u);
+            EXPECT_FALSE((*r.contents)[0].thumbnailPath);
+            EXPECT_EQ((*r.contents)[1].thumbnailPath, QDir(thumbDir()).filePath("secure"));
+        }
+    }
+    EXPECT_TRUE(plain.targets().isEmpty()) << plain.targets().join(' ').toStdString();
+    EXPECT_EQ(service->targets().filter("thumbnail?id=secure").size(), 1);
+}
