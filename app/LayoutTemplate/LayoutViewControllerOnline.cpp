@@ -94,6 +94,9 @@ void LayoutViewController::onCategoryListResult(const TVKwConnectionResult& resu
     }
     if (layoutMode_ != LayoutMode::kind || !isDisplayOnlineContents_) return;
     for (const TVKwCategoryInfo& info : categoryInfos.value_or(std::vector<TVKwCategoryInfo>{})) {
+        // Without an id the tile would stand for a local template folder, and
+        // the service's title would name it: a path anywhere on this machine.
+        if (info.categoryId.value_or(QString()).isEmpty()) continue;
         LayoutViewKindData entry;
         entry.categoryId = info.categoryId.value_or(QString());
         entry.categoryName = info.categoryName.value_or(QString());

@@ -228,6 +228,39 @@ TEST_F(OnlineGallery, AListWithNothingLeftToDownloadEndsItsLoading) {
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// A listed category is asked for by its id; one that comes without any must
+// not be taken for a local template folder, whose name the service would
+// then give as a path anywhere on this machine.
+TEST_F(OnlineGallery, ACategoryWithoutAnIdIsNoFolderOfThisMachine) {
+    const QString away = dir.filePath(QStringLiteral("away"));
+    QDir().mkpath(away);
+    ASSERT_TRUE(QFile::copy(office + "/Cable Tag.ngx", away + "/Private.ngx"));
+    const QString up = QDir(QFileInfo(office).path()).relativeFilePath(away);
+    start({QJsonObject{
+        {"match", "categoryList"},
+        {"json", QJsonObject{{"errorCode", "0"},
+                             {"list", QJsonArray{QJsonObject{{"displayName", up}},
+                                                 QJsonObject{{"categoryId", ""}, {"displayName", up}},
+                                                 QJsonObject{{"categoryId", "cat1"},
+                                                             {"displayName", "Listed"}}}}}}}});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    showOnline(g, loading);
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 1; }));
+    for (size_t i = 0; i < g.layoutKindArray().size(); ++i) {
+        if (g.layoutKindArray()[i].title != up) continue;
+        g.clickKindItem(int64_t(i));
+        EXPECT_TRUE(g.layoutMediaArray().empty()) << g.layoutMediaArray()[0].ngxFilePath.toStdString();
+        g.btnBackClicked();
+        ASSERT_TRUE(waitUntil([&] { return loading.ended == loading.started; }));
+    }
+    std::set<QString> online;
+    for (const auto& k : g.layoutKindArray())
+        if (!k.categoryId.isEmpty()) online.insert(k.title);
+    EXPECT_EQ(online, std::set<QString>{"Listed"});
+    EXPECT_EQ(indexOf(g, up), -1);
+}
+
 TEST_F(OnlineGallery, ALateListIsDroppedAndNoNetworkAsksNothing) {
     start({QJsonObject{{"match", "categoryList"}, {"delay", 0.3}}});
     LoadingRecorder loading;
