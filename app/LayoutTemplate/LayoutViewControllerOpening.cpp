@@ -54,8 +54,9 @@ std::pair<QString, std::optional<QImage>> LayoutViewController::loadNgxFile(cons
 
 void LayoutViewController::createNewLabel() {
     // A medium chosen in the chooser's own list is the new label's; without
-    // one the label takes the stored printer's medium.
-    if (media) {
+    // one the label takes the stored printer's medium. "All" chooses none,
+    // though the medium picked before it is still kept.
+    if (media && !isMediaAll) {
         DocumentController& controller = DocumentController::shared();
         if (NGXDocument* document = controller.newDocument()) {
             if (printer_) document->ngx().changePrinter(*printer_);

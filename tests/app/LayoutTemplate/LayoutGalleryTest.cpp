@@ -358,6 +358,31 @@ TEST_F(ChooserTest, NewTileMakesABlankLabelAndClosesTheChooser) {
     EXPECT_TRUE(TVLayoutWindowController::openWindows().empty());
 }
 
+// New takes the medium picked in the chooser's list; once the list is back
+// at "All" no medium is picked, and the label takes the stored one again.
+TEST_F(ChooserTest, NewTakesTheMediumOnlyWhileOneIsPicked) {
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_S140W);
+    for (const bool backToAll : {false, true}) {
+        SCOPED_TRACE(backToAll ? "back to All" : "a medium picked");
+        shown.clear();
+        newDocuments = 0;
+        QPointer<TVLayoutWindowController> w = TVLayoutWindowController::showChoseLayoutWindow();
+        ASSERT_TRUE(w->isLoaded());
+        w->layoutInformationViewController(nullptr, NCWMedia::NX_12mm);
+        if (backToAll) w->layoutInformationViewControllerDidUpdateParameterMediaAll(nullptr);
+        w->contentViewController()->clickKindItem(0);
+        if (backToAll) {
+            EXPECT_EQ(newDocuments, 1);
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0]->ngx().sheet().paper().media(), NCWMedia::NX_12mm);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+    }
+}
+
 // Opened from the keys (Ctrl+N), the chooser is answered from the keys: its
 // first tile is framed at once, so Return alone makes a blank label.
 TEST_F(ChooserTest, ReturnInANewChooserOpensItsFirstTile) {
