@@ -190,7 +190,11 @@ void TVLayoutWindowController::printerChanged() {
     const std::optional<NCWPrinter> stored = AppPreferences::Printer::printer();
     if (!stored || (gallery_->printer() && *gallery_->printer() == *stored)) return;
     gallery_->setPrinter(stored);
+    // The medium picked was the last printer's. With none picked and the
+    // filter still on, every template would fail it, under a pane that
+    // reads "All".
     gallery_->media.reset();
+    gallery_->isMediaAll = true;
     gallery_->reloadCollectionItems();
 }
 

@@ -137,6 +137,23 @@ TEST_F(ChooserTest, WindowFollowsThePrinterAndThePanesFilter) {
     w->close();
 }
 
+// Another printer drops the medium picked for the last one; the gallery then
+// shows every medium, as the pane says, rather than none.
+TEST_F(ChooserTest, AnotherPrinterShowsTheTemplatesOfEveryMedium) {
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_S140W);
+    QPointer<TVLayoutWindowController> w = TVLayoutWindowController::showChoseLayoutWindow();
+    LayoutViewController* g = w->contentViewController();
+    w->layoutInformationViewController(nullptr, NCWMedia::NX_12mm);
+    ASSERT_FALSE(g->isMediaAll);
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_S160W);
+    NotificationCenter::defaultCenter().post(SearchPrinterMenu::printerChangedNotification);
+    EXPECT_EQ(g->printer(), NCWPrinter(NCWPrinter::NX_S160W));
+    EXPECT_FALSE(w->showInformationPane()->nowMedia);
+    g->clickKindItem(indexOf(*g, QStringLiteral("Office")));
+    EXPECT_FALSE(g->layoutMediaArray().empty());
+    w->close();
+}
+
 TEST_F(ChooserTest, OneChooserAtATimeAndADocumentClosesIt) {
     TVLayoutWindowController* a = TVLayoutWindowController::showChoseLayoutWindow();
     EXPECT_TRUE(TVLayoutWindowController::raiseOpenWindow());
