@@ -5,6 +5,7 @@
 #include "../bridge/TableKindsLinked.h"
 #include "Object/NCWCable.h"
 #include "Object/NCWTable.h"
+#include "cable/CableObj.h"
 
 #include <limits>
 
@@ -459,4 +460,31 @@ TEST_F(TableApiTest, ASelfSizingTableWithCellTextsPrintsAfterASaveAndReopenAsBef
                     settle();
                     ExpectSamePrintAfterReopen(tmp / "table.ngx");
                 }
+}
+
+// A label switched to a die-cut flag repeats its first half's text in the
+// other half as a linked copy; the copy is fitted to its cell as the first
+// half is. Left at the type's font size, it printed at 24 points across the
+// middle row of a narrow tape until the label was saved and opened again.
+TEST_F(TableApiTest, ALabelSwitchedToADieCutFlagPrintsAfterASaveAndReopenAsBefore) {
+    TempFolder tmp;
+    for (const NCWMedia medium : {NCWMedia::NX_6mm, NCWMedia::NX_12mm, NCWMedia::NX_24mm})
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(medium.mediaName(false) + (turned ? ", second half turned" : ""));
+            made = std::make_unique<NCWNgx>(NCWPrinter::NX_R250W);
+            doc().sheet().paper().setMedia(medium);
+            ngxcore::INgx* engine = doc().iNgx()->getNgx();
+            auto* label =
+                dynamic_cast<ngxcore::CCableObj*>(engine->CreateObject(ngxcore::INxObj::ObjCable, nullptr));
+            ASSERT_NE(label, nullptr);
+            engine->Add(label, false, false, nullptr);
+            label->m_Records.m_FLeLabel.m_bLayout = true;
+            label->m_Records.m_FLeLabel.m_bRotate = turned;
+            ngxcore::_CableProperty property;
+            label->GetProperties(property);
+            property.labelType = ngxcore::DIECUTFLAG;
+            label->SetProperties(property);
+            ASSERT_EQ(label->m_LabelType, uint32_t(ngxcore::DIECUTFLAG));
+            ExpectSamePrintAfterReopen(tmp / "flag.ngx");
+        }
 }

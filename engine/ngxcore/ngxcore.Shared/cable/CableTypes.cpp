@@ -231,6 +231,11 @@ void CCableObj::UpdateFlagLayoutAxis(bool columns, bool on) {
                     text->Rotate((NormalAngle() + 180) % 360);
                     text->SetRoot(root);
                 }
+                // The copy takes the type's font size: it is fitted to its
+                // cell as the other half was, or it prints at that size
+                // across the neighbouring cells until the label is read again.
+                text->Invalidate(nullptr);
+                UpdateCellObjSize(Normal);
             }
         }
     } else {
