@@ -449,6 +449,29 @@ void CTableObj::UpdateCellAssign() {
         c.m_Span.cy = std::clamp<long>(c.m_Span.cy, 1, R - c.m_Address.y + 1);
         ++it;
     }
+    // The squares are counted again from the cells that are left: a merged
+    // cell buried by a later one leaves squares outside that one's span that
+    // no cell covers, and two merged cells that only cross (a damaged file's)
+    // share squares. The first in the list keeps a shared square; a later
+    // one falls back to its own square, with its object.
+    std::fill(occupancy.begin(), occupancy.end(), uint8_t(0));
+    for (auto it = m_CellList.begin(); it != m_CellList.end();) {
+        CTableCell& c = **it;
+        const int64_t lastX = c.m_Address.x + c.m_Span.cx - 1, lastY = c.m_Address.y + c.m_Span.cy - 1;
+        bool shared = false;
+        for (int64_t y = c.m_Address.y; y <= lastY && !shared; ++y)
+            for (int64_t x = c.m_Address.x; x <= lastX && !shared; ++x) shared = at(x, y) != 0;
+        if (shared) {
+            if (at(c.m_Address.x, c.m_Address.y) != 0) {
+                it = m_CellList.erase(it);
+                continue;
+            }
+            c.m_Span = CSize(1, 1);
+        }
+        for (int64_t y = c.m_Address.y; y < c.m_Address.y + c.m_Span.cy; ++y)
+            for (int64_t x = c.m_Address.x; x < c.m_Address.x + c.m_Span.cx; ++x) at(x, y) = 1;
+        ++it;
+    }
     for (int y = 1; y <= R; ++y)
         for (int x = 1; x <= C; ++x)
             if (at(x, y) == 0) m_CellList.push_back(std::make_unique<CTableCell>(this, CPoint(x, y), CSize(1, 1)));

@@ -2,9 +2,11 @@
 // rectangle round trip and the repair of the cell list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "TableTestSupport.h"
+#include "shapes/RectObj.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
@@ -202,6 +204,46 @@ TEST(TableGrid, CellListRepair) {
     t.UpdateCellAssign();
     EXPECT_EQ(t.m_CellList.size(), 6u);
     EXPECT_EQ(t.GetCell(CPoint(1, 1), false), first);
+}
+
+// Merged cells that a damaged file (or a merge over part of another merged
+// cell) lists so that they overlap: after the repair every square has
+// exactly one cell again, and the cells that are kept keep their objects.
+TEST(TableGrid, OverlappingMergedCellsLeaveEverySquareOneCell) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<CPoint, CSize>> cells;  // address, span; in list order
+        size_t objects;                               // kept
+    } cases[] = {
+        {"a later cell buries the anchor of an earlier merged cell",
+         {{CPoint(2, 2), CSize(2, 2)}, {CPoint(1, 1), CSize(2, 2)}},
+         1},
+        {"two merged cells cross without burying each other's anchor",
+         {{CPoint(2, 1), CSize(1, 2)}, {CPoint(1, 2), CSize(2, 1)}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTableObj t(CRect(0, 0, 900, 900));
+        t.SetGridSize(CSize(3, 3));
+        t.m_XGrid.assign({0, 300, 600, 900});
+        t.m_YGrid.assign({0, 300, 600, 900});
+        t.DeleteAllCell();
+        for (const auto& [address, span] : c.cells) {
+            t.m_CellList.push_back(std::make_unique<CTableCell>(&t, address, span));
+            t.m_CellList.back()->AssignObj(new CRectObj(CRect(0, 0, 10, 10)));
+        }
+        t.UpdateCellAssign();
+        std::vector<int> covering(9, 0);
+        for (const auto& cell : t.m_CellList)
+            for (int64_t y = cell->m_Address.y; y < cell->m_Address.y + cell->m_Span.cy; ++y)
+                for (int64_t x = cell->m_Address.x; x < cell->m_Address.x + cell->m_Span.cx; ++x)
+                    ++covering[size_t((y - 1) * 3 + (x - 1))];
+        EXPECT_EQ(covering, std::vector<int>(9, 1));
+        EXPECT_EQ(size_t(std::count_if(t.m_CellList.begin(), t.m_CellList.end(),
+                                       [](const auto& cell) { return cell->m_pObj != nullptr; })),
+                  c.objects);
+    }
 }
 
 }  // namespace
