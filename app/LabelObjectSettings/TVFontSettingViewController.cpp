@@ -1151,6 +1151,10 @@ void TVFontSettingViewController::controlTextDidEndEditing(QObject* control) {
 
 void TVFontSettingViewController::comboBoxSelectionDidChange(QComboBox* comboBox) {
     if (!comboBox || comboBox->currentIndex() < 0) return;
+    // A typed size that matches an entry is picked by the list as typing
+    // ends; the end of typing applies it, and a second edit here would be a
+    // second undo step for a text that shrinks to its frame.
+    if (comboBox->lineEdit() && comboBox->lineEdit()->isModified()) return;
     const std::optional<int64_t> size = CommonOperateWrapper::extractInt(comboBox->itemText(comboBox->currentIndex()));
     if (!size) return;
     objectEdit([this, size](const ObjectList&) {

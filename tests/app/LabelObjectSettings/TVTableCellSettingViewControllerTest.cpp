@@ -23,7 +23,9 @@
 #include "Object/NCWTableCell.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -238,4 +240,53 @@ TEST_F(CellPanelTest, TheTimestampPageEditsTheCellsObject) {
     ASSERT_TRUE(now);
     EXPECT_TRUE(now->isAuto());
     EXPECT_TRUE(now->isForward());
+}
+
+// A size typed on the Cell tab that is one of the size list's entries: the
+// list's pick of the entry and the end of typing were two edits, and with a
+// cell text that shrinks to its cell the second found the size changed
+// again, so one change left two undo steps, the later one doing nothing.
+TEST_F(CellPanelTest, ASizeTypedForACellTextThatShrinksIsOneUndoStep) {
+    auto t = table({Kind::TEXT, Kind::TEXT});
+    for (int column = 1; column <= 2; ++column) {
+        auto text = std::dynamic_pointer_cast<NCWText>(t->cell(1, column)->object());
+        ASSERT_TRUE(text);
+        text->setText("Cell text");
+        text->setFontSize(12);
+    }
+    document->registerUndoPoint();
+    select({t});
+    TVTableCellSettingViewController* p = cellPanel();
+    ASSERT_TRUE(p);
+    auto* page = qobject_cast<TVFontSettingViewController*>(p->shownViewController());
+    ASSERT_TRUE(page);
+    auto sizeOfFirst = [this] {
+        auto now = std::dynamic_pointer_cast<NCWTable>(document->selectedObjects().front());
+        auto text = now ? std::dynamic_pointer_cast<NCWText>(now->cell(1, 1)->object()) : nullptr;
+        return text ? text->fontSize() : int64_t(-1);
+    };
+
+    // A pick from the list is one step.
+    int before = steps();
+    const int index = page->fontSizeCombo->findText(QStringLiteral("8"));
+    ASSERT_NE(index, -1);
+    page->fontSizeCombo->setCurrentIndex(index);
+    emit page->fontSizeCombo->activated(index);
+    settle();
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(sizeOfFirst(), 8);
+
+    before = steps();
+    ASSERT_NE(page->fontSizeCombo->findText(QStringLiteral("20")), -1)
+        << "the size must be one of the list's";
+    QLineEdit* field = page->fontSizeCombo->lineEdit();
+    field->setText(QStringLiteral("20"));
+    field->setModified(true);
+    emit field->editingFinished();
+    settle();
+    ASSERT_LT(sizeOfFirst(), 20) << "the text shrinks to its cell";
+    EXPECT_EQ(steps(), before + 1);
+    document->undoManager().undo();
+    settle();
+    EXPECT_EQ(sizeOfFirst(), 8) << "one undo takes the typed size back";
 }
