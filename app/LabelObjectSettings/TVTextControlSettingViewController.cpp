@@ -80,17 +80,17 @@ void TVTextControlSettingViewController::setLanguage() {
     for (const auto& [field, key] : texts) field->setText(sidebarString(QString::fromLatin1(key)));
 }
 
-std::vector<NCWText*> TVTextControlSettingViewController::targetTextObjects() const {
-    std::vector<NCWText*> out;
+TVTextControlSettingViewController::TextList TVTextControlSettingViewController::targetTextObjects() const {
+    TextList out;
     for (const auto& o : targetObjects())
-        if (auto* t = dynamic_cast<NCWText*>(o.get())) out.push_back(t);
+        if (auto t = std::dynamic_pointer_cast<NCWText>(o)) out.push_back(std::move(t));
     return out;
 }
 
-std::optional<NCWTextControl> TVTextControlSettingViewController::control(const std::vector<NCWText*>& objects) {
+std::optional<NCWTextControl> TVTextControlSettingViewController::control(const TextList& objects) {
     if (objects.empty()) return std::nullopt;
     const NCWTextControl first = objects.front()->control();
-    for (NCWText* t : objects)
+    for (const auto& t : objects)
         if (!(t->control() == first)) return std::nullopt;
     return first;
 }
@@ -103,9 +103,9 @@ Qt::CheckState TVTextControlSettingViewController::radioState(const QRadioButton
 void TVTextControlSettingViewController::reflectSelectedObjectsInfo(const ObjectList& objects) {
     TVSettingViewController::reflectSelectedObjectsInfo(objects);
     if (!isViewLoaded()) return;
-    std::vector<NCWText*> texts;
+    TextList texts;
     for (const auto& o : objects)
-        if (auto* t = dynamic_cast<NCWText*>(o.get())) texts.push_back(t);
+        if (auto t = std::dynamic_pointer_cast<NCWText>(o)) texts.push_back(std::move(t));
     const std::optional<NCWTextControl> mode = control(texts);
     for (const Row& row : rows()) {
         row.radio->setProperty(kMixed, !mode.has_value());
@@ -134,14 +134,14 @@ void TVTextControlSettingViewController::onClickRadio(QObject* sender) {
         }
 }
 
-void TVTextControlSettingViewController::changeControl(const std::vector<NCWText*>& objects, NCWTextControl mode) {
+void TVTextControlSettingViewController::changeControl(const TextList& objects, NCWTextControl mode) {
     NGXDocument* doc = document();
     if (!doc) return;
     doc->edit([&objects, mode](NGXDocument&) {
         std::vector<NCWTextControl> before, after;
-        for (NCWText* t : objects) before.push_back(t->control());
-        for (NCWText* t : objects) t->setControl(mode);
-        for (NCWText* t : objects) after.push_back(t->control());
+        for (const auto& t : objects) before.push_back(t->control());
+        for (const auto& t : objects) t->setControl(mode);
+        for (const auto& t : objects) after.push_back(t->control());
         return before != after;
     });
 }

@@ -41,9 +41,12 @@ public:
     TVTextFiled* fixedFrameTextFiled = nullptr;
     TVTextFiled* longTextFixedTextFiled = nullptr;
 
-    std::vector<NCWText*> targetTextObjects() const;
-    static std::optional<NCWTextControl> control(const std::vector<NCWText*>& objects);
-    void changeControl(const std::vector<NCWText*>& objects, NCWTextControl control);
+    // Each held with its object: a table cell's wrapper lives only as long
+    // as someone keeps it.
+    using TextList = std::vector<std::shared_ptr<NCWText>>;
+    TextList targetTextObjects() const;
+    static std::optional<NCWTextControl> control(const TextList& objects);
+    void changeControl(const TextList& objects, NCWTextControl control);
     void onClickRadio(QObject* sender);
     void reflectSelectedObjectsInfo(const ObjectList& objects) override;
     // A radio button's state; mixed while the texts do not share a mode.

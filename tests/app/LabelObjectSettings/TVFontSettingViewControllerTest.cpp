@@ -17,6 +17,7 @@
 #include "Object/NCWCalendar.h"
 #include "Object/NCWCalendarEnums.h"
 #include "Object/NCWDatetime.h"
+#include "Object/NCWTableCell.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -479,7 +480,7 @@ TEST_F(FontPanel, TheFittingPanelShowsAndSetsTheSharedMode) {
     fitting->close();
 }
 
-TEST_F(DocumentTest, TheFittingPanelInAFixedSizeTableKeepsOnlyTheFixedFrameModes) {
+TEST_F(DocumentTest, TheFittingPanelInAFixedSizeTableKeepsOnlyTheFixedFrameModesAndSetsTheCells) {
     auto table = tableWithTexts({"a", "b"});
     table->setAutoSize(false);
     document->setSelectedObjects({table});
@@ -494,6 +495,19 @@ TEST_F(DocumentTest, TheFittingPanelInAFixedSizeTableKeepsOnlyTheFixedFrameModes
         EXPECT_FALSE(w->isEnabled());
     for (QWidget* w : std::initializer_list<QWidget*>{fitting.fixedFrameRadioButton, fitting.longTextFixedTextFiled})
         EXPECT_TRUE(w->isEnabled());
+
+    // A chosen mode reaches the cells' texts, whose objects the panel must
+    // hold while it writes them.
+    document->registerUndoPoint();
+    const int before = steps();
+    fitting.longTextFixedRadioButton->click();
+    drainEvents();
+    EXPECT_EQ(steps(), before + 1);
+    for (int column : {1, 2}) {
+        auto t = std::dynamic_pointer_cast<NCWText>(table->cell(1, column)->object());
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->control() == NCWTextControl::LONGTEXTFIXED) << column;
+    }
 }
 
 TEST_F(FontPanel, TheNumberingSwitchShowsMixedAndSwitchesOnlyTextsWithANumberingArea) {
