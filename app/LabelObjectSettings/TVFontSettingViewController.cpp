@@ -851,7 +851,7 @@ void TVFontSettingViewController::fontStyleChanged() {
     objectEdit([this, &style](const ObjectList&) {
         bool changed = false;
         for (TVFontTarget f : editTargetFontProperties())
-            if (f.fontStyle() != style) {
+            if (f.fontStyleDiffers(style)) {
                 f.setFontStyle(style);
                 changed = true;
             }
@@ -907,7 +907,7 @@ void TVFontSettingViewController::fontEffectChanged(QAction* item) {
     objectEdit([this, effect](const ObjectList&) {
         bool changed = false;
         for (TVFontTarget f : editTargetFontProperties()) {
-            changed = changed || f.fontEffect() != effect;
+            changed = changed || f.fontEffectDiffers(effect);
             f.setFontEffect(effect);
         }
         return changed;
@@ -931,13 +931,16 @@ std::optional<NCWLineType> lineTypeAt(int index) {
 
 namespace {
 // Writes the line type of the pop-up's item to every target; true when any changed.
-bool writeLineType(const QComboBox& popUp, std::vector<TVFontTarget> targets, NCWLineType (TVFontTarget::*get)() const,
-                   void (TVFontTarget::*set)(NCWLineType)) {
+bool writeLineType(const QComboBox& popUp, std::vector<TVFontTarget> targets, NCWText::RunAttribute attribute,
+                   NCWLineType (TVFontTarget::*get)() const, void (TVFontTarget::*set)(NCWLineType)) {
     bool changed = false;
     for (TVFontTarget& f : targets) {
         const NCWLineType before = (f.*get)();
-        if (auto type = lineTypeAt(popUp.currentIndex())) (f.*set)(*type);
-        changed = changed || !((f.*get)() == before);
+        const std::optional<NCWLineType> type = lineTypeAt(popUp.currentIndex());
+        // A run of another line type changes too, whatever the object tells.
+        const bool mixed = type && f.runsDiffer(attribute, false);
+        if (type) (f.*set)(*type);
+        changed = changed || mixed || !((f.*get)() == before);
     }
     return changed;
 }
@@ -946,23 +949,23 @@ bool writeLineType(const QComboBox& popUp, std::vector<TVFontTarget> targets, NC
 void TVFontSettingViewController::underlineChanged() {
     if (!enableFontProperty()) return;
     objectEdit([this](const ObjectList&) {
-        return writeLineType(*underlinePopup, editTargetFontProperties(), &TVFontTarget::underLineType,
-                             &TVFontTarget::setUnderLineType);
+        return writeLineType(*underlinePopup, editTargetFontProperties(), NCWText::RunAttribute::underline,
+                             &TVFontTarget::underLineType, &TVFontTarget::setUnderLineType);
     });
 }
 
 void TVFontSettingViewController::strikeoutChanged() {
     if (!enableFontProperty()) return;
     objectEdit([this](const ObjectList&) {
-        return writeLineType(*strikeoutPopup, editTargetFontProperties(), &TVFontTarget::strikeoutType,
-                             &TVFontTarget::setStrikeoutType);
+        return writeLineType(*strikeoutPopup, editTargetFontProperties(), NCWText::RunAttribute::strikeout,
+                             &TVFontTarget::strikeoutType, &TVFontTarget::setStrikeoutType);
     });
 }
 
 void TVFontSettingViewController::textColorChanged(const QColor& color) {
     changeColorProcess(color, editTargetObjectsForTextColor(), [](const NCWColor& c, NCWObject& o) {
         std::optional<TVFontTarget> f = TVFontTarget::of(o);
-        if (!f || f->color() == c) return false;
+        if (!f || !f->colorDiffers(c)) return false;
         f->setColor(c);
         return true;
     });
@@ -1082,7 +1085,7 @@ void TVFontSettingViewController::fontSizeStepperChanged() {
     const int64_t size = int64_t(fontSizeStepper->value());
     fontSizeCombo->setEditText(QString::number(size));
     for (TVFontTarget f : editTargetFontProperties())
-        if (f.fontSize() != size) f.setFontSize(size);
+        if (f.fontSizeDiffers(size)) f.setFontSize(size);
     redrawLabel();
 }
 
@@ -1138,7 +1141,7 @@ void TVFontSettingViewController::controlTextDidEndEditing(QObject* control) {
             if (const std::optional<int64_t> typed = CommonOperateWrapper::extractInt(fontSizeCombo->currentText())) {
                 const int64_t size = bounded(*typed, fontSizeStepper);
                 for (TVFontTarget f : editTargetFontProperties())
-                    if (f.fontSize() != size) {
+                    if (f.fontSizeDiffers(size)) {
                         f.setFontSize(size);
                         changed = true;
                     }
@@ -1160,7 +1163,7 @@ void TVFontSettingViewController::comboBoxSelectionDidChange(QComboBox* comboBox
     objectEdit([this, size](const ObjectList&) {
         bool changed = false;
         for (TVFontTarget f : editTargetFontProperties())
-            if (f.fontSize() != *size) {
+            if (f.fontSizeDiffers(*size)) {
                 f.setFontSize(*size);
                 changed = true;
             }

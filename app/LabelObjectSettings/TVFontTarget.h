@@ -43,6 +43,23 @@ public:
         if (auto* const* text = std::get_if<NCWText*>(&p_)) return (*text)->hasFontNameOtherThan(v);
         return fontName() != v;
     }
+    // Whether writing `attribute` would change a character: the object's
+    // value tells one run only, so a text whose runs differ differs too.
+    bool runsDiffer(NCWText::RunAttribute attribute, bool objectDiffers) const {
+        if (objectDiffers) return true;
+        auto* const* text = std::get_if<NCWText*>(&p_);
+        return text && (*text)->hasMixedRuns(attribute);
+    }
+    bool fontStyleDiffers(const std::string& v) const {
+        return runsDiffer(NCWText::RunAttribute::style, fontStyle() != v);
+    }
+    bool fontSizeDiffers(int64_t v) const { return runsDiffer(NCWText::RunAttribute::size, fontSize() != v); }
+    bool colorDiffers(const NCWColor& v) const {
+        return runsDiffer(NCWText::RunAttribute::color, !(color() == v));
+    }
+    bool fontEffectDiffers(int64_t v) const {
+        return runsDiffer(NCWText::RunAttribute::effect, fontEffect() != v);
+    }
     std::string fontStyle() const { return call([](auto& f) { return f.fontStyle(); }); }
     void setFontStyle(const std::string& v) { call([&](auto& f) { f.setFontStyle(v); }); }
     bool isBold() const { return call([](auto& f) { return f.isBold(); }); }
@@ -58,6 +75,7 @@ public:
     int64_t fontEffect() const { return call([](auto& f) { return f.fontEffect(); }); }
     void setFontEffect(int64_t v) { call([&](auto& f) { f.setFontEffect(v); }); }
     NCWColor color() const { return call([](auto& f) { return f.color(); }); }
-    void setColor(const NCWColor& v) { call([&](auto& f) { f.setColor(v); }); }
-
+    void setColor(const NCWColor& v) {
+        call([&](auto& f) { f.setColor(v); });
+    }
 };

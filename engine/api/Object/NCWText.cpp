@@ -1,6 +1,7 @@
 #include "NCWText.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "CharacterClusters.h"
 #include "RefusalMessage.h"
@@ -101,6 +102,42 @@ bool NCWText::hasFontNameOtherThan(const std::string& name) const {
         if (run.fontName != name) return true;
     }
     return to <= from && fontName() != name;
+}
+
+bool NCWText::hasMixedRuns(RunAttribute attribute) const {
+    if (!iTextObj_) return false;
+    int64_t from = 0, to = iTextObj_->getCharCount();
+    if (iTextObj_->isCurrentText()) {
+        from = std::min(iTextObj_->getSelectionStart(), iTextObj_->getSelectionEnd());
+        to = std::max(iTextObj_->getSelectionStart(), iTextObj_->getSelectionEnd());
+    }
+    auto same = [attribute](const FontPropertyIOS& a, const FontPropertyIOS& b) {
+        switch (attribute) {
+            case RunAttribute::size:
+                return a.fontSize == b.fontSize;
+            case RunAttribute::style:
+                return a.fontStyle == b.fontStyle;
+            case RunAttribute::color:
+                return a.color == b.color;
+            case RunAttribute::underline:
+                return a.nUnderline == b.nUnderline;
+            case RunAttribute::strikeout:
+                return a.nStrikeout == b.nStrikeout;
+            case RunAttribute::effect:
+                break;
+        }
+        return a.effect == b.effect;
+    };
+    std::optional<FontPropertyIOS> first;
+    for (int64_t at = from; at < to; ++at) {
+        FontPropertyIOS run = fontProperty_;
+        iTextObj_->getFontStatus(at, run);
+        if (!first)
+            first = run;
+        else if (!same(*first, run))
+            return true;
+    }
+    return false;
 }
 
 void NCWText::setBold(bool on) {

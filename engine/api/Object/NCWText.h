@@ -139,6 +139,12 @@ public:
     // that setFontName would reach: the selection while the text is edited,
     // else the whole text.
     bool hasFontNameOtherThan(const std::string& name) const;
+    // The attributes beside the font name that can differ from character to
+    // character, while the object tells only one run's.
+    enum class RunAttribute { size, style, color, underline, strikeout, effect };
+    // Whether the characters a font setter would reach (as for
+    // hasFontNameOtherThan) differ among themselves in that attribute.
+    bool hasMixedRuns(RunAttribute attribute) const;
     void setFontName(const std::string& name) override;
     bool isBold() const override { return fontProperty_.bBold; }
     void setBold(bool on) override;

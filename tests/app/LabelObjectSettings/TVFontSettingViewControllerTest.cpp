@@ -359,6 +359,77 @@ TEST_F(FontPanel, TheShownFamilyReachesEveryRunOfAMixedText) {
     }
 }
 
+// The object tells one run's size, colour, line type and effect: the value
+// the panel shows for a text of two runs, chosen, reaches the other run too,
+// as one undo step.
+TEST_F(FontPanel, TheShownValueChosenReachesEveryRunOfAMixedText) {
+    struct Case {
+        const char* name;
+        std::function<void(NCWText&)> rest, firstRun;
+        std::function<void()> choose;
+        std::function<int64_t(const FontPropertyIOS&)> of;
+    };
+    auto pick = [](QComboBox* popUp) {
+        const int index =
+            popUp->currentIndex() >= 0 ? popUp->currentIndex() : popUp->findText(popUp->currentText());
+        ASSERT_GE(index, 0) << "the shown value is an item";
+        popUp->setCurrentIndex(index);
+        emit popUp->activated(index);
+    };
+    const Case cases[] = {
+        {"size from the list", [](NCWText& t) { t.setFontSize(20); }, [](NCWText& t) { t.setFontSize(10); },
+         [&] { pick(panel->fontSizeCombo); }, [](const FontPropertyIOS& p) { return p.fontSize; }},
+        {"text colour", [](NCWText& t) { t.setColor(NCWColor::named(NCWColor::BLACK)); },
+         [](NCWText& t) { t.setColor(NCWColor::named(NCWColor::RED)); },
+         [&] { panel->textColorChanged(Qt::black); }, [](const FontPropertyIOS& p) { return p.color; }},
+        {"underline", [](NCWText& t) { t.setUnderLineType(NCWLineType::None); },
+         [](NCWText& t) { t.setUnderLineType(NCWLineType::DoubleLine); },
+         [&] { pick(panel->underlinePopup); }, [](const FontPropertyIOS& p) { return p.nUnderline; }},
+        {"strikeout", [](NCWText& t) { t.setStrikeoutType(NCWLineType::None); },
+         [](NCWText& t) { t.setStrikeoutType(NCWLineType::Line); }, [&] { pick(panel->strikeoutPopup); },
+         [](const FontPropertyIOS& p) { return p.nStrikeout; }},
+        {"no effect", [](NCWText& t) { t.setFontEffect(0); }, [](NCWText& t) { t.setFontEffect(2); },
+         [&] { panel->fontEffectChanged(panel->noEffectMenu); },
+         [](const FontPropertyIOS& p) { return p.effect; }},
+    };
+    auto runOf = [](NCWText& t, int64_t at) {
+        FontPropertyIOS p;
+        t.iTextObj()->getFontStatus(at, p);
+        return p;
+    };
+    const char* contents[] = {"abcd", "efgh", "ijkl", "mnop", "qrst"};
+    static_assert(std::size(contents) == std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto t = text(contents[i]);
+        c.rest(*t);
+        t->setCurrentFlag();
+        t->setSelection(0, 2);
+        c.firstRun(*t);
+        t->setSelection(4, 4);
+        t->resetCurrentFlag();
+        const int64_t shown = c.of(runOf(*t, 3)), other = c.of(runOf(*t, 0));
+        ASSERT_NE(shown, other) << c.name;
+        document->registerUndoPoint();
+        select({t});
+        const int before = steps();
+        c.choose();
+        drainEvents();
+        EXPECT_EQ(steps() - before, 1) << c.name;
+        for (int64_t at : {0, 1, 2, 3}) EXPECT_EQ(c.of(runOf(*t, at)), shown) << c.name << " at " << at;
+        document->undoManager().undo();
+        drainEvents();
+        int found = 0;
+        for (const auto& undone : texts()) {
+            if (undone->text() != contents[i]) continue;
+            ++found;
+            EXPECT_EQ(c.of(runOf(*undone, 0)), other) << "undo of " << c.name;
+        }
+        EXPECT_EQ(found, 1) << c.name;
+        select({});
+    }
+}
+
 // The size stepper stepped by its keys leaves one undo step a key press, as
 // a press of its arrows does.
 TEST_F(FontPanel, AKeyOnTheSizeStepperIsOneUndoStep) {
