@@ -66,6 +66,14 @@ void ITextObjIOS::setFontStyle(bool bold, bool italic) {
     if (pTextObj) pTextObj->SetFontStyle(bold, italic);
 }
 
+void ITextObjIOS::setFontBold(bool bold) {
+    if (pTextObj) pTextObj->SetFontBold(bold);
+}
+
+void ITextObjIOS::setFontItalic(bool italic) {
+    if (pTextObj) pTextObj->SetFontItalic(italic);
+}
+
 void ITextObjIOS::setFontSize(int64_t size) {
     if (pTextObj) pTextObj->SetFontSize(Low32(size));
 }

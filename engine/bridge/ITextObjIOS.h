@@ -25,6 +25,9 @@ public:
     void setFontName(const std::string& name);
     void setFontStyle(const std::string& style);
     void setFontStyle(bool bold, bool italic);
+    // Each run keeps its own value of the other.
+    void setFontBold(bool bold);
+    void setFontItalic(bool italic);
     void setFontSize(int64_t size);
     void setFontColor(int64_t colour);
     // Effects 0 to 7; others are ignored.

@@ -141,11 +141,11 @@ bool NCWText::hasMixedRuns(RunAttribute attribute) const {
 }
 
 void NCWText::setBold(bool on) {
-    sendThenRefresh([&](ITextObjIOS& t) { t.setFontStyle(on, fontProperty_.bItalic); });
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontBold(on); });
 }
 
 void NCWText::setItalic(bool on) {
-    sendThenRefresh([&](ITextObjIOS& t) { t.setFontStyle(fontProperty_.bBold, on); });
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontItalic(on); });
 }
 
 void NCWText::setFontStyle(const std::string& style) {

@@ -430,6 +430,61 @@ TEST_F(FontPanel, TheShownValueChosenReachesEveryRunOfAMixedText) {
     }
 }
 
+// Bold and italic are each a run's own: switching one, or choosing another
+// font, keeps the other as every word of the text has it.
+TEST_F(FontPanel, BoldItalicAndANewFontKeepEachRunsOwnStyle) {
+    ASSERT_GE(panel->fontNamePopup->count(), 2);
+    struct Case {
+        const char* name;
+        std::function<void(NCWText&)> firstRun;
+        std::function<void()> act;
+        bool bold, italic;  // of the first run after the act; the rest is plain but for the act
+        bool restBold, restItalic;
+    };
+    auto chooseOtherFont = [this](NCWText& t) {
+        const int index = panel->fontNamePopup->itemText(0).toStdString() == t.fontName() ? 1 : 0;
+        panel->fontNamePopup->setCurrentIndex(index);
+        emit panel->fontNamePopup->activated(index);
+    };
+    std::shared_ptr<NCWText> t;
+    const Case cases[] = {
+        {"bold over an italic word", [](NCWText& x) { x.setItalic(true); },
+         [&] { panel->fontStyleSegment->button(int(Panel::FontStyle::bold))->click(); }, true, true, true,
+         false},
+        {"italic over a bold word", [](NCWText& x) { x.setBold(true); },
+         [&] { panel->fontStyleSegment->button(int(Panel::FontStyle::italic))->click(); }, true, true, false,
+         true},
+        {"another font under a bold word", [](NCWText& x) { x.setBold(true); }, [&] { chooseOtherFont(*t); },
+         true, false, false, false},
+    };
+    auto runOf = [](NCWText& x, int64_t at) {
+        FontPropertyIOS p;
+        x.iTextObj()->getFontStatus(at, p);
+        return p;
+    };
+    for (const Case& c : cases) {
+        t = text("abcd");
+        plain(*t);
+        t->setCurrentFlag();
+        t->setSelection(0, 2);
+        c.firstRun(*t);
+        t->setSelection(4, 4);
+        t->resetCurrentFlag();
+        select({t});
+        c.act();
+        drainEvents();
+        for (int64_t at : {0, 1}) {
+            EXPECT_EQ(runOf(*t, at).bBold, c.bold) << c.name << " at " << at;
+            EXPECT_EQ(runOf(*t, at).bItalic, c.italic) << c.name << " at " << at;
+        }
+        for (int64_t at : {2, 3}) {
+            EXPECT_EQ(runOf(*t, at).bBold, c.restBold) << c.name << " at " << at;
+            EXPECT_EQ(runOf(*t, at).bItalic, c.restItalic) << c.name << " at " << at;
+        }
+        select({});
+    }
+}
+
 // The size stepper stepped by its keys leaves one undo step a key press, as
 // a press of its arrows does.
 TEST_F(FontPanel, AKeyOnTheSizeStepperIsOneUndoStep) {

@@ -96,6 +96,9 @@ public:
     virtual void SetFontName(const std::u16string& face) = 0;
     virtual void SetFontColor(uint32_t colour) = 0;
     virtual void SetFontStyle(bool bold, bool italic) = 0;
+    // One of the two: each run keeps its own value of the other.
+    virtual void SetFontBold(bool bold) = 0;
+    virtual void SetFontItalic(bool italic) = 0;
     virtual void SetFontStyle(const std::u16string& style) = 0;
     virtual void SetFontEffect(int32_t effect) = 0;
     virtual void SetTextControl(int32_t mode) = 0;

@@ -15,17 +15,21 @@ void CTextObj::DivideStringAtSpecifiedPos(int a, int b) {
 }
 
 void CTextObj::ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run) {
+    // A run keeps its own bold and italic through a change of face: a bold
+    // word stays bold in the new font.
+    const unsigned own = (font.IsItalic() ? 1u : 0u) | (font.IsBold() ? 2u : 0u);
     if (mask & 0x1) {
-        const unsigned style = (m_fontCur.IsItalic() ? 1u : 0u) | (m_fontCur.IsBold() ? 2u : 0u);
         CNxFontInfo found = font;
-        found.QueryEnumLogFont(status->m_strFace, style, -1, m_fontCur.elfLogFont.lfWeight);
+        found.QueryEnumLogFont(status->m_strFace, own, -1, font.elfLogFont.lfWeight);
         // A run of East Asian characters in an East Asian face keeps it when
         // the new face is not one.
         if (found.IsMBFont() || !font.IsMBFont() || !run->IsMBCodeIncluded()) font.CopyEnumInfo(found);
     }
     if (mask & 0x4) {
+        const auto set = static_cast<unsigned>(status->m_nStyleMask) & 3u;
+        const unsigned style = (own & ~set) | (static_cast<unsigned>(status->m_nStyle) & set);
         CNxFontInfo found = font;
-        found.QueryEnumLogFont(font.FaceName(), static_cast<unsigned>(status->m_nStyle), -1, 0);
+        found.QueryEnumLogFont(font.FaceName(), style, -1, 0);
         font.CopyEnumInfo(found);
     }
     if (mask & 0x2) CFontObj::ChangeFontSize(font, status->m_nPoint);
@@ -233,6 +237,14 @@ void CTextObj::SetFontName(const std::u16string& face) { NX_FONT_SETTER(0x1, sta
 void CTextObj::SetFontSize(int32_t size) { NX_FONT_SETTER(0x2, status.m_nPoint = size); }
 void CTextObj::SetFontStyle(bool bold, bool italic) {
     NX_FONT_SETTER(0x4, status.m_nStyle = (italic ? 1 : 0) + (bold ? 2 : 0));
+}
+void CTextObj::SetFontBold(bool bold) {
+    NX_FONT_SETTER(0x4, status.m_nStyle = (m_fontCur.IsItalic() ? 1 : 0) + (bold ? 2 : 0);
+                   status.m_nStyleMask = 2);
+}
+void CTextObj::SetFontItalic(bool italic) {
+    NX_FONT_SETTER(0x4, status.m_nStyle = (italic ? 1 : 0) + (m_fontCur.IsBold() ? 2 : 0);
+                   status.m_nStyleMask = 1);
 }
 void CTextObj::SetFontStyle(const std::u16string& style) {
     // A shrunk wrapped text changes its style at its unshrunk size.

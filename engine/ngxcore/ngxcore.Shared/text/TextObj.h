@@ -170,6 +170,8 @@ public:
     void SetFontName(const std::u16string& face) override;
     void SetFontColor(uint32_t colour) override;
     void SetFontStyle(bool bold, bool italic) override;
+    void SetFontBold(bool bold) override;
+    void SetFontItalic(bool italic) override;
     void SetFontStyle(const std::u16string& style) override;
     void SetFontEffect(int32_t effect) override;
     void SetTextControl(int32_t mode) override;

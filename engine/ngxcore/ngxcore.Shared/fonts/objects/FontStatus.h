@@ -23,6 +23,9 @@ public:
 
     std::u16string m_strFace;
     int32_t m_nStyle = 0;
+    // The bits of m_nStyle a style change sets (1 italic, 2 bold); each run
+    // keeps its own value of the others.
+    int32_t m_nStyleMask = 3;
     int32_t m_nPoint = 0;
     int32_t m_nEffect = 0;
     int32_t m_nStrikeout = 0;
