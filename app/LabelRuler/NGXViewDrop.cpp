@@ -173,11 +173,20 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
         if (document && document->database) {
             const QString field = data->text();
             if (auto target = document->databaseObject(convertToNGX(at, this), canvas, true)) {
+                const std::string linkedBefore = target->mergeField();
                 linkField(*document, *target, field);
                 // A cell's object takes its cell's frame only from the
                 // table's layout: the record's value would otherwise stand
                 // where the empty text was made, at the label's corner.
                 document->updateTableCellSizeIfNeeded();
+                // A new link is a change of the label like any other: without
+                // a step of its own, closing would not ask to keep it and the
+                // next Undo would take it away with the step before.
+                if (target->mergeField() != linkedBefore) {
+                    document->registerUndoPoint();
+                    document->notifyObjectsParameterModification();
+                    handled = true;
+                }
                 // The object now shows its link icon and its record's value.
                 update();
             } else if (auto text = document->createConnectedTextObject(

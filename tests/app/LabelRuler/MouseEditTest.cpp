@@ -517,8 +517,8 @@ TEST_F(DropTest, ALinkThatNamesNoFileIsDroppedAsItsText) {
 
 // A field name dragged from the record grid's header: on empty space a new
 // text linked to it, showing the current record, as one undo step; on an
-// existing object only the link (and its value), redrawn at once, with no
-// undo step.
+// existing object the link (and its value), redrawn at once, as a step of
+// its own, and nothing for a field the object already shows.
 TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
     const QString csv = peopleCSV();
     QMimeData field;
@@ -558,15 +558,27 @@ TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
         }
     } paints;
     view().installEventFilter(&paints);
-    EXPECT_FALSE(view().performDrop(&code, true, QPointF(deviceCentre(*text))));
+    EXPECT_TRUE(view().performDrop(&code, true, QPointF(deviceCentre(*text))));
     QCoreApplication::processEvents();
     view().removeEventFilter(&paints);
     EXPECT_GE(paints.count, 1);
     EXPECT_EQ(text->mergeField(), "Code");
     EXPECT_EQ(QString::fromStdString(text->text()), codeValue);
-    EXPECT_EQ(undoSteps(), linked + 1);
+    EXPECT_EQ(undoSteps(), linked + 2);
     EXPECT_FALSE(view().highLightObject);
     EXPECT_EQ(document.allObjects(false).size(), 1u);
+    // Undo takes the new link away and Redo brings it back; the same field
+    // dropped again changes nothing and records nothing.
+    auto onlyText = [&] { return std::dynamic_pointer_cast<NCWText>(document.allObjects(false).at(0)); };
+    document.undoManager().undo();
+    ASSERT_TRUE(onlyText());
+    EXPECT_EQ(onlyText()->mergeField(), "Name");
+    document.undoManager().redo();
+    text = onlyText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->mergeField(), "Code");
+    view().performDrop(&code, true, QPointF(deviceCentre(*text)));
+    EXPECT_EQ(undoSteps(), linked + 2);
 
     // A field drag that leaves the view keeps its highlight; once the object
     // is removed, or undo reloads the label, the highlight draws nothing.
