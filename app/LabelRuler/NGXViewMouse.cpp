@@ -36,6 +36,15 @@ bool sameObject(const std::shared_ptr<NCWObject>& a, const std::shared_ptr<NCWOb
 
 double distance(DPoint a, DPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Where each object's rectangle stands on screen.
+std::vector<DPoint> placesOf(const std::vector<std::shared_ptr<NCWObject>>& objects,
+                             NCWObjectManager& manager, NCWCanvas& canvas) {
+    std::vector<DPoint> places;
+    for (const auto& o : objects)
+        if (o) places.push_back(manager.getSelectedObjRect(*o, *canvas.iNxCanvas()).origin);
+    return places;
+}
+
 }  // namespace
 
 bool NGXView::isShiftPressed() const {
@@ -133,7 +142,9 @@ void NGXView::mouseDownProcessForObjectOfNone(const std::shared_ptr<NCWObject>& 
 void NGXView::mouseDownProcessForRubberBandHandle(DPoint p) {
     auto* e = std::get_if<EditText>(&editMode_);
     if (!document_ || !e || !e->textObject) return;
-    const DRect r = document_->ngx().sheet().objectManager().getSelectedObjRect(*e->textObject, *canvas.iNxCanvas());
+    NCWObjectManager& manager = document_->ngx().sheet().objectManager();
+    const DRect r = manager.getSelectedObjRect(*e->textObject, *canvas.iNxCanvas());
+    moveStartPlaces_ = placesOf({e->textObject}, manager, canvas);
     setEditMode(EditText{e->textObject, e->dragStartCaret, e->textPropertyHolder,
                          DPoint{p.x - r.origin.x, p.y - r.origin.y}});
 }
@@ -343,6 +354,8 @@ void NGXView::mouseDragged(QMouseEvent* event) {
         move.startPoint = start;
         for (const auto& o : document.selectedObjects())
             if (o) move.objectList.push_back({o, manager.getSelectedObjRect(*o, *canvas.iNxCanvas()).origin});
+        moveStartPlaces_.clear();
+        for (const MovedObject& m : move.objectList) moveStartPlaces_.push_back(m.defaultPoint);
         setEditMode(std::move(move));
     };
     if (std::holds_alternative<None>(editMode_)) {
@@ -435,6 +448,12 @@ void NGXView::autoscroll(QPointF point) {
 void NGXView::mouseUp(QMouseEvent* event) {
     isMouseLeftButtonPressed = false;
     NGXDocument* document = document_;
+    // A drag that brought everything back where it stood changed nothing: a
+    // step for it would undo nothing and mark the label changed.
+    auto movedSinceStart = [&](const std::vector<std::shared_ptr<NCWObject>>& objects) {
+        return document &&
+               placesOf(objects, document->ngx().sheet().objectManager(), canvas) != moveStartPlaces_;
+    };
     auto endGesture = [&] {
         setEditMode(document && document->selectedObjects().empty() ? EditMode(None{}) : EditMode(SelectObjects{}));
     };
@@ -445,8 +464,10 @@ void NGXView::mouseUp(QMouseEvent* event) {
             document->registerUndoPoint();
         }
         endGesture();
-    } else if (std::holds_alternative<MoveObjects>(editMode_)) {
-        if (document) document->registerUndoPoint();
+    } else if (auto* move = std::get_if<MoveObjects>(&editMode_)) {
+        std::vector<std::shared_ptr<NCWObject>> moved;
+        for (const MovedObject& m : move->objectList) moved.push_back(m.object);
+        if (movedSinceStart(moved)) document->registerUndoPoint();
         endGesture();
     } else if (std::holds_alternative<DragSelectRect>(editMode_) || std::holds_alternative<None>(editMode_) ||
                std::holds_alternative<SelectObjects>(editMode_)) {
@@ -454,7 +475,7 @@ void NGXView::mouseUp(QMouseEvent* event) {
     } else if (auto* edit = std::get_if<EditText>(&editMode_)) {
         const EditText e = *edit;
         if (e.dragPoint) {
-            if (document && textMovedByHandle_) document->registerUndoPoint();
+            if (textMovedByHandle_ && movedSinceStart({e.textObject})) document->registerUndoPoint();
             textMovedByHandle_ = false;
             setEditMode(EditText{e.textObject, e.dragStartCaret, std::make_shared<NCWTextPropertyHolder>(*e.textObject),
                                  std::nullopt});

@@ -46,6 +46,61 @@ TEST_F(MouseEditTest, DraggingOneObjectMovesItByTheDeviceDistanceWithOneUndoPoin
                      before.origin.x);
 }
 
+// A drag that brings what it moved back to where it stood changes nothing:
+// no step whose Undo does nothing, and a label that still counts as saved.
+TEST_F(MouseEditTest, AMoveThatEndsWhereItBeganRecordsNoStep) {
+    AppPreferences::Label::setIsAllowShowGuideLine(false);
+    auto a = add([](NGXDocument& d) { return d.createRectObject(); });
+    auto b = add([](NGXDocument& d) { return d.createRectObject(); });
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("abcdef");
+        return t;
+    });
+    struct Case {
+        double scale;
+        bool both;
+        bool byTextHandle;
+    };
+    for (Case c :
+         {Case{1.0, false, false}, Case{0.5, true, false}, Case{3.0, false, false}, Case{1.5, false, true}}) {
+        setScale(c.scale);
+        placeAt(*a, {100, 100});
+        placeAt(*b, {300, 100});
+        placeAt(*text, {150, 250});
+        QPoint from;
+        if (c.byTextHandle) {
+            document.setSelectedObjects({text});
+            view().startTextEdit(text, 0);
+            const DRect r = deviceRect(*text);
+            from = QPoint(int(r.origin.x + 3), int(r.origin.y + r.size.height / 2));
+        } else {
+            document.setSelectedObjects(c.both ? NGXDocument::ObjectList{a, b} : NGXDocument::ObjectList{a});
+            view().setEditMode(NGXView::SelectObjects{});
+            from = deviceCentre(*a);
+        }
+        const DRect before = c.byTextHandle ? deviceRect(*text) : deviceRect(*a);
+        const int steps = undoSteps();
+        QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view(), from + QPoint(40, 25));
+        QTest::mouseMove(&view(), from);
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, from);
+        EXPECT_EQ(c.byTextHandle ? deviceRect(*text) : deviceRect(*a), before) << c.scale;
+        EXPECT_EQ(undoSteps(), steps) << c.scale;
+        if (c.byTextHandle) view().stopTextEdit();
+    }
+    // A move that ends elsewhere is still one step.
+    document.setSelectedObjects({a});
+    view().setEditMode(NGXView::SelectObjects{});
+    const int steps = undoSteps();
+    const QPoint from = deviceCentre(*a);
+    QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view(), from + QPoint(40, 25));
+    QTest::mouseMove(&view(), from + QPoint(1, 0));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, from + QPoint(1, 0));
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
 TEST_F(MouseEditTest, ClickWithoutDragSelectsAndRegistersNothing) {
     auto a = add([](NGXDocument& d) { return d.createRectObject(); });
     auto b = add([](NGXDocument& d) { return d.createRectObject(); });
