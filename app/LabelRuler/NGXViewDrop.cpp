@@ -118,6 +118,10 @@ bool NGXView::performDrop(const QMimeData* data) { return performDrop(data, fals
 bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF at) {
     if (!data) return false;
     NGXDocument* document = document_;
+    // What was typed into a text edited in place becomes a step when the
+    // editing ends; a drop in the middle of it records the typing first, so
+    // that the drop's own step, and its Undo, hold the drop alone.
+    if (document) ngxDocumentWillEditWithinTextEditing(*document);
     // Without a document the count is a value of its own.
     auto count = [&] { return document ? static_cast<int64_t>(document->allObjects(false).size()) : int64_t(-1); };
     const int64_t before = count();

@@ -554,6 +554,35 @@ TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneSt
     EXPECT_EQ(undoSteps(), steps + 2);
 }
 
+// What was typed into a text edited in place is a step of its own when
+// something is dropped in the middle of the editing: Undo takes away the
+// drop and leaves the typing.
+TEST_F(DropTest, ADropWhileATextIsEditedLeavesTheTypingItsOwnStep) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("ab");
+        return t;
+    });
+    placeAt(*text, {100, 80});
+    document.setSelectedObjects({text});
+    view().startTextEdit(text, 2);
+    QTest::keyClicks(&view(), "cd");
+    const int steps = undoSteps();
+    QMimeData words;
+    words.setText(QStringLiteral("dropped"));
+    EXPECT_TRUE(view().performDrop(&words));
+    EXPECT_EQ(undoSteps(), steps + 2);
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const auto& o : document.allObjects(false))
+            if (auto t = std::dynamic_pointer_cast<NCWText>(o)) out.push_back(t->text());
+        return out;
+    };
+    document.undoManager().undo();
+    EXPECT_EQ(texts(), std::vector<std::string>{"abcd"});
+    document.undoManager().undo();
+    EXPECT_EQ(texts(), std::vector<std::string>{"ab"});
+}
 
 // A link dragged from a web page comes as a list of URLs that names no file,
 // beside the link as text: it is no file drop, and the text makes a text.
