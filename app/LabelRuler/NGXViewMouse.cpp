@@ -475,10 +475,16 @@ void NGXView::mouseUp(QMouseEvent* event) {
     } else if (auto* edit = std::get_if<EditText>(&editMode_)) {
         const EditText e = *edit;
         if (e.dragPoint) {
-            if (textMovedByHandle_ && movedSinceStart({e.textObject})) document->registerUndoPoint();
+            // The editing's end compares the text with the last step's: only
+            // a move that became a step starts it afresh, else the typing
+            // before a press that moved nothing would never be recorded.
+            std::shared_ptr<NCWTextPropertyHolder> holder = e.textPropertyHolder;
+            if (textMovedByHandle_ && movedSinceStart({e.textObject})) {
+                document->registerUndoPoint();
+                holder = std::make_shared<NCWTextPropertyHolder>(*e.textObject);
+            }
             textMovedByHandle_ = false;
-            setEditMode(EditText{e.textObject, e.dragStartCaret, std::make_shared<NCWTextPropertyHolder>(*e.textObject),
-                                 std::nullopt});
+            setEditMode(EditText{e.textObject, e.dragStartCaret, std::move(holder), std::nullopt});
         } else if (e.textObject && e.textObject->selectionStart() == e.textObject->selectionEnd()) {
             setEditMode(EditText{e.textObject, std::nullopt, e.textPropertyHolder, std::nullopt});
         }

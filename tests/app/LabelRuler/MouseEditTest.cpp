@@ -148,6 +148,45 @@ TEST_F(MouseEditTest, ClickWithoutDragSelectsAndRegistersNothing) {
     EXPECT_NEAR(deviceRect(*text).origin.x - r.origin.x, 30, 1);
 }
 
+// A press on the move handle that moves nothing leaves the editing as it
+// was: what was typed before it is still the editing's one step at its end.
+TEST_F(MouseEditTest, TypingBeforeAMoveHandleGestureThatMovesNothingIsStillRecorded) {
+    AppPreferences::Label::setIsAllowShowGuideLine(false);
+    for (bool dragBack : {false, true}) {
+        auto text = add([](NGXDocument& d) {
+            auto t = d.createTextObject();
+            t->setText("ab");
+            return t;
+        });
+        placeAt(*text, {150, 300});
+        document.setSelectedObjects({text});
+        view().startTextEdit(text, 2);
+        QTest::keyClicks(&view(), "cd");
+        const int steps = undoSteps();
+        const DRect r = deviceRect(*text);
+        const QPoint edge(int(r.origin.x + 3), int(r.origin.y + r.size.height / 2));
+        QTest::mousePress(&view(), Qt::LeftButton, {}, edge);
+        if (dragBack) {
+            QTest::mouseMove(&view(), edge + QPoint(30, 10));
+            QTest::mouseMove(&view(), edge);
+        }
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, edge);
+        ASSERT_TRUE(view().isEditingText());
+        EXPECT_EQ(undoSteps(), steps) << dragBack;
+        view().stopTextEdit();
+        EXPECT_EQ(undoSteps(), steps + 1) << dragBack;
+        document.undoManager().undo();
+        ASSERT_FALSE(document.allObjects(false).empty());
+        auto back = std::dynamic_pointer_cast<NCWText>(document.allObjects(false).back());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->text(), "ab") << dragBack;
+        document.edit([&](NGXDocument& d) {
+            d.deleteObjects(d.allObjects(false));
+            return true;
+        });
+    }
+}
+
 TEST_F(MouseEditTest, RubberBandSelectsWhatItCatchesAndShiftKeepsItSquare) {
     setScale(1.5);
     auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
