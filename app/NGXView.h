@@ -338,9 +338,9 @@ private:
     // Whether the edited text, grabbed by its move handle, was dragged since
     // the press: a click on the handle moves nothing and records no step.
     bool textMovedByHandle_ = false;
-    // Where the objects a move drags stood when it began, on screen: a move
-    // that brings them back records no step.
-    std::vector<DPoint> moveStartPlaces_;
+    // Where the objects a move or a resize drags stood when it began, on
+    // screen: a gesture that leaves them there records no step.
+    std::vector<DPoint> gestureStartPlaces_;
     bool suppressContextMenu_ = false;
     bool composing_ = false;
     // Where the marked text ends while composing: the caret may stand inside

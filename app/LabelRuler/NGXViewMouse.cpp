@@ -36,12 +36,19 @@ bool sameObject(const std::shared_ptr<NCWObject>& a, const std::shared_ptr<NCWOb
 
 double distance(DPoint a, DPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// Where each object's rectangle stands on screen.
+// Where each object's rectangle and every one of its handles stand on
+// screen: all that a move or a resize can change (a table's row and column
+// lines are handles of their own).
 std::vector<DPoint> placesOf(const std::vector<std::shared_ptr<NCWObject>>& objects,
                              NCWObjectManager& manager, NCWCanvas& canvas) {
     std::vector<DPoint> places;
-    for (const auto& o : objects)
-        if (o) places.push_back(manager.getSelectedObjRect(*o, *canvas.iNxCanvas()).origin);
+    for (const auto& o : objects) {
+        if (!o) continue;
+        const DRect r = manager.getSelectedObjRect(*o, *canvas.iNxCanvas());
+        places.push_back(r.origin);
+        places.push_back({r.size.width, r.size.height});
+        for (int64_t h = 1; h <= o->handleCount(); ++h) places.push_back(o->handlePoint(h, canvas));
+    }
     return places;
 }
 
@@ -144,7 +151,7 @@ void NGXView::mouseDownProcessForRubberBandHandle(DPoint p) {
     if (!document_ || !e || !e->textObject) return;
     NCWObjectManager& manager = document_->ngx().sheet().objectManager();
     const DRect r = manager.getSelectedObjRect(*e->textObject, *canvas.iNxCanvas());
-    moveStartPlaces_ = placesOf({e->textObject}, manager, canvas);
+    gestureStartPlaces_ = placesOf({e->textObject}, manager, canvas);
     setEditMode(EditText{e->textObject, e->dragStartCaret, e->textPropertyHolder,
                          DPoint{p.x - r.origin.x, p.y - r.origin.y}});
 }
@@ -347,15 +354,19 @@ void NGXView::mouseDragged(QMouseEvent* event) {
     auto chooseGesture = [&] {
         auto hit = document.handle(start, canvas);
         if (hit && !(std::dynamic_pointer_cast<NCWText>(hit->first) && hit->second == NCWText::RUBBER_BAND_HANDLE_NUMBER)) {
+            gestureStartPlaces_ = placesOf({hit->first}, manager, canvas);
             setEditMode(ResizeObject{hit->first, hit->second, start});
             return;
         }
         MoveObjects move;
         move.startPoint = start;
+        std::vector<std::shared_ptr<NCWObject>> moved;
         for (const auto& o : document.selectedObjects())
-            if (o) move.objectList.push_back({o, manager.getSelectedObjRect(*o, *canvas.iNxCanvas()).origin});
-        moveStartPlaces_.clear();
-        for (const MovedObject& m : move.objectList) moveStartPlaces_.push_back(m.defaultPoint);
+            if (o) {
+                move.objectList.push_back({o, manager.getSelectedObjRect(*o, *canvas.iNxCanvas()).origin});
+                moved.push_back(o);
+            }
+        gestureStartPlaces_ = placesOf(moved, manager, canvas);
         setEditMode(std::move(move));
     };
     if (std::holds_alternative<None>(editMode_)) {
@@ -448,11 +459,12 @@ void NGXView::autoscroll(QPointF point) {
 void NGXView::mouseUp(QMouseEvent* event) {
     isMouseLeftButtonPressed = false;
     NGXDocument* document = document_;
-    // A drag that brought everything back where it stood changed nothing: a
-    // step for it would undo nothing and mark the label changed.
+    // A drag that brought everything back where it stood, or a handle the
+    // object did not let go, changed nothing: a step for it would undo
+    // nothing and mark the label changed.
     auto movedSinceStart = [&](const std::vector<std::shared_ptr<NCWObject>>& objects) {
         return document &&
-               placesOf(objects, document->ngx().sheet().objectManager(), canvas) != moveStartPlaces_;
+               placesOf(objects, document->ngx().sheet().objectManager(), canvas) != gestureStartPlaces_;
     };
     auto endGesture = [&] {
         setEditMode(document && document->selectedObjects().empty() ? EditMode(None{}) : EditMode(SelectObjects{}));
@@ -461,7 +473,7 @@ void NGXView::mouseUp(QMouseEvent* event) {
         if (document) {
             const ResizeObject r = *resize;
             document->ngx().sheet().objectManager().moveHandleTo(*r.object, *canvas.iNxCanvas(), r.handle, r.dragPoint);
-            document->registerUndoPoint();
+            if (movedSinceStart({r.object})) document->registerUndoPoint();
         }
         endGesture();
     } else if (auto* move = std::get_if<MoveObjects>(&editMode_)) {

@@ -3,10 +3,12 @@
 #include "EditingSupport.h"
 
 #include "Database/Grid/DatabaseTableHeaderView.h"
+#include "Document/LabelVersions.h"
 
 #include "Object/NCWImage.h"
 #include "Object/NCWPoly.h"
 #include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
 #include "Object/NCWText.h"
 
 #include <QContextMenuEvent>
@@ -281,6 +283,47 @@ TEST_F(MouseEditTest, ResizeIsAppliedAtReleaseOnly) {
     EXPECT_NEAR(after.size.height - before.size.height, 40, 2);
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_TRUE(view().visibleGuideLines.empty());
+}
+
+// A handle the label does not let go where it was dragged (a text sized by
+// its characters, a table line at its limit) changes nothing: the release
+// records a step exactly when the saved label differs.
+TEST_F(MouseEditTest, AResizeRecordsAStepOnlyWhenTheLabelChanged) {
+    AppPreferences::Label::setIsAllowShowGuideLine(false);
+    setScale(1.5);
+    QTemporaryDir dir;
+    auto saved = [&](const char* name) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(document.saveNGX(path));
+        return LabelVersions::contentHash(path);
+    };
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("abc");
+        return t;
+    });
+    auto table = add([](NGXDocument& d) { return d.createTableObject(2, 2); });
+    placeAt(*text, {100, 300});
+    placeAt(*table, {200, 100});
+    int unchanged = 0, changed = 0;
+    for (const std::shared_ptr<NCWObject>& object :
+         {std::shared_ptr<NCWObject>(text), std::shared_ptr<NCWObject>(table)})
+        for (int64_t h = 1; h <= object->handleCount(); ++h) {
+            document.setSelectedObjects({object});
+            view().setEditMode(NGXView::SelectObjects{});
+            const DPoint at = object->handlePoint(h, view().canvas);
+            const QPoint from = QPointF(at.x, at.y).toPoint();
+            const QByteArray before = saved("before.ngx");
+            const int steps = undoSteps();
+            QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(&view(), from + QPoint(25, 15));
+            QTest::mouseRelease(&view(), Qt::LeftButton, {}, from + QPoint(25, 15));
+            const bool differs = saved("after.ngx") != before;
+            (differs ? changed : unchanged) += 1;
+            EXPECT_EQ(undoSteps() - steps, differs ? 1 : 0) << object->className() << " handle " << h;
+        }
+    EXPECT_GT(unchanged, 0);
+    EXPECT_GT(changed, 0);
 }
 
 TEST_F(MouseEditTest, PolygonClosesWithinTenViewPointsOfItsFirstPointOrOnADoubleClick) {
