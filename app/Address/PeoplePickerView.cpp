@@ -25,9 +25,16 @@ PeoplePickerView::OpenPanel& openPanel() {
     return panel;
 }
 
+// A card need not hold a name: one with only a number or an address would
+// otherwise be a blank row that can be neither told apart nor searched for.
 QString shownName(const VCardContact& c) {
     QString name = QString::fromStdString(NCWContactType::fullName(c)).trimmed();
-    if (name.isEmpty()) name = QString::fromStdString(c.organizationName);
+    if (name.isEmpty()) name = QString::fromStdString(c.organizationName).trimmed();
+    if (name.isEmpty() && !c.emailAddresses.empty())
+        name = QString::fromStdString(c.emailAddresses.front().value).trimmed();
+    if (name.isEmpty() && !c.phoneNumbers.empty())
+        name = QString::fromStdString(c.phoneNumbers.front().value).trimmed();
+    if (name.isEmpty()) name = databaseLinkString("No Name");
     return name;
 }
 

@@ -308,6 +308,25 @@ TEST_F(AddressPaneTest, TheGroupPopUpFiltersByTheCardsCategories) {
     doc->selectedContactsSource = nullptr;
 }
 
+TEST_F(AddressPaneTest, ACardWithoutANameStillShowsAndIsFound) {
+    // No FN and no N: a company, an e-mail address, a number or nothing at all
+    // names the row, the first number the card lists being the one shown.
+    writeFile(path(QStringLiteral("contacts/c-nameless.vcf")),
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-org\r\nORG:Harbor Foods\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-mail\r\nEMAIL:desk@example.org\r\n"
+              "TEL:+47 22 00 00 01\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-tel\r\nTEL;TYPE=FAX:+47 22 00 00 02\r\n"
+              "TEL;TYPE=CELL:+47 22 00 00 03\r\nPHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgo=\r\n"
+              "X-UNKNOWN:kept out\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-empty\r\nN:;;;;\r\nEND:VCARD\r\n");
+    PeoplePickerView picker;
+    EXPECT_EQ(shownNames(picker).mid(3),
+              (QStringList{QStringLiteral("Harbor Foods"), QStringLiteral("desk@example.org"),
+                           QStringLiteral("+47 22 00 00 02"), QStringLiteral("No Name")}));
+    picker.searchField->setText(QStringLiteral("desk@"));
+    EXPECT_EQ(shownNames(picker), QStringList{QStringLiteral("desk@example.org")});
+}
+
 TEST_F(AddressPaneTest, ImportCopiesCardsIntoTheStore) {
     AddressTableViewController pane;
     const QString outside =
