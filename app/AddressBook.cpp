@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <set>
+
 std::string AddressBook::madeIdentifier(const QString& fileName, size_t index, const VCardContact& c) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(fileName.toUtf8());
@@ -51,6 +53,7 @@ void AddressBook::refreshLocked() {
                  QString::number(f.lastModified().toMSecsSinceEpoch()) + u'\n';
     if (stamp == stamp_ && !stamp.isEmpty()) return;
     contacts_.clear();
+    std::set<std::string> taken;
     for (const QFileInfo& f : files) {
         std::optional<VCardReader::Result> read = VCardReader::readFile(f.absoluteFilePath().toStdString());
         if (!read) continue;
@@ -59,7 +62,12 @@ void AddressBook::refreshLocked() {
             // UID is optional in vCard 3.0, and contacts are found by their
             // identifier: a card without one gets one made of where it is
             // and what it says, the same at every reading of the same file.
-            if (c.identifier.empty()) c.identifier = madeIdentifier(f.fileName(), i, c);
+            // So does a card whose UID an earlier card holds (an updated
+            // export imported beside the old one), or picking it would put
+            // the earlier card's values on the label.
+            if (c.identifier.empty() || taken.count(c.identifier))
+                c.identifier = madeIdentifier(f.fileName(), i, c);
+            taken.insert(c.identifier);
         }
         contacts_.insert(contacts_.end(), read->contacts.begin(), read->contacts.end());
     }

@@ -71,6 +71,29 @@ TEST_F(AddressBookTest, CardsWithoutAUidGetAStableIdentifierOfTheirOwn) {
     EXPECT_EQ(AddressBook::shared().contacts()[0].identifier, cards[0].identifier);
 }
 
+TEST_F(AddressBookTest, ACardWhoseUidAnEarlierCardHoldsIsStillTheOnePicked) {
+    // An updated export imported beside the old one: both hold the same UID.
+    put(dir.filePath("people.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-1\r\nFN:Ada Lovelace\r\nTEL:+44 1\r\nEND:VCARD\r\n");
+    put(dir.filePath("people-2.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-1\r\nFN:Ada King\r\nTEL:+44 2\r\nEND:VCARD\r\n");
+    const std::vector<VCardContact> cards = AddressBook::shared().contacts();
+    ASSERT_EQ(cards.size(), 2u);
+    // The card read first keeps its UID; each card picked is that card.
+    EXPECT_EQ(cards[0].identifier, "u-1");
+    EXPECT_NE(cards[1].identifier, cards[0].identifier);
+    for (const VCardContact& card : cards) {
+        const std::optional<VCardContact> picked = CommonOperateWrapper::convertContactFromRecord(card);
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(picked->fullName, card.fullName);
+        EXPECT_EQ(picked->phoneNumbers.at(0).value, card.phoneNumbers.at(0).value);
+    }
+    EXPECT_NE(cards[0].fullName, cards[1].fullName);
+    // The same card keeps the same identifier at the next reading.
+    AddressBook::shared().setFolder(dir.path());
+    EXPECT_EQ(AddressBook::shared().contacts()[1].identifier, cards[1].identifier);
+}
+
 TEST(NotificationCenter, PostsReachMatchingObserversAtOnce) {
     NotificationCenter center;
     const char senderA = 0, senderB = 0;
