@@ -838,7 +838,9 @@ void TVBarcodeSettingViewController::updateNumberOfHorizontalSymbols(int64_t cou
     if (!barcode) return;
     const auto [lo, hi] = BarcodeSidebar::rangeOfHorizontalSymbols(barcode->bcdProtocol());
     // Stacked rows come in pairs: an odd count goes up to the next even one.
-    const int64_t even = normalize(count % 2 != 0 ? count + 1 : count, lo, hi);
+    // Clamping before the step keeps it from overflowing on the largest count.
+    const int64_t inRange = normalize(count, lo, hi);
+    const int64_t even = normalize(inRange % 2 != 0 ? inRange + 1 : inRange, lo, hi);
     preNumOfHorizontalSymbols_ = QString::number(even);
     horizontalSymbolField->setText(preNumOfHorizontalSymbols_);
     setStepper(horizontalSymbolStepper, even);

@@ -380,7 +380,9 @@ TEST_F(PanelTest, NumberFieldsClampRestoreAndCountOneStep) {
     doc->setSelectedObjects({bar});
     drain();
     EXPECT_TRUE(child<QLineEdit>("horizontalSymbolField")->isEnabled());
-    for (auto [typed, stored] : {std::pair{"7", 8}, std::pair{"1", 2}, std::pair{"25", 20}}) {
+    // The largest count the field parses is odd: it still clamps to the top.
+    for (auto [typed, stored] :
+         {std::pair{"7", 8}, std::pair{"1", 2}, std::pair{"25", 20}, std::pair{"9223372036854775807", 20}}) {
         EXPECT_EQ(type("horizontalSymbolField", typed), QString::number(stored));
         EXPECT_EQ(bar->DataBar()->expColum(), stored) << typed;
     }
