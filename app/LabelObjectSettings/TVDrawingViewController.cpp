@@ -328,11 +328,13 @@ void TVDrawingViewController::reflectColorSettings(const ObjectList& objects) {
         const auto c = common<NCWColor>(objects, [read](const NCWObject& o) { return (o.*read)(); });
         return toQColor(c ? *c : ColorSelectView::MultipleValueColor());
     };
+    // The presentation follows the medium first: a colour written before a
+    // switch between swatches and menus lands in the controls being left.
+    fillColorSelectView->updateSelectMode(doc->ngx());
+    lineColorSelectView->updateSelectMode(doc->ngx());
     lineColorSelectView->setMainButtonColor(colorOf(&NCWObject::penColor));
     fillColorSelectView->setMainButtonColor(colorOf(&NCWObject::brushColor));
     fillColorSelectView->setBackgroundButtonColor(colorOf(&NCWObject::backColor));
-    fillColorSelectView->updateSelectMode(doc->ngx());
-    lineColorSelectView->updateSelectMode(doc->ngx());
     if (!isAreaFillPattern(objects)) fillColorSelectView->hide();
 }
 

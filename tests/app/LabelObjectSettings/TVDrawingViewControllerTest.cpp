@@ -208,6 +208,40 @@ TEST_F(DrawingPanel, NothingSelectedShowsNoneAndLeavesEveryPopupOn) {
     }
 }
 
+// The selector's presentation follows the medium before it is given the
+// colours: written first, they went to the swatches or menus being left, and
+// the pair now shown read the first menu row or the swatch of an earlier
+// selection.
+TEST_F(DrawingPanel, ColoursShowInThePresentationOfTheNewMedium) {
+    auto rgb = [](int r, int g, int b) { return NCWColor::init(NCWColor::convertRGBIntToHex(r, g, b)); };
+    ColorSelectView* line = panel->lineColorSelectView;
+    document->changePrinter(NCWPrinter::XU_300W);
+    document->updateLabelShowMode();
+    auto blue = document->createRectObject();
+    blue->setPenColor(rgb(0, 0, 255));
+    select({blue});
+    ASSERT_EQ(line->currentSelectMode(), ColorSelectView::SelectMode::Full);
+    EXPECT_EQ(line->mainButtonColor(), QColor(0, 0, 255));
+
+    document->changePrinter(NCWPrinter::HV_620W);
+    document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+    document->updateLabelShowMode();
+    auto red = document->createRectObject();
+    red->setPenColor(NCWColor::named(NCWColor::RED));
+    select({red});
+    ASSERT_EQ(line->currentSelectMode(), ColorSelectView::SelectMode::Menu);
+    ASSERT_EQ(line->tripleColorMainPopUp->count(), 3);
+    EXPECT_EQ(line->tripleColorMainPopUp->currentIndex(), 1) << "the red row";
+
+    document->changePrinter(NCWPrinter::XU_300W);
+    document->updateLabelShowMode();
+    auto green = document->createRectObject();
+    green->setPenColor(rgb(0, 255, 0));
+    select({green});
+    ASSERT_EQ(line->currentSelectMode(), ColorSelectView::SelectMode::Full);
+    EXPECT_EQ(line->mainButtonColor(), QColor(0, 255, 0));
+}
+
 TEST_F(DrawingPanel, AColourGoesToTheTargetsThatDifferInOneStep) {
     auto a = document->createRectObject(), b = document->createRectObject();
     a->setPenColor(NCWColor::named(NCWColor::BLACK));
