@@ -575,6 +575,9 @@ void TVFontSettingViewController::reflectSelectedObjectsInfo(const ObjectList& o
         fontSizeCombo->setCurrentIndex(-1);
         fontSizeCombo->setEditText(QString());
     }
+    // The selector takes the medium's presentation before its colours: written
+    // first, they land in the swatches or menus being left.
+    if (NGXDocument* doc = document()) colorSelectView->updateSelectMode(doc->ngx());
     reflectTextColor(objects);
     reflectOutlineColor(objects);
     reflectBackgroundColor(objects);

@@ -715,6 +715,36 @@ TEST_F(FontPanel, TextColoursComeFromTheMediumsMenuOrThePalette) {
               QStringLiteral("0"));
 }
 
+// One refresh after the medium changes shows the text's own colour in the
+// presentation of the new medium, not the first menu row or an earlier swatch.
+TEST_F(FontPanel, TheFirstShowingOnANewMediumHasTheTextsColour) {
+    ColorSelectView* colours = panel->colorSelectView;
+    document->changePrinter(NCWPrinter::XU_300W);
+    document->updateLabelShowMode();
+    auto blue = text("blue");
+    blue->setColor(NCWColor::init(NCWColor::convertRGBIntToHex(0, 0, 255)));
+    select({blue});
+    ASSERT_EQ(colours->currentSelectMode(), ColorSelectView::SelectMode::Full);
+
+    document->changePrinter(NCWPrinter::HV_620W);
+    document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+    document->updateLabelShowMode();
+    auto red = text("red");
+    red->setColor(NCWColor::named(NCWColor::RED));
+    select({red});
+    ASSERT_EQ(colours->currentSelectMode(), ColorSelectView::SelectMode::Menu);
+    ASSERT_EQ(colours->tripleColorMainPopUp->count(), 3);
+    EXPECT_EQ(colours->tripleColorMainPopUp->currentIndex(), 1) << "the red row";
+
+    document->changePrinter(NCWPrinter::XU_300W);
+    document->updateLabelShowMode();
+    auto green = text("green");
+    green->setColor(NCWColor::init(NCWColor::convertRGBIntToHex(0, 255, 0)));
+    select({green});
+    ASSERT_EQ(colours->currentSelectMode(), ColorSelectView::SelectMode::Full);
+    EXPECT_EQ(colours->mainButtonColor(), QColor(0, 255, 0));
+}
+
 TEST_F(FontPanel, PrintImagesShowThePanelsBoldAndRed) {
     document->changePrinter(NCWPrinter::HV_620W);
     document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
