@@ -55,6 +55,10 @@ public:
     void mouseTrackingImageViewDidLostMouse(MouseTrackingImageView* view) override;
     void mouseTrackingImageViewDidClick(MouseTrackingImageView* view) override;
 
+    // Escape and the window's close button leave the sheet: it goes when the
+    // job has ended, and the cancel image is the way to end it sooner.
+    void reject() override {}
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

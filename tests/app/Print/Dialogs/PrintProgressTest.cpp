@@ -149,6 +149,24 @@ TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesOnceTheJobHasStopped) {
     EXPECT_EQ(labelsToldSent(3), labelsReceivedWhole());
 }
 
+// Escape or the window's close button would take the sheet away with the job
+// still running: the user lost Cancel, and the settings sheet under it took
+// a second Print at once.
+TEST_F(ProgressTest, EscapeAndTheCloseButtonLeaveTheSheetUntilTheJobEnds) {
+    AppPreferences::Printer::setDriverName(identity());
+    Closed closed;
+    auto sheet = start(closed);
+    QTest::keyClick(sheet.get(), Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible());
+    static_cast<QWidget*>(sheet.get())->close();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(closed.count, 0);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_EQ(rasterdecode::decode(printer.received()).pages.size(), 3u);
+}
+
 // The window goes with the sheet open mid-print (the application quitting):
 // the other windows get their minimize buttons back, as when the sheet
 // closes, and the print stops without the sheet.
