@@ -21,7 +21,16 @@ namespace {
 using S = PrinterStatus;
 using Image = RasterData::Image;
 
-// A folder of this process for the files a session saves.
+// The options of a session that asks for the end of each print and waits
+// for nothing; each test sets its paper.
+RasterPrintOption PrintEndOption() {
+    RasterPrintOption o;
+    o.bidirectional = false;
+    o.check_print_end = 1;
+    o.print_end_wait = 0;
+    return o;
+}
+
 }  // namespace
 
 TEST(RasterImage, TurnsPacksTrimsAndThins) {
@@ -283,11 +292,8 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
     std::ofstream(prn, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 4);
     for (Port port : {PORT_USB, PORT_NET}) {
         ScriptedObserver observer;
-        RasterPrintOption o;
+        RasterPrintOption o = PrintEndOption();
         o.paper_id = NX_62;
-        o.bidirectional = false;
-        o.check_print_end = 1;
-        o.print_end_wait = 0;
         RasterPrint session(port, &observer, MODEL_HV_620W, o);
         std::string path = prn;
         ASSERT_TRUE(session.printPrn(path));
@@ -303,11 +309,8 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
         // The name badge on an older roll model without status replies: its media
         // block goes first, then ten waits of three seconds.
         ScriptedObserver observer;
-        RasterPrintOption o;
+        RasterPrintOption o = PrintEndOption();
         o.paper_id = NX_60x86;
-        o.bidirectional = false;
-        o.check_print_end = 1;
-        o.print_end_wait = 0;
         RasterPrint session(PORT_USB, &observer, MODEL_HV_420W, o);
         ASSERT_EQ(S::error_code_, ERROR_NONE);
         const size_t waitsBefore = sleeper.waits.size();
@@ -502,11 +505,8 @@ TEST(RasterSession, ACustomPaperFileWiderThanTheHeadIsRefused) {
             .write(reinterpret_cast<const char*>(file.data()), long(file.size()));
 
         ScriptedObserver observer;
-        RasterPrintOption o;
+        RasterPrintOption o = PrintEndOption();
         o.custompaper_path = path;
-        o.bidirectional = false;
-        o.check_print_end = 1;
-        o.print_end_wait = 0;
         RasterPrint session(PORT_USB, &observer, c.model, o);
         ASSERT_EQ(S::error_code_, ERROR_NONE);
         std::vector<uint8_t> rgb(size_t(width) * 40 * 3, 0);
