@@ -50,6 +50,26 @@ bool isKind(NCWObject& o, NCWObjectType type) {
     }
 }
 
+// Qt's TIFF writer keeps a colour table only as far as TIFF's own forms do:
+// a two-colour image becomes black and white by its indices whatever its
+// colours, and a palette loses the alpha of its entries. Such images are
+// handed over in a form that holds their colours.
+QImage withWritableColours(const QImage& image) {
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB) {
+        const QList<QRgb> table = image.colorTable();
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        const bool bilevel = table.size() == 2 && ((table[0] == black && table[1] == white) ||
+                                                   (table[0] == white && table[1] == black));
+        if (bilevel) return image;
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                             : QImage::Format_Indexed8);
+    }
+    if (format == QImage::Format_Indexed8 && image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_ARGB32);
+    return image;
+}
+
 // The image's bitmap as file data the engine reads: TIFF where Qt can write
 // it, else PNG (both lossless).
 ByteBuffer encoded(const QImage& image) {
@@ -58,7 +78,7 @@ ByteBuffer encoded(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     const QByteArray format =
         QImageWriter::supportedImageFormats().contains("tiff") ? QByteArrayLiteral("TIFF") : QByteArrayLiteral("PNG");
-    if (!image.save(&buffer, format.constData())) return nullptr;
+    if (!withWritableColours(image).save(&buffer, format.constData())) return nullptr;
     return std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end());
 }
 

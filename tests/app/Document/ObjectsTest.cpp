@@ -119,6 +119,70 @@ TEST_F(ObjectsTest, PicturesAreSizedInPoints) {
     }
 }
 
+namespace {
+
+// The colour of pixel (x, y), top row first, of the BMP file image a picture
+// stores: 24 bits opaque, 32 bits with straight alpha.
+QRgb storedPixel(const NCWImage& image, int x, int y) {
+    const ByteBuffer& data = image.bitmapData();
+    if (!data || data->size() < 54 || (*data)[0] != 'B' || (*data)[1] != 'M') return 0x12345678;
+    auto u32 = [&](size_t at) {
+        return uint32_t((*data)[at]) | uint32_t((*data)[at + 1]) << 8 | uint32_t((*data)[at + 2]) << 16 |
+               uint32_t((*data)[at + 3]) << 24;
+    };
+    const int width = int(u32(18)), height = int(u32(22)), bpp = (*data)[28];
+    const size_t row = size_t((width * bpp + 31) / 32 * 4);
+    const size_t at = u32(10) + size_t(height - 1 - y) * row + size_t(x) * size_t(bpp / 8);
+    if (x >= width || y >= height || at + size_t(bpp / 8) > data->size()) return 0x12345678;
+    const uint8_t* p = data->data() + at;
+    return qRgba(p[2], p[1], p[0], bpp == 32 ? p[3] : 255);
+}
+
+}  // namespace
+
+// Pictures Qt holds with a colour table (two-colour and palette PNGs, GIFs,
+// BMPs) reach the label in their own colours, transparent parts included,
+// whether they come from a file or from memory.
+TEST_F(ObjectsTest, PalettePicturesKeepTheirColoursAndTransparency) {
+    NGXDocument doc;
+    struct Case {
+        const char* what;
+        QImage::Format format;
+        QList<QRgb> table;
+    };
+    const Case cases[] = {
+        {"black and white", QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)}},
+        {"white and black", QImage::Format_Mono, {qRgb(255, 255, 255), qRgb(0, 0, 0)}},
+        {"red on white", QImage::Format_Mono, {qRgb(255, 0, 0), qRgb(255, 255, 255)}},
+        {"purple and black", QImage::Format_Mono, {qRgb(128, 0, 128), qRgb(0, 0, 0)}},
+        {"red on clear", QImage::Format_Indexed8, {qRgba(0, 0, 0, 0), qRgb(255, 0, 0)}},
+        {"two-colour red on clear", QImage::Format_Mono, {qRgba(0, 0, 0, 0), qRgb(255, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        QImage picture(4, 2, c.format);
+        picture.setColorTable(c.table);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) picture.setPixel(x, y, (x + y) % 2);
+        const QString file = path(QStringLiteral("palette.png"));
+        ASSERT_TRUE(picture.save(file)) << c.what;
+        for (const bool fromFile : {false, true}) {
+            auto image = fromFile ? doc.createImageObject(file) : doc.createImageObject(picture);
+            ASSERT_TRUE(image) << c.what;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x) {
+                    const QRgb want = c.table[(x + y) % 2], got = storedPixel(*image, x, y);
+                    // A clear pixel's colour is not kept.
+                    if (qAlpha(want) == 0)
+                        EXPECT_EQ(qAlpha(got), 0)
+                            << c.what << (fromFile ? " from a file" : "") << " at " << x;
+                    else
+                        EXPECT_EQ(got, want)
+                            << c.what << (fromFile ? " from a file" : "") << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST_F(ObjectsTest, TheFactoryGivesEachKindTheApplicationsStartingAttributes) {
     NGXDocument doc;
     // Image sizes, in points (the pixels at the picture's resolution, 72 dpi
