@@ -294,9 +294,9 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
     if (isPortrait) frame = QRectF(QPointF(0, 0), view.transposed());
 
     auto printer = std::make_shared<QPrinter>(queue, QPrinter::HighResolution);
-    QWidget* window = document.windowForSheet();
-    if (!window) window = QApplication::activeWindow();
-    printer->setDocName(jobTitle(document, document.windowForSheet()));
+    QWidget* const sheetWindow = document.windowForSheet();
+    QWidget* window = sheetWindow ? sheetWindow : QApplication::activeWindow();
+    printer->setDocName(jobTitle(document, sheetWindow));
     if (!airPrintManager().updatePrintInfo(*printer, 1, frame, isPortrait)) {
         tellNoPaper(window, view);
         return abandon();

@@ -48,10 +48,6 @@ bool IsGenericNameScript(unsigned short script) {
     }
 }
 
-bool IsMultiByteCharSet(uint8_t charSet) {
-    return charSet == 128 || charSet == 129 || charSet == 130 || charSet == 134 || charSet == 136;
-}
-
 // The first family, system ones first when allowed, with a style at the
 // font's weight and slant that covers the script and has a face.
 bool FindScriptFamily(const tagLOGFONT& lf, unsigned short script, bool allowSystem,

@@ -420,9 +420,8 @@ FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_F
         search(replacement);
         // The catalogue's own answer for a broken family is that family again.
         if (path.empty() && !broken.empty()) {
-            const bool multiByte = work.lfCharSet == 128 || work.lfCharSet == 129 || work.lfCharSet == 130 ||
-                                   work.lfCharSet == 134 || work.lfCharSet == 136;
-            search(multiByte ? NxFreeType::m_strDefFontJ : NxFreeType::m_strDefFontE);
+            search(IsMultiByteCharSet(work.lfCharSet) ? NxFreeType::m_strDefFontJ
+                                                      : NxFreeType::m_strDefFontE);
         }
     }
 

@@ -248,6 +248,12 @@ inline bool SameFaceName(const tagLOGFONT& a, const tagLOGFONT& b) {
     return true;
 }
 
+// The character sets of the East Asian code pages, whose texts take the
+// East Asian default face when nothing else is found.
+inline bool IsMultiByteCharSet(uint8_t charSet) {
+    return charSet == 128 || charSet == 129 || charSet == 130 || charSet == 134 || charSet == 136;
+}
+
 extern NxFreeType g_FreeType;
 
 }  // namespace ngxcore

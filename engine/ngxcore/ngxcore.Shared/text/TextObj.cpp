@@ -663,8 +663,8 @@ int32_t StoredOrgSize(CNgxCtrl& ctrl, xmlNodePtr node) {
     return static_cast<int32_t>(std::clamp<int64_t>(CNgxCtrl::PtToPtdpi(stored), 0, INT32_MAX));
 }
 
-// Where an index of the text lands in the stored text: the control
-// characters XML cannot hold are left out of the file, so every count
+// Where an index of the text lands in the stored text: the characters XML
+// cannot hold are left out of the file, so every count
 // written beside the text (run lengths, numbering bounds) leaves them out
 // too, or reading gives styles and numbers to the characters after them.
 class StoredIndex {
