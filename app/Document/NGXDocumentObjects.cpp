@@ -1,6 +1,7 @@
 // Object queries, hit tests and removal, and the object factory: every label
 // object the application puts on a label is made here.
 #include "Document/NGXDocument.h"
+#include "PictureFile.h"
 
 #include "CommonOperateWrapper.h"
 #include "String+NSString.h"
@@ -369,6 +370,7 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, co
 }
 
 std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QString& imagePath, const AddObjectBlock& add) {
+    if (PictureFile::isCutShort(imagePath)) return nullptr;
     QImageReader reader(imagePath);
     reader.setAutoTransform(true);
     // Qt gives a file that names no resolution the screen's, which a file of

@@ -1,4 +1,5 @@
 #include "LabelObjectSettings/TVImageSettingViewController.h"
+#include "PictureFile.h"
 
 #include "CommonOperateWrapper.h"
 #include "FileDialogFolder.h"
@@ -270,6 +271,7 @@ void TVImageSettingViewController::changeImage() {
 }
 
 void TVImageSettingViewController::changeImage(const QString& path) {
+    if (PictureFile::isCutShort(path)) return;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();

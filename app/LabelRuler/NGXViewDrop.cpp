@@ -5,6 +5,7 @@
 // the pointer, or to a new text); what one drop makes is one undo step and
 // becomes the selection.
 #include "NGXView.h"
+#include "PictureFile.h"
 
 #include "Barcode/CoreBcdProtocol+EditInfo.h"
 #include "Barcode/NCWBarcode+EditInfo.h"
@@ -149,7 +150,7 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
                 }
                 continue;
             }
-            const QImage image = QImageReader(path).read();
+            const QImage image = PictureFile::isCutShort(path) ? QImage() : QImageReader(path).read();
             if (!image.isNull()) {
                 if (auto object = document->createImageObject(path)) {
                     object->setImageName(QFileInfo(path).fileName().toStdString());

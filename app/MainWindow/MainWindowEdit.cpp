@@ -3,6 +3,7 @@
 // and the Edit menu's Copy, Cut, Paste, Delete and Select All on the
 // clipboard.
 #include "MainWindowController.h"
+#include "PictureFile.h"
 
 #include "Alert+EncryptedPDF.h"
 #include "CommonOperateWrapper.h"
@@ -311,7 +312,7 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
             if (!url.isLocalFile() || alertIfEncryptedPDF(url)) continue;
             const QString path = url.toLocalFile();
             QImageReader reader(path);
-            const QImage image = reader.read();
+            const QImage image = PictureFile::isCutShort(path) ? QImage() : reader.read();
             if (!image.isNull())
                 imageStep(image, path);
             else

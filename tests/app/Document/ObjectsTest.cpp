@@ -119,6 +119,33 @@ TEST_F(ObjectsTest, PicturesAreSizedInPoints) {
     }
 }
 
+// A picture file that ends before its picture does goes onto no label:
+// its reader would make the rest up. The whole file goes on.
+TEST_F(ObjectsTest, PictureFilesCutShortAreNotInserted) {
+    NGXDocument doc;
+    // Its data, not its headers, takes most of the file.
+    QImage picture(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x, y, (x * y) % 256));
+    for (const char* format : {"jpeg", "bmp"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format));
+        const QString whole = path(QStringLiteral("whole.") + QString::fromLatin1(format));
+        const QString cut = path(QStringLiteral("cut.") + QString::fromLatin1(format));
+        for (const auto& [file, length] :
+             {std::pair{whole, bytes.size()}, std::pair{cut, bytes.size() / 2}}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes.left(length));
+        }
+        const size_t before = doc.allObjects(false).size();
+        EXPECT_FALSE(doc.createImageObject(cut)) << format;
+        EXPECT_EQ(doc.allObjects(false).size(), before) << format;
+        EXPECT_TRUE(doc.createImageObject(whole)) << format;
+    }
+}
+
 namespace {
 
 // The colour of pixel (x, y), top row first, of the BMP file image a picture
