@@ -366,7 +366,9 @@ VCardReader::Result VCardReader::read(std::string_view text, const Limits& limit
         at = end;
         if (at < text.size() && text[at] == '\r') ++at;
         if (at < text.size() && text[at] == '\n') ++at;
-        if (continueQp && !logical.empty()) {
+        // A soft break just before the card's end breaks nothing: the end
+        // line is the card's, and the value ends there.
+        if (continueQp && !logical.empty() && !(StartsWithNoCase(line, "END:VCARD") && line.size() == 9)) {
             logical.back().pop_back();  // the soft break's "="
             logical.back().append(line);
         } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !logical.empty()) {
@@ -374,8 +376,15 @@ VCardReader::Result VCardReader::read(std::string_view text, const Limits& limit
         } else {
             logical.emplace_back(line);
         }
-        continueQp = !logical.empty() && !logical.back().empty() && logical.back().back() == '=' &&
-                     QuotedPrintableLine(logical.back());
+        continueQp = false;
+        if (!logical.empty() && QuotedPrintableLine(logical.back())) {
+            // Spaces and tabs after a soft break are the padding of a mail
+            // transport, never the value's: a value's own are encoded.
+            std::string& last = logical.back();
+            const size_t end = last.find_last_not_of(" \t");
+            if (end != std::string::npos && last[end] == '=') last.erase(end + 1);
+            continueQp = !last.empty() && last.back() == '=';
+        }
     }
 
     std::optional<std::vector<std::string>> current;

@@ -162,6 +162,33 @@ TEST(VCardReaderTest, QuotedPrintableShiftJisReadsAsIconvDecodesIt) {
     EXPECT_EQ(c.phoneNumbers.at(1).label, VCardLabel::HomeFax);
 }
 
+// Soft breaks as mail and phones write them: padding after the break, and
+// a break left at the value's end, lose no card.
+TEST(VCardReaderTest, QuotedPrintableSoftBreaksKeepTheirCard) {
+    const std::string begin = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+    const std::string next = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Next\r\nEND:VCARD\r\n";
+    const struct {
+        std::string value, family, given;
+    } cases[] = {
+        {"Sm=C3=B6rg=\r\nensen;Ann\r\n", "Sm\u00F6rgensen", "Ann"},
+        {"Sm=C3=B6rg=  \r\nensen;Ann\r\n", "Sm\u00F6rgensen", "Ann"},
+        {"Sm=C3=B6rg=\t\r\nensen;Ann\r\n", "Sm\u00F6rgensen", "Ann"},
+        {"Smith;Ann=\r\n", "Smith", "Ann"},
+        {"Smith;Ann= \r\n", "Smith", "Ann"},
+        // A value's own spaces, before no break, stay.
+        {"Smith;Ann \r\n", "Smith", "Ann "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto result = VCardReader::read(begin + c.value + "END:VCARD\r\n" + next);
+        EXPECT_EQ(result.skipped, 0u);
+        ASSERT_EQ(result.contacts.size(), 2u);
+        EXPECT_EQ(result.contacts[0].familyName, c.family);
+        EXPECT_EQ(result.contacts[0].givenName, c.given);
+        EXPECT_EQ(result.contacts[1].fullName, "Next");
+    }
+}
+
 TEST(VCardReaderTest, BrokenAndOversizedCardsAreSkippedWhole) {
     const std::string good = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good\r\nEND:VCARD\r\n";
     struct Case {
