@@ -150,6 +150,24 @@ def insert_dialogs(j):
     j.key("Return")
     j.step("the alert closes", lambda s: not s.has("Failed to open"))
 
+    # A photo whose copy stopped half-way: its reader would make the rest up,
+    # so it is refused as a file that is no picture is.
+    photo = os.path.join(j.documents, "holiday.jpg")
+    subprocess.run(["convert", "-size", "200x150", "gradient:red-blue", photo], check=True)
+    with open(photo, "rb") as f:
+        whole = f.read()
+    with open(photo, "wb") as f:
+        f.write(whole[:len(whole) // 2])
+    inserts_toolbar_button(j, "Image")
+    j.dialog_step("the image open panel opens again", "Look in")
+    j.key("ctrl+a")
+    j.type(photo)
+    j.key("Return")
+    j.step("an alert names the photo that was cut short",
+           lambda s: s.has("Failed to open") and s.has("holiday.jpg") and not s.has("Look in"))
+    j.key("Return")
+    j.step("that alert closes too", lambda s: not s.has("Failed to open"))
+
     # Image from disk, then kept as a favourite: the store writes its file
     # under the plain name and the marker.
     picture = os.path.join(j.documents, "red.png")
