@@ -61,7 +61,9 @@ public:
             }
             const uint8_t b = d_[p];
             const Kind kind = KindOf(b);
-            if (kind == Kind::Digit) {
+            // FNC4 extends the very next character, which set C cannot carry,
+            // so a digit right after it goes out in the current set.
+            if (kind == Kind::Digit && !(p > 0 && d_[p - 1] == 0xD4)) {
                 p = Digits(p, set, out);
                 continue;
             }

@@ -131,6 +131,22 @@ const Code128Case kCases[] = {
      {SA, NUL, CA, B('A')},
      std::string("\0\xC1", 2)},
     {"DelAndGrave", kBcdCode128, "`\x7F", {SB, B('`'), B('\x7F')}, "`\x7F"},
+    // FNC4 extends the character after it, so a digit there stays in set A
+    // or B even when a run long enough for set C begins with it.
+    {"Fnc4BeforeFourDigits",
+     kBcdCode128,
+     "A\xD4"
+     "1234",
+     {SB, B('A'), CB, B('1'), B('2'), B('3'), B('4')},
+     "A\xB1"
+     "234"},
+    {"Fnc4BeforeFiveDigits",
+     kBcdCode128,
+     "A\xD4"
+     "12345",
+     {SB, B('A'), CB, B('1'), CC, 23, 45},
+     "A\xB1"
+     "2345"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Data, Code128, ::testing::ValuesIn(kCases),
