@@ -731,19 +731,17 @@ bool CBcdObj::SetMaxicodeInfo(std::string text) {
     const int model = maxiCodeData.model;
     std::string postal, country, service, message = buffer;
     if (model == 0 || model == 1) {
+        // Only the three primary fields end at a comma: the message is the
+        // rest of the data, commas included, so none of it is lost.
         std::vector<std::string> fields;
         size_t start = 0;
-        for (int f = 0; f < 4; ++f) {
+        for (int f = 0; f < 3; ++f) {
             const size_t comma = buffer.find(',', start);
-            if (f < 3) {
-                if (comma == std::string::npos) return false;
-                fields.push_back(buffer.substr(start, comma - start));
-                start = comma + 1;
-            } else {
-                fields.push_back(comma == std::string::npos ? buffer.substr(start)
-                                                            : buffer.substr(start, comma - start));
-            }
+            if (comma == std::string::npos) return false;
+            fields.push_back(buffer.substr(start, comma - start));
+            start = comma + 1;
         }
+        fields.push_back(buffer.substr(start));
         postal = fields[0];
         country = MaxiCodePrimaryNumber(fields[1]);
         service = MaxiCodePrimaryNumber(fields[2]);

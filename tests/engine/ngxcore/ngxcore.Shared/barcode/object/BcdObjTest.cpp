@@ -743,6 +743,12 @@ TEST(BcdObj, MaxiCodeSetupEdgeCases) {
     EXPECT_NE(primary.text.find("12345"), std::string::npos) << primary.text;
     EXPECT_NE(primary.text.find("840"), std::string::npos) << primary.text;
     EXPECT_EQ(maxi(u"12345,840,001", [](CBcdMaxicodeData& m) { m.model = 0; })->PatternKind(), 0xFF);
+    // The message runs to the end of the data, commas and all.
+    auto commas = maxi(u"12345,840,001,ACME, INC., DOCK 4", [](CBcdMaxicodeData& m) { m.model = 0; });
+    ASSERT_EQ(commas->PatternKind(), int(kProtoMaxicode));
+    const auto whole = decode(*commas, 0);
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_NE(whole.text.find("ACME, INC., DOCK 4"), std::string::npos) << whole.text;
     // Mode 3 pads a short postal code with spaces.
     EXPECT_EQ(maxi(u"AB1,826,001,UK", [](CBcdMaxicodeData& m) { m.model = 1; })->PatternKind(),
               int(kProtoMaxicode));
