@@ -1,6 +1,7 @@
 #include "barcode/object/BcdParams.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "barcode/linear/BcdBarcode.h"
@@ -24,10 +25,13 @@ std::string Narrow(const std::u16string& s) {
     return u16stringToString(s, 0);
 }
 
-// The leading decimal number of a text, 0 when there is none.
+// The leading decimal number of a text, 0 when there is none. A number
+// beyond the int range is held at its end, so that the clamps after it still
+// see a large count as large.
 int LeadingNumber(const std::u16string& text) {
     std::string s = Narrow(text);
-    return int(std::strtol(s.c_str(), nullptr, 10));
+    const long long v = std::strtoll(s.c_str(), nullptr, 10);
+    return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 xmlNodePtr StyleNode(CNgxCtrl& ctrl, xmlNodePtr parent, const char* name, bool save) {

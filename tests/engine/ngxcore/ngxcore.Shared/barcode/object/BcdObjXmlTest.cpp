@@ -627,6 +627,30 @@ TEST_F(BcdXmlRead, QrStyleWritesAndReadsItsRules) {
     EXPECT_FALSE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 113425));
 }
 
+// Counts far beyond the integer range are the largest count, not whatever
+// their low 32 bits happen to be.
+TEST_F(BcdXmlRead, HugeCountsReadAsTheirLargestValue) {
+    const std::string huge = "\"4294967295\"";
+    auto qr = Read("<barcode:barcodeStyle protocol=\"QRCODE\"/><barcode:qrcodeStyle joint=" + huge +
+                   " version=" + huge + "/>");
+    EXPECT_EQ(qr->qrcodeData.jointCount, 16);
+    EXPECT_EQ(qr->qrcodeData.version, 40);
+    auto pdf = Read("<barcode:barcodeStyle protocol=\"PDF417\"/><barcode:pdf417Style joint=" + huge +
+                    " row=" + huge + " column=" + huge + "/>");
+    EXPECT_EQ(pdf->pdf417Data.jointCount, 99);
+    EXPECT_EQ(pdf->pdf417Data.row, 90);
+    EXPECT_EQ(pdf->pdf417Data.column, 30);
+    auto dm =
+        Read("<barcode:barcodeStyle protocol=\"DATAMATRIX\"/><barcode:datamatrixStyle joint=" + huge + "/>");
+    EXPECT_EQ(dm->dataMatrixData.jointCount, 16);
+    auto maxi =
+        Read("<barcode:barcodeStyle protocol=\"MAXICODE\"/><barcode:maxicodeStyle joint=" + huge + "/>");
+    EXPECT_EQ(maxi->maxiCodeData.jointCount, 8);
+    auto aztec =
+        Read("<barcode:barcodeStyle protocol=\"AZTECCODE\"/><barcode:azteccodeStyle joint=" + huge + "/>");
+    EXPECT_EQ(aztec->aztecCodeData.jointCount, 26);
+}
+
 TEST_F(BcdXmlRead, DataBarStyleCarriesTheWidthIndex) {
     CNgxCtrl out{nullptr, 0};
     ASSERT_TRUE(out.InitXMLPaser(0));
