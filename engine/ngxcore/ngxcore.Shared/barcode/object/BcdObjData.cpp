@@ -193,6 +193,14 @@ bool CBcdObj::CheckData(const std::u16string& text) {
     if (ByteOriented(Protocol()))
         for (char16_t u : text)
             if (IsRightToLeft(u)) return false;
+    // Linear data is single bytes, and its high bytes are the control codes
+    // and FNC1 to FNC4: a character past Latin-1 goes in as the interface
+    // code page's bytes, which are no character a linear symbology encodes
+    // or one of those codes (half-width katakana printed as control
+    // characters under a Japanese interface).
+    if (!IsWideProtocol() && !ByteOriented(Protocol()))
+        for (char16_t u : text)
+            if (u >= 0x100) return false;
     std::unique_ptr<CBcdObj> clone(dynamic_cast<CBcdObj*>(Clone()));
     if (!clone) return false;
     clone->ClearQrcodeInfo(true);

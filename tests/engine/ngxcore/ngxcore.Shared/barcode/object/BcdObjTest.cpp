@@ -1203,6 +1203,34 @@ TEST(BcdObj, CheckDataWorksOnACloneAndAppliesLengthRules) {
     EXPECT_FALSE(imb->CheckDataLength2(std::u16string(21, u'1')));
 }
 
+// Linear data is single bytes whose high ones are the control codes and
+// FNC1 to FNC4. A character past Latin-1 would go in as the interface code
+// page's bytes: half-width katakana under a Japanese interface, or a lead
+// byte under a Chinese one, would print as control codes. Such data is
+// refused; the control codes themselves are not.
+TEST(BcdObj, LinearDataRefusesCharactersPastLatin1) {
+    const int kept = Ngx::m_LangID;
+    const struct {
+        int language;
+        std::u16string text;
+        bool accepted;
+    } cases[] = {
+        {1041, u"X\uFF71Y", false},                              // half-width katakana: 0xB1, SOH
+        {1041, u"X\uFF9FY", false}, {2052, u"X\u7646Y", false},  // lead byte 0xB0, NUL
+        {1033, u"X\u20ACY", false}, {1041, u"X\u00B1Y", true},   // SOH as the control-code picker puts it
+        {1041, u"ABC123", true},
+    };
+    for (unsigned protocol : {kProtoCode128, kProtoEan128}) {
+        for (const auto& c : cases) {
+            Ngx::m_LangID = c.language;
+            auto o = Make(protocol, u"(01)12345678901231");
+            EXPECT_EQ(o->CheckData(protocol == kProtoEan128 ? u"(10)" + c.text : c.text), c.accepted)
+                << protocol << " language " << c.language << " case " << &c - cases;
+        }
+    }
+    Ngx::m_LangID = kept;
+}
+
 // Symbols no decoder reads equal the reference encoder's modules.
 TEST(BcdObj, UndecodableSymbolsEqualZint) {
     auto limited = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
