@@ -194,7 +194,9 @@ void QSMDeviceConcreteMock::setStatusByteToIndex(std::uint64_t index, std::uint8
 
 void QSMDeviceConcreteMock::setMedia(std::uint64_t mediaNumber) {
     std::uint8_t width = 0, length = 0, type = 0;
-    if (mediaNumber != ZDElementMediaSizeNumber_Undefined) {
+    // Only a media size names a medium: the settings conversion reads any
+    // number past them as _Undefined, whose media id is a real label's.
+    if (mediaNumber < ZDElementMediaSizeNumber_Undefined) {
         auto settings = qsi::PrintSettings::generateDefault(
             static_cast<zd::element::ModelName::Number>(static_cast<std::uint32_t>(modelNumber())));
         settings.set(zd::element_set::PrintSettings::MediaSize, static_cast<double>(mediaNumber));

@@ -125,11 +125,18 @@ TEST(MockDevice, StatusReplyFitsModelAndMedium) {
     EXPECT_EQ(s[10], 62);
     EXPECT_EQ(s[11], 0x0B);
     EXPECT_EQ(s[17], 100);
-    d->setMedia(ZDElementMediaSizeNumber_Undefined);
-    s = d->statusBytes();
-    EXPECT_EQ(s[10], 0);
-    EXPECT_EQ(s[11], 0);
-    EXPECT_EQ(s[17], 0);
+    // A number beyond the media sizes names no medium either, whatever the
+    // settings conversion makes of it.
+    for (std::uint64_t none : {std::uint64_t(ZDElementMediaSizeNumber_Undefined), std::uint64_t(37),
+                               (std::uint64_t(1) << 32) | ZDElementMediaSizeNumberL62mmx100mm}) {
+        SCOPED_TRACE(none);
+        d->setMedia(ZDElementMediaSizeNumberL62mmx100mm);
+        d->setMedia(none);
+        s = d->statusBytes();
+        EXPECT_EQ(s[10], 0);
+        EXPECT_EQ(s[11], 0);
+        EXPECT_EQ(s[17], 0);
+    }
 
     d->setStatusByteToIndex(9, 0x10);
     d->setStatusByteToIndex(32, 0x10);  // ignored
