@@ -417,6 +417,58 @@ std::optional<DecodedRGB> decodeJpeg(const std::string& path) {
     return r;
 }
 
+// libtiff's RGBA reader drops the alpha of 16-bit grey pictures and hands
+// their transparent pixels out as opaque black: a label on a clear
+// background would print as a solid block. Such a picture is read here into
+// the reader's own packing (premultiplied, stored row order), then flipped
+// as the reader flips it for a top-left result. False when the picture is of
+// another kind or its rows cannot be read one by one (tiles).
+bool readGrey16WithAlpha(TIFF* tif, std::uint32_t w, std::uint32_t h, std::vector<std::uint32_t>& px) {
+    std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    if (bits != 16 || samples != 2 || TIFFIsTiled(tif)) return false;
+    if (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE) return false;
+    if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) || extraCount != 1 || !extra)
+        return false;
+    if (extra[0] != EXTRASAMPLE_ASSOCALPHA && extra[0] != EXTRASAMPLE_UNASSALPHA) return false;
+    const bool associated = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    const bool contig = planar == PLANARCONFIG_CONTIG;
+    const tmsize_t need = static_cast<tmsize_t>(w) * (contig ? 4 : 2);
+    if (TIFFScanlineSize(tif) < need) return false;
+    std::vector<std::uint16_t> grey(static_cast<std::size_t>(TIFFScanlineSize(tif)) / 2 + 1);
+    std::vector<std::uint16_t> alpha(contig ? 0 : grey.size());
+    for (std::uint32_t y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tif, grey.data(), y, 0) < 0) return false;
+        if (!contig && TIFFReadScanline(tif, alpha.data(), y, 1) < 0) return false;
+        for (std::uint32_t x = 0; x < w; ++x) {
+            std::uint32_t g = (contig ? grey[2 * std::size_t(x)] : grey[x]) >> 8;
+            const std::uint32_t a = (contig ? grey[2 * std::size_t(x) + 1] : alpha[x]) >> 8;
+            if (photometric == PHOTOMETRIC_MINISWHITE) g = 255 - g;
+            if (!associated) g = (g * a + 127) / 255;
+            g = std::min(g, a);
+            px[std::size_t(y) * w + x] = g | (g << 8) | (g << 16) | (a << 24);
+        }
+    }
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    const bool flipX = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_RIGHTTOP ||
+                       orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_RIGHTBOT;
+    const bool flipY = orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_RIGHTBOT ||
+                       orientation == ORIENTATION_BOTLEFT || orientation == ORIENTATION_LEFTBOT;
+    for (std::uint32_t y = 0; flipX && y < h; ++y)
+        std::reverse(px.begin() + std::ptrdiff_t(std::size_t(y) * w),
+                     px.begin() + std::ptrdiff_t(std::size_t(y + 1) * w));
+    for (std::uint32_t y = 0; flipY && y < h / 2; ++y)
+        std::swap_ranges(px.begin() + std::ptrdiff_t(std::size_t(y) * w),
+                         px.begin() + std::ptrdiff_t(std::size_t(y + 1) * w),
+                         px.begin() + std::ptrdiff_t(std::size_t(h - 1 - y) * w));
+    return true;
+}
+
 std::optional<DecodedRGB> decodeTiff(const std::string& path) {
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
@@ -427,7 +479,9 @@ std::optional<DecodedRGB> decodeTiff(const std::string& path) {
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
     if (!sizeFits(w, h)) return std::nullopt;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-    if (!TIFFReadRGBAImageOriented(tif.get(), w, h, px.data(), ORIENTATION_TOPLEFT, 0)) return std::nullopt;
+    if (!readGrey16WithAlpha(tif.get(), w, h, px) &&
+        !TIFFReadRGBAImageOriented(tif.get(), w, h, px.data(), ORIENTATION_TOPLEFT, 0))
+        return std::nullopt;
     // libtiff turns the four flipped orientations upright but gives the four
     // transposed ones only their flip: their rows are the picture's columns.
     std::uint16_t orientation = ORIENTATION_TOPLEFT;

@@ -632,3 +632,27 @@ TEST(PageImage, LinearSixteenBitPngsReadAlikeInterlacedOrNot) {
     // Linear mid-grey (32768) is well above mid-level once encoded.
     EXPECT_GT(decoded[0][std::size_t(32) * 3], 160);
 }
+
+// The TIFF reader keeps no alpha of 16-bit grey pictures: their clear pixels
+// must still come out white, not as the black beneath them.
+TEST(PageImage, SixteenBitGreyTiffsWithAlphaShowWhiteThroughAsImageMagickDoes) {
+    TempDir dir;
+    const std::string picture =
+        "-size 12x8 xc:none +antialias -fill black -draw 'rectangle 1,1 4,6' -fill '#60606080' "
+        "-draw 'rectangle 6,2 10,7' -colorspace Gray -depth 16 -alpha on";
+    const char* variants[] = {"", "-define tiff:alpha=associated", "-interlace plane", "-orient BottomLeft",
+                              "-orient LeftBottom"};
+    for (const char* variant : variants) {
+        SCOPED_TRACE(variant);
+        auto file = dir.path / "grey.tif";
+        ASSERT_EQ(
+            std::system(("/usr/bin/convert " + picture + " " + variant + " '" + file.string() + "'").c_str()),
+            0);
+        auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(file.string())->getRawData();
+        ASSERT_TRUE(ok);
+        auto ref = reference(file, "-auto-orient");
+        ASSERT_EQ(raw->data.size(), ref.size());
+        EXPECT_EQ(raw->data[0], 255);
+        for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_NEAR(raw->data[i], ref[i], 1) << i;
+    }
+}
