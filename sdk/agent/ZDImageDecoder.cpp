@@ -396,19 +396,38 @@ std::optional<DecodedRGB> decodeJpeg(const std::string& path) {
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, f.get());
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
+    // The library turns no four-colour picture into RGB: it hands out the
+    // inks, which are mixed here, as a print workflow's CMYK JPEG needs.
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    if (!sizeFits(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 3) {
+    if (!sizeFits(cinfo.output_width, cinfo.output_height) || cinfo.output_components != (cmyk ? 4 : 3)) {
         jpeg_destroy_decompress(&cinfo);
         delete out;
         return std::nullopt;
     }
     out->width = static_cast<std::int32_t>(cinfo.output_width);
     out->height = static_cast<std::int32_t>(cinfo.output_height);
-    out->rgb.resize(static_cast<std::size_t>(out->width) * out->height * 3);
+    out->rgb.resize(static_cast<std::size_t>(out->width) * out->height * (cmyk ? 4 : 3));
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out->rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * out->width * 3;
+        JSAMPROW row =
+            out->rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * out->width * (cmyk ? 4 : 3);
         jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (cmyk) {
+        // Adobe's files store every ink inverted (255 is none of it).
+        const bool inverted = cinfo.saw_Adobe_marker;
+        const std::size_t n = static_cast<std::size_t>(out->width) * out->height;
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned ink[4];
+            for (int k = 0; k < 4; ++k) {
+                const unsigned v = out->rgb[i * 4 + k];
+                ink[k] = inverted ? v : 255 - v;  // what is left of white
+            }
+            for (int k = 0; k < 3; ++k)
+                out->rgb[i * 3 + k] = static_cast<std::uint8_t>((ink[k] * ink[3] + 127) / 255);
+        }
+        out->rgb.resize(n * 3);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

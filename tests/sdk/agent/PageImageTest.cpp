@@ -105,6 +105,14 @@ TEST(PageImage, DecodesEachFormatOverWhiteLikeImageMagick) {
     auto ref = reference(jpg);
     ASSERT_EQ(raw->data.size(), ref.size());
     for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_NEAR(raw->data[i], ref[i], 2) << i;
+    // A four-colour JPEG, as print workflows write them, mixes its inks into RGB.
+    auto cmyk = dir.path / "cmyk.jpg";
+    make("-size 64x32 gradient:red-blue -fill black -draw 'rectangle 2,2 20,20' -colorspace CMYK", cmyk);
+    auto [craw, cok, cdetail] = qsm::ImageGenerator::generateWithPath(cmyk.string())->getRawData();
+    ASSERT_TRUE(cok);
+    auto cref = reference(cmyk, "-colorspace sRGB");
+    ASSERT_EQ(craw->data.size(), cref.size());
+    for (std::size_t i = 0; i < cref.size(); ++i) ASSERT_NEAR(craw->data[i], cref[i], 2) << i;
     // Only the first picture of a file with several.
     auto multi = dir.path / "multi.gif";
     make("-size 8x4 xc:red xc:blue", multi);
