@@ -436,12 +436,59 @@ std::optional<DecodedRGB> decodeJpeg(const std::string& path) {
     return r;
 }
 
+// The two 16-bit samples of every pixel of a grey picture with alpha, in
+// stored row order, from strips or tiles, one plane or two.
+bool readGreyAlphaSamples(TIFF* tif, std::uint32_t w, std::uint32_t h, bool contig,
+                          std::vector<std::uint16_t>& grey, std::vector<std::uint16_t>& alpha) {
+    grey.assign(std::size_t(w) * h, 0);
+    alpha.assign(std::size_t(w) * h, 0);
+    const int planes = contig ? 1 : 2;
+    auto place = [&](const std::uint16_t* from, std::uint32_t x0, std::uint32_t y0, std::uint32_t cw,
+                     std::uint32_t ch, std::uint32_t stride, int plane) {
+        for (std::uint32_t y = 0; y < ch && y0 + y < h; ++y)
+            for (std::uint32_t x = 0; x < cw && x0 + x < w; ++x) {
+                const std::size_t at = std::size_t(y0 + y) * w + x0 + x;
+                const std::uint16_t* v = from + std::size_t(y) * stride + std::size_t(x) * (contig ? 2 : 1);
+                if (contig) {
+                    grey[at] = v[0];
+                    alpha[at] = v[1];
+                } else {
+                    (plane == 0 ? grey : alpha)[at] = v[0];
+                }
+            }
+    };
+    if (TIFFIsTiled(tif)) {
+        std::uint32_t tw = 0, th = 0;
+        if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &th) ||
+            !tw || !th)
+            return false;
+        const std::size_t perPixel = contig ? 2 : 1;
+        if (TIFFTileSize(tif) < tmsize_t(std::size_t(tw) * th * perPixel * 2)) return false;
+        std::vector<std::uint16_t> tile(std::size_t(TIFFTileSize(tif)) / 2 + 1);
+        for (std::uint32_t y = 0; y < h; y += th)
+            for (std::uint32_t x = 0; x < w; x += tw)
+                for (int plane = 0; plane < planes; ++plane) {
+                    if (TIFFReadTile(tif, tile.data(), x, y, 0, std::uint16_t(plane)) < 0) return false;
+                    place(tile.data(), x, y, tw, th, std::uint32_t(tw * perPixel), plane);
+                }
+        return true;
+    }
+    if (TIFFScanlineSize(tif) < tmsize_t(std::size_t(w) * (contig ? 4 : 2))) return false;
+    std::vector<std::uint16_t> line(std::size_t(TIFFScanlineSize(tif)) / 2 + 1);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (int plane = 0; plane < planes; ++plane) {
+            if (TIFFReadScanline(tif, line.data(), y, std::uint16_t(plane)) < 0) return false;
+            place(line.data(), 0, y, w, 1, 0, plane);
+        }
+    return true;
+}
+
 // libtiff's RGBA reader drops the alpha of 16-bit grey pictures and hands
-// their transparent pixels out as opaque black: a label on a clear
-// background would print as a solid block. Such a picture is read here into
-// the reader's own packing (premultiplied, stored row order), then flipped
-// as the reader flips it for a top-left result. False when the picture is of
-// another kind or its rows cannot be read one by one (tiles).
+// their transparent pixels out opaque, in the grey stored beneath them,
+// usually black: a label on a clear background would print as a solid
+// block. Such a picture is read here into the reader's own packing
+// (premultiplied), then flipped as the reader flips it for a top-left
+// result. False when the picture is of another kind.
 bool readGrey16WithAlpha(TIFF* tif, std::uint32_t w, std::uint32_t h, std::vector<std::uint32_t>& px) {
     std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, extraCount = 0;
     std::uint16_t* extra = nullptr;
@@ -449,28 +496,21 @@ bool readGrey16WithAlpha(TIFF* tif, std::uint32_t w, std::uint32_t h, std::vecto
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
-    if (bits != 16 || samples != 2 || TIFFIsTiled(tif)) return false;
+    if (bits != 16 || samples != 2) return false;
     if (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE) return false;
     if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) || extraCount != 1 || !extra)
         return false;
     if (extra[0] != EXTRASAMPLE_ASSOCALPHA && extra[0] != EXTRASAMPLE_UNASSALPHA) return false;
     const bool associated = extra[0] == EXTRASAMPLE_ASSOCALPHA;
-    const bool contig = planar == PLANARCONFIG_CONTIG;
-    const tmsize_t need = static_cast<tmsize_t>(w) * (contig ? 4 : 2);
-    if (TIFFScanlineSize(tif) < need) return false;
-    std::vector<std::uint16_t> grey(static_cast<std::size_t>(TIFFScanlineSize(tif)) / 2 + 1);
-    std::vector<std::uint16_t> alpha(contig ? 0 : grey.size());
-    for (std::uint32_t y = 0; y < h; ++y) {
-        if (TIFFReadScanline(tif, grey.data(), y, 0) < 0) return false;
-        if (!contig && TIFFReadScanline(tif, alpha.data(), y, 1) < 0) return false;
-        for (std::uint32_t x = 0; x < w; ++x) {
-            std::uint32_t g = (contig ? grey[2 * std::size_t(x)] : grey[x]) >> 8;
-            const std::uint32_t a = (contig ? grey[2 * std::size_t(x) + 1] : alpha[x]) >> 8;
-            if (photometric == PHOTOMETRIC_MINISWHITE) g = 255 - g;
-            if (!associated) g = (g * a + 127) / 255;
-            g = std::min(g, a);
-            px[std::size_t(y) * w + x] = g | (g << 8) | (g << 16) | (a << 24);
-        }
+    std::vector<std::uint16_t> grey, alpha;
+    if (!readGreyAlphaSamples(tif, w, h, planar == PLANARCONFIG_CONTIG, grey, alpha)) return false;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        std::uint32_t g = grey[i] >> 8;
+        const std::uint32_t a = alpha[i] >> 8;
+        if (photometric == PHOTOMETRIC_MINISWHITE) g = 255 - g;
+        if (!associated) g = (g * a + 127) / 255;
+        g = std::min(g, a);
+        px[i] = g | (g << 8) | (g << 16) | (a << 24);
     }
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <png.h>
+#include <tiffio.h>
 
 #include "agent/QSMImageGenerator.h"
 #include "agent/QSMPrintPage.h"
@@ -646,10 +647,14 @@ TEST(PageImage, LinearSixteenBitPngsReadAlikeInterlacedOrNot) {
 TEST(PageImage, SixteenBitGreyTiffsWithAlphaShowWhiteThroughAsImageMagickDoes) {
     TempDir dir;
     const std::string picture =
-        "-size 12x8 xc:none +antialias -fill black -draw 'rectangle 1,1 4,6' -fill '#60606080' "
-        "-draw 'rectangle 6,2 10,7' -colorspace Gray -depth 16 -alpha on";
-    const char* variants[] = {"", "-define tiff:alpha=associated", "-interlace plane", "-orient BottomLeft",
-                              "-orient LeftBottom"};
+        "-size 40x36 xc:none +antialias -fill black -draw 'rectangle 1,1 4,6' -fill '#60606080' "
+        "-draw 'rectangle 6,2 30,33' -colorspace Gray -depth 16 -alpha on";
+    const char* variants[] = {"",
+                              "-define tiff:alpha=associated",
+                              "-define tiff:rows-per-strip=5 -compress lzw",
+                              "-define tiff:tile-geometry=16x16",
+                              "-orient BottomLeft",
+                              "-define tiff:tile-geometry=16x16 -orient LeftBottom"};
     for (const char* variant : variants) {
         SCOPED_TRACE(variant);
         auto file = dir.path / "grey.tif";
@@ -663,4 +668,26 @@ TEST(PageImage, SixteenBitGreyTiffsWithAlphaShowWhiteThroughAsImageMagickDoes) {
         EXPECT_EQ(raw->data[0], 255);
         for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_NEAR(raw->data[i], ref[i], 1) << i;
     }
+    // Grey and alpha in planes of their own, which no converter at hand writes.
+    auto file = dir.path / "planes.tif";
+    {
+        TIFF* t = TIFFOpen(file.c_str(), "w");
+        ASSERT_TRUE(t);
+        const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 3);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 2);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1);
+        std::uint16_t grey[] = {0, 0, 0x8000}, alpha[] = {0, 0xFFFF, 0xFFFF};
+        ASSERT_GE(TIFFWriteScanline(t, grey, 0, 0), 0);
+        ASSERT_GE(TIFFWriteScanline(t, alpha, 0, 1), 0);
+        TIFFClose(t);
+    }
+    auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(file.string())->getRawData();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(raw->data, (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 128, 128, 128}));
 }
