@@ -377,6 +377,76 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
+// The orientation an Exif block gives its picture (1 to 8, as in TIFF), or 1.
+int exifOrientation(const std::uint8_t* p, std::size_t n) {
+    if (n < 14 || std::memcmp(p, "Exif\0\0", 6) != 0) return 1;
+    p += 6;
+    n -= 6;
+    const bool little = p[0] == 'I' && p[1] == 'I';
+    if (!little && !(p[0] == 'M' && p[1] == 'M')) return 1;
+    auto u16 = [&](std::size_t at) {
+        return little ? unsigned(p[at] | p[at + 1] << 8) : unsigned(p[at] << 8 | p[at + 1]);
+    };
+    auto u32 = [&](std::size_t at) {
+        return little ? (std::uint32_t(u16(at + 2)) << 16 | u16(at))
+                      : (std::uint32_t(u16(at)) << 16 | u16(at + 2));
+    };
+    if (u16(2) != 42) return 1;
+    const std::size_t ifd = u32(4);
+    if (ifd > n - 2 || ifd < 8) return 1;
+    const std::size_t count = u16(ifd);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t e = ifd + 2 + i * 12;
+        if (e + 12 > n) return 1;
+        if (u16(e) == 0x0112 && u16(e + 2) == 3) {
+            const unsigned v = u16(e + 8);
+            return v >= 1 && v <= 8 ? int(v) : 1;
+        }
+    }
+    return 1;
+}
+
+// The picture as a viewer shows it: the rows of an Exif orientation other
+// than 1 are the picture turned or mirrored.
+void orientUpright(DecodedRGB& img, int orientation) {
+    if (orientation <= 1 || orientation > 8) return;
+    const std::size_t w = std::size_t(img.width), h = std::size_t(img.height);
+    const bool turned = orientation >= 5;
+    const std::size_t ow = turned ? h : w, oh = turned ? w : h;
+    std::vector<std::uint8_t> out(img.rgb.size());
+    for (std::size_t y = 0; y < oh; ++y)
+        for (std::size_t x = 0; x < ow; ++x) {
+            std::size_t sx = x, sy = y;
+            switch (orientation) {
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x, sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y, sy = x;
+                    break;
+                case 6:
+                    sx = y, sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y, sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y, sy = x;
+                    break;
+            }
+            std::memcpy(&out[(y * ow + x) * 3], &img.rgb[(sy * w + sx) * 3], 3);
+        }
+    img.rgb.swap(out);
+    img.width = std::int32_t(ow);
+    img.height = std::int32_t(oh);
+}
+
 std::optional<DecodedRGB> decodeJpeg(const std::string& path) {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return std::nullopt;
@@ -395,7 +465,12 @@ std::optional<DecodedRGB> decodeJpeg(const std::string& path) {
     }
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, f.get());
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && orientation == 1)
+            orientation = exifOrientation(m->data, m->data_length);
     // The library turns no four-colour picture into RGB: it hands out the
     // inks, which are mixed here, as a print workflow's CMYK JPEG needs.
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -433,6 +508,7 @@ std::optional<DecodedRGB> decodeJpeg(const std::string& path) {
     jpeg_destroy_decompress(&cinfo);
     DecodedRGB r = std::move(*out);
     delete out;
+    orientUpright(r, orientation);
     return r;
 }
 

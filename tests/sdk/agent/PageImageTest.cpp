@@ -623,6 +623,36 @@ TEST(PageImage, TiffsOfEveryOrientationStandUprightAsImageMagickTurnsThem) {
     }
 }
 
+// A photo's JPEG says in its Exif block how it stands; it prints as every
+// viewer shows it, not as its rows lie in the file.
+TEST(PageImage, JpegsOfEveryExifOrientationStandUprightAsImageMagickTurnsThem) {
+    TempDir dir;
+    auto base = dir.path / "base.jpg";
+    make(
+        "-size 6x4 xc:white -fill red -draw 'point 0,0' -fill blue -draw 'point 5,0' -fill lime "
+        "-draw 'rectangle 0,3 1,3' -quality 100 -sampling-factor 1x1",
+        base);
+    std::ifstream in(base, std::ios::binary);
+    const std::string jpeg((std::istreambuf_iterator<char>(in)), {});
+    for (char orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(int(orientation));
+        // Exif header, a little-endian TIFF header and one IFD entry: Orientation, SHORT.
+        const std::string exif = std::string("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24) +
+                                 orientation + std::string("\0\0\0\0\0\0\0", 7);
+        const std::string segment = std::string("\xFF\xE1") + char(0) + char(exif.size() + 2) + exif;
+        auto file = dir.path / ("o" + std::to_string(int(orientation)) + ".jpg");
+        std::ofstream(file, std::ios::binary) << jpeg.substr(0, 2) + segment + jpeg.substr(2);
+        auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(file.string())->getRawData();
+        ASSERT_TRUE(ok);
+        const bool turned = orientation >= 5;
+        EXPECT_EQ(raw->width, turned ? 4 : 6);
+        EXPECT_EQ(raw->height, turned ? 6 : 4);
+        auto ref = reference(file, "-auto-orient");
+        ASSERT_EQ(raw->data.size(), ref.size());
+        for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_NEAR(raw->data[i], ref[i], 2) << i;
+    }
+}
+
 // A file whose gamma chunk says its samples are linear light reads alike
 // plain and interlaced.
 TEST(PageImage, LinearSixteenBitPngsReadAlikeInterlacedOrNot) {
