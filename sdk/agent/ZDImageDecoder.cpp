@@ -512,25 +512,31 @@ std::optional<DecodedRGB> decodeJpeg(const std::string& path) {
     return r;
 }
 
-// The two 16-bit samples of every pixel of a grey picture with alpha, in
-// stored row order, from strips or tiles, one plane or two.
-bool readGreyAlphaSamples(TIFF* tif, std::uint32_t w, std::uint32_t h, bool contig,
-                          std::vector<std::uint16_t>& grey, std::vector<std::uint16_t>& alpha) {
-    grey.assign(std::size_t(w) * h, 0);
-    alpha.assign(std::size_t(w) * h, 0);
-    const int planes = contig ? 1 : 2;
-    auto place = [&](const std::uint16_t* from, std::uint32_t x0, std::uint32_t y0, std::uint32_t cw,
-                     std::uint32_t ch, std::uint32_t stride, int plane) {
+// Every sample of every pixel, 8 or 16 bits each, kept to its high 8 bits,
+// in stored row order (samples of a pixel together), from strips or tiles,
+// in one plane or one plane a sample.
+bool readSamples(TIFF* tif, std::uint32_t w, std::uint32_t h, unsigned samples, unsigned bits, bool contig,
+                 std::vector<std::uint8_t>& out) {
+    out.assign(std::size_t(w) * h * samples, 0);
+    const unsigned bytes = bits / 8;
+    const unsigned planes = contig ? 1 : samples, perPixel = contig ? samples : 1;
+    // Samples come in the machine's order: libtiff swaps them as it reads.
+    auto sample = [&](const std::uint8_t* at) -> std::uint8_t {
+        if (bytes == 1) return *at;
+        std::uint16_t v;
+        std::memcpy(&v, at, 2);
+        return std::uint8_t(v >> 8);
+    };
+    auto place = [&](const std::uint8_t* from, std::uint32_t x0, std::uint32_t y0, std::uint32_t cw,
+                     std::uint32_t ch, std::size_t stride, unsigned plane) {
         for (std::uint32_t y = 0; y < ch && y0 + y < h; ++y)
             for (std::uint32_t x = 0; x < cw && x0 + x < w; ++x) {
-                const std::size_t at = std::size_t(y0 + y) * w + x0 + x;
-                const std::uint16_t* v = from + std::size_t(y) * stride + std::size_t(x) * (contig ? 2 : 1);
-                if (contig) {
-                    grey[at] = v[0];
-                    alpha[at] = v[1];
-                } else {
-                    (plane == 0 ? grey : alpha)[at] = v[0];
-                }
+                const std::uint8_t* v = from + std::size_t(y) * stride + std::size_t(x) * perPixel * bytes;
+                std::uint8_t* to = &out[(std::size_t(y0 + y) * w + x0 + x) * samples];
+                if (contig)
+                    for (unsigned k = 0; k < samples; ++k) to[k] = sample(v + k * bytes);
+                else
+                    to[plane] = sample(v);
             }
     };
     if (TIFFIsTiled(tif)) {
@@ -538,55 +544,74 @@ bool readGreyAlphaSamples(TIFF* tif, std::uint32_t w, std::uint32_t h, bool cont
         if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &th) ||
             !tw || !th)
             return false;
-        const std::size_t perPixel = contig ? 2 : 1;
-        if (TIFFTileSize(tif) < tmsize_t(std::size_t(tw) * th * perPixel * 2)) return false;
-        std::vector<std::uint16_t> tile(std::size_t(TIFFTileSize(tif)) / 2 + 1);
+        const std::size_t stride = std::size_t(tw) * perPixel * bytes;
+        if (TIFFTileSize(tif) < tmsize_t(stride * th)) return false;
+        std::vector<std::uint8_t> tile(std::size_t(TIFFTileSize(tif)));
         for (std::uint32_t y = 0; y < h; y += th)
             for (std::uint32_t x = 0; x < w; x += tw)
-                for (int plane = 0; plane < planes; ++plane) {
+                for (unsigned plane = 0; plane < planes; ++plane) {
                     if (TIFFReadTile(tif, tile.data(), x, y, 0, std::uint16_t(plane)) < 0) return false;
-                    place(tile.data(), x, y, tw, th, std::uint32_t(tw * perPixel), plane);
+                    place(tile.data(), x, y, tw, th, stride, plane);
                 }
         return true;
     }
-    if (TIFFScanlineSize(tif) < tmsize_t(std::size_t(w) * (contig ? 4 : 2))) return false;
-    std::vector<std::uint16_t> line(std::size_t(TIFFScanlineSize(tif)) / 2 + 1);
+    if (TIFFScanlineSize(tif) < tmsize_t(std::size_t(w) * perPixel * bytes)) return false;
+    std::vector<std::uint8_t> line(std::size_t(TIFFScanlineSize(tif)));
     for (std::uint32_t y = 0; y < h; ++y)
-        for (int plane = 0; plane < planes; ++plane) {
+        for (unsigned plane = 0; plane < planes; ++plane) {
             if (TIFFReadScanline(tif, line.data(), y, std::uint16_t(plane)) < 0) return false;
             place(line.data(), 0, y, w, 1, 0, plane);
         }
     return true;
 }
 
-// libtiff's RGBA reader drops the alpha of 16-bit grey pictures and hands
-// their transparent pixels out opaque, in the grey stored beneath them,
-// usually black: a label on a clear background would print as a solid
-// block. Such a picture is read here into the reader's own packing
-// (premultiplied), then flipped as the reader flips it for a top-left
-// result. False when the picture is of another kind.
-bool readGrey16WithAlpha(TIFF* tif, std::uint32_t w, std::uint32_t h, std::vector<std::uint32_t>& px) {
+// libtiff's RGBA reader drops the alpha of 16-bit grey pictures and of
+// CMYK ones, handing their clear pixels out opaque in the colour stored
+// beneath them, usually black: a label on a clear background would print as
+// a solid block. It reads no 16-bit CMYK picture at all. Such pictures are
+// read here into the reader's own packing (premultiplied RGBA), then flipped
+// as the reader flips them for a top-left result. False for every other kind.
+bool readAlphaPictureLibtiffLoses(TIFF* tif, std::uint32_t w, std::uint32_t h,
+                                  std::vector<std::uint32_t>& px) {
     std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, extraCount = 0;
+    std::uint16_t inkset = INKSET_CMYK;
     std::uint16_t* extra = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkset);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
-    if (bits != 16 || samples != 2) return false;
-    if (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE) return false;
-    if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) || extraCount != 1 || !extra)
-        return false;
-    if (extra[0] != EXTRASAMPLE_ASSOCALPHA && extra[0] != EXTRASAMPLE_UNASSALPHA) return false;
-    const bool associated = extra[0] == EXTRASAMPLE_ASSOCALPHA;
-    std::vector<std::uint16_t> grey, alpha;
-    if (!readGreyAlphaSamples(tif, w, h, planar == PLANARCONFIG_CONTIG, grey, alpha)) return false;
+    if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra)) extraCount = 0;
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const bool cmyk = photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK;
+    const unsigned colours = grey ? 1 : 4;
+    const bool hasAlpha = extraCount == 1 && extra && samples == colours + 1 &&
+                          (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+    const bool plainCmyk = samples == 4 && extraCount == 0;
+    // What libtiff reads well is left to it.
+    const bool ours = grey   ? bits == 16 && hasAlpha
+                      : cmyk ? (bits == 8 && hasAlpha) || (bits == 16 && (hasAlpha || plainCmyk))
+                             : false;
+    if (!ours) return false;
+    const bool associated = hasAlpha && extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    std::vector<std::uint8_t> v;
+    if (!readSamples(tif, w, h, samples, bits, planar == PLANARCONFIG_CONTIG, v)) return false;
     for (std::size_t i = 0; i < px.size(); ++i) {
-        std::uint32_t g = grey[i] >> 8;
-        const std::uint32_t a = alpha[i] >> 8;
-        if (photometric == PHOTOMETRIC_MINISWHITE) g = 255 - g;
-        if (!associated) g = (g * a + 127) / 255;
-        g = std::min(g, a);
-        px[i] = g | (g << 8) | (g << 16) | (a << 24);
+        const std::uint8_t* p = &v[i * samples];
+        const std::uint32_t a = hasAlpha ? p[colours] : 255;
+        std::uint32_t c[3];
+        if (grey) {
+            c[0] = photometric == PHOTOMETRIC_MINISWHITE ? 255u - p[0] : p[0];
+            c[1] = c[2] = c[0];
+        } else {
+            // What each ink leaves of white, under the black.
+            for (int k = 0; k < 3; ++k) c[k] = ((255u - p[k]) * (255u - p[3]) + 127) / 255;
+        }
+        for (auto& x : c) {
+            if (!associated) x = (x * a + 127) / 255;
+            x = std::min(x, a);
+        }
+        px[i] = c[0] | (c[1] << 8) | (c[2] << 16) | (a << 24);
     }
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
@@ -614,7 +639,7 @@ std::optional<DecodedRGB> decodeTiff(const std::string& path) {
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
     if (!sizeFits(w, h)) return std::nullopt;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-    if (!readGrey16WithAlpha(tif.get(), w, h, px) &&
+    if (!readAlphaPictureLibtiffLoses(tif.get(), w, h, px) &&
         !TIFFReadRGBAImageOriented(tif.get(), w, h, px.data(), ORIENTATION_TOPLEFT, 0))
         return std::nullopt;
     // libtiff turns the four flipped orientations upright but gives the four

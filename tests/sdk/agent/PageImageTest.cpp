@@ -672,30 +672,37 @@ TEST(PageImage, LinearSixteenBitPngsReadAlikeInterlacedOrNot) {
     EXPECT_GT(decoded[0][std::size_t(32) * 3], 160);
 }
 
-// The TIFF reader keeps no alpha of 16-bit grey pictures: their clear pixels
-// must still come out white, not as the black beneath them.
-TEST(PageImage, SixteenBitGreyTiffsWithAlphaShowWhiteThroughAsImageMagickDoes) {
+// libtiff's reader keeps no alpha of 16-bit grey or of CMYK pictures, and
+// reads no 16-bit CMYK one: their clear pixels must still come out white,
+// not as the black beneath them.
+TEST(PageImage, TiffsWhoseAlphaTheLibraryDropsShowWhiteThroughAsImageMagickDoes) {
     TempDir dir;
     const std::string picture =
         "-size 40x36 xc:none +antialias -fill black -draw 'rectangle 1,1 4,6' -fill '#60606080' "
-        "-draw 'rectangle 6,2 30,33' -colorspace Gray -depth 16 -alpha on";
-    const char* variants[] = {"",
-                              "-define tiff:alpha=associated",
-                              "-define tiff:rows-per-strip=5 -compress lzw",
-                              "-define tiff:tile-geometry=16x16",
-                              "-orient BottomLeft",
-                              "-define tiff:tile-geometry=16x16 -orient LeftBottom"};
+        "-draw 'rectangle 6,2 30,33' -fill '#30a0c0' -draw 'rectangle 32,2 38,20' -alpha on";
+    const char* variants[] = {
+        "-colorspace Gray -depth 16",
+        "-colorspace Gray -depth 16 -define tiff:alpha=associated",
+        "-colorspace Gray -depth 16 -define tiff:rows-per-strip=5 -compress lzw",
+        "-colorspace Gray -depth 16 -define tiff:tile-geometry=16x16",
+        "-colorspace Gray -depth 16 -orient BottomLeft",
+        "-colorspace Gray -depth 16 -define tiff:tile-geometry=16x16 -orient LeftBottom",
+        "-colorspace CMYK -depth 8",
+        "-colorspace CMYK -depth 16",
+        "-colorspace CMYK -depth 16 -define tiff:tile-geometry=16x16",
+        "-colorspace CMYK -depth 16 -alpha off"};
     for (const char* variant : variants) {
         SCOPED_TRACE(variant);
-        auto file = dir.path / "grey.tif";
+        auto file = dir.path / "picture.tif";
         ASSERT_EQ(
             std::system(("/usr/bin/convert " + picture + " " + variant + " '" + file.string() + "'").c_str()),
             0);
         auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(file.string())->getRawData();
         ASSERT_TRUE(ok);
-        auto ref = reference(file, "-auto-orient");
+        auto ref =
+            runPageImageProgram("/usr/bin/convert '" + file.string() +
+                                "' -auto-orient -colorspace sRGB -background white -flatten -depth 8 rgb:-");
         ASSERT_EQ(raw->data.size(), ref.size());
-        EXPECT_EQ(raw->data[0], 255);
         for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_NEAR(raw->data[i], ref[i], 1) << i;
     }
     // Grey and alpha in planes of their own, which no converter at hand writes.
