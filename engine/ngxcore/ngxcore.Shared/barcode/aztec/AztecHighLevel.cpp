@@ -83,13 +83,19 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
         const int token = NextC(param, work);
         if (token < 0) break;
         tookAny = true;
-        // FLG(n) takes its digit and n more digits with it.
+        // FLG(n) takes its digit and n more digits with it. The writer has
+        // nothing to put down for a designator that is cut short or holds
+        // other characters, and FLG(7) is reserved: such a symbol would read
+        // back as other data, so the escape is refused here.
         int64_t flgExtra = 0;
         if (token == kAzFlg) {
             const int digit = NextC(param, work);
-            const int n = digit >= '0' && digit <= '7' ? digit - '0' : 0;
-            for (int k = 0; k < n; ++k)
-                if (NextC(param, work) < 0) break;
+            if (digit < '0' || digit > '6') return -kAzBadCharacter;
+            const int n = digit - '0';
+            for (int k = 0; k < n; ++k) {
+                const int d = NextC(param, work);
+                if (d < '0' || d > '9') return -kAzBadCharacter;
+            }
             flgExtra = 3 + 4 * n;
         }
         auto& modes = state.modes;

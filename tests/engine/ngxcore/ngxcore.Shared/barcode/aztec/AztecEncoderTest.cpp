@@ -125,6 +125,56 @@ TEST(AztecHighLevel, BinaryOnly) {
               21005);
 }
 
+// FLG(n) announces an ECI of n digits; an escape that cannot be written as
+// one must be refused, since the symbol would read back as other data.
+TEST(AztecHighLevel, FlgEscapes) {
+    const struct {
+        std::string data;
+        const char* read;  // nullptr: refused
+    } cases[] = {
+        {"AB\x1b"
+         "13CD",
+         "ABCD"},
+        {"\x1b"
+         "226AB",
+         "AB"},
+        {"AB\x1b"
+         "312",
+         nullptr},  // the data ends inside the designator
+        {"AB\x1b"
+         "3XYZ",
+         nullptr},
+        {"AB\x1b"
+         "21. ",
+         nullptr},
+        {"\x1b"
+         "1",
+         nullptr},
+        {"AB\x1b"
+         "71234567CD",
+         nullptr},  // FLG(7) is reserved
+    };
+    for (const auto& c : cases) {
+        for (int model : {0, 1}) {
+            const AzRun run = EncodeAztec(c.data, Model(model));
+            if (!c.read) {
+                EXPECT_EQ(run.error, 21005) << c.data << " model " << model;
+                EXPECT_TRUE(run.symbols.empty()) << c.data;
+                continue;
+            }
+            ExpectRoundTrip(run, c.read, c.data);
+        }
+    }
+    const AzRun set = EncodeAztec(std::string(300, 'x') +
+                                      "\x1b"
+                                      "4X",
+                                  [](AztecParam& p) {
+                                      p.model = 1;
+                                      p.appendMode = 1;
+                                  });
+    EXPECT_EQ(set.error, 21005);
+}
+
 TEST(AztecEncoder, SizesAndLimits) {
     const AzRun small = EncodeAztec("abc", Model(0, 2));
     ASSERT_EQ(small.error, 0);
