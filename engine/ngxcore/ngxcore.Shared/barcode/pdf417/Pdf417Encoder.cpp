@@ -313,11 +313,19 @@ int16_t* EncodeSymbol(Pdf417Param* param) {
     const bool macro = !param->micro && param->macroMode != 0;
     const int64_t index = param->symbolIndex;
     if (w.state == kPdfPending) {
-        // Later symbols start from the size before and the caller's level again.
+        // Later symbols start from the planned size and the caller's level
+        // again: the split gave each share the room of that size, and a
+        // symbol before that came out shorter must not shrink the next one.
         w.eccLevel = w.baseEccLevel;
         if (!param->micro) w.eccCount = gEccToCWs[w.eccLevel];
-        w.total = w.rows * w.columns;
+        w.rows = w.plannedRows;
+        w.columns = w.plannedColumns;
+        w.total = w.plannedTotal;
         w.capacity = w.total - w.eccCount;
+    } else {
+        w.plannedRows = w.rows;
+        w.plannedColumns = w.columns;
+        w.plannedTotal = w.total;
     }
     const PdfSymbolSpan span = w.symbols[static_cast<size_t>(index)];
     w.src.data = static_cast<const uint8_t*>(param->data) +

@@ -30,6 +30,10 @@ struct Pdf417Work {
     int16_t sizeIndex = 0;     // MicroPDF417 / CC-A
     int total = 0;
     int capacity = 0;
+    // The size the set was split for; every symbol starts its layout from it.
+    int16_t plannedRows = 0;
+    int16_t plannedColumns = 0;
+    int plannedTotal = 0;
     PdfSource src;
     CodewordList list;
 

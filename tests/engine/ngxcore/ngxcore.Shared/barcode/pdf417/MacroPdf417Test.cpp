@@ -120,6 +120,29 @@ TEST(MacroPdf417, ManySymbolsCarryTheWholeDataAndTheChecksum) {
     EXPECT_TRUE(has(later, 923, 1));
 }
 
+// The split gives every symbol the room of the planned size. A share that
+// compacts into fewer codewords makes its symbol shorter, and the symbols
+// after it must still get the planned room, not the shorter size.
+TEST(MacroPdf417, SymbolAfterAShortOneGetsThePlannedRoom) {
+    std::string data;
+    for (int i = 0; i < 65; ++i) data += "12345678901234a";
+    Pdf417Param p = MacroSet(data, 1, 0);
+    p.eccLevel = 2;
+    EncodeRun run = EncodeAll(p);
+    ASSERT_EQ(run.errorCode, 0) << "after " << run.symbols.size() << " of " << run.param.symbolCount;
+    ASSERT_EQ(static_cast<int64_t>(run.symbols.size()), run.param.symbolCount);
+    bool shorter = false;
+    std::string joined;
+    for (const Symbol& s : run.symbols) {
+        shorter = shorter || s.rows.size() < run.symbols[0].rows.size();
+        const auto d = DecodeSymbol(s);
+        ASSERT_TRUE(d.ok) << d.error;
+        joined += std::string(d.bytes.begin(), d.bytes.end());
+    }
+    EXPECT_TRUE(shorter);
+    EXPECT_EQ(joined, data);
+}
+
 TEST(MacroPdf417, SizeSearchStaysWithinTheSymbolLimit) {
     const std::string data(104, 'W');
     Pdf417Param p = MacroSet(data, 0, 10);
