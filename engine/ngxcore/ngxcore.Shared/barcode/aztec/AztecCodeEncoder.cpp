@@ -1,6 +1,7 @@
 #include "barcode/aztec/AztecCodeEncoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "barcode/aztec/AztecWork.h"
 #include "barcode/common/EncoderWork.h"
@@ -183,6 +184,10 @@ int64_t PlanSet(AztecParam& p, AztecWork& w) {
         if (const int r = AztecCode_FindSize(p, w, automatic ? 0 : w.setLayers, true); r < 0) return -r;
         p.symbolCount = 1;
     } else {
+        // Readers take the message ID up to the next space; one with a space
+        // of its own would leave every symbol's header unreadable and read
+        // as data.
+        if (p.messageId && std::strchr(p.messageId, ' ')) return kAzBadSetting;
         p.symbolCount = count;
         AztecSetGeometry(w, compact, w.setLayers);
         w.header = id + "A" + static_cast<char>('A' + count - 1);

@@ -127,3 +127,33 @@ TEST(AztecStructuredAppend, Refusals) {
     const std::string high = "\xc9";
     EXPECT_EQ(EncodeAztec("abc", Set(1, 1, 2, 5, high.c_str())).error, 22260);
 }
+
+// The header ends the message ID at the first space after it, so an ID with a
+// space of its own cannot be read back: readers miss the set and take the
+// header for data. Such a set is refused; a single symbol has no header.
+TEST(AztecStructuredAppend, MessageIdWithASpace) {
+    const std::string data = Alphabet(5);
+    for (const char* id : {"LOT 7", " X", "X ", "a, b"}) {
+        for (int appendMode : {1, 2}) {
+            const AzRun run = EncodeAztec(data, Set(1, 2, appendMode, 26, id));
+            EXPECT_EQ(run.error, 25000) << "[" << id << "] mode " << appendMode;
+            EXPECT_TRUE(run.symbols.empty()) << id;
+        }
+    }
+    const AzRun single = EncodeAztec("abcdefghij", Set(1, 2, 1, 0, "LOT 7"));
+    ASSERT_EQ(single.error, 0);
+    ASSERT_EQ(single.symbols.size(), 1u);
+    EXPECT_EQ(DecodeAztec(single.symbols[0]).text, "abcdefghij");
+
+    const AzRun set = EncodeAztec(data, Set(1, 2, 1, 0, "LOT7"));
+    ASSERT_EQ(set.error, 0);
+    ASSERT_GT(set.symbols.size(), 1u);
+    std::string joined;
+    for (const AzSymbol& s : set.symbols) {
+        const Decoded d = DecodeAztec(s);
+        ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_EQ(d.sequenceId, "LOT7");
+        joined += d.text;
+    }
+    EXPECT_EQ(joined, data);
+}
