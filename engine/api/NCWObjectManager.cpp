@@ -350,13 +350,19 @@ bool NCWObjectManager::isCoreEntry(const ngxcore::INxObj* core) const { return e
 
 void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
     if (!ngxObject.iNxObj()) return;
-    settle();
     ngxcore::INxObj* core = ngxObject.coreObject();
-    iNgx_->remove(*ngxObject.iNxObj());
+    // The engine frees whatever it is handed. Only an object of the page is
+    // its own to free: a group's member or a cell's object is still held
+    // there, and an object already deleted is gone.
+    if (!core || !iNgx_->hasCoreObject(core)) return;
+    settle();
     auto it = std::find_if(objectList_.begin(), objectList_.end(),
                            [&](const std::shared_ptr<NCWObject>& e) { return e->coreObject() == core; });
+    if (it != objectList_.end()) forgetEntry(**it);
+    iNgx_->remove(*ngxObject.iNxObj());
     if (it == objectList_.end()) return;
-    forgetEntry(**it);
+    // The entry may be another API object of the same engine object.
+    if ((*it)->iNxObj()) (*it)->iNxObj()->Initialize(nullptr);
     objectList_.erase(it);
 }
 

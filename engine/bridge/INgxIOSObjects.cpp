@@ -149,6 +149,9 @@ void INgxIOS::remove(INxObjIOS& object) {
     if (!ngx_ || !object.getObject()) return;
     ngx_->Remove(object.getObject(), false);
     object.handedOver();
+    // The engine object is gone: the wrapper must never reach it again, nor a
+    // later object that happens to take its address.
+    object.Initialize(nullptr);
 }
 
 void INgxIOS::layoutAlign(int64_t alignment, const ObjectList& objects, bool toSheet) {

@@ -4,6 +4,7 @@
 #include "NCWCanvas.h"
 #include "NCWObjectManager.h"
 #include "Object/NCWDatetime.h"
+#include "Object/NCWGroup.h"
 
 #include <cairo.h>
 
@@ -87,6 +88,36 @@ TEST_F(ObjectManagerTest, EntriesAddedInFrontFollowDeletesAndFramesBeforeAnyRead
     ASSERT_EQ(listed.size(), 6u);
     EXPECT_EQ(listed.front(), f->coreObject());
     EXPECT_EQ(listed.back(), frame->coreObject());
+}
+
+// The engine frees whatever object it is told to remove. A handle deleted
+// once, or a member its group still holds, must not reach it: the second
+// delete freed freed memory, and the group kept a member that was gone.
+TEST_F(ObjectManagerTest, DeletingAStaleHandleOrAGroupMemberLeavesTheLabelWhole) {
+    manager().deleteObject(*b);
+    manager().deleteObject(*b);
+    manager().add(b);
+    auto otherC = manager().createObject(c->iNxObj());
+    manager().deleteObject(*otherC);
+    manager().deleteObject(*c);
+    manager().add(c, NCWAddMode::Copy);
+    EXPECT_EQ(EngineNames(), (Strings{"A"}));
+    EXPECT_EQ(Listed(), (Strings{"A"}));
+
+    auto d = AddText(*doc, "D");
+    auto group = std::dynamic_pointer_cast<NCWGroup>(manager().newObject(NCWObjectType::GROUP));
+    ASSERT_TRUE(d && group);
+    group->group({a, d});
+    manager().deleteObject(*a);
+    ASSERT_EQ(group->objects().size(), 2u);
+    document_test::TempFolder dir;
+    ASSERT_EQ(doc->save(dir / "kept.ngx"), NCWError::NoError);
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(dir / "kept.ngx"), NCWError::NoError);
+    ASSERT_EQ(reopened.sheet().objectManager().objectList().size(), 1u);
+    auto kept = std::dynamic_pointer_cast<NCWGroup>(reopened.sheet().objectManager().objectList().front());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->objects().size(), 2u);
 }
 
 TEST_F(ObjectManagerTest, RefusedZOrderMovesChangeNothing) {
