@@ -6,6 +6,17 @@
 
 #include <filesystem>
 
+namespace {
+
+// The engine takes a path up to its first NUL: the name tested here must be
+// the one the engine opens or writes, or "notes.txt\0.ngx" would pass the
+// test and overwrite notes.txt.
+std::string EnginePath(const std::string& path) {
+    return std::string(path.c_str());
+}
+
+}  // namespace
+
 bool NCWNgx::isJapan = false;
 bool NCWNgx::isInitialized_ = false;
 
@@ -40,14 +51,15 @@ NCWNgx::NCWNgx(NCWPrinter printer) : iNgx_(std::make_shared<INgxIOS>()) {
 }
 
 bool NCWNgx::isNgx(const std::string& ngxPath) {
-    std::filesystem::path path(ngxPath);
+    std::filesystem::path path(EnginePath(ngxPath));
     if (path.extension() != ".ngx") return false;
     std::error_code ec;
     // A directory named like a label is no label file.
     return std::filesystem::is_regular_file(path, ec);
 }
 
-NCWError NCWNgx::open(const std::string& ngxPath, CoreSerializeType type) {
+NCWError NCWNgx::open(const std::string& givenPath, CoreSerializeType type) {
+    const std::string ngxPath = EnginePath(givenPath);
     if (!isNgx(ngxPath)) return NCWError::NGXOpenFailed;
     if (!iNgx_->loadNgx(ngxPath, type)) return NCWError::NGXOpenFailed;
     sheet_->objectManager().initObjects();
@@ -62,7 +74,8 @@ NCWError NCWNgx::open(const std::string& ngxPath, CoreSerializeType type) {
     return NCWError::NoError;
 }
 
-NCWError NCWNgx::save(const std::string& savePath) {
+NCWError NCWNgx::save(const std::string& givenPath) {
+    const std::string savePath = EnginePath(givenPath);
     std::filesystem::path path(savePath);
     if (path.extension() != ".ngx") return NCWError::NGXSaveFailed;
     // Success is the wrapper's and a regular file standing there: a stale file

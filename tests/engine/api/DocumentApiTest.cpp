@@ -87,6 +87,28 @@ TEST_F(DocumentApiTest, SaveAndOpenRefuseWrongNamesAndDirectories) {
     }
 }
 
+// The engine ends a path at its first NUL, so the name is judged as cut
+// there: "notes.txt\0.ngx" is no label name, and its save must not write
+// the package over notes.txt.
+TEST_F(DocumentApiTest, APathIsJudgedUpToItsFirstNul) {
+    TempFolder dir;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    ASSERT_TRUE(AddText(doc, "label"));
+    std::ofstream(dir / "notes.txt") << "keep me\n";
+    const std::string hidden = std::string("\0.ngx", 5);
+
+    EXPECT_EQ(doc.save(dir / "notes.txt" + hidden), NCWError::NGXSaveFailed);
+    std::ifstream notes(dir / "notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "keep me\n");
+
+    ASSERT_EQ(doc.save(dir / "a.ngx"), NCWError::NoError);
+    std::filesystem::copy_file(dir / "a.ngx", dir / "a.txt");
+    NCWNgx other(NCWPrinter::HV_620W);
+    EXPECT_EQ(other.open(dir / "a.txt" + hidden), NCWError::NGXOpenFailed);
+    EXPECT_TRUE(other.sheet().objectManager().objectList().empty());
+    EXPECT_FALSE(NCWNgx::isNgx(dir / "a.txt" + hidden));
+}
+
 TEST_F(DocumentApiTest, ReopenedTextsKeepTheirRecordsAndQueriesLeaveTheFlagAlone) {
     TempFolder dir;
     NCWNgx doc(NCWPrinter::HV_620W);
