@@ -280,6 +280,12 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
         ReportRefusal("Group and background object and cannot be added");
         return;
     }
+    // An object that a page, a group or a cell holds already, in this
+    // document or another, would be held twice and freed twice.
+    if (!wrapper.ownsUnplaced()) {
+        ReportRefusal("This object cannot be added because it belongs to a label already");
+        return;
+    }
     // Only a frame placed as new changes objects other than itself: it fits
     // the objects inside it, which then read their properties again.
     bool othersChanged = false;

@@ -33,6 +33,8 @@ public:
     // document took or freed it.
     void ownUntilPlaced() { ownsUnplaced_ = true; }
     void handedOver() { ownsUnplaced_ = false; }
+    // Whether the object is new and held by no page, group or cell yet.
+    bool ownsUnplaced() const { return ownsUnplaced_ && pObject; }
 
     // The wrapper of the object's kind, by its class name; none for a class
     // that has no wrapper.

@@ -120,6 +120,34 @@ TEST_F(ObjectManagerTest, DeletingAStaleHandleOrAGroupMemberLeavesTheLabelWhole)
     EXPECT_EQ(kept->objects().size(), 2u);
 }
 
+// Only a new object can be added. One on another document's page, or a
+// member of a group, went onto a second list as well and was freed by both.
+TEST_F(ObjectManagerTest, AnObjectAnotherListHoldsIsNotAddedAgain) {
+    auto d = AddText(*doc, "D");
+    auto group = std::dynamic_pointer_cast<NCWGroup>(manager().newObject(NCWObjectType::GROUP));
+    ASSERT_TRUE(d && group);
+    group->group({c, d});
+    auto other = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
+    auto foreign = AddText(*other, "F");
+    ASSERT_TRUE(foreign);
+    const struct {
+        std::shared_ptr<NCWObject> object;
+        NCWAddMode mode;
+    } cases[] = {
+        {foreign, NCWAddMode::Copy}, {foreign, NCWAddMode::New}, {d, NCWAddMode::Copy}, {d, NCWAddMode::New}};
+    for (const auto& k : cases) {
+        testing::internal::CaptureStdout();
+        manager().add(k.object, k.mode);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "This object cannot be added because it belongs to a label already\n");
+    }
+    EXPECT_EQ(manager().objectList().size(), 3u);
+    EXPECT_EQ(doc->iNgx()->getObjects().size(), 3u);
+    EXPECT_EQ(group->objects().size(), 2u);
+    other.reset();
+    doc.reset();
+}
+
 TEST_F(ObjectManagerTest, RefusedZOrderMovesChangeNothing) {
     struct Case {
         NCWLayoutZOrder order;
