@@ -266,16 +266,22 @@ bool CGrpObj::Group(std::list<INxObj*>* objects) {
     auto* first = dynamic_cast<CNxObj*>(objects->front());
     Ngx* doc = first ? first->m_pRoot : nullptr;
     CNxObjList* page = doc ? doc->GetObjects() : nullptr;
-    // The group takes the first object's place; without one in the page there is none.
-    if (!page || std::find(page->begin(), page->end(), first) == page->end()) return false;
-    if (!doc->Add(this, false, false, first)) return false;
+    // A group that stands in the page already would be listed there twice.
+    if (!page || std::find(page->begin(), page->end(), this) != page->end()) return false;
+    // The group takes over what the page owns. An object named twice, or one
+    // the page does not hold (a member of another group, an object of another
+    // page or document), would end up owned twice and be deleted twice.
     std::list<CNxObj*> taken;
     for (INxObj* o : *objects) {
         auto* obj = dynamic_cast<CNxObj*>(o);
-        if (!obj) continue;
-        Add(obj);
+        if (!obj || obj == this || std::find(taken.begin(), taken.end(), obj) != taken.end()) continue;
+        if (std::find(page->begin(), page->end(), obj) == page->end()) return false;
         taken.push_back(obj);
     }
+    // The group takes the first object's place.
+    if (taken.size() < 2 || taken.front() != first) return false;
+    if (!doc->Add(this, false, false, first)) return false;
+    for (CNxObj* obj : taken) Add(obj);
     doc->RemoveList(taken);
     return true;
 }

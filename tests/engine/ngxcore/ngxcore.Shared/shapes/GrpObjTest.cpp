@@ -68,6 +68,38 @@ TEST_F(GroupInDocument, GroupRefusesAFirstObjectOutsideThePage) {
     EXPECT_FALSE(g.Ungroup(nullptr)) << "an empty group";
 }
 
+// Grouping hands the page's objects to the group: an object named twice, one
+// the page does not hold or a group that stands in the page already would be
+// owned twice and deleted twice when the document closes.
+TEST_F(GroupInDocument, GroupTakesEachPageObjectOnceAndNothingElse) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    auto* a = new CRectObj(CRect(100, 100, 300, 200));
+    auto* b = new CRectObj(CRect(250, 150, 400, 500));
+    auto* c = new CRectObj(CRect(0, 0, 50, 50));
+    auto* d = new CRectObj(CRect(0, 0, 60, 60));
+    for (CNxObj* o :
+         {static_cast<CNxObj*>(a), static_cast<CNxObj*>(b), static_cast<CNxObj*>(c), static_cast<CNxObj*>(d)})
+        ASSERT_TRUE(doc->Add(o, false, false, nullptr));
+
+    auto* g = new CGrpObj(CRect(1, 1, 1, 1));
+    std::list<INxObj*> repeated{a, b, a};
+    ASSERT_TRUE(g->Group(&repeated));
+    EXPECT_EQ(std::vector<CNxObj*>(g->m_objects.begin(), g->m_objects.end()), (std::vector<CNxObj*>{a, b}));
+
+    std::list<INxObj*> again{c, d};
+    EXPECT_FALSE(g->Group(&again)) << "the group stands in the page already";
+    auto* other = new CGrpObj(CRect(1, 1, 1, 1));
+    std::list<INxObj*> withMember{c, a};
+    EXPECT_FALSE(other->Group(&withMember)) << "a is a member of g, not an object of the page";
+    std::list<INxObj*> once{c, c};
+    EXPECT_FALSE(other->Group(&once)) << "one object is no group";
+    delete other;
+    EXPECT_EQ(PageOrder(*doc), (std::vector<CNxObj*>{g, c, d}));
+    EXPECT_EQ(g->m_objects.size(), 2u);
+    doc.reset();
+}
+
 TEST(Group, TwoMembersGiveTheirBoundingBox) {
     CGrpObj g;
     g.Add(new CRectObj(CRect(100, 100, 300, 200)));
