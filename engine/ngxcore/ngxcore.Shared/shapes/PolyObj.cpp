@@ -5,7 +5,6 @@
 
 #include "base/CNxRect.h"
 #include "base/MulDiv.h"
-#include "base/ValueList.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
@@ -487,9 +486,13 @@ void CPolyObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     const int32_t count = int32_t(std::count(text.begin(), text.end(), u' ')) + 1;
     m_nCapacity = (count / 10) * 10 + 10;
     m_points.assign(size_t(m_nCapacity), CPoint());
+    // One pass over the text: looking each field up from the start again
+    // takes hours for a file with a million points.
+    size_t start = 0;
     for (int32_t i = 0; i < count; ++i) {
-        std::u16string field;
-        ExtractSubString(field, text, i, u' ');
+        const size_t end = std::min(text.find(u' ', start), text.size());
+        const std::u16string field = text.substr(start, end - start);
+        start = end + 1;
         const size_t comma = field.find(u',');
         m_points[size_t(i)].x = CNgxCtrl::PtToPtdpi(field.substr(0, comma));
         m_points[size_t(i)].y =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <chrono>
 #include <cstring>
 #include <ostream>
 #include <memory>
@@ -257,6 +258,23 @@ TEST_F(PolyXml, ReadingDefaultsAndCapacity) {
     auto e = read("<draw:polyStyle><draw:polyLinePoints/></draw:polyStyle>");
     EXPECT_EQ(e->GetPointCount(), 0);
     EXPECT_TRUE(e->m_points.empty());
+
+    auto gaps = read("<draw:polyStyle><draw:polyLinePoints points=\"1pt,2pt  3pt,4pt \"/></draw:polyStyle>");
+    ASSERT_EQ(gaps->GetPointCount(), 4) << "every space ends a field, empty ones too";
+    EXPECT_EQ(gaps->m_points[1], CPoint(0, 0));
+    EXPECT_EQ(gaps->m_points[2], CPoint(30, 40));
+    EXPECT_EQ(gaps->m_points[3], CPoint(0, 0));
+
+    // A file with very many points opens in time: each field is read once.
+    std::string many;
+    const int count = 200000;
+    for (int i = 0; i < count; ++i) many += (i ? " " : "") + std::to_string(i % 50) + "pt,7pt";
+    const auto start = std::chrono::steady_clock::now();
+    auto m = read("<draw:polyStyle><draw:polyLinePoints points=\"" + many + "\"/></draw:polyStyle>");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(m->GetPointCount(), count);
+    EXPECT_EQ(m->m_points[count - 1], CPoint(490, 70));
+    EXPECT_LT(seconds, 10.0);
 
     const tagNGXTAG* row = CNxObjRegistry::FindByElement("poly", draw.c_str());
     ASSERT_NE(row, nullptr);
