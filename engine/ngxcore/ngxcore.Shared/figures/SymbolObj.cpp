@@ -268,7 +268,10 @@ void CSymbolObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     const int64_t h = -(across ? int64_t(r.Width()) : int64_t(r.Height()));
     _ABC abc{};
     int64_t cell = 0, average = 0;
-    if (Measure(canvas, MeasuringFont(h), &abc, &cell, &average) && cell != 0) {
+    // A font height or width of 0 asks for the face's natural size: a box
+    // without width or height would print a whole glyph outside itself.
+    const bool empty = r.Width() <= 0 || r.Height() <= 0;
+    if (!empty && Measure(canvas, MeasuringFont(h), &abc, &cell, &average) && cell != 0) {
         const int64_t B = abc.abcB == 0 ? 1 : int64_t(abc.abcB);
         tagLOGFONT stretched = MeasuringFont(0);
         if (!across) {

@@ -171,6 +171,32 @@ TEST_F(SymbolDrawing, AStretchedGlyphFillsItsBoxInTwoTones) {
     EXPECT_NEAR(x1 + 1, 20 + 2 * natural, 1) << "the black box spans the doubled width";
 }
 
+// A font size of 0 is the face's natural size: a box without width or height
+// must not print a whole glyph beside itself.
+TEST_F(SymbolDrawing, ABoxWithoutWidthOrHeightPrintsNoGlyph) {
+    const struct {
+        CRect box;
+        int angle;
+    } cases[] = {{CRect(20, 20, 20, 220), 0},
+                 {CRect(20, 20, 220, 20), 0},
+                 {CRect(20, 20, 20, 20), 0},
+                 {CRect(20, 20, 220, 20), 90},
+                 {CRect(20, 20, 20, 220), 90}};
+    for (const auto& c : cases) {
+        CSymbolObj s(c.box);
+        s.fontName = u"NX Dingbats 4";
+        s.code = 33;
+        s.m_nAngle = c.angle;
+        s.m_brush.m_rgbColor = 0;
+        auto page = std::make_unique<test::Page>(260, 260, 720);
+        g_bInitNgx = true;
+        ASSERT_TRUE(page->ok);
+        s.Draw(&page->canvas, INxObj::Print);
+        page->Snap();
+        EXPECT_EQ(page->CountInk(), 0) << c.box.Width() << " x " << c.box.Height() << " at " << c.angle;
+    }
+}
+
 TEST_F(SymbolDrawing, PreviewsFindTheirFontInTheFaceTable) {
     CFontPanel panel;
     panel.EnumFont();
