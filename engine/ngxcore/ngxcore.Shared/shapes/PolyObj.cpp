@@ -1,7 +1,9 @@
 #include "shapes/PolyObj.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "base/CNxRect.h"
 #include "base/MulDiv.h"
@@ -42,6 +44,45 @@ CRect Normalised(const CRect& r) {
 
 int64_t Abs(int64_t v) {
     return v < 0 ? -v : v;
+}
+
+// Whether a pixel of the probe has its centre inside the polygon under the
+// alternate rule, pixel for pixel as a polygon region sets its mask, looking
+// only at the probe's rows. A region's mask covers the polygon's whole box in
+// label units: a metre-long diagonal line took most of a gigabyte at every
+// hit test, and a longer one, too large for a mask, was met nothing at all.
+bool PolygonMeets(const tagPOINT* points, int32_t count, const tagRECT& probe) {
+    if (!points || count < 1) return false;
+    int64_t left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (int32_t i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    const int64_t l = std::max(std::min(probe.left, probe.right), left);
+    const int64_t r = std::min(std::max(probe.left, probe.right), right);
+    const int64_t t = std::max(std::min(probe.top, probe.bottom), top);
+    const int64_t b = std::min(std::max(probe.top, probe.bottom), bottom);
+    if (l >= r || t >= b) return false;
+    std::vector<double> crossings;
+    for (int64_t y = t; y < b; ++y) {
+        const double sy = double(y) + 0.5;
+        crossings.clear();
+        for (int32_t i = 0; i < count; ++i) {
+            const tagPOINT& p = points[i];
+            const tagPOINT& q = points[(i + 1) % count];
+            // Half-open in y, so a vertex on the scan line counts once.
+            if ((double(p.y) <= sy) == (double(q.y) <= sy)) continue;
+            crossings.push_back(double(p.x) + (sy - double(p.y)) * double(q.x - p.x) / double(q.y - p.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        // Between every odd crossing and the next one the row is inside.
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const double from = std::max(double(l), std::ceil(crossings[i] - 0.5));
+            const double to = std::min(double(r), std::ceil(crossings[i + 1] - 0.5));
+            if (from < to) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -276,10 +317,7 @@ bool CPolyObj::RectInPoints(const tagRECT& rect, tagPOINT p1, tagPOINT p2, int32
         oy = MulDiv(tolerance, int(ax), int(std::max<int64_t>(ay, 1)));
     tagPOINT band[4] = {
         {p1.x - ox, p1.y - oy}, {p1.x + ox, p1.y + oy}, {p2.x + ox, p2.y + oy}, {p2.x - ox, p2.y - oy}};
-    NxRgn region;
-    if (!region.CreatePolygonRgn(band, 4, kAlternate)) return true;
-    tagRECT r = rect;
-    return region.RectInRegion(&r);
+    return PolygonMeets(band, 4, rect);
 }
 
 bool CPolyObj::Intersects(const tagRECT& rect) {
@@ -304,10 +342,7 @@ bool CPolyObj::Intersects(const tagRECT& rect) {
         case POLYGON: {
             if (m_nCount < 3) return true;
             std::vector<tagPOINT> copy(m_points.begin(), m_points.begin() + m_nCount);
-            NxRgn region;
-            if (!region.CreatePolygonRgn(copy.data(), m_nCount, kAlternate)) return true;
-            tagRECT probe = h;
-            return region.RectInRegion(&probe);
+            return PolygonMeets(copy.data(), m_nCount, h);
         }
     }
     return false;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ostream>
 #include <memory>
 #include <string>
 
+#include "gdi/NxRgn.h"
 #include "objects/NxObjRegistry.h"
 #include "ObjectXml.h"
 #include "package/NgxCtrl.h"
@@ -184,6 +186,43 @@ TEST(PolyObj, HitBandTolerance) {
     for (tagPOINT p : {tagPOINT{0, 0}, tagPOINT{100, 0}, tagPOINT{0, 100}}) triangle.AddPoint(p, false);
     EXPECT_TRUE(triangle.Intersects(CRect(10, 10, 11, 11)));
     EXPECT_FALSE(triangle.Intersects(CRect(90, 90, 91, 91)));
+}
+
+// A figure larger than a region's mask is hit like a small one, and a small
+// one is hit exactly where a region of its points sets pixels.
+TEST(PolyObj, HitTestsOfLargeFiguresAndAsARegionSetsPixels) {
+    const int64_t n = 40000;  // about 1.4 m along the diagonal
+    ThinPoly diagonal(CRect(0, 0, n, n), IPolyObj::LINE);
+    diagonal.AddPoint(tagPOINT{0, 0}, false);
+    diagonal.AddPoint(tagPOINT{n, n}, false);
+    EXPECT_TRUE(diagonal.Intersects(CRect(n / 2, n / 2, n / 2 + 1, n / 2 + 1)));
+    // At 45 degrees the band reaches twice the tolerance across.
+    EXPECT_TRUE(diagonal.Intersects(CRect(n / 2 + 50, n / 2, n / 2 + 51, n / 2 + 1)));
+    EXPECT_FALSE(diagonal.Intersects(CRect(n / 2 + 70, n / 2, n / 2 + 71, n / 2 + 1)));
+    ThinPoly wedge(CRect(0, 0, n, n));
+    for (tagPOINT p : {tagPOINT{0, 0}, tagPOINT{n, 0}, tagPOINT{0, n}}) wedge.AddPoint(p, false);
+    EXPECT_TRUE(wedge.Intersects(CRect(n / 4, n / 4, n / 4 + 1, n / 4 + 1)));
+    EXPECT_FALSE(wedge.Intersects(CRect(n - 100, n - 100, n - 99, n - 99)));
+
+    // A self-crossing star, probed pixel by pixel and in blocks.
+    const tagPOINT star[] = {{20, 0}, {32, 38}, {0, 14}, {40, 14}, {8, 38}};
+    ThinPoly o(CRect(0, 0, 40, 38));
+    for (tagPOINT p : star) o.AddPoint(p, false);
+    ASSERT_EQ(o.m_rcOrg, o.m_rect);
+    NxRgn region;
+    tagPOINT points[5];
+    std::copy(std::begin(star), std::end(star), points);
+    ASSERT_TRUE(region.CreatePolygonRgn(points, 5, 1));
+    int inside = 0;
+    for (int size : {1, 3})
+        for (int y = -2; y < 40; ++y)
+            for (int x = -2; x < 42; ++x) {
+                tagRECT probe{x, y, x + size, y + size};
+                const bool expected = region.RectInRegion(&probe);
+                inside += expected;
+                EXPECT_EQ(o.Intersects(probe), expected) << x << ", " << y << " size " << size;
+            }
+    EXPECT_GT(inside, 500);
 }
 
 class PolyXml : public test::ObjectXml {
