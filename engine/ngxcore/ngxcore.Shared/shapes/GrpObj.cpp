@@ -289,6 +289,11 @@ bool CGrpObj::Group(std::list<INxObj*>* objects) {
 bool CGrpObj::Ungroup(std::list<INxObj*>* objects) {
     if (m_objects.empty() || !m_pRoot) return false;
     Ngx* doc = m_pRoot;
+    // Only a group the page holds can hand its members to the page: one
+    // inside another group (or on another page) would be deleted while its
+    // owner still holds it.
+    CNxObjList* page = doc->GetObjects();
+    if (!page || std::find(page->begin(), page->end(), this) == page->end()) return false;
     for (CNxObj* obj : m_objects) {
         if (!obj) continue;
         doc->Add(obj, false, false, this);

@@ -100,6 +100,38 @@ TEST_F(GroupInDocument, GroupTakesEachPageObjectOnceAndNothingElse) {
     doc.reset();
 }
 
+// Ungrouping hands the members to the page and deletes the group: a group
+// inside another one would be deleted while the outer group still holds it.
+TEST_F(GroupInDocument, OnlyAGroupThePageHoldsUngroups) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    auto* a = new CRectObj(CRect(100, 100, 300, 200));
+    auto* b = new CRectObj(CRect(250, 150, 400, 500));
+    auto* c = new CRectObj(CRect(0, 0, 50, 50));
+    for (CNxObj* o : {static_cast<CNxObj*>(a), static_cast<CNxObj*>(b), static_cast<CNxObj*>(c)})
+        ASSERT_TRUE(doc->Add(o, false, false, nullptr));
+    auto* inner = new CGrpObj(CRect(1, 1, 1, 1));
+    std::list<INxObj*> ab{a, b};
+    ASSERT_TRUE(inner->Group(&ab));
+    auto* outer = new CGrpObj(CRect(1, 1, 1, 1));
+    std::list<INxObj*> nested{inner, c};
+    ASSERT_TRUE(outer->Group(&nested));
+
+    std::list<INxObj*> out;
+    EXPECT_FALSE(inner->Ungroup(&out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(PageOrder(*doc), (std::vector<CNxObj*>{outer}));
+    EXPECT_EQ(std::vector<CNxObj*>(outer->m_objects.begin(), outer->m_objects.end()),
+              (std::vector<CNxObj*>{inner, c}));
+    EXPECT_EQ(inner->m_objects.size(), 2u);
+
+    ASSERT_TRUE(outer->Ungroup(&out));
+    out.clear();
+    ASSERT_TRUE(inner->Ungroup(&out)) << "standing in the page now";
+    EXPECT_EQ(PageOrder(*doc), (std::vector<CNxObj*>{a, b, c}));
+    doc.reset();
+}
+
 TEST(Group, TwoMembersGiveTheirBoundingBox) {
     CGrpObj g;
     g.Add(new CRectObj(CRect(100, 100, 300, 200)));
