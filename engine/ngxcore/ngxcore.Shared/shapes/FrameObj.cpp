@@ -251,7 +251,9 @@ void CFrameObj::DrawBmpFrame(NxCanvas* canvas, unsigned bitmapId, int32_t cell, 
     tagBITMAP info{};
     sheetBitmap.GetObject(sizeof info, &info);
     const int f = info.bmWidth / 10;
-    if (f <= 0 || (cell / 10 + 1) * f > info.bmHeight) return;
+    // In 64 bits: a style number near the top of the range must not wrap
+    // past the check and cut a cell from outside the bitmap.
+    if (f <= 0 || (int64_t(cell) / 10 + 1) * f > info.bmHeight) return;
     const bool sample = (flags & Sample) != 0;
     const int g = sample ? f : MulDiv(f, 720, high ? 360 : 180);
 

@@ -230,6 +230,25 @@ TEST_F(FrameData, AFrameAcrossTheWholeCoordinateRangeIsLeftOut) {
     }
 }
 
+// A gallery preview takes the style it is given: one past the bitmap's cells
+// draws nothing, however large its number.
+TEST_F(FrameData, APreviewOfAStyleBeyondTheCellsDrawsNothing) {
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    const struct {
+        tagFRAMECATEGORY category;
+        int32_t style;
+    } cases[] = {{THIN, 20}, {THIN, most}, {THICK, most}, {SIMPLE, 32}, {SIMPLE, most}};
+    for (const auto& c : cases) {
+        auto page = NewPage(300, 300, 720);
+        ASSERT_TRUE(page->ok);
+        CFrameObj any;
+        tagRECT r{10, 10, 290, 290};
+        any.DrawPart(&page->canvas, r, c.category, c.style);
+        page->Snap();
+        EXPECT_EQ(page->CountInk(), 0) << int(c.category) << " style " << c.style;
+    }
+}
+
 TEST_F(FrameData, EveryOutlineStyleDrawsInsideItsRectangle) {
     for (int32_t category : {SPECIAL, SPECIAL2, SPECIAL3}) {
         for (int32_t style = 0; style < CFrameObj::GetMaxStyle(category); ++style) {
