@@ -1,6 +1,8 @@
 // An outline data file (.rom) as the renderer reads it: the font header, the
 // glyph search, the charstrings, hinting and the shape vectors of every layer,
-// for the first picture codes at a few sizes and quarter turns.
+// for the first picture codes at quarter turns and at sizes from one pixel to
+// the largest a picture may have, where the scaling arithmetic is nearest its
+// limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace ngxcore;
-    static const int kSizes[][3] = {{16, 16, 0}, {100, 60, 90}, {300, 300, 180}, {40, 200, 270}};
+    static const int kSizes[][3] = {{16, 16, 0},    {100, 60, 90}, {300, 300, 180},
+                                    {40, 200, 270}, {1, 1, 0},     {1 << 24, 1 << 23, 90}};
     for (unsigned long code = 1; code <= 4; ++code) {
         for (const auto& s : kSizes) {
             const tagRECT rect{0, 0, s[0], s[1]};

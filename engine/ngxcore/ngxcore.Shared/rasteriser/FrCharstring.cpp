@@ -215,10 +215,14 @@ int AddStem(FR_INTERP_STATE* st, Axis axis, std::int64_t p, std::int64_t w, std:
     const bool slanted = single ? st->shear != 0 : st->slantShift && st->slantShift[0] != 0;
     if (axis == kX && slanted) return 0;
     if (count >= capacity) return FR_ERR_STEM_FULL;
-    FR_STEM& s = table[count++];
     // The low edge is the smaller position whatever the width's sign.
-    s = FR_STEM{(p + std::min<std::int64_t>(w, 0)) * 65536, (p + std::max<std::int64_t>(w, 0)) * 65536,
-                std::llabs(w) * 65536, Element(st) + kind, 0, 0, 0, 0};
+    const std::int64_t low = p + std::min<std::int64_t>(w, 0), high = p + std::max<std::int64_t>(w, 0);
+    // Stem edges and widths are scaled like outline points, so they are held
+    // to the same range: a damaged width of billions of units would overflow
+    // the hint arithmetic of a large picture.
+    if (!Within(low, high)) return FR_ERR_OUTSIDE;
+    FR_STEM& s = table[count++];
+    s = FR_STEM{low * 65536, high * 65536, std::llabs(w) * 65536, Element(st) + kind, 0, 0, 0, 0};
     return 0;
 }
 

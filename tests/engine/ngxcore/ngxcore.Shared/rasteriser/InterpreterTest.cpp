@@ -153,6 +153,44 @@ TEST(Interpreter, FullTablesAndMissingTargets) {
     }
 }
 
+TEST(Interpreter, StemsReachNoFurtherThanTheOutline) {
+    // Five-byte operands carry up to 2^32 - 1 font units; the outline refuses
+    // points that far out, and a stem that far out must be refused as well.
+    const std::vector<std::uint8_t> huge{255, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> edge{255, 0x00, 0x7F, 0xFF, 0xFF};  // 2^23 - 1
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> commands, operands;
+        int result, yStems;
+    } cases[] = {
+        {"y stem of width 2^32 - 1", {0x67, 0x01}, huge, FR_ERR_OUTSIDE, 0},
+        {"y stem at the origin 2^32 - 1 away",
+         {0x52, 0x01},
+         [&] {
+             auto o = huge;
+             o.push_back(B(10));
+             return o;
+         }(),
+         FR_ERR_OUTSIDE,
+         0},
+        {"y stem pair whose second stem lies beyond",
+         {0x6F, 0x01},
+         [&] {
+             std::vector<std::uint8_t> o{B(10)};
+             o.insert(o.end(), edge.begin(), edge.end());
+             return o;
+         }(),
+         FR_ERR_OUTSIDE,
+         1},
+        {"y stem of width 2^23 - 1", {0x67, 0x01}, edge, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Machine m(c.commands, c.operands);
+        EXPECT_EQ(m.Run(), c.result) << c.what;
+        EXPECT_EQ(m.hints.yStemCount, c.yStems) << c.what;
+    }
+}
+
 TEST(Interpreter, XStemsUnderASlant) {
     // x stem at the current point, x stem at the origin, a y stem, an x stem pair.
     const std::vector<std::uint8_t> commands{0x66, 0x51, 0x67, 0x6E, 0x01};
