@@ -224,6 +224,9 @@ int OneCharRast(tagQekPolygon* q) {
     }
     FrOpenOutShapeArea(ctx);
     FrOpenInShapeArea(ctx);
+    // Character codes are 16 bits: a larger picture code names no picture,
+    // rather than the one its low bits happen to give.
+    if (q->dwCode > 0xFFFF) return FR_ERR_NO_GLYPH;
     FR_CHAR_METRICS metrics{};
     int r = fr_open_rom_char(ctx, static_cast<std::uint32_t>(q->dwCode), &metrics, 0, 0, 0, 0);
     if (r < 0) return r;

@@ -113,6 +113,10 @@ TEST(QekPolygon, RefusedPictures) {
     EXPECT_EQ(QekGetPolygon(kShapes, 1, &empty, 0), nullptr);
     EXPECT_EQ(QekGetPolygon(kShapes, 1, &flat, 0), nullptr);
     EXPECT_EQ(QekGetPolygon(kShapes, 99, &r, 0), nullptr) << "no such picture";
+    Picture one(QekGetPolygon(kShapes, 1, &r, 0));
+    ASSERT_NE(one.q, nullptr);
+    for (unsigned long code : {0x10001UL, 0x100000001UL})
+        EXPECT_EQ(QekGetPolygon(kShapes, code, &r, 0), nullptr) << "code " << code << " is not picture 1";
     EXPECT_EQ(QekGetPolygon(9999, 1, &r, 0), nullptr) << "no file";
     Picture three(QekGetPolygon(kComposite, 4, &r, 0));
     EXPECT_NE(three.q, nullptr) << "three composite levels draw";
