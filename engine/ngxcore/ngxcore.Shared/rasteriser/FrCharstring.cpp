@@ -26,6 +26,14 @@ enum Axis { kY = 0, kX = 1 };
 // stages stays inside 64 bits.
 constexpr std::int64_t kCoordinateLimit = std::int64_t(1) << 23;
 
+// Glyph calls nest two deep, so a damaged font whose glyphs call one another
+// thousands of times each costs the square of its size in calls and more in
+// stream reads: a file of some tens of kilobytes held the drawing thread for
+// minutes on end. Real pictures read some tens of thousands of stream bytes
+// and make a handful of calls.
+constexpr std::int64_t kReadBudget = std::int64_t(1) << 22;
+constexpr std::int32_t kGlyphCallBudget = 4096;
+
 bool Within(std::int64_t x, std::int64_t y) {
     return x > -kCoordinateLimit && x < kCoordinateLimit && y > -kCoordinateLimit && y < kCoordinateLimit;
 }
@@ -33,7 +41,7 @@ enum Pending { kXStart, kYStart, kXRef, kYRef, kXWrapRef, kYWrapRef, kXWrapEnd, 
 
 bool ReadNibble(FR_CONTEXT* ctx, std::uint64_t& pos, std::int32_t& phase, std::uint32_t& n) {
     std::uint32_t b;
-    if (!FrU8(ctx, pos, b)) return false;
+    if (++ctx->streamReads > kReadBudget || !FrU8(ctx, pos, b)) return false;
     if (phase == 0) {
         n = b >> 4;
         phase = 1;
@@ -47,7 +55,7 @@ bool ReadNibble(FR_CONTEXT* ctx, std::uint64_t& pos, std::int32_t& phase, std::u
 
 bool ReadByte(FR_CONTEXT* ctx, std::uint64_t& pos, std::int32_t& phase, std::uint32_t& v) {
     if (phase == 0) {
-        if (!FrU8(ctx, pos, v)) return false;
+        if (++ctx->streamReads > kReadBudget || !FrU8(ctx, pos, v)) return false;
         ++pos;
         return true;
     }
@@ -357,6 +365,7 @@ int SelectElement(FR_INTERP_STATE* st) {
 int CallGlyph(FR_INTERP_STATE* st, std::uint32_t code, std::int64_t dx, std::int64_t dy) {
     if (st->depth >= 2) return FR_ERR_CALL_DEPTH;
     FR_CONTEXT* ctx = st->ctx;
+    if (++ctx->glyphCallsRun > kGlyphCallBudget) return FR_ERR_WORK;
     FR_INTERP_STATE& saved = ctx->saved[st->depth];
     saved = *st;
     st->metrics = &st->privateMetrics;
@@ -740,7 +749,9 @@ int (*const np_high_nibble_func[16])(FR_INTERP_STATE*) = {
     ci_high_0, ci_undef_com,    ci_poly_line,    ci_poly_line, ci_high_4, ci_high_5,       ci_high_6,       ci_high_7,
     ci_high_8, ci_undef_com,    ci_high_A_and_B, ci_high_A_and_B, ci_high_C, ci_high_D, ci_high_E_and_F, ci_high_E_and_F};
 
-int frr_get_gryph_data(FR_INTERP_STATE* st) {
+namespace {
+
+int RunStreams(FR_INTERP_STATE* st) {
     st->run = 1;
     int r = 0;
     if (st->ctx->version < 4) {
@@ -775,6 +786,15 @@ int frr_get_gryph_data(FR_INTERP_STATE* st) {
         r = Execute(st, op, low);
     } while (r >= 0 && st->run);
     return r;
+}
+
+}  // namespace
+
+int frr_get_gryph_data(FR_INTERP_STATE* st) {
+    const int r = RunStreams(st);
+    // A read refused for the budget ends the character as work run out, not
+    // as a stream that leaves the font.
+    return r < 0 && st->ctx->streamReads > kReadBudget ? FR_ERR_WORK : r;
 }
 
 }  // namespace ngxcore

@@ -442,6 +442,8 @@ int fr_open_rom_char(FR_CONTEXT* ctx, std::uint32_t code, FR_CHAR_METRICS* metri
     info->fontBox[2] = ctx->fontYMin;
     info->fontBox[3] = ctx->fontYMax;
 
+    ctx->streamReads = 0;
+    ctx->glyphCallsRun = 0;
     FR_INTERP_STATE& st = ctx->interp;
     static thread_local std::int64_t slantShift[2];
     slantShift[0] = slant;

@@ -34,6 +34,9 @@ constexpr int FR_ERR_CALL_DEPTH = -10121;
 constexpr int FR_ERR_COMPOSITE_DEPTH = -10125;
 // An offset, count or length of the font that leads outside its image.
 constexpr int FR_ERR_OUTSIDE = -10130;
+// A character whose commands, with those of the glyphs it calls, run past
+// the work any picture takes.
+constexpr int FR_ERR_WORK = -10131;
 constexpr int FR_ERR_NEW_LAYER = -10876;
 constexpr int FR_ERR_LAYER_COLOUR = -10877;
 constexpr int FR_ERR_LAYER_VALUE2 = -10887;
@@ -247,6 +250,10 @@ struct FR_CONTEXT {
     HGLOBAL hOut;
     std::int32_t clipFlags;
     std::int32_t clip[4];
+    // Stream bytes and nibbles read and glyph calls made for the current
+    // character so far.
+    std::int64_t streamReads;
+    std::int32_t glyphCallsRun;
     FR_INTERP_STATE interp;
     FR_INTERP_STATE saved[2];
 };

@@ -177,6 +177,73 @@ TEST(RomFont, CompositeChains) {
     EXPECT_EQ(r.Open(5), FR_ERR_COMPOSITE_DEPTH);
 }
 
+namespace {
+
+// A byte-coded font of glyphs 1 to 3, each a plain header and the given
+// command stream (no operands, no points).
+std::vector<std::uint8_t> FontOfStreams(const std::vector<std::vector<std::uint8_t>>& streams) {
+    std::vector<std::uint8_t> f(114, 0);
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        f[at] = std::uint8_t(v >> 8);
+        f[at + 1] = std::uint8_t(v);
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, v >> 16);
+        put16(at + 2, v & 0xFFFF);
+    };
+    std::memcpy(f.data(), "TVF1", 4);
+    f[4] = 3;
+    put16(12, 16);                // point capacity
+    put32(24, 96), put16(28, 1);  // one range record
+    put32(32, 108);               // glyph offset table
+    put32(36, 56);                // "gryp"
+    put32(40, 60);                // font info record 0, all zero
+    std::memcpy(f.data() + 56, "gryp", 4);
+    put16(96, 1), put16(98, 3), put32(104, 114);  // codes 1 to 3, data from 114
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        put16(108 + 2 * i, static_cast<std::uint32_t>((f.size() - 114) / 2));
+        const std::size_t header = f.size();
+        // Flags 0, a packed box of 0 to 100 each way, the operand offset.
+        const std::uint8_t glyph[] = {0, 0x00, 0x00, 0x64, 0x00, 0x00, 0x64};
+        f.insert(f.end(), glyph, glyph + sizeof glyph);
+        const std::size_t operands = 9 + streams[i].size();
+        f.push_back(std::uint8_t(operands >> 8));
+        f.push_back(std::uint8_t(operands));
+        f.insert(f.end(), streams[i].begin(), streams[i].end());
+        if ((f.size() - header) % 2) f.push_back(0);
+    }
+    return f;
+}
+
+std::vector<std::uint8_t> Repeat(std::vector<std::uint8_t> unit, int times) {
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    out.push_back(0x01);
+    return out;
+}
+
+}  // namespace
+
+TEST(RomFont, GlyphCallsThatMultiplyAreRefused) {
+    // Glyph calls nest two deep, so n calls of a glyph that itself makes n
+    // calls run n * n glyphs: a damaged font of 45 kilobytes held the drawing
+    // thread for minutes on end that way.
+    struct Case {
+        int calls, noOperations, result;
+    } cases[] = {
+        {20, 10, 0},              // 420 calls
+        {200, 0, FR_ERR_WORK},    // 40,200 calls
+        {60, 2000, FR_ERR_WORK},  // 3,660 calls but 7 million bytes read
+    };
+    for (const Case& c : cases) {
+        Rasteriser r(FontOfStreams({Repeat({0x4C, 0x00, 0x02}, c.calls), Repeat({0x4C, 0x00, 0x03}, c.calls),
+                                    Repeat({0x00}, c.noOperations)}));
+        ASSERT_EQ(r.init, 0);
+        EXPECT_EQ(r.Open(1), c.result) << c.calls << " calls, " << c.noOperations << " no-operations";
+        EXPECT_EQ(r.Open(3), 0) << "the budget is the character's own";
+    }
+}
+
 TEST(RomFont, OutlineAndGroupBeforeAnyMove) {
     // Glyph 1 of shapes.rom (plain header, byte commands "04 08 07 08 01") with its opening move made an
     // x group start and its last line the group's end: the outline starts at the glyph's origin.
