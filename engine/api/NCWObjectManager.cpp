@@ -356,7 +356,11 @@ bool NCWObjectManager::isCoreEntry(const ngxcore::INxObj* core) const { return e
 
 void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
     if (!ngxObject.iNxObj()) return;
-    ngxcore::INxObj* core = ngxObject.coreObject();
+    // Held here: the object given may be the list's own entry, and the entry
+    // is found by its engine object, of which every wrapper lets go once the
+    // document frees it.
+    const std::shared_ptr<INxObjIOS> bridge = ngxObject.iNxObj();
+    ngxcore::INxObj* core = bridge->getObject();
     // The engine frees whatever it is handed. Only an object of the page is
     // its own to free: a group's member or a cell's object is still held
     // there, and an object already deleted is gone.
@@ -364,12 +368,11 @@ void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
     settle();
     auto it = std::find_if(objectList_.begin(), objectList_.end(),
                            [&](const std::shared_ptr<NCWObject>& e) { return e->coreObject() == core; });
-    if (it != objectList_.end()) forgetEntry(**it);
-    iNgx_->remove(*ngxObject.iNxObj());
-    if (it == objectList_.end()) return;
-    // The entry may be another API object of the same engine object.
-    if ((*it)->iNxObj()) (*it)->iNxObj()->Initialize(nullptr);
-    objectList_.erase(it);
+    if (it != objectList_.end()) {
+        forgetEntry(**it);
+        objectList_.erase(it);
+    }
+    iNgx_->remove(*bridge);
 }
 
 bool NCWObjectManager::canMoveZOrder(NCWLayoutZOrder order, const ObjectList& objects) {

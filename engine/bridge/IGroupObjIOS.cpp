@@ -30,9 +30,9 @@ std::vector<INxObj*> IGroupObjIOS::ungroup() {
     if (!pGroupObj) return {};
     std::list<INxObj*> list;
     if (!pGroupObj->Ungroup(&list)) return {};
-    // The engine destroyed the group with its last member released.
-    pGroupObj = nullptr;
-    pObject = nullptr;
+    // The engine destroyed the group with its last member released, and every
+    // wrapper of it has let go of it already.
+    Initialize(nullptr);
     return {list.begin(), list.end()};
 }
 

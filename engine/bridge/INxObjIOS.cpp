@@ -3,7 +3,13 @@
 #include "BridgeConversions.h"
 #include "KindWrapper.h"
 #include "INxCanvasIOS.h"
+#include "ITableObjIOS.h"
 #include "WrapperKinds.h"
+#include "objects/NxObj.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 using namespace bridge;
 using ngxcore::INxObj;
@@ -12,7 +18,56 @@ namespace {
 
 ngxcore::INxCanvas* EngineCanvas(INxCanvasIOS& canvas) { return canvas.GetCanvas(); }
 
+// The wrappers of each engine object. Views are made afresh on every query,
+// so one engine object may have many; all of them must hear of its end.
+struct WrapperRegistry {
+    std::mutex lock;
+    std::unordered_multimap<const INxObj*, INxObjIOS*> wrappers;
+};
+
+WrapperRegistry& Registry() {
+    // Never destroyed: objects and wrappers held in statics may end after
+    // it at exit.
+    static WrapperRegistry* registry = new WrapperRegistry;
+    return *registry;
+}
+
 }  // namespace
+
+void INxObjIOS::Initialize(INxObj* object) {
+    static const bool listening = (ngxcore::SetObjectEndListener(&INxObjIOS::objectEnded), true);
+    (void)listening;
+    WrapperRegistry& registry = Registry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    if (pObject) {
+        auto [first, last] = registry.wrappers.equal_range(pObject);
+        for (auto it = first; it != last; ++it)
+            if (it->second == this) {
+                registry.wrappers.erase(it);
+                break;
+            }
+    }
+    pObject = object;
+    if (pObject) registry.wrappers.emplace(pObject, this);
+}
+
+void INxObjIOS::objectEnded(const INxObj* object) {
+    std::vector<INxObjIOS*> ended;
+    {
+        WrapperRegistry& registry = Registry();
+        std::lock_guard<std::mutex> hold(registry.lock);
+        auto [first, last] = registry.wrappers.equal_range(object);
+        for (auto it = first; it != last; ++it) ended.push_back(it->second);
+        registry.wrappers.erase(first, last);
+    }
+    // Each wrapper drops its kind's pointer as well; none owns the object now.
+    for (INxObjIOS* wrapper : ended) {
+        wrapper->ownsUnplaced_ = false;
+        wrapper->pObject = nullptr;
+        wrapper->Initialize(nullptr);
+    }
+    ITableObjIOS::tableEnded(object);
+}
 
 std::shared_ptr<INxObjIOS> INxObjIOS::objectWithCoreObject(INxObj* object) {
     if (!object) return nullptr;
@@ -26,7 +81,9 @@ std::shared_ptr<INxObjIOS> INxObjIOS::objectWithCoreObject(INxObj* object) {
 }
 
 INxObjIOS::~INxObjIOS() {
-    if (ownsUnplaced_ && pObject) pObject->Remove();
+    INxObj* object = pObject;
+    INxObjIOS::Initialize(nullptr);
+    if (ownsUnplaced_ && object) object->Remove();
 }
 
 std::shared_ptr<INxObjIOS> INxObjIOS::clone() { return CloneAsKind<INxObjIOS>(pObject); }

@@ -40,7 +40,10 @@ public:
     // that has no wrapper.
     static std::shared_ptr<INxObjIOS> objectWithCoreObject(ngxcore::INxObj* object);
 
-    virtual void Initialize(ngxcore::INxObj* object) { pObject = object; }
+    // Every wrapper of an object is known by it, so that when the engine
+    // destroys the object all of them let go of it: a view a caller kept then
+    // answers as a wrapper of nothing instead of reaching freed memory.
+    virtual void Initialize(ngxcore::INxObj* object);
     // A copy of the object, in no list yet: the caller puts it into a document.
     virtual std::shared_ptr<INxObjIOS> clone();
     ngxcore::INxObj* getObject() const { return pObject; }
@@ -116,5 +119,7 @@ protected:
     ngxcore::INxObj* pObject = nullptr;
 
 private:
+    static void objectEnded(const ngxcore::INxObj* object);
+
     bool ownsUnplaced_ = false;
 };

@@ -18,17 +18,28 @@ constexpr int64_t kMaxCount = 100;
 
 // One count per engine table, shared by all of its wrappers for as long as
 // any of them lives, so a change through one wrapper lapses the cells made
-// through another.
-std::shared_ptr<TableEditCount> EditCountOf(const ITableObj* table) {
-    static std::mutex lock;
-    static std::map<const ITableObj*, std::weak_ptr<TableEditCount>> counts;
-    std::lock_guard<std::mutex> hold(lock);
-    for (auto it = counts.begin(); it != counts.end();)
-        it = it->second.expired() ? counts.erase(it) : std::next(it);
-    std::shared_ptr<TableEditCount> count = counts[table].lock();
+// through another. Keyed by the table as a label object, the form in which
+// the engine reports an object's end.
+struct EditCounts {
+    std::mutex lock;
+    std::map<const ngxcore::INxObj*, std::weak_ptr<TableEditCount>> counts;
+};
+
+EditCounts& Counts() {
+    // Never destroyed: tables may end after it at exit.
+    static EditCounts* counts = new EditCounts;
+    return *counts;
+}
+
+std::shared_ptr<TableEditCount> EditCountOf(const ngxcore::INxObj* table) {
+    EditCounts& all = Counts();
+    std::lock_guard<std::mutex> hold(all.lock);
+    for (auto it = all.counts.begin(); it != all.counts.end();)
+        it = it->second.expired() ? all.counts.erase(it) : std::next(it);
+    std::shared_ptr<TableEditCount> count = all.counts[table].lock();
     if (!count) {
         count = std::make_shared<TableEditCount>();
-        counts[table] = count;
+        all.counts[table] = count;
     }
     return count;
 }
@@ -50,7 +61,16 @@ DRect EngineRect(const ngxcore::CRect& r) {
 void ITableObjIOS::Initialize(ngxcore::INxObj* object) {
     INxObjIOS::Initialize(object);
     pTableObj = KindOf<ITableObj>(getObject());
-    edits_ = pTableObj ? EditCountOf(pTableObj) : nullptr;
+    edits_ = pTableObj ? EditCountOf(getObject()) : nullptr;
+}
+
+void ITableObjIOS::tableEnded(const ngxcore::INxObj* object) {
+    EditCounts& all = Counts();
+    std::lock_guard<std::mutex> hold(all.lock);
+    auto it = all.counts.find(object);
+    if (it == all.counts.end()) return;
+    if (std::shared_ptr<TableEditCount> count = it->second.lock()) ++count->edits;
+    all.counts.erase(it);
 }
 
 std::shared_ptr<INxObjIOS> ITableObjIOS::clone() {

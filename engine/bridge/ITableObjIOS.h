@@ -26,6 +26,9 @@ class ITableObjIOS : public INxObjIOS {
 public:
     void Initialize(ngxcore::INxObj* object) override;
     std::shared_ptr<INxObjIOS> clone() override;
+    // The engine destroyed the object: when it was a table, the cells handed
+    // out from it lapse.
+    static void tableEnded(const ngxcore::INxObj* object);
     ngxcore::ITableObj* getTableObj() const { return pTableObj; }
 
     void getProperty(TablePropertyIOS& property);

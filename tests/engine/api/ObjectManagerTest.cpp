@@ -3,6 +3,7 @@
 #include "ApiTestSupport.h"
 #include "NCWCanvas.h"
 #include "NCWObjectManager.h"
+#include "Object/NCWBackground.h"
 #include "Object/NCWDatetime.h"
 #include "Object/NCWGroup.h"
 
@@ -254,6 +255,88 @@ TEST_F(ObjectManagerTest, MovesAndRectangleQueriesInDeviceUnitsLeaveQueriesUnmar
 // Every kind keeps its defaults in a panel the whole engine shares, and an
 // object changed before it joins a label (or after) writes into it. A new
 // object of another document still starts from its kind's defaults.
+// Views are made afresh on every query and a caller may keep one past its
+// object's end. Every view of a deleted object, of the members a deleted group
+// takes along and of an ungrouped group stands for nothing after: none reaches
+// the freed object or one made at once in its memory.
+TEST_F(ObjectManagerTest, ViewsKeptPastTheirObjectsEndStandForNothing) {
+    auto viewOf = [&](const std::string& name) -> std::shared_ptr<NCWObject> {
+        for (const auto& w : doc->iNgx()->getObjects())
+            if (w->getText() == name) return manager().createObject(w);
+        return nullptr;
+    };
+    auto secondA = viewOf("A");
+    ASSERT_TRUE(secondA && *secondA == *a);
+    manager().deleteObject(*a);
+    auto d = AddText(*doc, "D");
+    ASSERT_TRUE(d);
+    for (const auto& stale : {std::shared_ptr<NCWObject>(a), secondA}) {
+        EXPECT_EQ(stale->coreObject(), nullptr);
+        stale->setAngle(NCWAngle(NCWAngle::Angle_90));
+        stale->setObjRect(DRect(0, 0, 500, 500));
+    }
+    a->setText("stale");
+    d->updateProperties();
+    EXPECT_EQ(d->angle(), NCWAngle(NCWAngle::Angle_0));
+    EXPECT_EQ(EngineNames(), (Strings{"B", "C", "D"}));
+
+    auto group = std::dynamic_pointer_cast<NCWGroup>(manager().newObject(NCWObjectType::GROUP));
+    ASSERT_TRUE(group);
+    group->group({b, c});
+    std::shared_ptr<NCWObject> otherGroupView;
+    for (const auto& w : doc->iNgx()->getObjects())
+        if (w->getObject() == group->coreObject()) otherGroupView = manager().createObject(w);
+    ASSERT_TRUE(otherGroupView && *otherGroupView == *group);
+    EXPECT_EQ(group->ungroup().size(), 2u);
+    EXPECT_EQ(otherGroupView->coreObject(), nullptr);
+    otherGroupView->setLineWidth(9);
+
+    group = std::dynamic_pointer_cast<NCWGroup>(manager().newObject(NCWObjectType::GROUP));
+    ASSERT_TRUE(group);
+    group->group({b, c});
+    manager().deleteObject(*group);
+    for (const auto& stale :
+         {std::shared_ptr<NCWObject>(b), std::shared_ptr<NCWObject>(c), std::shared_ptr<NCWObject>(group)}) {
+        EXPECT_EQ(stale->coreObject(), nullptr);
+        stale->setAngle(NCWAngle(NCWAngle::Angle_90));
+    }
+    b->setText("stale");
+    EXPECT_EQ(EngineNames(), (Strings{"D"}));
+    EXPECT_EQ(Listed(), (Strings{"D"}));
+
+    // A table's cells go with it.
+    auto table = AddTable(*doc, 2, 2);
+    ASSERT_TRUE(table);
+    auto cell = table->cell(2, 2);
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->address().row, 2);
+    manager().deleteObject(*table);
+    EXPECT_EQ(table->coreObject(), nullptr);
+    cell->setReverse(true);
+    EXPECT_EQ(cell->address().row, 0);
+    EXPECT_EQ(Listed(), (Strings{"D"}));
+}
+
+// Opening a label into the document, as undo does with its snapshots, frees
+// every object the document held, its background included: the views kept
+// from before stand for nothing, and the reopened objects have views of their
+// own.
+TEST_F(ObjectManagerTest, ViewsKeptAcrossAnOpenIntoTheDocumentStandForNothing) {
+    document_test::TempFolder tmp;
+    ASSERT_EQ(doc->save(tmp / "snapshot.ngx"), NCWError::NoError);
+    const std::shared_ptr<NCWBackground> background = manager().background();
+    ASSERT_TRUE(background && background->coreObject());
+    ASSERT_EQ(doc->open(tmp / "snapshot.ngx"), NCWError::NoError);
+    for (const auto& stale : {std::shared_ptr<NCWObject>(a), std::shared_ptr<NCWObject>(c),
+                              std::shared_ptr<NCWObject>(background)}) {
+        EXPECT_EQ(stale->coreObject(), nullptr);
+        stale->setAngle(NCWAngle(NCWAngle::Angle_90));
+    }
+    a->setText("stale");
+    EXPECT_EQ(Listed(), (Strings{"C", "B", "A"}));
+    EXPECT_NE(manager().background()->coreObject(), nullptr);
+}
+
 TEST_F(ApiTest, NewObjectsTakeTheirKindsDefaultsWhateverAnotherDocumentChanged) {
     struct Kind {
         const char* name;

@@ -249,6 +249,47 @@ TEST_F(TableApiTest, ObjectsInCellsAndTheirImport) {
     EXPECT_FALSE(table->cell(1, 2)->object());
 }
 
+// A caller may keep views of the objects in cells. Whatever frees such an
+// object (a row or column deleted, a smaller grid, the object removed or
+// replaced) leaves both the view it was put in with and the cell's view
+// standing for nothing, while the objects that stay keep theirs.
+TEST_F(TableApiTest, ViewsOfTheCellObjectsATableFreesStandForNothing) {
+    auto table = Table(3, 3);
+    ASSERT_TRUE(table);
+    struct Held {
+        std::shared_ptr<NCWObject> given, fromCell;
+    };
+    auto put = [&](int64_t row, int64_t column) {
+        auto text = Manager().newObject(NCWObjectType::TEXT);
+        EXPECT_TRUE(text && table->importObject(*text, *table->cell(row, column)));
+        return Held{text, table->cell(row, column)->object()};
+    };
+    Held rowGone = put(3, 1), removed = put(2, 1), emptied = put(1, 1), replaced = put(1, 2),
+         columnGone = put(1, 3), kept = put(2, 2);
+    auto expectGone = [](const Held& held, const char* how) {
+        for (const auto& view : {held.given, held.fromCell}) {
+            ASSERT_TRUE(view) << how;
+            EXPECT_EQ(view->coreObject(), nullptr) << how;
+            view->setAngle(NCWAngle(NCWAngle::Angle_90));
+        }
+    };
+    table->deleteRow(3, 1, 3, 1);
+    expectGone(rowGone, "row deleted");
+    EXPECT_TRUE(table->removeCellObject(*removed.fromCell));
+    expectGone(removed, "removed");
+    EXPECT_TRUE(table->cell(1, 1)->removeObject());
+    expectGone(emptied, "cell emptied");
+    auto newcomer = Manager().newObject(NCWObjectType::TEXT);
+    ASSERT_TRUE(newcomer && table->cell(1, 2)->assignObject(*newcomer));
+    expectGone(replaced, "replaced");
+    table->setColumnNumber(2);
+    expectGone(columnGone, "grid made smaller");
+
+    EXPECT_NE(kept.given->coreObject(), nullptr);
+    EXPECT_EQ(*kept.fromCell, *table->cell(2, 2)->object());
+    EXPECT_EQ(*newcomer, *table->cell(1, 2)->object());
+}
+
 TEST_F(TableApiTest, CellSettingsKeepTheModifiedFlag) {
     TempFolder tmp;
     ASSERT_TRUE(Table(2, 2));

@@ -1,6 +1,7 @@
 #include "objects/NxObj.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -58,8 +59,17 @@ CNxObj::CNxObj() {
     UpdateAttributes(0xFFFFFFFFu, 0, nullptr);
 }
 
+namespace {
+std::atomic<ObjectEndListener> g_objectEndListener{nullptr};
+}  // namespace
+
+void SetObjectEndListener(ObjectEndListener listener) {
+    g_objectEndListener.store(listener);
+}
+
 CNxObj::~CNxObj() {
     if (m_pWatch) m_pWatch->ObjectDestroyed(*this);
+    if (ObjectEndListener listener = g_objectEndListener.load()) listener(this);
 }
 
 CNxObj::CNxObj(const CRect& rect) {

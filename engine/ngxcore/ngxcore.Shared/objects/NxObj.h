@@ -28,6 +28,12 @@ class NxArchive;
 class NxBitmap;
 class NxCanvas;
 
+// Hears of every label object as it is destroyed, whatever frees it: the
+// engine API's wrappers stand for objects they do not own and let go of
+// them. One listener for the process.
+using ObjectEndListener = void (*)(const INxObj* object);
+void SetObjectEndListener(ObjectEndListener listener);
+
 class CNxObj : public virtual INxObj {
 public:
     CNxObj();
