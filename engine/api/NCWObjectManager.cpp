@@ -280,10 +280,11 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
         ReportRefusal("Group and background object and cannot be added");
         return;
     }
-    // An object that a page, a group or a cell holds already, in this
-    // document or another, would be held twice and freed twice.
+    // Only a new object can be placed: one that a page, a group or a cell of
+    // this label or another holds already would be listed twice and freed
+    // twice. It is refused as an object that exists already.
     if (!wrapper.ownsUnplaced()) {
-        ReportRefusal("This object cannot be added because it belongs to a label already");
+        ReportRefusal("This object cannot be added because it already exists");
         return;
     }
     // Only a frame placed as new changes objects other than itself: it fits

@@ -140,7 +140,7 @@ TEST_F(ObjectManagerTest, AnObjectAnotherListHoldsIsNotAddedAgain) {
         testing::internal::CaptureStdout();
         manager().add(k.object, k.mode);
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "This object cannot be added because it belongs to a label already\n");
+                  "This object cannot be added because it already exists\n");
     }
     EXPECT_EQ(manager().objectList().size(), 3u);
     EXPECT_EQ(doc->iNgx()->getObjects().size(), 3u);
@@ -335,6 +335,40 @@ TEST_F(ObjectManagerTest, ViewsKeptAcrossAnOpenIntoTheDocumentStandForNothing) {
     a->setText("stale");
     EXPECT_EQ(Listed(), (Strings{"C", "B", "A"}));
     EXPECT_NE(manager().background()->coreObject(), nullptr);
+}
+
+// Only a new object can be placed. One that a label, a group or a table cell
+// holds already is refused, or it would be listed twice and freed by each.
+TEST_F(ObjectManagerTest, AnObjectHeldAlreadyIsNotAddedAgain) {
+    auto printed = [](auto f) {
+        testing::internal::CaptureStdout();
+        f();
+        return testing::internal::GetCapturedStdout();
+    };
+    const std::string refusal = "This object cannot be added because it already exists\n";
+    {
+        NCWNgx other(NCWPrinter::HV_620W);
+        EXPECT_EQ(printed([&] { other.sheet().objectManager().add(a); }), refusal);
+        EXPECT_TRUE(other.sheet().objectManager().objectList().empty());
+        EXPECT_TRUE(other.iNgx()->getObjects().empty());
+    }
+    EXPECT_EQ(EngineNames(), (Strings{"A", "B", "C"}));
+
+    auto group = std::dynamic_pointer_cast<NCWGroup>(manager().newObject(NCWObjectType::GROUP));
+    ASSERT_TRUE(group);
+    group->group({a, b});
+    EXPECT_EQ(printed([&] { manager().add(a); }), refusal);
+    EXPECT_EQ(doc->iNgx()->getObjects().size(), 2u);
+
+    auto table = AddTable(*doc, 2, 2);
+    auto loose = manager().newObject(NCWObjectType::TEXT);
+    ASSERT_TRUE(table && loose && table->importObject(*loose, *table->cell(1, 1)));
+    auto inCell = table->cell(1, 1)->object();
+    ASSERT_TRUE(inCell);
+    EXPECT_EQ(printed([&] { manager().add(inCell); }), refusal);
+    EXPECT_EQ(printed([&] { manager().add(loose); }), refusal);
+    EXPECT_EQ(doc->iNgx()->getObjects().size(), 3u);
+    doc.reset();
 }
 
 TEST_F(ApiTest, NewObjectsTakeTheirKindsDefaultsWhateverAnotherDocumentChanged) {
