@@ -57,7 +57,8 @@ bool ITableCellIOS::isEmptyCell() {
 
 bool ITableCellIOS::assignObj(INxObjIOS& object) {
     ngxcore::ITableCell* cell = getCell();
-    if (!cell || !object.getObject() || !cell->AssignObj(object.getObject())) return false;
+    // Only a new object: one held already would be freed by two holders.
+    if (!cell || !object.ownsUnplaced() || !cell->AssignObj(object.getObject())) return false;
     object.handedOver();
     return true;
 }

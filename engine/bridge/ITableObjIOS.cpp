@@ -270,7 +270,8 @@ int64_t ITableObjIOS::removeRangeObjects(const DRect& range) {
 }
 
 bool ITableObjIOS::importObject(INxObjIOS& object, const ITableCellIOS& cell) {
-    if (!pTableObj || !object.getObject() || !cell.getCell()) return false;
+    // Only a new object: one held already would be freed by two holders.
+    if (!pTableObj || !object.ownsUnplaced() || !cell.getCell()) return false;
     if (!pTableObj->ImportObject(object.getObject(), cell.getCell(), false)) return false;
     object.handedOver();
     return true;
@@ -278,7 +279,7 @@ bool ITableObjIOS::importObject(INxObjIOS& object, const ITableCellIOS& cell) {
 
 bool ITableObjIOS::importObjectAt(const DPoint& point, INxCanvasIOS& canvas, const DSize& size,
                                   INxObjIOS& object) {
-    if (!pTableObj || !object.getObject()) return false;
+    if (!pTableObj || !object.ownsUnplaced()) return false;
     if (!pTableObj->ImportObjectAt(CGPointToCPPPoint(point), canvas.GetCanvas(), CGSizeToCPPSize(size),
                                    object.getObject(), false))
         return false;

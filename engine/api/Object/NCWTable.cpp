@@ -144,7 +144,11 @@ std::shared_ptr<NCWObject> NCWTable::object(const DPoint& point, NCWCanvas& canv
 bool NCWTable::importObject(const NCWObject& object, const NCWTableCell& cell) {
     std::shared_ptr<NCWObjectManager> manager = manager_.lock();
     const auto& list = manager ? manager->objectList() : NCWObjectManager::ObjectList{};
-    if (!manager || std::any_of(list.begin(), list.end(), [&](const auto& e) { return e && *e == object; })) {
+    // An object another page, group or cell holds is no more imported than
+    // one of this label's own.
+    const bool held = object.iNxObj() && !object.iNxObj()->ownsUnplaced();
+    if (!manager || held ||
+        std::any_of(list.begin(), list.end(), [&](const auto& e) { return e && *e == object; })) {
         ReportRefusal("Object is not imported");
         return false;
     }

@@ -290,6 +290,31 @@ TEST_F(TableApiTest, ViewsOfTheCellObjectsATableFreesStandForNothing) {
     EXPECT_EQ(*newcomer, *table->cell(1, 2)->object());
 }
 
+// Only a new object goes into a cell. One that another cell, a group or
+// another label holds already is refused, or two holders would free it.
+TEST_F(TableApiTest, AnObjectHeldAlreadyGoesIntoNoCell) {
+    auto table = Table(2, 2);
+    auto loose = Manager().newObject(NCWObjectType::TEXT);
+    ASSERT_TRUE(table && loose && table->importObject(*loose, *table->cell(1, 1)));
+    auto inCell = table->cell(1, 1)->object();
+    ASSERT_TRUE(inCell);
+    EXPECT_EQ(Printed([&] { EXPECT_FALSE(table->importObject(*inCell, *table->cell(2, 2))); }),
+              "Object is not imported\n");
+    EXPECT_FALSE(table->cell(2, 2)->assignObject(*loose));
+    EXPECT_TRUE(table->cell(2, 2)->isEmpty());
+    {
+        NCWNgx other(NCWPrinter::HV_620W);
+        auto elsewhere = AddTable(other, 2, 2);
+        ASSERT_TRUE(elsewhere);
+        EXPECT_EQ(Printed([&] { EXPECT_FALSE(elsewhere->importObject(*inCell, *elsewhere->cell(1, 1))); }),
+                  "Object is not imported\n");
+        EXPECT_FALSE(elsewhere->cell(1, 2)->assignObject(*inCell));
+        EXPECT_TRUE(elsewhere->cell(1, 1)->isEmpty() && elsewhere->cell(1, 2)->isEmpty());
+    }
+    EXPECT_EQ(*table->cell(1, 1)->object(), *inCell);
+    EXPECT_TRUE(table->cell(1, 1)->removeObject());
+}
+
 TEST_F(TableApiTest, CellSettingsKeepTheModifiedFlag) {
     TempFolder tmp;
     ASSERT_TRUE(Table(2, 2));
