@@ -192,6 +192,28 @@ TEST_F(ShapeObjectTest, ANewObjectGroupedStaysWithTheGroup) {
     EXPECT_EQ(again->objects().size(), 2u);
 }
 
+// An object of another label is no member: the group would hold it while
+// that label still does, and both would free it.
+TEST_F(ShapeObjectTest, AGroupTakesNoObjectOfAnotherLabel) {
+    auto here = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(0, 500, 100, 100));
+    auto also = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(300, 500, 100, 100));
+    ASSERT_TRUE(here && also);
+    {
+        NCWNgx other(NCWPrinter::HV_620W);
+        auto there = Added<NCWRect>(other, NCWObjectType::RECT, DRect(0, 0, 100, 100));
+        auto group = New<NCWGroup>(other, NCWObjectType::GROUP);
+        ASSERT_TRUE(there && group);
+        group->group({there, here});
+        EXPECT_TRUE(group->objects().empty());
+        EXPECT_EQ(other.iNgx()->getObjects().size(), 1u);
+    }
+    EXPECT_EQ(doc->iNgx()->getObjects().size(), 2u);
+    auto group = New<NCWGroup>(*doc, NCWObjectType::GROUP);
+    ASSERT_TRUE(group);
+    group->group({here, also});
+    EXPECT_EQ(group->objects().size(), 2u);
+}
+
 TEST_F(ShapeObjectTest, NumberingOfATextInsideAGroupCounts) {
     auto text = AddText(*doc, "No 1");
     auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(2000, 100, 200, 200));
