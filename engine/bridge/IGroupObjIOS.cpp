@@ -23,10 +23,6 @@ bool IGroupObjIOS::group(const std::vector<std::shared_ptr<INxObjIOS>>& objects)
         if (o && o->getObject()) list.push_back(o->getObject());
     if (!pGroupObj->Group(&list)) return false;
     handedOver();
-    // The group holds its members now, a new object among them too: its
-    // wrapper must no longer free it.
-    for (const auto& o : objects)
-        if (o) o->handedOver();
     return true;
 }
 

@@ -32,12 +32,12 @@ void NCWGroup::group(const std::vector<std::shared_ptr<NCWObject>>& list) {
     std::unordered_map<const ngxcore::INxObj*, size_t> at;
     const INgxIOS::ObjectList engine = iNgx_->getObjects();
     for (size_t i = 0; i < engine.size(); ++i) at.emplace(engine[i]->getObject(), i);
-    // Members come from this label's page or are new: an object another
-    // label, group or cell holds would be held twice and freed twice.
+    // Members come from this label's page: an object another label, group
+    // or cell holds would be held twice and freed twice, and the engine
+    // groups only what the page holds.
     std::vector<std::shared_ptr<NCWObject>> sorted;
     for (const auto& o : list)
-        if (o && o->iNxObj() && (at.count(o->coreObject()) || o->iNxObj()->ownsUnplaced()))
-            sorted.push_back(o);
+        if (o && o->iNxObj() && at.count(o->coreObject())) sorted.push_back(o);
     auto key = [&](const std::shared_ptr<NCWObject>& o) {
         auto it = at.find(o->coreObject());
         return it == at.end() ? size_t{0} : it->second;

@@ -165,33 +165,6 @@ TEST_F(ShapeObjectTest, NewFramesGoBehindAndGroupsOnlyComeAsCopies) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
 }
 
-// A new object that was never on the label may be grouped: the group holds
-// it from then on, and letting its view go frees nothing.
-TEST_F(ShapeObjectTest, ANewObjectGroupedStaysWithTheGroup) {
-    auto placed = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(0, 500, 100, 100));
-    auto loose = New<NCWRect>(*doc, NCWObjectType::RECT);
-    auto group = New<NCWGroup>(*doc, NCWObjectType::GROUP);
-    ASSERT_TRUE(placed && loose && group);
-    loose->setObjRect(DRect(300, 500, 120, 80));
-    group->group({placed, loose});
-    const ngxcore::INxObj* member = loose->coreObject();
-    loose.reset();
-    const auto members = group->objects();
-    ASSERT_EQ(members.size(), 2u);
-    EXPECT_EQ(members[1]->coreObject(), member);
-    EXPECT_EQ(members[1]->objRect(), DRect(300, 500, 120, 80));
-
-    document_test::TempFolder tmp;
-    ASSERT_EQ(doc->save(tmp / "group.ngx"), NCWError::NoError);
-    NCWNgx reopened;
-    ASSERT_EQ(reopened.open(tmp / "group.ngx"), NCWError::NoError);
-    const auto& list = reopened.sheet().objectManager().objectList();
-    ASSERT_EQ(list.size(), 1u);
-    auto again = std::dynamic_pointer_cast<NCWGroup>(list.front());
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->objects().size(), 2u);
-}
-
 // An object of another label is no member: the group would hold it while
 // that label still does, and both would free it.
 TEST_F(ShapeObjectTest, AGroupTakesNoObjectOfAnotherLabel) {
