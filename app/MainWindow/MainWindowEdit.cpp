@@ -8,6 +8,7 @@
 #include "Alert+EncryptedPDF.h"
 #include "CommonOperateWrapper.h"
 #include "LabelRuler/LabelViewController.h"
+#include "LabelRuler/PDFImage.h"
 #include "MainWindow/NCWTable+Menu.h"
 #include "NGXView.h"
 
@@ -264,19 +265,21 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
                 cell->assignObject(*made);
         }
     };
-    auto imageStep = [&](const QImage& image, const QString& path) {
+    // `path` names the picture; only a file the image readers take is loaded
+    // from it, the others (a PDF's page) come as `image`.
+    auto imageStep = [&](const QImage& image, const QString& path, bool fromFile) {
         const std::string name = path.isEmpty() ? std::string() : QFileInfo(path).fileName().toStdString();
         if (cellFlag) {
             intoCells([&](const NGXDocument::AddObjectBlock& add) -> std::shared_ptr<NCWObject> {
                 std::shared_ptr<NCWImage> created =
-                    path.isEmpty() ? document.createImageObject(image, add) : document.createImageObject(path, add);
+                    fromFile ? document.createImageObject(path, add) : document.createImageObject(image, add);
                 if (created && !name.empty()) created->setImageName(name);
                 return created;
             });
             return;
         }
         std::shared_ptr<NCWImage> created =
-            path.isEmpty() ? document.createImageObject(image) : document.createImageObject(path);
+            fromFile ? document.createImageObject(path) : document.createImageObject(image);
         if (!created) return;
         if (!name.empty()) created->setImageName(name);
         document.placeInFreeSpace({created});
@@ -311,10 +314,18 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         for (const QUrl& url : urls) {
             if (!url.isLocalFile() || alertIfEncryptedPDF(url)) continue;
             const QString path = url.toLocalFile();
+            // A PDF is the picture of its first page, as where it is dropped
+            // or inserted; it is known by its content, not its name.
+            if (PDFImage::isPDF(path)) {
+                if (const QImage page = PDFImage::firstPage(path); !page.isNull()) {
+                    imageStep(page, path, false);
+                    continue;
+                }
+            }
             QImageReader reader(path);
             const QImage image = PictureFile::isCutShort(path) ? QImage() : reader.read();
             if (!image.isNull())
-                imageStep(image, path);
+                imageStep(image, path, true);
             else
                 textStep(path.normalized(QString::NormalizationForm_C));
         }
@@ -323,7 +334,7 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());
         if (!image.isNull()) {
-            imageStep(image, QString());
+            imageStep(image, QString(), false);
             return finish();
         }
     }

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTest>
 #include <QTemporaryDir>
@@ -147,6 +149,42 @@ TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsAsOneStepTheLastSelected) {
     ASSERT_TRUE(linkText);
     EXPECT_EQ(linkText->text(), "https://example.com/a.png");
     EXPECT_EQ(steps(), before + 2);
+}
+
+// A PDF file copied in the file manager pastes as the picture of its first
+// page, as the same file dropped on the label or inserted as an image does,
+// on the label and into each chosen cell; it once pasted as a text holding
+// the file's path.
+TEST_F(ClipboardTest, APastedPdfFileIsThePictureOfItsFirstPage) {
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(40, 20), QPageSize::Millimeter));
+        QPainter p(&writer);
+        p.fillRect(QRect(10, 10, 40, 20), Qt::black);
+    }
+    auto copyFile = [&] {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    auto isPage = [](const std::shared_ptr<NCWObject>& o) {
+        auto image = std::dynamic_pointer_cast<NCWImage>(o);
+        return image && image->imageName() == "page.pdf";
+    };
+    copyFile();
+    window->paste(nullptr);
+    ASSERT_EQ(document->allObjects(false).size(), 1u);
+    EXPECT_TRUE(isPage(document->allObjects(false).front()));
+
+    auto table = tableWithCells(2);
+    ASSERT_TRUE(table);
+    window->labelViewController->ngxView->setEditMode(NGXView::SelectTableCells{});
+    const auto chosen = table->selectedCells;
+    copyFile();
+    window->paste(nullptr);
+    for (const auto& cell : chosen) EXPECT_TRUE(isPage(cell->object()));
 }
 
 TEST_F(ClipboardTest, SpreadsheetCellsBecomeAQuotedCsvThatPythonReadsBack) {
