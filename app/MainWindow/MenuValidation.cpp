@@ -91,6 +91,9 @@ bool cutCopyEnabled(const W& w) {
 bool pasteEnabled(const W& w) {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data) return false;
+    // Into the text being edited only characters go: objects or a picture
+    // alone would paste nothing there.
+    if (editedText(w)) return data->hasText() && !data->text().isEmpty();
     const QString own = QString::fromLatin1(TVPasteboardTypeNCWObject);
     // As the paste: the type without objects is no object to paste.
     if (data->hasFormat(own) && !data->data(own).isEmpty()) {

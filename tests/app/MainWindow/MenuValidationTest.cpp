@@ -9,6 +9,8 @@
 #include "MainWindow/MainWindowController.h"
 #include "NCWDateFormat.h"
 #include "NCWNgx.h"
+#include "NCWObjectManager.h"
+#include "NCWSheet.h"
 #include "NGXView.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWCalendar.h"
@@ -155,6 +157,47 @@ TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
     QApplication::clipboard()->setText(QStringLiteral("x"));
     EXPECT_TRUE(enabled("paste:"));
     EXPECT_EQ(MenuAccessKeys::plainTitle(*validated("paste:")), QStringLiteral("Paste"));
+}
+
+// While a text is edited Paste puts characters into it and nothing else, so
+// it is offered only for text; it was offered for copied objects or a
+// picture too, and then did nothing.
+TEST_F(MenuValidation, PasteIntoAnEditedTextNeedsText) {
+    auto text = document->createTextObject();
+    text->setText("Hello");
+    auto rect = document->createRectObject();
+    auto& objects = document->ngx().sheet().objectManager();
+    auto own = [](const std::string& exported, const char* plain) {
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(exported));
+        if (plain) mime->setText(QString::fromLatin1(plain));
+        return mime;
+    };
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto* image = new QMimeData;
+    image->setImageData(picture);
+    auto* plain = new QMimeData;
+    plain->setText(QStringLiteral("x"));
+    const struct {
+        const char* name;
+        QMimeData* data;
+        bool enabled;
+    } cases[] = {
+        {"a copied rectangle", own(objects.exportObjects(sel(rect)), nullptr), false},
+        {"a picture", image, false},
+        {"a copied text", own(objects.exportObjects(sel(text)), "Hello"), true},
+        {"plain text", plain, true},
+    };
+    document->setSelectedObjects(sel(text));
+    view().setEditMode(NGXView::EditText{text, std::nullopt, nullptr, std::nullopt});
+    for (const auto& c : cases) {
+        QApplication::clipboard()->setMimeData(c.data);
+        EXPECT_EQ(enabled("paste:"), c.enabled) << c.name;
+    }
+    view().setEditMode(NGXView::None{});
+    QApplication::clipboard()->setMimeData(own(objects.exportObjects(sel(rect)), nullptr));
+    EXPECT_TRUE(enabled("paste:")) << "outside the editing the rectangle pastes";
 }
 
 // Undo and Redo are offered only when there is a step to take, and not while
