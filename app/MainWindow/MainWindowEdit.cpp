@@ -40,6 +40,15 @@ std::shared_ptr<NCWText> editedText(const NGXView::EditMode& mode) {
     return e ? e->textObject : nullptr;
 }
 
+// The engine ends a text's lines with a carriage return; plain text for
+// other programs ends them with a line feed, which pastes back the same.
+QString desktopLines(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(u'\r', u'\n');
+    return s;
+}
+
 QMimeData* clipboardData() { return const_cast<QMimeData*>(QGuiApplication::clipboard()->mimeData()); }
 
 // The objects back to front, as the label stacks them (its list runs front
@@ -105,8 +114,7 @@ void MainWindowController::copyObject(const NGXDocument::ObjectList& objects, co
     auto* data = new QMimeData;
     if (auto text = editedText(mode)) {
         // Characters of the edited text are plain text only: no objects.
-        if (text->selectionStart() != text->selectionEnd())
-            data->setText(QString::fromStdString(text->selectedText()));
+        if (text->selectionStart() != text->selectionEnd()) data->setText(desktopLines(text->selectedText()));
     } else if (isCellSelection(mode)) {
         delete data;
         auto table = objects.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(objects.front());
@@ -121,7 +129,7 @@ void MainWindowController::copyObject(const NGXDocument::ObjectList& objects, co
         data->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(s));
         if (objects.size() == 1) {
             if (auto text = std::dynamic_pointer_cast<NCWText>(objects.front())) {
-                data->setText(QString::fromStdString(text->text()));
+                data->setText(desktopLines(text->text()));
             } else if (auto image = std::dynamic_pointer_cast<NCWImage>(objects.front())) {
                 if (const ByteBuffer& bytes = image->bitmapData(); bytes && !bytes->empty()) {
                     const QImage picture = QImage::fromData(bytes->data(), int(bytes->size()));

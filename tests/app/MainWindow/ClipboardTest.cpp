@@ -86,6 +86,29 @@ TEST_F(ClipboardTest, CopyPutsThePrivateTypeAndTheTextOfOneTextOnly) {
     EXPECT_EQ(pasted->text(), "hel");
 }
 
+// The label's texts break their lines with a carriage return; the plain
+// text that goes to other programs breaks them with a line feed, the
+// desktop's line end, whether a whole text or characters of one are copied.
+// It once went out with the carriage returns, which plain-text programs do
+// not read as line ends. Pasted back, the lines are the label's again.
+TEST_F(ClipboardTest, CopiedTextGoesOutWithTheDesktopsLineEnds) {
+    auto two = text("one\ntwo");
+    ASSERT_EQ(two->text(), "one\rtwo");
+    document->setSelectedObjects({two});
+    window->copy(nullptr);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("one\ntwo"));
+
+    NGXView* view = window->editingView();
+    view->startTextEdit(two, 0, true);
+    two->setSelection(1, 6);
+    window->copy(nullptr);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("ne\ntw"));
+    two->setSelection(8, 8);
+    window->paste(nullptr);
+    EXPECT_EQ(two->text(), "one\rtwone\rtw");
+    view->stopTextEdit();
+}
+
 TEST_F(ClipboardTest, CutAndDeleteAreOneUndoStepAndSelectAllTakesTheTopLevelObjects) {
     auto a = text("one");
     auto b = text("two");

@@ -29,8 +29,9 @@ bool waitFor(const QString& path, int ms) {
     return true;
 }
 
-// The owner side, run only as the child of the test below: copies one text
-// or two, says so, and serves the clipboard until told to stop.
+// The owner side, run only as the child of the tests below: copies one text,
+// two, or one of two lines, says so, and serves the clipboard until told to
+// stop.
 class OutsideClipboardOwner : public DocumentWindowTest {};
 
 TEST_F(OutsideClipboardOwner, CopiesAndServes) {
@@ -38,11 +39,17 @@ TEST_F(OutsideClipboardOwner, CopiesAndServes) {
     if (mode.isEmpty()) GTEST_SKIP() << "run by OutsideClipboard";
     const QString folder = qEnvironmentVariable(kOwnerFolder);
     NGXDocument::ObjectList selected;
-    for (const char* words : {"Shelf 12", "Shelf 13"}) {
+    if (mode == QLatin1String("lines")) {
         auto text = document->createTextObject();
-        text->setText(words);
+        text->setText("Shelf 12\nBay 3");
         selected.push_back(text);
-        if (mode == QLatin1String("one")) break;
+    } else {
+        for (const char* words : {"Shelf 12", "Shelf 13"}) {
+            auto text = document->createTextObject();
+            text->setText(words);
+            selected.push_back(text);
+            if (mode == QLatin1String("one")) break;
+        }
     }
     document->setSelectedObjects(selected);
     window->copy(nullptr);
@@ -132,6 +139,13 @@ TEST_F(OutsideClipboard, OneTextGivesThePrivateTypeAndTheTextTwoGiveNoText) {
     EXPECT_TRUE(targets.contains(QStringLiteral("PasteboardTypeNCWObject"))) << targets.join(u' ').toStdString();
     EXPECT_FALSE(targets.contains(QStringLiteral("text/plain"))) << targets.join(u' ').toStdString();
     EXPECT_FALSE(targets.contains(QStringLiteral("UTF8_STRING"))) << targets.join(u' ').toStdString();
+    release();
+}
+
+// Another program reads a copied text's lines with the desktop's line end.
+TEST_F(OutsideClipboard, ACopiedTextsLinesEndWithLineFeeds) {
+    ASSERT_TRUE(own(QStringLiteral("lines")));
+    EXPECT_EQ(read(QStringLiteral("UTF8_STRING")), QStringLiteral("Shelf 12\nBay 3"));
     release();
 }
 
