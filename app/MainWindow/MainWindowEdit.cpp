@@ -256,7 +256,9 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         // Pasted cells become the label's database, without a header row.
         if (!path || !confirmDisconnect(true, true)) return false;
         connectDbFile(*path, false);
-        return true;
+        // The link starts the history anew, as any link does: a step after
+        // it would hold the label as it is and change nothing when undone.
+        return false;
     }
     auto selectedTable = [&]() -> std::shared_ptr<NCWTable> {
         const auto& selected = document.selectedObjects();

@@ -216,9 +216,13 @@ TEST_F(ClipboardTest, SpreadsheetCellsBecomeAQuotedCsvThatPythonReadsBack) {
     data->setHtml(QStringLiteral("<table><tr><td>a,b</td><td>c</td></tr><tr><td>d</td><td>e</td></tr></table>\n"));
     data->setText(QStringLiteral("a,b\tc\nd\te\n"));
     QGuiApplication::clipboard()->setMimeData(data);
+    window->addRectObject(nullptr);
     window->paste(nullptr);
-    // The cells are the label's database now, with no header row.
+    // The cells are the label's database now, with no header row. Linking
+    // it starts the history anew, as a file dropped on the label does: no
+    // Undo is left that would change nothing.
     ASSERT_TRUE(document->database);
+    EXPECT_FALSE(document->undoManager().canUndo());
     const QString linked = QString::fromStdString(document->ngx().sheet().databaseManager().filePath());
     ASSERT_FALSE(linked.isEmpty());
     QProcess python;
