@@ -233,10 +233,13 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         if (decoded.toUtf8() != bytes) return false;
         const std::string s = bytes.toStdString();
         if (!cellFlag) {
+            const NGXDocument::ObjectList imported = manager.importObjects(s, true);
+            // Data no object comes from (another program's, or cut short)
+            // pastes nothing, and the selection stays.
+            if (imported.empty()) return false;
             // Objects copied from a larger label keep their place on it:
             // they are brought inside this label's print area, and off what
             // is already there where it has room.
-            const NGXDocument::ObjectList imported = manager.importObjects(s, true);
             document.placeInFreeSpace(imported);
             document.setSelectedObjects(imported);
             return true;

@@ -174,6 +174,29 @@ TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsAsOneStepTheLastSelected) {
     EXPECT_EQ(steps(), before + 2);
 }
 
+// Data under the editor's own type from which no object can be made (another
+// program's, or cut short) pastes nothing: no step is recorded and the
+// selection stays. It once recorded a step that changed nothing and left
+// nothing selected.
+TEST_F(ClipboardTest, OwnDataThatMakesNoObjectPastesNothing) {
+    auto kept = text("kept");
+    document->setSelectedObjects({kept});
+    window->copy(nullptr);
+    const QByteArray copied = clipboard()->data(QString::fromLatin1(TVPasteboardTypeNCWObject));
+    ASSERT_FALSE(copied.isEmpty());
+    for (const QByteArray& broken : {QByteArray("<<<not a label"), copied.left(copied.size() / 2)}) {
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), broken);
+        QGuiApplication::clipboard()->setMimeData(data);
+        const int before = steps();
+        window->paste(nullptr);
+        EXPECT_EQ(steps(), before) << broken.left(20).constData();
+        EXPECT_EQ(document->allObjects(false).size(), 1u);
+        ASSERT_EQ(document->selectedObjects().size(), 1u);
+        EXPECT_TRUE(*document->selectedObjects().front() == *kept);
+    }
+}
+
 // A PDF file copied in the file manager pastes as the picture of its first
 // page, as the same file dropped on the label or inserted as an image does,
 // on the label and into each chosen cell; it once pasted as a text holding
