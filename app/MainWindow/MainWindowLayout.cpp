@@ -92,21 +92,23 @@ void rotateObject(MainWindowController& w, bool clockwise) {
 }
 
 // Grows (or shrinks) each object by `amount` view points, keeping its origin;
-// an object that would go below `minimum` stays as it is.
+// an object that would go below `minimum` stays as it is. Some objects keep
+// the size they must have whatever they are given (a QR code its modules, a
+// table its cells), so only a rectangle that really changed makes a step.
 void stepSize(MainWindowController& w, double amount, double minimum) {
     if (!w.labelViewController || !w.ngxView()) return;
     NCWCanvas& canvas = w.ngxView()->canvas;
     w.objectEdit([&](const ObjectList& objects) {
-        bool changed = false;
+        if (objects.empty()) return false;
+        const auto before = readAll(objects, [](NCWObject& o) { return o.objRect(); });
         for (const auto& o : objects) {
             DRect r = canvas.lpToDPRect(o->objRect());
             r.size.width += amount;
             r.size.height += amount;
             if (r.size.width < minimum || r.size.height < minimum) continue;
             o->setObjRect(canvas.dPToLPPointRect(r));
-            changed = true;
         }
-        return changed;
+        return readAll(objects, [](NCWObject& o) { return o.objRect(); }) != before;
     });
 }
 

@@ -4,6 +4,7 @@
 #include "Document/DocumentController.h"
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/MainWindowController.h"
+#include "MainWindow/TagNumber.h"
 #include "NCWAngle.h"
 #include "NCWNgx.h"
 #include "NGXView.h"
@@ -84,6 +85,32 @@ TEST_F(LayoutCommands, LargerGrowsTwoViewPointsAtAnyZoom) {
     const int steps0 = steps();
     window->layout_Smaller(nullptr);
     EXPECT_EQ(steps(), steps0);
+}
+
+// A QR code shrinks no further than its modules allow: Smaller on it at its
+// smallest leaves it as it was and records no step. It once recorded one on
+// every press, which Undo then took back without a change.
+TEST_F(LayoutCommands, SmallerAtAnObjectsSmallestRecordsNothing) {
+    auto qr = document->createBarcodeObject();
+    qr->setBcdProtocol(TagNumber::barcodeProtocol(TagNumber::Barcode(216)));
+    qr->setData("hello");
+    window->insertBarcode(qr, InsertTargetMode::Label);
+    document->setSelectedObjects({qr});
+    DRect last;
+    int before = 0;
+    for (int i = 0; i < 20; ++i) {
+        last = qr->objRect();
+        before = steps();
+        window->layout_Smaller(nullptr);
+        if (qr->objRect() == last) break;
+    }
+    ASSERT_EQ(qr->objRect(), last) << "the code has a smallest size";
+    EXPECT_EQ(steps(), before);
+    // Beside an object that does shrink, the command is one step.
+    document->setSelectedObjects({qr, a});
+    before = steps();
+    window->layout_Smaller(nullptr);
+    EXPECT_EQ(steps(), before + 1);
 }
 
 TEST_F(LayoutCommands, SettingTogglesFollowTheirItems) {
