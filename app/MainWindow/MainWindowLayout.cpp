@@ -63,12 +63,21 @@ void MainWindowController::layout_Ungroup(QObject*) {
 }
 
 namespace {
+// The drawing order, by the engine objects themselves.
+std::vector<const void*> drawingOrder(NGXDocument& doc) {
+    std::vector<const void*> order;
+    for (const auto& o : doc.allObjects(false)) order.push_back(o ? o->coreObject() : nullptr);
+    return order;
+}
+
 void moveZOrder(MainWindowController& w, NCWLayoutZOrder order) {
     NGXDocument* doc = w.currentNgxDocument();
     w.objectEdit([&](const ObjectList& objects) {
         if (objects.size() != 1) return false;
+        // At the front (or the back) there is nowhere to go: no step.
+        const auto before = drawingOrder(*doc);
         doc->ngx().sheet().objectManager().moveZOrder(order, objects);
-        return true;
+        return drawingOrder(*doc) != before;
     });
 }
 

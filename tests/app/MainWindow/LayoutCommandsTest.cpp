@@ -53,6 +53,24 @@ TEST_F(LayoutCommands, CommandsWithoutEffectRecordNothing) {
     document->setSelectedObjects({a});
     window->layout_BringToFront(nullptr);
     EXPECT_EQ(steps(), before + 1);
+
+    // At the ends of the drawing order there is nowhere to go: the object in
+    // front (a, now) cannot come forward, the one behind cannot go back. Such
+    // a move once recorded a step that Undo took back without a change.
+    const struct {
+        std::shared_ptr<NCWRect> object;
+        void (MainWindowController::*command)(QObject*);
+        const char* name;
+    } atTheEnds[] = {{a, &MainWindowController::layout_BringForward, "Bring Forward"},
+                     {a, &MainWindowController::layout_BringToFront, "Bring to Front"},
+                     {b, &MainWindowController::layout_SendBackward, "Send Backward"},
+                     {b, &MainWindowController::layout_SendToBack, "Send to Back"}};
+    for (const auto& c : atTheEnds) {
+        document->setSelectedObjects({c.object});
+        before = steps();
+        (window.get()->*c.command)(nullptr);
+        EXPECT_EQ(steps(), before) << c.name;
+    }
 }
 
 TEST_F(LayoutCommands, RotateWrapsAndGroupSelectsTheGroup) {
