@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "objects/INxObj.h"
+
 namespace {
 
 // One of the engine's caret steps; the caret it answers as a user position.
@@ -217,13 +219,12 @@ bool NCWText::isNumberingActive() const { return iTextObj_ && iTextObj_->isNumbe
 
 bool NCWText::hasNumberingArea() const {
     if (!iTextObj_ || !databaseProperty_.mergeField.empty()) return false;
-    const int64_t start = iTextObj_->getSelectionStart(), end = iTextObj_->getSelectionEnd();
-    iTextObj_->setSelectionStart(0);
-    iTextObj_->setSelectionEnd(convertIndexFromApp(charCount()));
-    const bool whole = iTextObj_->isNumberingEnabled() == 2;
-    iTextObj_->setSelectionStart(start);
-    iTextObj_->setSelectionEnd(end);
-    return whole;
+    // Every area lies within the whole text, so the text asks its areas
+    // directly: selecting the whole text to ask would lose the anchor of a
+    // selection dragged backwards (a selection is stored in order) and the
+    // font chosen at the caret for what is typed next.
+    ngxcore::INxObj* core = coreObject();
+    return core && iTextObj_->getCharCount() > 0 && core->QueryObject(12, 0, 0) != 0;
 }
 
 int64_t NCWText::hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode) {

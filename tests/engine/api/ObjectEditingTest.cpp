@@ -259,6 +259,42 @@ TEST_F(ObjectEditingTest, NumberingQueriesKeepTheSelection) {
     EXPECT_FALSE(NCWObject(text->iNxObj(), doc->iNgx()).hasNumberingArea());
 }
 
+// The font panel asks for the numbering area while the text is edited: the
+// question must leave a selection dragged backwards with its anchor, and a
+// font chosen at a bare caret for what is typed next.
+TEST_F(ObjectEditingTest, TheNumberingAreaQueryLeavesTheEditingStateAlone) {
+    ScreenCanvas screen;
+    INxCanvasIOS& canvas = *screen.canvas.iNxCanvas();
+    text->setText("abcdef");
+    text->setCurrentFlag();
+    text->setCaret(4);
+    text->moveCaretLeft(canvas, true, false);
+    text->moveCaretLeft(canvas, true, false);
+    ASSERT_EQ(text->selectionStart(), 4);
+    ASSERT_EQ(text->selectionEnd(), 2);
+    EXPECT_FALSE(text->hasNumberingArea());
+    EXPECT_EQ(text->selectionStart(), 4) << "the anchor stays";
+    EXPECT_EQ(text->selectionEnd(), 2);
+    EXPECT_EQ(text->caret(), 2);
+
+    text->setCaret(3);
+    text->setBold(true);
+    EXPECT_FALSE(text->hasNumberingArea());
+    text->addText("X");
+    FontPropertyIOS typed;
+    text->iTextObj()->getFontProperty(typed, 3);
+    EXPECT_TRUE(typed.bBold) << "typed in the font chosen at the caret";
+
+    text->resetCurrentFlag();
+    text->setSelection(0, 7);
+    text->activateNumbering(true);
+    text->setCurrentFlag();
+    text->setCaret(5);
+    EXPECT_TRUE(text->hasNumberingArea());
+    EXPECT_EQ(text->selectionStart(), 5);
+    EXPECT_EQ(text->selectionEnd(), 5);
+}
+
 TEST_F(ObjectEditingTest, AnEmptyAutoLengthTextIsHitAroundItsFrame) {
     ScreenCanvas screen;
     text->setText("");
