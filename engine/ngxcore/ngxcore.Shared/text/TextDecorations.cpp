@@ -154,15 +154,24 @@ CRect CNxString::DrawArea(NxCanvas* canvas, int from, int to, int outline, int v
 CRect CNxString::GetSelectRect(NxCanvas* canvas, int from, int to, int visual) const {
     const long p = GetStringMetrics(canvas, 0, from - 1, visual, 1).cx;
     const long e = GetStringMetrics(canvas, from, to - 1, visual, 1).cx;
-    const long A = m_nLineAscent, D = m_nLineDescent;
+    const long A = m_nLineAscent, D = m_nLineDescent, W = m_nWidth;
+    // A right-to-left run counts its characters from its far end at every
+    // angle, as its highlight and its carets do.
+    const bool rtl = m_ScriptItem.a.IsRTL();
     CRect r;
     switch (DrawAngle()) {
-    case 900: r = CRect(-D, p, A, p + e); break;
-    case 1800: r = CRect(-(p + e), -D, -p, A); break;
-    case 2700: r = CRect(-A, -(p + e), D, -p); break;
-    default:
-        r = m_ScriptItem.a.IsRTL() ? CRect(m_nWidth - p - e, -A, m_nWidth - p, D) : CRect(p, -A, p + e, D);
-        break;
+        case 900:
+            r = rtl ? CRect(-D, W - p - e, A, W - p) : CRect(-D, p, A, p + e);
+            break;
+        case 1800:
+            r = rtl ? CRect(p - W, -D, p + e - W, A) : CRect(-(p + e), -D, -p, A);
+            break;
+        case 2700:
+            r = rtl ? CRect(-A, p - W, D, p + e - W) : CRect(-A, -(p + e), D, -p);
+            break;
+        default:
+            r = rtl ? CRect(W - p - e, -A, W - p, D) : CRect(p, -A, p + e, D);
+            break;
     }
     r.OffsetRect(m_nPosX, m_nPosY);
     r.NormalizeRect();

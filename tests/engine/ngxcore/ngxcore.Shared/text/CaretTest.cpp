@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "canvas/NxCanvas.h"
 
 using namespace ngxcore;
@@ -212,6 +214,35 @@ TEST_F(Caret, TheCaretStaysInsideAFrameThatHoldsItsText) {
         EXPECT_EQ(p.x, c.wantPos.x);
         EXPECT_EQ(p.y, c.wantPos.y);
     }
+}
+
+// The selection of characters 2 to 4 covers the page between their carets,
+// and a click between those carets lands in it, at every angle: a
+// right-to-left run turned with its object runs the other way on the page
+// too.
+TEST_F(Caret, TheSelectionLiesBetweenTheCaretsOfItsEndsAtEveryAngle) {
+    for (const char16_t* s : {u"abcdef", u"\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5"})
+        for (int angle : {0, 90, 180, 270}) {
+            auto t = Text(s, angle);
+            t->SetSelection(2, 4);
+            CSize s2, s4;
+            CPoint p2, p4;
+            t->GetCaretPosSize(&canvas, &s2, &p2, 2);
+            t->GetCaretPosSize(&canvas, &s4, &p4, 4);
+            const bool alongX = angle % 180 == 0;
+            const long from = std::min(alongX ? p2.x : p2.y, alongX ? p4.x : p4.y);
+            const long to = std::max(alongX ? p2.x : p2.y, alongX ? p4.x : p4.y);
+            const CRect sel = t->m_listString.front()->GetSelectRect(&canvas, 2, 4, 0);
+            EXPECT_EQ(alongX ? sel.left : sel.top, from) << angle << " " << int(s[0]);
+            EXPECT_EQ(alongX ? sel.right : sel.bottom, to) << angle << " " << int(s[0]);
+            // Near either end of the selection, inside it.
+            for (const long at : {from + (to - from) / 8, to - (to - from) / 8}) {
+                const tagPOINT click =
+                    alongX ? tagPOINT{at, p2.y + s2.cy / 2} : tagPOINT{p2.x + s2.cx / 2, at};
+                EXPECT_EQ(t->HitTest(click, &canvas, tagSIZE{20, 20}, INxObj::SelectPoint), 11)
+                    << angle << " " << int(s[0]) << " at " << at;
+            }
+        }
 }
 
 TEST_F(Caret, HitCodesAroundAndInsideTheFrame) {
