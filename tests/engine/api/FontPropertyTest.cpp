@@ -141,4 +141,23 @@ TEST_F(FontPropertyTest, LettersTheChosenFaceLacksPrintFromTheFaceTheyFallBackTo
     }
 }
 
+// Families that also hold condensed faces ("Condensed Oblique" beside
+// "Oblique") name for bold and italic text the style of normal width, the
+// face its print takes: the font panel showed the condensed style.
+TEST_F(FontPropertyTest, BoldAndItalicNameTheFamilysNormalWidthStyle) {
+    for (const char* face : {"DejaVu Sans", "DejaVu Serif"}) {
+        const struct { bool bold, italic; } styles[] = {{false, true}, {true, false}, {true, true}};
+        for (const auto& st : styles) {
+            NCWNgx doc(NCWPrinter::HV_620W);
+            auto t = AddText(doc, "Hgx");
+            t->setFontName(face);
+            ASSERT_EQ(t->fontName(), face) << "installed with the build's fonts";
+            t->setBold(st.bold);
+            t->setItalic(st.italic);
+            EXPECT_EQ(t->fontStyle().find("Condensed"), std::string::npos)
+                << face << " bold " << st.bold << " italic " << st.italic << ": " << t->fontStyle();
+        }
+    }
+}
+
 }  // namespace

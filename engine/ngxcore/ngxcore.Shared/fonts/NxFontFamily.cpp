@@ -117,7 +117,17 @@ std::string NxFontFamily::GetStyleName(long weight, bool italic) const {
 
 long NxFontFamily::GetStyles(std::list<std::string>& styles) const {
     styles.clear();
-    for (const auto& entry : m_mapFilePath) styles.push_back(entry.first);
+    // The faces of normal width first, each part in name order: a family
+    // that also has condensed faces ("Condensed Oblique" beside "Oblique")
+    // otherwise offered them first, and italic text took the narrow face.
+    auto normal = [this](const std::string& style) {
+        const auto it = m_mapWidthClass.find(style);
+        const uint16_t width = it == m_mapWidthClass.end() ? kNormalWidth : it->second;
+        return width == 0 || width == kNormalWidth;
+    };
+    for (const bool wanted : {true, false})
+        for (const auto& entry : m_mapFilePath)
+            if (normal(entry.first) == wanted) styles.push_back(entry.first);
     return static_cast<long>(styles.size());
 }
 
