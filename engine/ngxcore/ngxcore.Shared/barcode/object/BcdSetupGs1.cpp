@@ -66,6 +66,12 @@ std::string PadGtin(const std::string& data, const std::string& fnc1) {
     return PadLeft(gtin, 13) + data.substr(end);
 }
 
+// The block offsets of a composite array run up to 65535: a CC-C component
+// over a wide GS1-128 part passes 32767, so they are read unsigned.
+int BlockOffset(const int16_t* a, int i) {
+    return int(uint16_t(a[i]));
+}
+
 // Data that writes its identifiers in parentheses and begins with (01) names
 // its GTIN itself, so adding the identifier would give it twice.
 bool NamesItsGtin(const std::string& text) { return text.compare(0, 4, "(01)") == 0; }
@@ -173,7 +179,8 @@ bool CBcdGs1CompositeData::CreateImageData(int16_t** array, int* count, std::u16
     if (count) {
         const int16_t* a = result.get();
         const int w = std::max<int>(a[0], 0);
-        *count = a[1] + a[a[1]] * w + 1;
+        const int sep = BlockOffset(a, 1);
+        *count = sep + a[sep] * w + 1;
     }
     if (array) *array = result.release();
     return true;
@@ -230,7 +237,7 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
         return false;
     Array16 result(encoded);
     const int16_t* a = result.get();
-    const int w = a[0], sep = a[1], lin = a[2];
+    const int w = a[0], sep = BlockOffset(a, 1), lin = BlockOffset(a, 2);
     // A component beyond the symbol record (90 rows of 1200 modules) is refused.
     if (w <= 0 || w > 1200 || lin < 3 || sep < lin) return false;
     const int componentRows = (lin - 3) / w;

@@ -1686,6 +1686,42 @@ TEST(BcdGs1CompositeData, CreateImageDataGivesArrayCountAndText) {
     EXPECT_EQ(text, u"(01)00012345678905");
 }
 
+// A CC-C component over a GS1-128 part of 200 digits fills 30 columns of
+// 1164 modules: its linear block starts past offset 32767.
+TEST(BcdGs1CompositeData, WideCompositeBlocksPastSignedRange) {
+    const std::string linear = "0104912345123459" + std::string(184, '1');
+    std::string composite;
+    while (composite.size() < 2200) composite += "99" + std::string(80, '7');
+    composite.resize(2200);
+
+    int16_t* array = nullptr;
+    int count = 0;
+    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(&array, &count, nullptr, linear, composite, 24, 0));
+    std::unique_ptr<int16_t, decltype(&std::free)> owned(array, &std::free);
+    const int w = array[0], separator = uint16_t(array[1]), linearAt = uint16_t(array[2]);
+    ASSERT_GT(linearAt, 32767);
+    EXPECT_EQ(count, separator + array[separator] * w + 1);
+
+    CBcdObj o(CRect(0, 0, 100, 720));
+    o.barcodeData.protocol = kProtoGs1Composite;
+    o.gs1CompositeData.model = 24;
+    o.SetText(stringToU16string(linear + "\r\n" + composite, 0), false);
+    ASSERT_EQ(o.PatternKind(), int(kProtoGs1Composite));
+    ASSERT_EQ(o.pdf417Symbols.size(), 1u);
+    const auto rows = bcdtest::Pdf417Rows(o.pdf417Symbols[0]);
+    ASSERT_EQ(int(rows.size()), (linearAt - 3) / w);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::string expected;
+        for (int m = 0; m < w; ++m) expected += array[3 + int(r) * w + m] == 1 ? '1' : '0';
+        EXPECT_EQ(rows[r], expected) << r;
+    }
+    const auto linearRows = bcdtest::PatternRows(o.gs1CompositeData.linearData.symbolPattern);
+    ASSERT_EQ(linearRows.size(), 1u);
+    std::string expected;
+    for (int m = 0; m < w; ++m) expected += array[linearAt + m] == 1 ? '1' : '0';
+    EXPECT_EQ(linearRows[0], expected);
+}
+
 // DataBar Omnidirectional, Truncated and Limited composites take one linear
 // module more than their first row; the stacked, expanded and EAN/UPC ones none.
 TEST(BcdGs1CompositeData, LinearExtraModulesByModel) {
