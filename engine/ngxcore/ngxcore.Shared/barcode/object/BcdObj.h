@@ -111,6 +111,10 @@ public:
     }
     // The data text with its numbering marks.
     std::u16string GetBcdDataText() const;
+    // Appends the numbering marks that stand before position i of data n
+    // characters long; next and open carry the walk on to the next position,
+    // and a last call with i = n closes an area that runs to the end.
+    void AppendNumberingMarks(std::u16string& out, int i, int n, int& next, bool& open) const;
     // Pins the settings a record's protocol fixes (the ones it allows no choice of) in its linear block.
     static void SetProtocolFixedValue(_BarcodeProperty& property);
     // Whether the marker "[>" (start) or "<]" stands at pos of text.

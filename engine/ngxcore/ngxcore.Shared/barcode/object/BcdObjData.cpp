@@ -3,6 +3,7 @@
 // numbering step.
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "barcode/linear/BcdBarcode.h"
 #include "barcode/object/BcdObj.h"
@@ -148,17 +149,10 @@ std::u16string CBcdObj::GetBcdDataText() const {
     const size_t count = wide ? wideData.size() : data.size();
     std::u16string out;
     int area = 0;
+    bool open = false;
     size_t i = 0;
     while (i <= count) {
-        if (area < numberingAreaCount && numberingAreas[area].bgn == int(i) &&
-            numberingAreas[area].bgn < numberingAreas[area].end) {
-            out += u"[>";
-        } else if (area < numberingAreaCount && numberingAreas[area].end == int(i) &&
-                   numberingAreas[area].bgn < int(i)) {
-            out += u"<]";
-            ++area;
-            if (area < numberingAreaCount && numberingAreas[area].bgn == int(i)) out += u"[>";
-        }
+        AppendNumberingMarks(out, int(i), int(count), area, open);
         if (i == count) break;
         if (wide) {
             out += wideData[i++];
@@ -175,6 +169,27 @@ std::u16string CBcdObj::GetBcdDataText() const {
         i += width;
     }
     return out;
+}
+
+void CBcdObj::AppendNumberingMarks(std::u16string& out, int i, int n, int& next, bool& open) const {
+    const int count = std::clamp(int(numberingAreaCount), 0, int(kMaxNumberingAreas));
+    const auto& areas = std::as_const(numberingAreas);
+    if (open && areas[next].end <= i) {
+        out += u"<]";
+        open = false;
+        ++next;
+    }
+    // A file can hold areas that are empty, run backwards or past the data,
+    // overlap the one before or start inside a character. Marks cannot show
+    // them, and read back they would number other characters, so they are
+    // passed by and hold back none of the areas after them.
+    while (!open && next < count &&
+           (areas[next].bgn < i || areas[next].end <= areas[next].bgn || areas[next].end > n))
+        ++next;
+    if (!open && next < count && areas[next].bgn == i) {
+        out += u"[>";
+        open = true;
+    }
 }
 
 void CBcdObj::SetText(const std::u16string& text, bool) {

@@ -14,20 +14,12 @@ void CBcdObj::GetText(std::u16string& text, bool) const {
     const unsigned protocol = Protocol();
     const bool wide = IsWideProtocol();
     const int n = wide ? int(wideData.size()) : int(data.size());
-    const int areas = std::clamp(int(numberingAreaCount), 0, int(kMaxNumberingAreas));
     const int codePage = InterfaceCodePage();
     const bool utf8 = (protocol & 0x100) && !wide && InterfaceIsUtf8();
     int j = 0;
+    bool open = false;
     for (int i = 0; i < n; ++i) {
-        if (j < areas) {
-            if (numberingAreas[j].bgn == i) {
-                text += u"[>";
-            } else if (numberingAreas[j].end == i) {
-                text += u"<]";
-                ++j;
-                if (j < areas && numberingAreas[j].bgn == i) text += u"[>";
-            }
-        }
+        AppendNumberingMarks(text, i, n, j, open);
         if (!(protocol & 0x100)) {
             text += char16_t(static_cast<unsigned char>(data[size_t(i)]));
         } else if (wide) {
@@ -43,7 +35,7 @@ void CBcdObj::GetText(std::u16string& text, bool) const {
             }
         }
     }
-    if (j < areas) text += u"<]";
+    AppendNumberingMarks(text, n, n, j, open);
 }
 
 namespace {

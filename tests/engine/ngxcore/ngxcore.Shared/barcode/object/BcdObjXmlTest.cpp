@@ -207,6 +207,38 @@ TEST_F(BcdXmlRead, NumberingAreasAreBoundedByTheTableAndTheData) {
     EXPECT_EQ(o->data.size(), 5u);
 }
 
+// Areas a file holds that marks cannot show (empty, backwards, overlapping)
+// are left out of the text, and the areas after them keep their marks and
+// survive the next write of the properties.
+TEST_F(BcdXmlRead, UnmarkableAreasHoldBackNoOthers) {
+    const struct {
+        const char* areas;
+        std::u16string text;
+    } cases[] = {
+        {"<nx:numArea bgn=\"0\"/><nx:numArea bgn=\"2\" end=\"4\"/>", u"12[>34<]56"},
+        {"<nx:numArea bgn=\"3\" end=\"1\"/><nx:numArea bgn=\"4\" end=\"6\"/>", u"1234[>56<]"},
+        {"<nx:numArea bgn=\"0\" end=\"3\"/><nx:numArea bgn=\"2\" end=\"4\"/>"
+         "<nx:numArea bgn=\"4\" end=\"5\"/>",
+         u"[>123<]4[>5<]6"},
+        {"<nx:numArea bgn=\"0\" end=\"2\"/><nx:numArea bgn=\"2\" end=\"6\"/>", u"[>12<][>3456<]"},
+    };
+    for (const auto& c : cases) {
+        auto o = Read("<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>123456</nx:data><nx:numbering>" +
+                      std::string(c.areas) + "</nx:numbering>");
+        std::u16string text;
+        o->GetText(text, false);
+        EXPECT_EQ(text, c.text) << c.areas;
+        _BarcodeProperty p;
+        o->GetProperties(p);
+        EXPECT_EQ(p.data, c.text) << c.areas;
+        o->SetProperties(p);
+        std::u16string after;
+        o->GetText(after, false);
+        EXPECT_EQ(after, c.text) << c.areas;
+        EXPECT_EQ(o->data, "123456") << c.areas;
+    }
+}
+
 // The element's own edge cases: a bare element, byte data of a linear
 // barcode, numbering entries without their attributes, and which protocols
 // write a style child.
