@@ -294,6 +294,10 @@ public:
     static int EncoderIndex(int model);
     // The component type 1 CC-A, 2 CC-B, 3 CC-C of a stored model.
     static int ComponentType(int model);
+    // The length the linear part must have, the one zero filling makes up:
+    // fixed by the EAN and UPC models, lengths for GS1-128 without automatic
+    // lengths; 0 when the part's length is free.
+    int LinearTarget() const;
 
     int32_t model = 0;
     bool margin = true;

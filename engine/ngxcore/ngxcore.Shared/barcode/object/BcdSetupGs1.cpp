@@ -204,9 +204,7 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
         for (size_t p = s.find("[FNC1]"); p != std::string::npos; p = s.find("[FNC1]", p + 6)) n -= 5;
         return n;
     };
-    if ((model >= 14 && model <= 21) || (gs1128 && !set.autoLengths)) {
-        static const int kTarget[4] = {12, 7, 11, 6};
-        const long target = gs1128 ? set.lengths : kTarget[(model - 14) / 2];
+    if (const long target = set.LinearTarget(); target > 0) {
         const long length = counted(linear);
         if (!set.zeroFill && length != target) return false;
         if (set.zeroFill && length < target) linear.insert(0, size_t(target - length), '0');
@@ -284,6 +282,13 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     height = std::max({height, h0 + 2 * std::max(linearRows, 1) * kModuleWidth[bw] + 8, h0 + 72});
     SetExtent(width, height);
     return true;
+}
+
+int CBcdGs1CompositeData::LinearTarget() const {
+    static const int kTarget[4] = {12, 7, 11, 6};
+    const int m = std::clamp(int(model), 0, 24);
+    if (m >= 14 && m <= 21) return kTarget[(m - 14) / 2];
+    return m >= 22 && !autoLengths ? std::max(int(lengths), 0) : 0;
 }
 
 int CBcdRssData::GetRssWidth(int modules, int index, double factor) const {

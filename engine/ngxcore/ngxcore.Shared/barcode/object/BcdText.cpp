@@ -113,12 +113,14 @@ std::u16string CBcdObj::CreateExportString(bool header) const {
             offset += z;
         }
     } else if (protocol == kProtoGs1Composite) {
+        // Filled as the setup fills it, so that the string holds the digits
+        // the symbol does: the EAN and UPC models to their own length.
         const CBcdGs1CompositeData& g = gs1CompositeData;
         const size_t cr = work.find('\r');
         const int length = int(cr == std::string::npos ? work.size() : cr);
-        if (g.model >= 14 && (g.model <= 21 || !g.autoLengths) && g.zeroFill && g.lengths > length &&
-            g.lengths < kBcdDataSize) {
-            const int z = g.lengths - length;
+        const int target = g.LinearTarget();
+        if (g.zeroFill && target > length && target < kBcdDataSize) {
+            const int z = target - length;
             work.insert(0, size_t(z), '0');
             offset += z;
         }

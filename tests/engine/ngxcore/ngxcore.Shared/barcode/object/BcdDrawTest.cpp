@@ -1559,6 +1559,34 @@ TEST(BcdText, ExportStringFields) {
     EXPECT_EQ(qr.CreateExportString(false), u"A{{Num,00,99,12,1}}B");
 }
 
+// Zero filling in the export string follows the symbol: the EAN and UPC
+// composites to their own length whatever the set's length says, GS1-128
+// to the set's length.
+TEST(BcdText, CompositeExportFillsAsTheSymbol) {
+    const struct {
+        int model;
+        bool autoLengths;
+        std::u16string expected;
+    } cases[] = {
+        {14, true, u"000000000{{Num,000,999,123,1}}\\D\\A991234"},
+        {16, true, u"0000{{Num,000,999,123,1}}\\D\\A991234"},
+        {20, true, u"000{{Num,000,999,123,1}}\\D\\A991234"},
+        {22, false, u"00000{{Num,000,999,123,1}}\\D\\A991234"},
+        {22, true, u"{{Num,000,999,123,1}}\\D\\A991234"},
+    };
+    for (const auto& c : cases) {
+        CBcdObj o(CRect(0, 0, 1000, 720));
+        o.barcodeData.protocol = kProtoGs1Composite;
+        o.gs1CompositeData.model = c.model;
+        o.gs1CompositeData.zeroFill = true;
+        o.gs1CompositeData.autoLengths = c.autoLengths;
+        o.gs1CompositeData.lengths = 8;
+        o.SetText(u"[>123<]\r\n991234", false);
+        ASSERT_EQ(o.PatternKind(), int(kProtoGs1Composite)) << c.model;
+        EXPECT_EQ(o.CreateExportString(false), c.expected) << c.model;
+    }
+}
+
 // ---- sizing and handles ----
 
 TEST(BcdSize, QrCellSizeFromATypedSize) {
