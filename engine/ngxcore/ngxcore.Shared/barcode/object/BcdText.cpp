@@ -105,11 +105,16 @@ std::u16string CBcdObj::CreateExportString(bool header) const {
     std::string work = data;
     int offset = 0;
     if (protocol <= 12) {
-        const int length = int(work.size());
+        // Start and stop characters that the setting adds count towards the
+        // length as the setup counts them; the data then holds no start
+        // character for the zeros to follow.
+        const bool framed =
+            protocol == kProtoCodabar && barcodeData.startstopCode >= 1 && barcodeData.startstopCode <= 8;
+        const int length = int(work.size()) + (framed ? 2 : 0);
         if (!barcodeData.autoLengths && barcodeData.zeroFill && barcodeData.lengths > length &&
             barcodeData.lengths < kBcdDataSize) {
             const int z = barcodeData.lengths - length;
-            work.insert(protocol == kProtoCodabar && !work.empty() ? 1 : 0, size_t(z), '0');
+            work.insert(protocol == kProtoCodabar && !framed && !work.empty() ? 1 : 0, size_t(z), '0');
             offset += z;
         }
     } else if (protocol == kProtoGs1Composite) {

@@ -1513,12 +1513,16 @@ TEST(BcdText, ExportStringFields) {
         std::u16string expected;
         bool zeroFill = false;
         int lengths = 0;
+        int startstopCode = 0;
     };
     const Case cases[] = {
         {kProtoCode39, u"A[>12<]B", u"A{{Num,00,99,12,1}}B"},
         {kProtoCode128, u"a,b{{c\\", u"a\\,b'{{'c\\\\"},
         {kProtoCode128, u"[>1,5<]", u"{{Num,0\\,0,9\\,9,1\\,5,1}}"},
         {kProtoEan13, u"[>123<]", u"000000000{{Num,000,999,123,1}}", true, 12},
+        {kProtoCodabar, u"A[>123<]A", u"A00{{Num,000,999,123,1}}A", true, 7},
+        // The start and stop characters of the setting count, as the symbol's A0123A shows.
+        {kProtoCodabar, u"[>123<]", u"0{{Num,000,999,123,1}}", true, 6, 1},
     };
     for (const Case& c : cases) {
         CBcdObj o(CRect(0, 0, 1000, 720));
@@ -1526,8 +1530,10 @@ TEST(BcdText, ExportStringFields) {
         o.barcodeData.zeroFill = c.zeroFill;
         o.barcodeData.autoLengths = c.lengths == 0;
         if (c.lengths) o.barcodeData.lengths = c.lengths;
-        o.SetBcdData(c.text);
-        EXPECT_EQ(o.CreateExportString(false), c.expected);
+        o.barcodeData.startstopCode = c.startstopCode;
+        o.SetText(c.text, false);
+        EXPECT_NE(o.PatternKind(), 0xFF) << u16stringToString(c.text, 0);
+        EXPECT_EQ(o.CreateExportString(false), c.expected) << u16stringToString(c.text, 0);
     }
     CBcdObj maxi(CRect(0, 0, 1000, 720));
     maxi.barcodeData.protocol = kProtoMaxicode;
