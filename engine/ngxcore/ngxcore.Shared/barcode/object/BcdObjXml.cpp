@@ -132,8 +132,9 @@ void CBcdObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
             xmlNodePtr numbering = ctrl.CreateNode("nx:numbering", node);
             _BCDNUMBERINGTBL converted[kMaxNumberingAreas];
             const _BCDNUMBERINGTBL* areas = std::as_const(numberingAreas).data();
+            // In the code page the file will name, which reading converts back with.
             if (IsWideProtocol()) {
-                W2ANumTbl(wideData, qrcodeData.mbcs, converted);
+                W2ANumTbl(wideData, qrcodeData.StoredCodePage(), converted);
                 areas = converted;
             }
             for (int i = 0; i < count && numbering; ++i) {

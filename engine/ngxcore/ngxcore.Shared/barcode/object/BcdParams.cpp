@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include "barcode/linear/BcdBarcode.h"
 #include "barcode/linear/BcdDataRules.h"
@@ -242,6 +243,10 @@ const char kMbcsNames[] = "auto,932,936,949,950,874,65001";
 const int kMbcsPages[] = {0, 932, 936, 949, 950, 874, 65001};
 }  // namespace
 
+int CBcdQrcodeData::StoredCodePage() const {
+    return std::find(std::begin(kMbcsPages), std::end(kMbcsPages), mbcs) != std::end(kMbcsPages) ? mbcs : 0;
+}
+
 void CBcdQrcodeData::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr parent, bool save) {
     xmlNodePtr node = StyleNode(ctrl, parent, "barcode:qrcodeStyle", save);
     if (save) {
@@ -251,7 +256,7 @@ void CBcdQrcodeData::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr parent, bool save) 
         ctrl.SetAttributeEnum("cellSize", cellSize, node, kCellNames);
         int index = 0;
         for (int i = 0; i < 7; ++i)
-            if (kMbcsPages[i] == mbcs) index = i;
+            if (kMbcsPages[i] == StoredCodePage()) index = i;
         ctrl.SetAttributeEnum("mbcs", index, node, kMbcsNames);
         if (separate) {
             ctrl.SetAttributeLong("removeCharKind", removeCharKind, node);

@@ -95,6 +95,9 @@ public:
     static bool CheckDataLength(unsigned, int length) { return length >= 1 && length <= kMaxLength; }
 
     static constexpr int kMaxLength = 113424;
+    // The code page a label file keeps for mbcs: one it has no name for is
+    // written, and read back, as automatic (0).
+    int StoredCodePage() const;
 
     int32_t mbcs = 0;
     bool changeVersionDrag = false;

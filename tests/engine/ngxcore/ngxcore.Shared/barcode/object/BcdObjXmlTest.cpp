@@ -152,6 +152,33 @@ TEST_F(BcdXml, EveryProtocolLoadsAndSavesUnchanged) {
     EXPECT_EQ(Shell("xmllint --c14n " + label.path()), Shell("xmllint --c14n " + again.path()));
 }
 
+// A QR Code code page the file has no name for is kept as automatic; its
+// numbering areas are written in the code page that reading converts them
+// back with, so they come back over the same characters.
+TEST_F(BcdXml, QrAreasOfAnUnnamedCodePageComeBackInPlace) {
+    for (const char16_t* text : {u"\u00E9[>12<]\u65E5[>3<]", u"\u20AC\u00FC[>Z9<]"}) {
+        CBcdObj o(CRect(0, 0, 2000, 720));
+        o.barcodeData.protocol = kProtoQrcode;
+        o.qrcodeData.mbcs = 1252;
+        o.SetText(text, false);
+        CNgxCtrl first{nullptr, 0};
+        ASSERT_TRUE(first.InitXMLPaser(0));
+        first.CreateXML("document");
+        o.SerializeXML(first, first.CreateNode("barcode:barcode", first.CreateBodyNode()), true);
+        const std::string saved = Saved(first);
+        EXPECT_NE(saved.find("mbcs=\"auto\""), std::string::npos);
+        CNgxCtrl second{nullptr, 0};
+        ASSERT_TRUE(second.LoadBuffer(saved.c_str(), uint32_t(saved.size())));
+        xmlNodePtr element = second.GetBodyNode()->children;
+        while (element && element->type != XML_ELEMENT_NODE) element = element->next;
+        CBcdObj back;
+        back.SerializeXML(second, element, false);
+        std::u16string read;
+        back.GetText(read, false);
+        EXPECT_EQ(read, text);
+    }
+}
+
 // Parses one barcode element in a document with the package's namespaces.
 class BcdXmlRead : public ::testing::Test {
 protected:
