@@ -28,6 +28,19 @@ using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
 
+// The unit at i belongs to the character before it: the second half of a
+// pair, a mark, or what a joiner or an emoji modifier ties to it.
+bool JoinsPrevious(const std::u16string& text, int i) {
+    if (i <= 0 || i >= static_cast<int>(text.size())) return false;
+    const char16_t u = text[static_cast<size_t>(i)], prev = text[static_cast<size_t>(i) - 1];
+    if (Continues(u) || IsLow(u) || prev == 0x200D || (prev >= 0xD800 && prev <= 0xDBFF)) return true;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < static_cast<int>(text.size()) && IsLow(text[i + 1])) {
+        const UChar32 cp = 0x10000 + ((UChar32(u) - 0xD800) << 10) + (UChar32(text[i + 1]) - 0xDC00);
+        return u_hasBinaryProperty(cp, UCHAR_EMOJI_MODIFIER);
+    }
+    return false;
+}
+
 // The end-kinsoku test of the panel, asked of every character a line
 // division walks: most characters are ruled out by a bit of their low bits
 // before the list is searched.
@@ -578,12 +591,17 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                 auto bt = RunAt(b, bs);
                 if (bt != m_listString.end() && (*bt)->size() >= 2 && (*bt)->IsOffsetZero(b - bs)) brk = b;
             }
+            // What goes down with the character is the whole character
+            // before it, not its last unit: half a pair, a base without its
+            // marks or an emoji cut at its joiner would start the line.
+            if (brk < b)
+                while (brk >= sectionFirst && JoinsPrevious(m_strText, brk + 1)) --brk;
         }
-        if (brk < sectionFirst && sections.size() == 1)
-            brk = sectionFirst + ((over >= 0xD800 && over <= 0xDBFF) ? 1 : 0);
-        // A joined sequence at the line start stays whole.
+        // Every line holds at least one whole character: a pair, a base with
+        // its marks, a joined sequence.
+        if (brk < sectionFirst && sections.size() == 1) brk = sectionFirst;
         if (brk == sectionFirst)
-            while (brk + 1 < m_nCharCount && Continues(m_strText[brk + 1])) ++brk;
+            while (brk + 1 < m_nCharCount && JoinsPrevious(m_strText, brk + 1)) ++brk;
         brk = std::max(brk, -1);
         if (lastSection) SetAutoLF(brk, 1, RunCursor{lineRun, lineRunStart});
         else SetSectionEnd(brk, RunCursor{lineRun, lineRunStart});

@@ -182,6 +182,13 @@ TEST_F(Layout, BreaksKeepKinsokuPairsAndJoinedSequences) {
         {u"a\U0001F468\u200D\U0001F469", 1, 1},
         // A glyph wider than the line still takes a line of its own.
         {u"\U0001F600\U0001F600", 0, 2},
+        // A closing bracket that does not fit takes the whole character
+        // before it down: a pair, a base with its mark, a joined sequence.
+        {u"ab\U0001F600)", 4, 2},
+        {u"abe\u0301)", 4, 2},
+        {u"ab\U0001F468\u200D\U0001F469)", 7, 2},
+        // Nor does one that starts a line too narrow for it.
+        {u"\U0001F468\u200D\U0001F469x", 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.text));
