@@ -111,10 +111,25 @@ bool CTextObj::AddString(uint16_t ch, CNxObj* obj, int force, uint16_t prev) {
     }
     DeleteStringImpl(0, false);
     m_bNullBlock = 0;
+    // Typed over, a character outside the BMP is one character, not two
+    // units: the second half of a typed pair goes in behind its first half,
+    // and a pair typed over loses both halves. Unit by unit, a letter typed
+    // over an emoji left half of it in the text, and an emoji typed over a
+    // word took two of its letters.
+    const bool completesPair = InRange(ch, 0xDC00, 0xDFFF) && m_nCaret > 0 && m_nCaret <= m_nCharCount &&
+                               InRange(m_strText[m_nCaret - 1], 0xD800, 0xDBFF);
     if (!force && m_nCharCount > 0 && m_nCaret < m_nCharCount && ch != kParaEnd && m_pRoot &&
-        !m_pRoot->m_bInsertMode && m_strText[m_nCaret] != kParaEnd) {
-        SetAt(m_nCaret, ch);
-        m_nCaret = m_nSelStart = m_nSelEnd = m_nCaret + 1;
+        !m_pRoot->m_bInsertMode && m_strText[m_nCaret] != kParaEnd && !completesPair) {
+        const int at = m_nCaret;
+        const bool pair = at + 1 < m_nCharCount && InRange(m_strText[at], 0xD800, 0xDBFF) &&
+                          InRange(m_strText[at + 1], 0xDC00, 0xDFFF);
+        SetAt(at, ch);
+        if (pair) {
+            m_nSelStart = at + 1;
+            m_nSelEnd = at + 2;
+            DeleteStringImpl(0, false);
+        }
+        m_nCaret = m_nSelStart = m_nSelEnd = at + 1;
         delete obj;
         return true;
     }

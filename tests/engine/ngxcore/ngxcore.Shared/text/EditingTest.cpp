@@ -99,12 +99,30 @@ TEST_F(Editing, NumberingAreasFollowEdits) {
 }
 
 TEST_F(Editing, InsertModeOffOverwrites) {
-    auto t = Text(u"abc");
-    doc->m_bInsertMode = false;
-    t->SetCaret(1);
-    t->AddText(u"X", false);
-    doc->m_bInsertMode = true;
-    EXPECT_EQ(t->m_strText, u"aXc");
+    // A character outside the BMP is typed over, and types over, as one
+    // character: no half of a pair is left, no second letter taken.
+    struct Case {
+        std::u16string text, typed, left;
+    } cases[] = {
+        {u"abc", u"X", u"aXc"},
+        {u"a\U0001F600c", u"X", u"aXc"},
+        {u"abc", u"\U0001F600", u"a\U0001F600c"},
+        {u"a\U0001F600c", u"\U0001F601", u"a\U0001F601c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text_test::Utf8(c.text) + " <- " + text_test::Utf8(c.typed));
+        auto t = Text(c.text);
+        doc->m_bInsertMode = false;
+        t->SetCaret(1);
+        t->AddText(c.typed, false);
+        doc->m_bInsertMode = true;
+        EXPECT_EQ(t->m_strText, c.left);
+        EXPECT_EQ(t->GetCharCount(), int(c.left.size()));
+        EXPECT_EQ(t->GetCaret(), 1 + int(c.typed.size()));
+        std::u16string joined;
+        for (const CNxString* r : t->m_listString) joined += r->Text();
+        EXPECT_EQ(joined, c.left) << "the runs hold the text";
+    }
 }
 
 TEST_F(Editing, BoldOnTheMiddleThreeCharactersMakesThreeRuns) {
