@@ -718,10 +718,14 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
             ctrl.SetAttributeString("orgPoint", CNgxCtrl::PtdpiToPt(m_nOrgPoint), s);
             ctrl.SetAttributeBOOL("combinedChars", m_bCombinedChars != 0, s);
         }
-        // The writer leaves out what XML cannot hold; the counts written
-        // beside the text leave it out too (StoredIndex).
-        std::u16string data = m_strText;
-        std::replace(data.begin(), data.end(), u'\r', u'\n');
+        // What XML cannot hold is left out here, as the counts written
+        // beside the text leave it out (StoredIndex). Left to the writer, a
+        // NUL (a paste may hold one) ended the stored text there, and every
+        // character after it was lost with the next save.
+        std::u16string data;
+        data.reserve(m_strText.size());
+        for (const char16_t u : m_strText)
+            if (CNgxCtrl::XmlCanHold(u)) data.push_back(u == u'\r' ? u'\n' : u);
         ctrl.CreateNodeData("nx:data", data, node);
         SerializeNumbering(ctrl, node, 1);
         SerializeStrings(ctrl, node, true);

@@ -199,6 +199,15 @@ TEST_F(TextTest, CharactersLeftOutOfTheFileMoveNoStyleOrNumber) {
     EXPECT_EQ(back->m_listString.back()->m_FontInfo.elfLogFont.lfWeight, 700);
     ASSERT_EQ(back->m_vecNumArea.size(), 1u);
     EXPECT_EQ(std::pair(back->m_vecNumArea[0].bgn, back->m_vecNumArea[0].end), std::pair(2, 4));
+
+    // A NUL is left out the same way: the characters after it stay.
+    auto nul = MakeText(u"");
+    nul->AddText(std::u16string(u"ab\0cd", 5), false);
+    ASSERT_EQ(nul->GetCharCount(), 5);
+    auto reread = Read(Write(*nul));
+    EXPECT_EQ(reread->m_strText, u"abcd");
+    ASSERT_EQ(reread->m_listString.size(), 1u);
+    EXPECT_EQ(reread->m_listString.front()->Text(), u"abcd");
 }
 
 TEST_F(TextTest, ReadingClampsAndDefaults) {
