@@ -26,6 +26,9 @@ namespace {
 using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
 
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHigh(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
 bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
 
 // The unit at i belongs to the character before it: the second half of a
@@ -80,6 +83,25 @@ void ItemiseText(CRunShapeCache::Items& items) {
         ScriptRunEx runs(text.data(), from, to, items.wide);
         while (runs.next())
             for (int i = runs.runStart; i < runs.runLimit && i < to; ++i) scripts[i] = runs.runScript;
+        // The iterator ends a Chinese, Japanese or Korean run before a mark
+        // or a variation selector: shaped apart from its base, a voiced
+        // sound mark stood beside its kana and an ideographic variation
+        // selector lost the variant it chooses (and showed a missing
+        // glyph). They take the script of the character they belong to.
+        for (int i = from + 1; i < to; ++i) {
+            UChar32 cp = text[i];
+            const bool pair = IsHigh(text[i]) && i + 1 < to && IsLow(text[i + 1]);
+            if (pair) cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            const int8_t type = u_charType(cp);
+            const bool belongs = type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
+                                 type == U_COMBINING_SPACING_MARK ||
+                                 u_hasBinaryProperty(cp, UCHAR_VARIATION_SELECTOR);
+            if (belongs && scripts[i] != scripts[i - 1] && ScriptRunEx::IsCJK(scripts[i - 1])) {
+                scripts[i] = scripts[i - 1];
+                if (pair) scripts[i + 1] = scripts[i - 1];
+            }
+            if (pair) ++i;
+        }
         from = to;
     }
     // A paragraph mark takes its paragraph's level and the script before it.

@@ -72,6 +72,12 @@ TEST_F(Shaping, RunsShapeAsHbShapeDoes) {
          u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
         {u"Noto Sans Devanagari", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
          u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u094D\u0937\u093F"},
+        // A voiced sound mark and an ideographic variation selector shape
+        // with the character before them.
+        {u"Noto Sans CJK JP", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+         u"\u304B\u3099\u304D\u3099"},
+        {u"Noto Sans CJK JP", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+         u"\u5F1F\u845B\U000E0100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.text));
