@@ -39,7 +39,10 @@ bool JoinsPrevious(const std::u16string& text, int i) {
     if (Continues(u) || IsLow(u) || prev == 0x200D || (prev >= 0xD800 && prev <= 0xDBFF)) return true;
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < static_cast<int>(text.size()) && IsLow(text[i + 1])) {
         const UChar32 cp = 0x10000 + ((UChar32(u) - 0xD800) << 10) + (UChar32(text[i + 1]) - 0xDC00);
-        return u_hasBinaryProperty(cp, UCHAR_EMOJI_MODIFIER);
+        const int8_t type = u_charType(cp);
+        return u_hasBinaryProperty(cp, UCHAR_EMOJI_MODIFIER) ||
+               u_hasBinaryProperty(cp, UCHAR_VARIATION_SELECTOR) || type == U_NON_SPACING_MARK ||
+               type == U_ENCLOSING_MARK;
     }
     return false;
 }
@@ -590,6 +593,10 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                     } else if (Continues(m_strText[p + 1])) {
                         continue;
                     }
+                } else if (!horizontal && JoinsPrevious(m_strText, p + 1)) {
+                    // Vertical runs have no cluster test: the characters
+                    // tell where a column may not end.
+                    continue;
                 }
                 if (any < 0) any = p;
                 if (CTextObj::ChkDelimitter(c)) {

@@ -206,6 +206,37 @@ TEST_F(Layout, BreaksKeepKinsokuPairsAndJoinedSequences) {
     }
 }
 
+TEST_F(Layout, VerticalColumnsNeverStartWithAMarkOrASelector) {
+    // Kana with combining voiced sound marks and ideographs with variation
+    // selectors, wrapped into columns of every length from two to five
+    // characters: the mark and the selector stay with their character.
+    const std::u16string texts[] = {
+        u"\u304B\u304D\u304F\u304B\u3099\u3051\u3053\u304B\u3099\u304D\u3099\u304F\u3099\u3051\u3099",
+        u"\u845B\U000E0100\u845B\U000E0100\u845B\U000E0100\u845B\U000E0100\u845B\U000E0100",
+    };
+    for (const std::u16string& s : texts) {
+        for (int height = 400; height < 1200; height += 61) {
+            SCOPED_TRACE(Utf8(s) + " in " + std::to_string(height));
+            auto t = std::make_unique<CTextObj>(CRect(0, 0, 3000, height));
+            t->SetRoot(doc.get());
+            t->m_fontCur.SetFaceName(u"Noto Sans CJK JP");
+            t->m_fontCur.elfLogFont.lfCharSet = 128;
+            t->m_fontCur.SetPoint(240, 240);
+            t->m_nOrgPoint = 240;
+            t->m_nTextControl = LONGTEXT;
+            t->m_bUndetermined = false;
+            t->m_bVertical = 1;
+            t->SetText(s, true);
+            const std::vector<int> ends = LineEnds(*t);
+            ASSERT_FALSE(ends.empty());
+            for (int e : ends) {
+                EXPECT_FALSE(CTextObj::ContinuesCharacter(s[e])) << e;
+                EXPECT_FALSE(s[e] == 0xDB40 || (s[e] >= 0xDC00 && s[e] <= 0xDFFF)) << e;
+            }
+        }
+    }
+}
+
 TEST_F(Layout, BreaksFoundInRunsBeforeTheOverflow) {
     // The line overflows in a later run than the place it breaks at: the
     // break is looked for back across the runs before it.
