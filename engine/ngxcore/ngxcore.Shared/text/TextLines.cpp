@@ -613,18 +613,27 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         }
         brk = (!CNxString::m_bIsPreview && word < any) ? word : any;
         const char16_t over = m_strText[overflow];
-        if (brk == b && (panel.ChkTopKinsoku(over) || IsLow(over))) {
-            brk = b - 1;
-            if (horizontal && b >= 0) {
+        // The character the next line would start with: the one that did not
+        // fit, or, after a break at an earlier word (CJK text offers one
+        // after every ideograph), the one after it.
+        const char16_t next = brk == b ? over : m_strText[brk + 1];
+        if (panel.ChkTopKinsoku(next) || IsLow(next)) {
+            const int at = brk;
+            brk = at - 1;
+            if (horizontal && at >= 0) {
                 int bs = 0;
-                auto bt = RunAt(b, bs);
-                if (bt != m_listString.end() && (*bt)->size() >= 2 && (*bt)->IsOffsetZero(b - bs)) brk = b;
+                auto bt = RunAt(at, bs);
+                if (bt != m_listString.end() && (*bt)->size() >= 2 && (*bt)->IsOffsetZero(at - bs)) brk = at;
             }
             // What goes down with the character is the whole character
             // before it, not its last unit: half a pair, a base without its
             // marks or an emoji cut at its joiner would start the line.
-            if (brk < b)
-                while (brk >= sectionFirst && JoinsPrevious(m_strText, brk + 1)) --brk;
+            // A character before it that may not start a line either goes
+            // down with it too ("!)"), or the line would start with that one.
+            if (brk < at)
+                while (brk >= sectionFirst &&
+                       (JoinsPrevious(m_strText, brk + 1) || panel.ChkTopKinsoku(m_strText[brk + 1])))
+                    --brk;
         }
         // Every line holds at least one whole character: a pair, a base with
         // its marks, a joined sequence.

@@ -187,6 +187,9 @@ TEST_F(Layout, BreaksKeepKinsokuPairsAndJoinedSequences) {
         {u"ab\U0001F600)", 4, 2},
         {u"abe\u0301)", 4, 2},
         {u"ab\U0001F468\u200D\U0001F469)", 7, 2},
+        // Two that may not start a line take the character before both.
+        {u"ab!)", 3, 1},
+        {u"\u3042\u3044\u3046!)\u3048", 4, 2},
         // Nor does one that starts a line too narrow for it.
         {u"\U0001F468\u200D\U0001F469x", 0, 5},
     };
