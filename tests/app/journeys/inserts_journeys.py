@@ -69,6 +69,20 @@ def inserts_pick_from_gallery(j, button, category, tab):
     j.step(f"the new {button} object's panel shows", inserts_sidebar_shows(j, tab))
 
 
+def inserts_refused_picture(j, path, what):
+    """Insert > Image with a file the editor must refuse: an alert names it."""
+    name = os.path.basename(path)
+    inserts_toolbar_button(j, "Image")
+    j.dialog_step("the image open panel opens for " + name, "Look in")
+    j.key("ctrl+a")
+    j.type(path)
+    j.key("Return")
+    j.step("an alert names " + what,
+           lambda s: s.has("Failed to open") and s.has(name) and not s.has("Look in"))
+    j.key("Return")
+    j.step("the alert about " + name + " closes", lambda s: not s.has("Failed to open"))
+
+
 def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
     a date from the timestamp popover, a frame, a symbol and a clip art
@@ -140,15 +154,7 @@ def insert_dialogs(j):
     fake = os.path.join(j.documents, "notes.png")
     with open(fake, "w") as f:
         f.write("these are words, not a picture\n")
-    inserts_toolbar_button(j, "Image")
-    j.dialog_step("the image open panel opens", "Look in")
-    j.key("ctrl+a")
-    j.type(fake)
-    j.key("Return")
-    j.step("an alert names the file that is no picture",
-           lambda s: s.has("Failed to open") and s.has("notes.png") and not s.has("Look in"))
-    j.key("Return")
-    j.step("the alert closes", lambda s: not s.has("Failed to open"))
+    inserts_refused_picture(j, fake, "the file that is no picture")
 
     # A photo whose copy stopped half-way: its reader would make the rest up,
     # so it is refused as a file that is no picture is.
@@ -158,15 +164,7 @@ def insert_dialogs(j):
         whole = f.read()
     with open(photo, "wb") as f:
         f.write(whole[:len(whole) // 2])
-    inserts_toolbar_button(j, "Image")
-    j.dialog_step("the image open panel opens again", "Look in")
-    j.key("ctrl+a")
-    j.type(photo)
-    j.key("Return")
-    j.step("an alert names the photo that was cut short",
-           lambda s: s.has("Failed to open") and s.has("holiday.jpg") and not s.has("Look in"))
-    j.key("Return")
-    j.step("that alert closes too", lambda s: not s.has("Failed to open"))
+    inserts_refused_picture(j, photo, "the photo that was cut short")
 
     # Image from disk, then kept as a favourite: the store writes its file
     # under the plain name and the marker.
