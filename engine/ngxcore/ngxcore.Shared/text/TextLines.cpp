@@ -924,6 +924,12 @@ void TextLinesCentre(int64_t& lo, int64_t& hi, int extent) {
     hi += total - d;
 }
 
+// Whether a line holds a run that draws the frame-out effect's frame.
+bool TextLinesFramed(const std::vector<CNxString*>& runs) {
+    return std::any_of(runs.begin(), runs.end(),
+                       [](const CNxString* r) { return r->m_FontInfo.m_nEffect == CNxFontInfo::FRAMEOUT; });
+}
+
 // The ink of a line's glyphs, spaces left out, from the pen at its start,
 // with the spaces of hangRun hanging; false when it has none or when the
 // runs' ink, which covers that of their glyphs and spaces, lies within
@@ -1280,6 +1286,30 @@ void CTextObj::SetStringPos() {
             x += avail - line.m_nWidth + trail + hang;
         else
             x -= lead;
+        // A frame-out run frames its ink, not its pens, and the block was
+        // sized to the line's ink: a line whose first glyph stands off its
+        // pen would carry the frame past the block's far edge, one whose ink
+        // starts before its pen past the near edge, and the object's own
+        // frame would cut it there. Such a line moves inside as far as its
+        // ink has room, in every frame mode; lines without the effect keep
+        // to their pens.
+        if (TextLinesFramed(runs)) {
+            int64_t lo = INT_MAX, hi = INT_MIN, pen = x;
+            for (const CNxString* r : runs) {
+                if (r == hangRun && r->m_ScriptItem.a.IsRTL()) pen -= hang;
+                const bool lonePara = r->size() == 1 && r->front() == kParaEnd;
+                if (!lonePara) lo = std::min<int64_t>(lo, pen + r->m_nOverhangL);
+                pen += r->m_nWidth;
+                if (!lonePara) hi = std::max<int64_t>(hi, pen + r->m_nOverhangR);
+                if (r == hangRun && !r->m_ScriptItem.a.IsRTL()) pen -= hang;
+            }
+            if (lo <= hi && hi - lo <= avail) {
+                if (hi > avail)
+                    x -= static_cast<int>(hi - avail);
+                else if (lo < 0)
+                    x -= static_cast<int>(lo);
+            }
+        }
         // Line division fits a line's ink, where the placement anchors its
         // pens: a line whose first glyph stands after its pen (the last
         // letter of a right-to-left line often does) reaches past the far
