@@ -5,10 +5,13 @@
 #include "Object/NCWRect.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWTableCell.h"
+#include "package/PackageZip.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
+#include <sstream>
 
 using api_test::ApiTest;
 using document_test::TempFolder;
@@ -107,6 +110,71 @@ TEST_F(DocumentApiTest, APathIsJudgedUpToItsFirstNul) {
     EXPECT_EQ(other.open(dir / "a.txt" + hidden), NCWError::NGXOpenFailed);
     EXPECT_TRUE(other.sheet().objectManager().objectList().empty());
     EXPECT_FALSE(NCWNgx::isNgx(dir / "a.txt" + hidden));
+}
+
+// Rewrites every occurrence of from in the package's label.xml, through the
+// package's own reader and writer.
+bool RewriteLabelXml(const std::string& package, const TempFolder& dir, const std::string& from,
+                     const std::string& to) {
+    const std::string folder = dir / "rewrite";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::list<std::string> names;
+    if (!ngxcore::ExtractPackageZip(package, names, folder + "/")) return false;
+    std::stringstream text;
+    text << std::ifstream(folder + "/label.xml").rdbuf();
+    std::string xml = text.str();
+    size_t replaced = 0;
+    for (size_t at = xml.find(from); at != std::string::npos; at = xml.find(from, at + to.size())) {
+        xml.replace(at, from.size(), to);
+        ++replaced;
+    }
+    if (replaced == 0) return false;
+    std::ofstream(folder + "/label.xml", std::ios::trunc) << xml;
+    std::list<std::string> files;
+    for (const std::string& n : names) files.push_back(folder + "/" + n);
+    return ngxcore::WritePackageZip(package, files);
+}
+
+// A label is always written with its sheet, an empty label too. A body whose
+// sheet is gone opened as an empty label, and the next save wrote that over
+// the file: it must fail to open and leave the open document alone.
+TEST_F(DocumentApiTest, ALabelWithoutItsSheetFailsToOpenAndKeepsTheDocument) {
+    TempFolder dir;
+    for (NCWPrinter printer : NCWPrinter::values()) {
+        SCOPED_TRACE(printer.modelName());
+        ASSERT_EQ(NCWNgx(printer).save(dir / "empty.ngx"), NCWError::NoError);
+        NCWNgx reopened;
+        EXPECT_EQ(reopened.open(dir / "empty.ngx"), NCWError::NoError);
+        EXPECT_EQ(reopened.currentPrinter(), printer);
+    }
+
+    NCWNgx source(NCWPrinter::NX_S160W);
+    ASSERT_TRUE(AddText(source, "lost"));
+    const struct {
+        const char* from;
+        const char* to;
+    } damages[] = {{"style:sheet", "style:sheep"}, {"style:sheet", "nx:sheet"}};
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.to);
+        ASSERT_EQ(source.save(dir / "damaged.ngx"), NCWError::NoError);
+        ASSERT_TRUE(RewriteLabelXml(dir / "damaged.ngx", dir, d.from, d.to));
+
+        NCWNgx open(NCWPrinter::HV_620W);
+        ASSERT_TRUE(AddText(open, "kept"));
+        EXPECT_EQ(open.open(dir / "damaged.ngx"), NCWError::NGXOpenFailed);
+        EXPECT_EQ(open.currentPrinter(), NCWPrinter(NCWPrinter::HV_620W));
+        ASSERT_EQ(open.sheet().objectManager().objectList().size(), 1u);
+
+        ASSERT_EQ(open.save(dir / "again.ngx"), NCWError::NoError);
+        NCWNgx again;
+        ASSERT_EQ(again.open(dir / "again.ngx"), NCWError::NoError);
+        const auto& list = again.sheet().objectManager().objectList();
+        ASSERT_EQ(list.size(), 1u);
+        auto text = std::dynamic_pointer_cast<NCWText>(list[0]);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), "kept");
+    }
 }
 
 TEST_F(DocumentApiTest, ReopenedTextsKeepTheirRecordsAndQueriesLeaveTheFlagAlone) {

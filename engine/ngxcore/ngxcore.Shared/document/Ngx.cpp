@@ -113,6 +113,12 @@ bool Ngx::loadNgx(const std::string& path, SerializeOperation op) {
         std::strcmp(reinterpret_cast<const char*>(root->ns->href), CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN]) != 0)
         return false;
     if (!m_pPageList) return false;
+    // Every label is written with at least one sheet, an empty one too. A body
+    // without any is a damaged file: read, it would give an empty label that
+    // the next save writes over the file. Refused before anything is taken
+    // from the file, so the open document stays as it was.
+    xmlNodePtr body = ctx.GetBodyNode();
+    if (!body || ctx.GetNodeCount("style:sheet", body) <= 0) return false;
     ctx.GetSummInfo(m_summInfo);
     m_strVersion = ctx.m_strVersion;
     m_strGenerator = ctx.m_strGenerator;
