@@ -287,6 +287,7 @@ public:
         CairoSurfacePtr image;
         std::vector<Laid> laid;
         size_t pixels = 0;  // of the image and its laid images
+        int left = 0;       // where the glyph box starts in the image
     };
 
     static EmojiImages& OfThisThread() {
@@ -307,11 +308,13 @@ public:
 
     // Keeps a finished image, dropping the least recently used ones beyond
     // the bounds; an image too large to be worth keeping is not kept.
-    Entry* Put(Key key, cairo_surface_t* image) {
-        const size_t pixels = static_cast<size_t>(key.width) * static_cast<size_t>(key.height);
+    Entry* Put(Key key, cairo_surface_t* image, int left) {
+        const size_t pixels = static_cast<size_t>(cairo_image_surface_get_width(image)) *
+                              static_cast<size_t>(cairo_image_surface_get_height(image));
         if (pixels > kMaxPixels / 4) return nullptr;
-        kept_.insert(kept_.begin(),
-                     Entry{std::move(key), CairoSurfacePtr(cairo_surface_reference(image)), {}, pixels});
+        kept_.insert(
+            kept_.begin(),
+            Entry{std::move(key), CairoSurfacePtr(cairo_surface_reference(image)), {}, pixels, left});
         Trim();
         return &kept_.front();
     }
@@ -599,7 +602,7 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     const double p = s * resolutionY * h / 720.0;
     const double k = p < 25 ? std::max(2.0, s) : s;
     const double pixelY = k * resolutionY * h / 720.0;
-    const double pixelX = k * resolutionX * widthRatio * h / 720.0;
+    double pixelX = k * resolutionX * widthRatio * h / 720.0;
 
     tagLOGFONT lf = *font;
     lf.lfHeight = -static_cast<int64_t>(std::lround(std::max(1.0, pixelY)));
@@ -625,6 +628,15 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     const double fontScale =
         face->size && face->size->metrics.y_ppem ? pixelY / face->size->metrics.y_ppem : 1;
     const double descent = face->size ? -face->size->metrics.descender / 64.0 * fontScale : 0;
+    // A font of a set width gives each emoji a cell that wide, where the
+    // face's emoji advance more than an em: scaled by the width alone they
+    // would overrun the cell, into the next glyph and past the frame.
+    if (font->lfWidth != 0 && pixelY > 0) {
+        double run = 0;
+        for (unsigned int i = 0; i < count; ++i)
+            run += pos[i].x_advance / 64.0 * fontScale * (pixelX / pixelY);
+        if (run > pixelX) pixelX *= pixelX / run;
+    }
     EmojiImages::Key key{path, faceIndex, pixelX, pixelY, bw, bh, std::vector<cairo_glyph_t>(count)};
     double pen = 0;
     for (unsigned int i = 0; i < count; ++i) {
@@ -635,17 +647,42 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     EmojiImages& images = EmojiImages::OfThisThread();
     EmojiImages::Entry* entry = images.Find(key);
     CairoSurfacePtr image(entry ? cairo_surface_reference(entry->image.get()) : nullptr);
+    int left = entry ? entry->left : 0;
     if (!image) {
-        image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh));
+        // The box is the glyph's cell along the line, but a colour glyph's
+        // ink may reach past it: the image takes the ink in along the line,
+        // and the box keeps its place.
+        CairoSurfacePtr probe(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+        CairoContextPtr measure(cairo_create(probe.get()));
+        cairo_set_font_face(measure.get(), cairoFace.get());
+        cairo_matrix_t fm;
+        cairo_matrix_init_scale(&fm, pixelX, pixelY);
+        cairo_set_font_matrix(measure.get(), &fm);
+        cairo_text_extents_t ink{};
+        cairo_glyph_extents(measure.get(), key.glyphs.data(), static_cast<int>(key.glyphs.size()), &ink);
+        double x0 = 0, x1 = bw;
+        if (count > 0 && cairo_status(measure.get()) == CAIRO_STATUS_SUCCESS && ink.width > 0 &&
+            std::isfinite(ink.x_bearing) && std::isfinite(ink.width)) {
+            // The bearings are from the first glyph's origin; a pixel more
+            // for the smoothing of the scaled strike.
+            const double inkX = key.glyphs[0].x + ink.x_bearing;
+            if (inkX < 0) x0 = std::floor(inkX) - 1;
+            if (inkX + ink.width > bw) x1 = std::ceil(inkX + ink.width) + 1;
+        }
+        // A glyph's ink lies within an em of its pen's path; extents beyond
+        // that come from a broken face and would only make the image huge.
+        const double emX = std::ceil(std::max(1.0, pixelX));
+        x0 = std::max(x0, -emX), x1 = std::min(x1, std::max<double>(bw, std::ceil(pen)) + emX);
+        left = static_cast<int>(-x0);
+        image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x1 - x0), bh));
         CairoContextPtr bitmap(cairo_create(image.get()));
         if (cairo_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) return false;
         cairo_set_font_face(bitmap.get(), cairoFace.get());
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, pixelX, pixelY);
-        cairo_set_font_matrix(bitmap.get(), &m);
+        cairo_set_font_matrix(bitmap.get(), &fm);
+        cairo_translate(bitmap.get(), left, 0);
         cairo_show_glyphs(bitmap.get(), key.glyphs.data(), static_cast<int>(key.glyphs.size()));
         cairo_surface_flush(image.get());
-        entry = images.Put(std::move(key), image.get());
+        entry = images.Put(std::move(key), image.get(), left);
     }
 
     // The image is placed in y-up space, its bottom half a descent below
@@ -655,6 +692,7 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     cairo_rotate(cr, -escapement * std::numbers::pi / 1800.0);
     cairo_translate(cr, x, y - descent / (2 * k) + bh / k);
     cairo_scale(cr, 1.0 / k, -1.0 / k);
+    cairo_translate(cr, -left, 0);
     if (LayEmoji(cr, images, entry, image.get())) return true;
     cairo_set_source_surface(cr, image.get(), 0, 0);
     NotePaint(cr);

@@ -212,7 +212,8 @@ protected:
         page.reset();
         TextTest::TearDown();
     }
-    CTextObj* Add(const char16_t* face, const std::u16string& s, bool vertical = false, int size = 240) {
+    CTextObj* Add(const char16_t* face, const std::u16string& s, bool vertical = false, int size = 240,
+                  int64_t width = 0) {
         // Far enough from the edges for the text to turn about its centre.
         auto* t = new CTextObj(CRect(printable.left + 400, printable.top + 1200, printable.left + 2800,
                                      printable.top + 2600));
@@ -224,6 +225,7 @@ protected:
         t->m_bUndetermined = false;
         t->m_bVertical = vertical;
         if (vertical) t->m_fontCur.elfLogFont.lfCharSet = 128;  // a multi-byte face writes upright
+        t->m_fontCur.elfLogFont.lfWidth = width;
         t->SetText(s, true);
         page->GetCurrentPage()->Add(t, nullptr);
         return t;
@@ -465,4 +467,105 @@ TEST_F(Render, WrappedLinesPrintWholeInsideTheirFrame) {
                         for (int x = 0; x < ink.w; ++x) past += ink.At(x, y) && (x < x0 || x > x1);
                     EXPECT_EQ(past, 0) << "pixels of ink past the frame";
                 }
+}
+
+namespace {
+
+// Painted pixels of a colour print image: anything off the white paper.
+InkMap PaintOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    InkMap m;
+    m.w = cairo_image_surface_get_width(s), m.h = cairo_image_surface_get_height(s);
+    m.ink.assign(size_t(m.w) * m.h, 0);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            const uint32_t p = reinterpret_cast<const uint32_t*>(d + size_t(y) * stride)[x];
+            m.ink[size_t(y) * m.w + x] =
+                ((p >> 16) & 0xFF) < 200 || ((p >> 8) & 0xFF) < 200 || (p & 0xFF) < 200;
+        }
+    return m;
+}
+
+// The colour face's own strike of a character scaled to a pixel size and
+// painted whole, cut to its paint.
+InkMap WholeEmoji(char32_t ch, double pixels, double* advance) {
+    FT_Library lib = nullptr;
+    FT_Init_FreeType(&lib);
+    FT_Face face = nullptr;
+    InkMap m;
+    if (FT_New_Face(lib, "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", 0, &face) == 0) {
+        const FT_UInt g =
+            face->num_fixed_sizes > 0 && FT_Select_Size(face, 0) == 0 ? FT_Get_Char_Index(face, ch) : 0;
+        if (g && FT_Load_Glyph(face, g, FT_LOAD_COLOR) == 0 &&
+            face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+            const FT_Bitmap& b = face->glyph->bitmap;
+            *advance = face->glyph->advance.x / 64.0 / face->size->metrics.x_ppem;
+            cairo_surface_t* strike = cairo_image_surface_create_for_data(b.buffer, CAIRO_FORMAT_ARGB32,
+                                                                          int(b.width), int(b.rows), b.pitch);
+            const double k = pixels / face->size->metrics.y_ppem;
+            cairo_surface_t* out =
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(b.width * k) + 8, int(b.rows * k) + 8);
+            cairo_t* cr = cairo_create(out);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_translate(cr, 4, 4);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, strike, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            m = PaintOf(out);
+            cairo_surface_destroy(out);
+            cairo_surface_destroy(strike);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(lib);
+    return Crop(m);
+}
+
+}  // namespace
+
+// A colour emoji advances more than an em, and a font of a set width gives
+// it a cell that wide: it prints whole and fitted to the cell, at every
+// turn, in vertical text, and where the printer's two resolutions differ
+// (the width then set to the average character's).
+TEST_F(Render, EmojiPrintsWholeInItsCell) {
+    double advance = 0;  // in ems
+    const InkMap whole = WholeEmoji(0x1F600, 240 / 10.0 * 300 / 72.0, &advance);
+    ASSERT_GT(whole.Count(), 5000);
+    ASSERT_GT(advance, 1.0);
+    const struct {
+        const char* name;
+        const char16_t* face;
+        bool vertical;
+        int64_t width;       // the font's width, 0 for none
+        tagSIZE resolution;  // {0, 0}: the model's default
+        double along;        // the emoji's print width by its whole width, upright and turned
+        double alongTurned;
+    } cases[] = {
+        {"no width", u"DejaVu Sans", false, 0, {0, 0}, 1, 1},
+        {"set width", u"DejaVu Sans", false, 240, {0, 0}, 1 / advance, 1 / advance},
+        {"set width, vertical", u"Noto Sans CJK JP", true, 240, {0, 0}, 1 / advance, 1 / advance},
+        {"unequal resolutions", u"DejaVu Sans", false, 0, {300, 600}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        Fresh(1);
+        if (page->GetMonoMode()) GTEST_SKIP() << "this model prints in one colour only";
+        if (c.resolution.cx != 0) {
+            tagSIZE r = c.resolution;
+            ASSERT_TRUE(page->GetLayoutSheet()->GetNxPrinter()->SetCurRes(r));
+        }
+        CTextObj* t = Add(c.face, u"\U0001F600", c.vertical, 240, c.width);
+        for (const int angle : {0, 90, 180, 270}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(angle));
+            if (angle) ASSERT_TRUE(t->Rotate(angle));
+            SurfaceRef image(page->getPrintingImage(PrintingImageRegion(0)));
+            ASSERT_NE(image.s, nullptr);
+            const InkMap ours = Crop(PaintOf(image.s));
+            const bool sideways = angle % 180 != 0;
+            EXPECT_NEAR(sideways ? ours.h : ours.w, whole.w * (sideways ? c.alongTurned : c.along), 2);
+        }
+    }
 }
