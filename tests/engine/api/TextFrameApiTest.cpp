@@ -308,3 +308,81 @@ TEST_F(TextFrameApiTest, AStyledTextOfTwoScriptsIsEditedAfterAReopenAsBeforeTheS
 }
 
 }  // namespace
+
+namespace {
+
+// The span of dark dots in a print, each way.
+struct Ink {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+};
+
+Ink InkOf(const NCWRasterImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((image.pixel(x, y) & 0xFF) < 128) {
+                ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+}  // namespace
+
+// Lines added to a wrapped text stack away from its first line, and the
+// frame grows that way: a vertical text's first column keeps its place at
+// the right and prints where it printed alone, as a horizontal text's first
+// line keeps the top.
+TEST_F(TextFrameApiTest, AWrappedTextKeepsItsFirstLineInPlaceAsLinesAreAdded) {
+    const struct {
+        const char* name;
+        NCWPrinter printer;
+        bool tape;
+    } labels[] = {{"24 mm tape", NCWPrinter::NX_R250W, true}, {"62 mm roll", NCWPrinter::HV_620W, false}};
+    for (const auto& label : labels)
+        for (const bool vertical : {false, true}) {
+            SCOPED_TRACE(std::string(label.name) + (vertical ? ", vertical" : ", horizontal"));
+            NCWNgx doc(label.printer);
+            NCWPaper& paper = doc.sheet().paper();
+            paper.setMedia(label.tape ? NCWMedia::NX_24mm : NCWMedia::HV_62mm);
+            if (!label.tape) paper.setOrientation(NCWPaperOrientation::Landscape);
+            paper.setAutoLength(false);
+            paper.setPaperLength(NCWPaper::convertMMToPixel(label.tape ? 50 : 100));
+            NCWObjectManager& manager = doc.sheet().objectManager();
+            auto text = std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
+            ASSERT_TRUE(text);
+            text->setText("A1");
+            manager.add(text);
+            text->setUndetermined(false);
+            text->setControl(NCWTextControl::LONGTEXT);
+            text->setVertical(vertical);
+            text->setFontSize(12);
+            text->setVerticalAlign(NCWTextVerticalAlign::TOP);
+            const DRect print = paper.printRect();
+            const double printRight = print.origin.x + print.size.width;
+            text->setObjRect(vertical ? DRect(printRight - 400, print.origin.y + 10, 300, 480)
+                                      : DRect(print.origin.x + 100, print.origin.y + 10, 480, 150));
+            const DRect one = text->objRect();
+            const auto alone = doc.getPrintingImage(0);
+            text->setText("A1\nB2\nC3");
+            const DRect many = text->objRect();
+            const auto lines = doc.getPrintingImage(0);
+            ASSERT_TRUE(alone && lines);
+            const Ink first = InkOf(*alone), all = InkOf(*lines);
+            if (vertical) {
+                EXPECT_GT(many.size.width, one.size.width) << "the frame grows across the columns";
+                EXPECT_EQ(many.origin.x + many.size.width, one.origin.x + one.size.width)
+                    << "its right edge stays";
+                EXPECT_GE(many.origin.x, print.origin.x) << "the frame stays on the label";
+                EXPECT_EQ(all.right, first.right) << "the first column prints where it did";
+                EXPECT_LT(all.left, first.left) << "the next columns print to its left";
+            } else {
+                EXPECT_GT(many.size.height, one.size.height) << "the frame grows across the lines";
+                EXPECT_EQ(many.origin.y, one.origin.y) << "its top stays";
+                EXPECT_LE(many.origin.y + many.size.height, print.origin.y + print.size.height)
+                    << "the frame stays on the label";
+                EXPECT_EQ(all.top, first.top) << "the first line prints where it did";
+                EXPECT_GT(all.bottom, first.bottom) << "the next lines print below it";
+            }
+        }
+}
