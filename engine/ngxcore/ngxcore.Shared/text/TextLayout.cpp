@@ -152,36 +152,8 @@ void CTextObj::ResizeAutoLfBlock(int) {
     if (!m_bClipFrame) {
         // The frame grows across the lines to hold them all; it never shrinks here.
         const int need = static_cast<int>(m_sizeText.cy) + 2 * margin;
-        if (m_bVertical) {
-            // Columns are added on the side away from the first one, which
-            // keeps its place as a horizontal text's first line keeps the
-            // top: an upright vertical text grows to the left. Growing the
-            // other edge would push the first columns along, off the label.
-            CRect frame = m_rect;
-            frame.NormalizeRect();
-            const int grow = need - AcrossOf(frame);
-            if (grow > 0) {
-                switch (EffectiveAngle()) {
-                    case 90:
-                        frame.left -= grow;
-                        break;
-                    case 180:
-                        frame.top -= grow;
-                        break;
-                    case 270:
-                        frame.right += grow;
-                        break;
-                    default:
-                        frame.bottom += grow;
-                        break;
-                }
-                m_rect = frame;
-            }
-        } else if (AlongIsWidth()) {
-            m_rect.SetBottom(std::max<int64_t>(m_rect.bottom, m_rect.top + need));
-        } else {
-            m_rect.SetRight(std::max<int64_t>(m_rect.right, m_rect.left + need));
-        }
+        if (AlongIsWidth()) m_rect.SetBottom(std::max<int64_t>(m_rect.bottom, m_rect.top + need));
+        else m_rect.SetRight(std::max<int64_t>(m_rect.right, m_rect.left + need));
     }
     EndResizeBlock(0, 0, true);
 }

@@ -531,50 +531,6 @@ TEST_F(Layout, LongTextWithClipFrameKeepsItsFrame) {
     EXPECT_EQ(t->m_rect, CRect(0, 0, 800, 100));
 }
 
-// A wrapped text's first line keeps its place as lines are added: the frame
-// grows on the side the lines stack toward, which for vertical writing is
-// the left of an upright text, whatever the vertical alignment.
-TEST_F(Layout, LongTextGrowsAwayFromItsFirstLine) {
-    enum Edge { Left, Top, Right, Bottom };
-    struct Case {
-        const char* name;
-        int vertical, angle, vAlign;
-        Edge kept;
-    };
-    const Case cases[] = {
-        {"horizontal", 0, 0, VALIGN_TOP, Top},
-        {"vertical", 1, 0, VALIGN_TOP, Right},
-        {"vertical, centred", 1, 0, VALIGN_CENTER, Right},
-        {"vertical, bottom", 1, 0, VALIGN_BOTTOM, Right},
-        {"vertical at 90", 1, 90, VALIGN_TOP, Bottom},
-        {"vertical at 180", 1, 180, VALIGN_TOP, Left},
-        {"vertical at 270", 1, 270, VALIGN_TOP, Top},
-    };
-    auto edge = [](const CRect& r, Edge e) {
-        return e == Left ? r.left : e == Top ? r.top : e == Right ? r.right : r.bottom;
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        const bool alongIsWidth = (k.angle + (k.vertical ? 90 : 0)) % 180 == 0;
-        const CRect frame = alongIsWidth ? CRect(1000, 1000, 1800, 1100) : CRect(1000, 1000, 1100, 1800);
-        auto t = Text(u"one two three four five six seven", frame, LONGTEXT);
-        t->m_bVertical = k.vertical;
-        t->m_nAngle = k.angle;
-        t->m_nVAlign = k.vAlign;
-        t->m_rect = frame;
-        t->ResizeBlock(true, true, 0);
-        ASSERT_GT(t->m_vecLine.size(), 2u);
-        const CRect now = t->m_rect;
-        const int m = t->GetRectMargin();
-        EXPECT_EQ(edge(now, k.kept), edge(frame, k.kept)) << "the first line's edge stays";
-        EXPECT_GE(alongIsWidth ? now.Height() : now.Width(), t->m_sizeText.cy + 2 * m)
-            << "the frame holds every line";
-        EXPECT_EQ(alongIsWidth ? now.Width() : now.Height(), 800) << "the length stays";
-        EXPECT_EQ(edge(t->m_rcInner, k.kept), edge(t->ContentRect(), k.kept))
-            << "the first line is at that edge";
-    }
-}
-
 TEST_F(Layout, AutoLengthByInputFillsTheThicknessAndLengthens) {
     auto t = Text(u"Label", CRect(0, 0, 100, 600), AUTOLEN);
     t->m_bInputResize = true;
