@@ -407,7 +407,13 @@ private:
     std::optional<QString> reachableSnapshot(const QString& path);
     QString historyNgxSavePath();
     void setCurrentState(const QString& path, bool isRedo);
-    void loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo);
+    // origin: per top-level position of the state being left, the position
+    // the same object has in the state undone to (-1: none).
+    void loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo,
+                      const std::vector<int>& origin);
+    // The top-level objects as the engine holds them now, by engine object
+    // and kind.
+    std::vector<std::pair<const void*, std::string>> topLevelIdentities();
     void updateImagesEffect(NCWShowMode mode);
     static bool enableRedBlackColor(NGXDocument& document);
     static bool isNeededResetLabelColor(NCWPrinter newPrinter, NCWPrinter oldPrinter);
@@ -429,6 +435,10 @@ private:
     std::unique_ptr<NCWNgx> ngx_;
     bool isNew_ = true;
     std::optional<QString> currentStateNgxFile_;
+    // The objects of that snapshot, position by position, as they live in the
+    // engine: an edit keeps its engine objects, so the next step learns which
+    // object went where even among objects alike in every property.
+    std::vector<std::pair<const void*, std::string>> currentStateObjects_;
     double scale_ = 1.0;
     ObjectList selectedObjects_;
     std::optional<VCardContact> currentContact_;

@@ -16,11 +16,14 @@
 // document already holds the later state.
 class NGXDocument::SnapshotCommand : public QUndoCommand {
 public:
-    SnapshotCommand(NGXDocument& document, QString before, QString after)
-        : document_(document), before_(std::move(before)), after_(std::move(after)) {}
+    SnapshotCommand(NGXDocument& document, QString before, QString after, std::vector<int> origin)
+        : document_(document),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          origin_(std::move(origin)) {}
 
     void undo() override {
-        document_.loadUndoFile(before_, after_, false);
+        document_.loadUndoFile(before_, after_, false, origin_);
         document_.currentStateNgxFile_ = before_;
     }
     void redo() override {
@@ -28,13 +31,15 @@ public:
             first_ = false;
             return;
         }
-        document_.loadUndoFile(after_, before_, true);
+        document_.loadUndoFile(after_, before_, true, origin_);
         document_.currentStateNgxFile_ = after_;
     }
 
 private:
     NGXDocument& document_;
     QString before_, after_;
+    // Positions of the two snapshots' files, so it holds across every reload.
+    std::vector<int> origin_;
     bool first_ = true;
 };
 
@@ -80,7 +85,10 @@ void NGXDocument::registerUndoPoint() {
         setCurrentState(*path, false);
     } else {
         if (lost) undoManager_.removeAllActions();
-        if (lost || !before) currentStateNgxFile_ = path;
+        if (lost || !before) {
+            currentStateNgxFile_ = path;
+            currentStateObjects_ = topLevelIdentities();
+        }
         changedPastHistory_ = true;
         noteEdited();
         if (!fileURL_.isEmpty()) autosaveTimer_.start();
@@ -92,6 +100,7 @@ void NGXDocument::clearUndoPoint() {
     // Without a snapshot of the state now, none of the state before may stay
     // current: the next change would make a step back past this point.
     currentStateNgxFile_ = saveTemp();
+    currentStateObjects_ = topLevelIdentities();
     // Before its window shows, a restart is the label's set-up (made, opened
     // or chosen in the layout chooser): the label as it is now is the one its
     // file holds. Afterwards it follows a change of the user's (printer,
@@ -177,9 +186,25 @@ QString NGXDocument::historyNgxSavePath() {
 void NGXDocument::setCurrentState(const QString& path, bool isRedo) {
     // Called only outside undo and redo: those set the state themselves.
     (void)isRedo;
-    if (currentStateNgxFile_ && *currentStateNgxFile_ != path)
-        undoManager_.stack.push(new SnapshotCommand(*this, *currentStateNgxFile_, path));
+    const auto now = topLevelIdentities();
+    if (currentStateNgxFile_ && *currentStateNgxFile_ != path) {
+        std::vector<int> origin;
+        for (const auto& object : now) {
+            const auto it = std::find(currentStateObjects_.begin(), currentStateObjects_.end(), object);
+            origin.push_back(
+                it == currentStateObjects_.end() ? -1 : static_cast<int>(it - currentStateObjects_.begin()));
+        }
+        undoManager_.stack.push(new SnapshotCommand(*this, *currentStateNgxFile_, path, std::move(origin)));
+    }
     currentStateNgxFile_ = path;
+    currentStateObjects_ = now;
+}
+
+std::vector<std::pair<const void*, std::string>> NGXDocument::topLevelIdentities() {
+    std::vector<std::pair<const void*, std::string>> out;
+    for (const auto& o : allObjects(false))
+        out.emplace_back(o ? o->coreObject() : nullptr, o ? o->className() : "");
+    return out;
 }
 
 std::vector<int> NGXDocument::selectedObjectIndexes(const QString& path) {
@@ -200,7 +225,8 @@ std::vector<int> NGXDocument::selectedObjectIndexes(const QString& path) {
     return out;
 }
 
-void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo) {
+void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo,
+                               const std::vector<int>& origin) {
     // A snapshot taken from the temporary folder (see registerUndoPoint) and
     // no longer held cannot bring its state back: the label stays as it is,
     // and changed.
@@ -210,67 +236,51 @@ void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& curre
         noteEdited();
         return;
     }
-    auto rects = [this](int& groups) {
-        std::vector<DRect> r;
+    auto counts = [this](int& groups) {
         groups = 0;
-        for (const auto& o : allObjects(false)) {
-            r.push_back(o->objRect());
+        const ObjectList top = allObjects(false);
+        for (const auto& o : top)
             if (std::dynamic_pointer_cast<NCWGroup>(o)) ++groups;
-        }
-        return r;
+        return top.size();
     };
     int gB = 0, gA = 0;
-    const std::vector<DRect> B = rects(gB);
+    const size_t B = counts(gB);
     setSelectedObjects({});
     (void)ngx_->open(reachable->toStdString());
     if (const auto it = snapshotContacts_.find(undoFilePath); it != snapshotContacts_.end()) {
         sharedContact_ = it->second;
         currentContact_ = it->second ? std::optional<VCardContact>(*it->second) : std::nullopt;
     }
-    const std::vector<DRect> A = rects(gA);
+    const size_t A = counts(gA);
 
-    auto firstIn = [](const std::vector<DRect>& list, const DRect& r) -> int {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i] == r) return static_cast<int>(i);
-        return -1;
-    };
     std::vector<int> chosen;
     if (isRedo) {
         chosen = selectedObjectIndexes(undoFilePath);
     } else {
+        // Objects are followed by where the undone edit took each one, not by
+        // their boxes: an align or a move can give two objects one box, and
+        // objects alike in every property stay told apart.
         const std::vector<int> C = selectedObjectIndexes(currentStateFilePath);
-        bool allOfBInA = true;
-        for (const DRect& r : B)
-            if (firstIn(A, r) < 0) allOfBInA = false;
-        if (gB == gA && A.size() < B.size()) {
+        if (gB == gA && A < B) {
             // the undone edit had added objects
-        } else if (B != A && A.size() == B.size() && allOfBInA) {
-            // Objects of one size and place are told apart by taking each
-            // position of A once: the first equal one not yet taken, so that
-            // two such objects stay two selected objects.
-            std::vector<bool> taken(A.size(), false);
-            for (int i : C) {
-                if (i < 0 || static_cast<size_t>(i) >= B.size()) continue;
-                for (size_t at = 0; at < A.size(); ++at)
-                    if (!taken[at] && A[at] == B[static_cast<size_t>(i)]) {
-                        taken[at] = true;
-                        chosen.push_back(static_cast<int>(at));
-                        break;
-                    }
-            }
-        } else if ((C.empty() && A.size() > B.size()) || gB != gA) {
-            // The objects that came back: A's rectangles beyond those B still
-            // has, counted copy by copy, so that two restored objects of one
-            // size and place are both selected.
-            std::vector<bool> kept(B.size(), false);
-            for (size_t i = 0; i < A.size(); ++i) {
-                bool survived = false;
-                for (size_t b = 0; b < B.size() && !survived; ++b)
-                    if (!kept[b] && B[b] == A[i]) kept[b] = survived = true;
-                if (!survived) chosen.push_back(static_cast<int>(i));
-            }
+        } else if ((C.empty() && A > B) || gB != gA) {
+            // The objects that came back: those the state left did not hold.
+            std::vector<bool> kept(A, false);
+            for (int at : origin)
+                if (at >= 0 && static_cast<size_t>(at) < A) kept[static_cast<size_t>(at)] = true;
+            for (size_t i = 0; i < A; ++i)
+                if (!kept[i]) chosen.push_back(static_cast<int>(i));
         } else {
-            chosen = C;
+            for (int i : C) {
+                if (i < 0 || static_cast<size_t>(i) >= origin.size()) continue;
+                // An object the edit made in place of another, as many as
+                // before: the one it replaced is where it stands.
+                const int at = origin[static_cast<size_t>(i)] >= 0 ? origin[static_cast<size_t>(i)]
+                               : A == B                            ? i
+                                                                   : -1;
+                if (at >= 0 && std::find(chosen.begin(), chosen.end(), at) == chosen.end())
+                    chosen.push_back(at);
+            }
         }
     }
     const ObjectList top = allObjects(false);
@@ -278,6 +288,7 @@ void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& curre
     for (int i : chosen)
         if (i >= 0 && static_cast<size_t>(i) < top.size()) selection.push_back(top[static_cast<size_t>(i)]);
     setSelectedObjects(selection);
+    currentStateObjects_ = topLevelIdentities();
     notifyObjectsParameterModification();
     markNeedsDisplay();
     emit snapshotLoaded();

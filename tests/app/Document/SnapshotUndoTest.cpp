@@ -3,6 +3,7 @@
 
 #include "CommonOperateWrapper.h"
 
+#include "NCWLayoutAlign.h"
 #include "NCWLayoutZOrder.h"
 #include "Object/NCWGroup.h"
 #include "Object/NCWRect.h"
@@ -160,27 +161,65 @@ TEST_F(SnapshotUndoTest, UndoChoosesTheSelectionFromTheRectanglesBeforeAndAfter)
         d.allObjects(false)[2]->setObjRect(d.allObjects(false)[1]->objRect());
         d.registerUndoPoint();
     };
+    // The last rectangle takes the size of the one before it, which goes to
+    // the print area's left: aligning the last there puts it on that one.
+    const auto atPrintLeft = [](NGXDocument& d) {
+        const DRect first = d.allObjects(false)[1]->objRect();
+        d.allObjects(false)[2]->setObjRect(
+            DRect(first.origin.x + 400, first.origin.y, first.size.width, first.size.height));
+        d.ngx().layoutAlign(NCWLayoutAlign::PrintLeft, {d.allObjects(false)[1]});
+        d.registerUndoPoint();
+    };
     const std::vector<Case> cases = {
-        {"insert", [](NGXDocument& d) { d.createRoundRectObject()->setObjRect(DRect(50, 300, 90, 90)); }, {}, {}},
+        {"insert",
+         [](NGXDocument& d) { d.createRoundRectObject()->setObjRect(DRect(50, 300, 90, 90)); },
+         {},
+         {}},
         {"delete with nothing left selected",
-         [](NGXDocument& d) { d.deleteObjects({d.allObjects(false)[0], d.allObjects(false)[2]}); }, {0, 2}, {0, 2}},
+         [](NGXDocument& d) {
+             d.deleteObjects({d.allObjects(false)[0], d.allObjects(false)[2]});
+         },
+         {0, 2},
+         {0, 2}},
         {"bring to front",
          [](NGXDocument& d) {
              d.ngx().sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, {d.allObjects(false)[2]});
          },
-         {2}, {2}},
+         {2},
+         {2}},
         {"group",
          [](NGXDocument& d) {
              d.setSelectedObjects({d.createGroupObject({d.allObjects(false)[0], d.allObjects(false)[1]})});
          },
-         {0, 1}, {0, 1}},
+         {0, 1},
+         {0, 1}},
         {"bring two of one size and place to front",
          [](NGXDocument& d) {
              d.ngx().sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, d.selectedObjects());
          },
-         {1, 2}, {1, 2}, twins},
+         {1, 2},
+         {1, 2},
+         twins},
         {"delete two of one size and place with nothing left selected",
-         [](NGXDocument& d) { d.deleteObjects(d.selectedObjects()); }, {1, 2}, {1, 2}, twins},
+         [](NGXDocument& d) { d.deleteObjects(d.selectedObjects()); },
+         {1, 2},
+         {1, 2},
+         twins},
+        {"align onto another",
+         [](NGXDocument& d) {
+             d.ngx().layoutAlign(NCWLayoutAlign::PrintLeft, d.selectedObjects());
+             EXPECT_EQ(d.allObjects(false)[2]->objRect(), d.allObjects(false)[1]->objRect());
+         },
+         {2},
+         {2},
+         atPrintLeft},
+        {"bring to front one of two of one size and place",
+         [](NGXDocument& d) {
+             d.ngx().sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, d.selectedObjects());
+         },
+         {2},
+         {2},
+         twins},
     };
     for (const Case& c : cases) {
         NGXDocument doc;
