@@ -930,6 +930,22 @@ bool TextLinesFramed(const std::vector<CNxString*>& runs) {
                        [](const CNxString* r) { return r->m_FontInfo.m_nEffect == CNxFontInfo::FRAMEOUT; });
 }
 
+// The extent of the runs' ink, their overhangs counted, from the pen at
+// their start, with the spaces of hangRun hanging; a run that holds only a
+// paragraph end adds to it only with paraEnds.
+void TextLinesRunInk(const std::vector<CNxString*>& runs, const CNxString* hangRun, int hang, bool paraEnds,
+                     int64_t& lo, int64_t& hi) {
+    int64_t pen = 0;
+    for (const CNxString* r : runs) {
+        if (r == hangRun && r->m_ScriptItem.a.IsRTL()) pen -= hang;
+        const bool counts = paraEnds || !(r->size() == 1 && r->front() == kParaEnd);
+        if (counts) lo = std::min<int64_t>(lo, pen + r->m_nOverhangL);
+        pen += r->m_nWidth;
+        if (counts) hi = std::max<int64_t>(hi, pen + r->m_nOverhangR);
+        if (r == hangRun && !r->m_ScriptItem.a.IsRTL()) pen -= hang;
+    }
+}
+
 // The ink of a line's glyphs, spaces left out, from the pen at its start,
 // with the spaces of hangRun hanging; false when it has none or when the
 // runs' ink, which covers that of their glyphs and spaces, lies within
@@ -938,16 +954,10 @@ bool TextLinesFramed(const std::vector<CNxString*>& runs) {
 bool TextLinesInk(const std::vector<CNxString*>& runs, const CNxString* hangRun, int hang, int from, int to, int& left,
                   int& right) {
     int64_t lo = INT_MAX, hi = INT_MIN, pen = 0;
-    for (const CNxString* r : runs) {
-        if (r == hangRun && r->m_ScriptItem.a.IsRTL()) pen -= hang;
-        lo = std::min<int64_t>(lo, pen + r->m_nOverhangL);
-        pen += r->m_nWidth;
-        hi = std::max<int64_t>(hi, pen + r->m_nOverhangR);
-        if (r == hangRun && !r->m_ScriptItem.a.IsRTL()) pen -= hang;
-    }
+    TextLinesRunInk(runs, hangRun, hang, true, lo, hi);
     if (lo >= from && hi <= to) return false;
     thread_local std::vector<int> cw;
-    lo = INT_MAX, hi = INT_MIN, pen = 0;
+    lo = INT_MAX, hi = INT_MIN;
     for (const CNxString* r : runs) {
         const int n = static_cast<int>(r->size());
         const bool rtl = r->m_ScriptItem.a.IsRTL();
@@ -1294,15 +1304,9 @@ void CTextObj::SetStringPos() {
         // ink has room, in every frame mode; lines without the effect keep
         // to their pens.
         if (TextLinesFramed(runs)) {
-            int64_t lo = INT_MAX, hi = INT_MIN, pen = x;
-            for (const CNxString* r : runs) {
-                if (r == hangRun && r->m_ScriptItem.a.IsRTL()) pen -= hang;
-                const bool lonePara = r->size() == 1 && r->front() == kParaEnd;
-                if (!lonePara) lo = std::min<int64_t>(lo, pen + r->m_nOverhangL);
-                pen += r->m_nWidth;
-                if (!lonePara) hi = std::max<int64_t>(hi, pen + r->m_nOverhangR);
-                if (r == hangRun && !r->m_ScriptItem.a.IsRTL()) pen -= hang;
-            }
+            int64_t lo = INT_MAX, hi = INT_MIN;
+            TextLinesRunInk(runs, hangRun, hang, false, lo, hi);
+            lo += x, hi += x;
             if (lo <= hi && hi - lo <= avail) {
                 if (hi > avail)
                     x -= static_cast<int>(hi - avail);
