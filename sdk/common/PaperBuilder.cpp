@@ -56,7 +56,11 @@ void PaperBuilder::createNX36PaperList(PrinterSpec&, PaperMap& papers) {
     insertAll(paper_tables::nx36Tapes(), papers);
 }
 
-void PaperBuilder::createTubePaperList(PrinterSpec&, PaperMap& papers) {
+// The 360-dpi tape models share one media-kind word, but only a model with the
+// tube head can take a tube: offering one elsewhere would print it across the
+// tape head at the tube head's offsets.
+void PaperBuilder::createTubePaperList(PrinterSpec& spec, PaperMap& papers) {
+    if (!spec.tube) return;
     insertAll(paper_tables::pvcTubes(), papers);
 }
 

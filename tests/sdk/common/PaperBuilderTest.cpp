@@ -12,6 +12,7 @@ PaperMap catalogue(int32_t kinds, uint16_t dpi = 300, RasterPrintOption option =
     PrinterSpec spec;
     spec.paperKinds = kinds;
     spec.dpiX = dpi;
+    spec.tube = (kinds & 0x100) != 0;  // a tube list comes with a tube head
     PaperMap papers;
     papers[999] = Paper();  // the builder replaces whatever the map held
     PaperBuilder().createPaperList(spec, option, papers);
@@ -63,7 +64,7 @@ TEST(PaperBuilder, CataloguesOfEachKind) {
 }
 
 TEST(PaperBuilder, ShippedModelsGetTheirSeriesCatalogue) {
-    const std::map<int, size_t> expected = {{52, 19}, {55, 29}, {57, 11}, {36, 4}, {42, 20},
+    const std::map<int, size_t> expected = {{52, 19}, {55, 29}, {57, 11}, {36, 4}, {37, 20}, {42, 13},
                                             {28, 6},  {30, 6},  {0, 1},   {2, 1},  {13, 0}};
     for (auto [model, rows] : expected) {
         PrinterSpec spec;
@@ -72,6 +73,26 @@ TEST(PaperBuilder, ShippedModelsGetTheirSeriesCatalogue) {
         PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
         EXPECT_EQ(papers.size(), rows) << model;
     }
+}
+
+TEST(PaperBuilder, TubesOnlyForAModelWithTheTubeHead) {
+    for (int model = 0; model <= 60; ++model) {
+        PrinterSpec spec;
+        PrinterSpecBuilder().getPrinterSpec(spec, Model(model));
+        PaperMap papers;
+        PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+        size_t tubes = 0;
+        for (const auto& [id, p] : papers) tubes += p.isTube;
+        EXPECT_EQ(tubes, spec.tube ? 7u : 0u) << "model " << model;
+    }
+    // The same media-kind word without the tube head: tapes and the flag label only.
+    PrinterSpec spec;
+    spec.paperKinds = 0x380;
+    PaperMap papers;
+    PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+    EXPECT_EQ(papers.size(), 13u);
+    EXPECT_EQ(papers.count(36), 0u);
+    EXPECT_EQ(papers.count(37), 1u);
 }
 
 TEST(PaperBuilder, RollAndTapeRowsFillTheirHead) {
