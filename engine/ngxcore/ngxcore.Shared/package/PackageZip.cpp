@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -79,6 +80,19 @@ constexpr size_t kPartialRandom = 6;
 
 std::string PartialName(const std::string& base) {
     return "." + base + "." + std::string(kPartialRandom, 'X') + kPartialSuffix;
+}
+
+// The document's name as its partial files carry it: whole where the folder
+// takes names that long, else cut at a character to fit, so that a label whose
+// name is near the longest the folder allows can still be saved.
+std::string PartialStem(const std::string& folder, const std::string& base) {
+    const size_t extra = PartialName("").size();
+    const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const size_t most = limit > 0 ? size_t(limit) : size_t(NAME_MAX);
+    if (base.size() + extra <= most || most <= extra) return base;
+    size_t keep = most - extra;
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    return keep > 0 ? base.substr(0, keep) : base;
 }
 
 bool IsPartialOf(const std::string& entry, const std::string& base) {
@@ -208,9 +222,10 @@ bool WritePackageZip(const std::string& documentPath, const std::list<std::strin
     const std::string folder = slash == std::string::npos ? std::string(".") : archivePath.substr(0, slash + 1);
     const std::string base = EntryName(archivePath);
     if (base.empty()) return false;
-    RemoveStaleSaves(folder, base);
+    const std::string stem = PartialStem(folder, base);
+    RemoveStaleSaves(folder, stem);
 
-    const std::string pattern = (slash == std::string::npos ? std::string() : folder) + PartialName(base);
+    const std::string pattern = (slash == std::string::npos ? std::string() : folder) + PartialName(stem);
     std::string tmp;
     FdCloser held{-1};
     if (!MakeHeldPartial(folder, pattern, tmp, held.fd)) return false;

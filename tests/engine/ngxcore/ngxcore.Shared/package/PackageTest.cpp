@@ -439,6 +439,37 @@ TEST(Package, KilledSaveLeavesNoTemporaryAfterTheNextSave) {
     EXPECT_EQ(Shell("unzip -Z1 '" + path + "'"), "label.xml\n");
 }
 
+// A label may have a name as long as its folder allows; its partial file then
+// carries the name cut short (here inside a two-byte character, which the
+// cut keeps whole). Such a label was refused every save.
+TEST(Package, LabelWithTheLongestNameTheFolderAllowsSaves) {
+    ScratchDir dir;
+    const long most = pathconf(dir.path.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 40);
+    std::string name = "a" + std::string(size_t(most - 5) % 2, 'b');
+    while (name.size() + 4 < size_t(most)) name += "\xC3\xBC";  // u with diaeresis
+    name += ".ngx";
+    ASSERT_EQ(name.size(), size_t(most));
+    const fs::path label = dir.path / "label.xml";
+    std::ofstream(label) << "<?xml version=\"1.0\"?><nx:document xmlns:nx=\"" << CNgxCtrl::kURIs[0]
+                         << "\"><nx:body/></nx:document>";
+    const fs::path path = dir.path / name;
+    std::ofstream(path) << "old";
+
+    // What a killed save of this label left, by the name its saves use: the
+    // cut falls on the second byte of a character, so that one goes too.
+    const size_t cut = size_t(most) - std::string("..XXXXXX.saving").size();
+    ASSERT_EQ(static_cast<unsigned char>(name[cut]) & 0xC0, 0x80);
+    std::ofstream(dir.path / ("." + name.substr(0, cut - 1) + ".Ab12Cd.saving")) << "partial";
+
+    ASSERT_TRUE(WritePackageZip(path.string(), {label.string()}));
+    fs::remove(label);
+    EXPECT_EQ(Shell("python3 -c \"import sys,zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())\" '" +
+                    path.string() + "'"),
+              "['label.xml']\n");
+    EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{name}) << "the leftover is swept";
+}
+
 // Two editors, or one editor's autosave beside another, save the same label
 // over and over while a third process keeps opening it. One writer is held up
 // between making its temporary file and locking it, so the other's sweep of
