@@ -31,10 +31,7 @@ void CDBJointCtl::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool save) {
         return;
     }
     m_strName = ctx.GetAttributeString("name", node, u"");
-    const int count = ctx.GetNodeCount("database:dbField", node);
-    for (int i = 0; i < count; ++i) {
-        xmlNodePtr child = ctx.GetNode("database:dbField", node, i);
-        if (!child) continue;
+    for (xmlNodePtr child : ctx.GetNodes("database:dbField", node)) {
         auto* f = new CDBJointFld;
         f->SerializeXML(ctx, child, false);
         m_lstJointFld.push_back(f);
@@ -58,10 +55,7 @@ void CDBJoint::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool save) {
         return;
     }
     RemoveAll();
-    const int count = ctx.GetNodeCount("database:dbTable", node);
-    for (int i = 0; i < count; ++i) {
-        xmlNodePtr child = ctx.GetNode("database:dbTable", node, i);
-        if (!child) continue;
+    for (xmlNodePtr child : ctx.GetNodes("database:dbTable", node)) {
         auto* c = new CDBJointCtl;
         c->SerializeXML(ctx, child, false);
         m_lstJointCtl.push_back(c);

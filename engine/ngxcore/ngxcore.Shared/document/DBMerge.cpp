@@ -1,7 +1,6 @@
 #include "document/DBMerge.h"
 
 #include "base/StringU16.h"
-#include "base/ValueList.h"
 #include "package/NgxCtrl.h"
 
 #include <memory>
@@ -114,10 +113,7 @@ void CDBMergeList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool save) {
     RemoveAll();
     m_strDBName = ctx.GetAttributeString("databasePath", node ? node->parent : nullptr, u"");
     m_strTableName = ctx.GetAttributeString("mergeTable", node ? node->parent : nullptr, u"");
-    const int count = ctx.GetNodeCount("database:dbMergeFieldStyle", node);
-    for (int i = 0; i < count; ++i) {
-        xmlNodePtr child = ctx.GetNode("database:dbMergeFieldStyle", node, i);
-        if (!child) continue;
+    for (xmlNodePtr child : ctx.GetNodes("database:dbMergeFieldStyle", node)) {
         CDBMergeField field;
         field.SerializeXML(ctx, child, false);
         AddTail(&field, true);
@@ -136,10 +132,17 @@ void CDBCellWidthList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool save) {
         ctx.SetAttributeString("cellWidths", text, node);
         return;
     }
+    // One piece a space and one more, empty pieces included, taken in one
+    // pass: picking them out by index walked the text from its start for each.
     const std::u16string text = ctx.GetAttributeString("cellWidths", node, u"");
-    std::u16string piece;
-    for (int i = 0; AfxExtractSubString(piece, text, i, u' '); ++i)
+    for (size_t start = 0;;) {
+        const size_t space = text.find(u' ', start);
+        const std::u16string piece =
+            text.substr(start, space == std::u16string::npos ? space : space - start);
         m_lstWidth.push_back(atoi_u16(piece.c_str()));
+        if (space == std::u16string::npos) break;
+        start = space + 1;
+    }
 }
 
 // --- CDBMerge --------------------------------------------------------------
@@ -325,10 +328,7 @@ void CDBMerge::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool save) {
     m_bHDR = ctx.GetAttributeBOOL("containsFieldName", db, true);
 
     m_lstMergeList.clear();
-    const int lists = ctx.GetNodeCount("database:dbMergeFieldStyles", db);
-    for (int i = 0; i < lists; ++i) {
-        xmlNodePtr styles = ctx.GetNode("database:dbMergeFieldStyles", db, i);
-        if (!styles) continue;
+    for (xmlNodePtr styles : ctx.GetNodes("database:dbMergeFieldStyles", db)) {
         CDBMergeList list;
         list.SerializeXML(ctx, styles, false);
         Add(&list);

@@ -127,6 +127,10 @@ public:
     // --- element readers ---
     int GetNodeCount(const char* name, xmlNodePtr parent);
     xmlNodePtr GetNode(const char* name, xmlNodePtr parent, int index = 0);
+    // Every element GetNode gives for the name, in order, found in one walk:
+    // asking GetNode for each index in turn walks the elements before it
+    // again, which a file with many of them makes take minutes.
+    std::vector<xmlNodePtr> GetNodes(const char* name, xmlNodePtr parent);
     bool GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape = false);
     bool GetNodeData(const char* name, xmlNodePtr parent, std::u16string& text, int index = 0,
                      bool unescape = false);

@@ -383,6 +383,25 @@ xmlNodePtr CNgxCtrl::GetNode(const char* name, xmlNodePtr parent, int index) {
     return node;
 }
 
+std::vector<xmlNodePtr> CNgxCtrl::GetNodes(const char* name, xmlNodePtr parent) {
+    std::vector<xmlNodePtr> nodes;
+    bool handled = false;
+    ForEachPlainChild(
+        name, parent,
+        [&](xmlNodePtr c) {
+            nodes.push_back(c);
+            return true;
+        },
+        handled);
+    if (handled) return nodes;
+    xmlXPathObjectPtr result = Evaluate(name, parent);
+    if (!result) return nodes;
+    if (result->nodesetval)
+        nodes.assign(result->nodesetval->nodeTab, result->nodesetval->nodeTab + result->nodesetval->nodeNr);
+    xmlXPathFreeObject(result);
+    return nodes;
+}
+
 bool CNgxCtrl::GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape) {
     if (!node) {
         text.clear();

@@ -7,6 +7,7 @@
 
 #include <libxml/parser.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,35 @@ TEST(DBMerge, ElementEdgeCases) {
         std::list<int32_t> widths;
     } widths[] = {{"", {0}}, {"100  200", {100, 0, 200}}, {"100 ", {100, 0}}, {"7 8 9", {7, 8, 9}}};
     for (const auto& w : widths) EXPECT_EQ(Widths(w.text), w.widths) << w.text;
+}
+
+// A damaged or hostile label may list a great many fields and widths. Each
+// was found by walking the list from its start again, so a label of a few
+// megabytes kept its open busy for minutes; it reads in one walk.
+TEST(DBMerge, ALinkOfManyFieldsReadsInOneWalk) {
+    constexpr int kMany = 100000;
+    std::string styles = "<database:dbMergeFieldStyles>", tables = "<database:dbTables><database:dbTable>";
+    for (int i = 0; i < kMany; ++i) {
+        const std::string n = std::to_string(i);
+        styles += "<database:dbMergeFieldStyle name=\"m" + n + "\"/>";
+        tables += "<database:dbField fieldName=\"f" + n + "\"/>";
+    }
+    styles += "</database:dbMergeFieldStyles>";
+    tables += "</database:dbTable></database:dbTables>";
+    const std::string widths = "cellWidths=\"" + std::string(kMany - 1, ' ') + "5\"";
+    const auto start = std::chrono::steady_clock::now();
+    ReadLink r(styles + tables, widths);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto fields = r.link.GetDBField();
+    const auto merged = r.link.GetDBMergeField();
+    const auto cells = r.link.GetDBCellWidths();
+    ASSERT_EQ(fields.size(), size_t(kMany));
+    EXPECT_EQ(fields.back().fieldName, u"f99999");
+    ASSERT_EQ(merged.size(), size_t(kMany));
+    EXPECT_EQ(merged.back().name, u"m99999");
+    ASSERT_EQ(cells.size(), size_t(kMany));
+    EXPECT_EQ(cells.back(), 5);
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST(DBMerge, SettersKeepTheLinkConsistent) {
