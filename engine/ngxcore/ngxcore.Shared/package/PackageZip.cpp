@@ -138,6 +138,10 @@ bool NameHolds(const std::string& name, int fd) {
            held.st_dev == named.st_dev;
 }
 
+bool LocksUnkept(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // Makes a new partial file of the pattern, locked. The lock says "a save is
 // under way" for as long as this process lives, and a sweep takes only files
 // whose writer is gone. So the file gets its name only once it is locked: it
@@ -166,7 +170,10 @@ bool MakeHeldPartial(const std::string& folder, const std::string& pattern, std:
         name = pattern;
         FdCloser made{mkostemps(name.data(), int(std::strlen(kPartialSuffix)), O_CLOEXEC)};
         if (made.fd < 0) return false;
-        if (flock(made.fd, LOCK_EX) != 0) {
+        // A file system that keeps no locks (a network share whose lock
+        // service is not running) saves unlocked: no sweep can take the file
+        // for abandoned there either, as a sweep takes only what it locked.
+        if (flock(made.fd, LOCK_EX) != 0 && !LocksUnkept(errno)) {
             unlink(name.c_str());
             return false;
         }

@@ -21,9 +21,9 @@ struct PackageZipLimits {
 // write. The archive is written beside its final path, synced to disk and
 // renamed into place only when every entry was written, so a failed save
 // leaves an existing file untouched; what a killed save left beside the same
-// path is removed when the next write starts. A path that is a symbolic link
-// writes the file it names, in that file's folder, and leaves the link as it
-// was.
+// path is removed when the next write starts, where the file system keeps
+// locks. A path that is a symbolic link writes the file it names, in that
+// file's folder, and leaves the link as it was.
 bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files,
                      const PackageZipLimits& limits = {});
 

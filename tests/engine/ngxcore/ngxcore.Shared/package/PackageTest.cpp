@@ -43,6 +43,8 @@ std::atomic<int> renamedOtherThanSynced{0};
 // A file system that cannot make a file without a name (a FAT stick, a
 // network share).
 std::atomic<bool> noUnnamedFiles{false};
+// A file system that keeps no locks: every lock is refused with this error.
+std::atomic<int> lockError{0};
 
 template <class F>
 F* Next(const char* name) {
@@ -53,6 +55,10 @@ F* Next(const char* name) {
 
 extern "C" int flock(int fd, int operation) noexcept {
     static auto* next = race::Next<int(int, int)>("flock");
+    if (const int error = race::lockError) {
+        errno = error;
+        return -1;
+    }
     // Only the writer's blocking lock waits; the sweep's tries do not.
     if (race::armed && operation == LOCK_EX && race::lockDelayMicroseconds > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(race::lockDelayMicroseconds));
@@ -468,6 +474,31 @@ TEST(Package, LabelWithTheLongestNameTheFolderAllowsSaves) {
                     path.string() + "'"),
               "['label.xml']\n");
     EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{name}) << "the leftover is swept";
+}
+
+// On a network share whose lock service is not running every lock is
+// refused, and a label there was never saved. It saves unlocked; what a
+// killed save left beside it stays, as nothing there can tell it abandoned.
+TEST(Package, SaveWhereTheFileSystemKeepsNoLocks) {
+    ScratchDir dir;
+    const fs::path label = dir.path / "label.xml";
+    std::ofstream(label) << "<?xml version=\"1.0\"?><nx:document xmlns:nx=\"" << CNgxCtrl::kURIs[0]
+                         << "\"><nx:body/></nx:document>";
+    const std::string path = (dir.path / "doc.ngx").string();
+    std::ofstream(path) << "old";
+    const std::string leftover = ".doc.ngx.Ab12Cd.saving";
+    std::ofstream(dir.path / leftover) << "partial";
+
+    race::lockError = ENOLCK;
+    const bool saved = WritePackageZip(path, {label.string()});
+    race::lockError = 0;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Shell("python3 -c \"import sys,zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())\" '" +
+                    path + "'"),
+              "['label.xml']\n");
+    std::vector<std::string> expected{leftover, "doc.ngx", "label.xml"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(PackageFolderNames(dir.path), expected);
 }
 
 // Two editors, or one editor's autosave beside another, save the same label
