@@ -278,6 +278,9 @@ void DatabaseTableViewController::tableViewSortDescriptorsDidChange() {
     model_.reloadData();
     selectRows(rows);
     restoringSelection_ = false;
+    // The current record index now names the record the sort put there, and
+    // that is the one a print of the selection takes: the label shows it too.
+    document_->reloadDatabaseTable();
 }
 
 void DatabaseTableViewController::clearFoundCell() {

@@ -117,7 +117,10 @@ TEST_F(RecordGridTest, HeaderClicksKeepAnOrderedDescriptorListAndSortByBytes) {
 TEST_F(RecordGridTest, SortingKeepsTheSelectedRowsAndTheDocumentsRecord) {
     auto doc = linkedDocument("N\nc\na\nb\n");
     DatabaseTableViewController grid(doc.get());
+    auto linked = doc->createTextObject();
+    doc->ngx().sheet().databaseManager().link(*linked, std::string("N"));
     grid.selectRows(rows({1, 2}));
+    ASSERT_EQ(linked->text(), "a");
     QString marked;
     DatabaseTableViewController::updateSortItemState = [&](const QString& f, bool up) {
         marked = f + (up ? "+" : "-");
@@ -129,6 +132,9 @@ TEST_F(RecordGridTest, SortingKeepsTheSelectedRowsAndTheDocumentsRecord) {
     EXPECT_EQ(doc->databaseCurrentRecord(), 1);
     EXPECT_EQ(grid.model().index(0, 1).data().toString(), QStringLiteral("c"));
     EXPECT_EQ(grid.model().index(1, 1).data().toString(), QStringLiteral("b"));
+    // The label shows the record its index now names, the one a print of the
+    // selection takes.
+    EXPECT_EQ(linked->text(), "b");
 }
 
 TEST_F(RecordGridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
