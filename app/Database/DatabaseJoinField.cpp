@@ -33,26 +33,41 @@ QList<Fieldlocation> DatabaseJoinField::locationTableFor(const QString& str, con
     if (fieldName.isEmpty()) return table;
     const QString close = QStringLiteral("]");
     const QString open = QStringLiteral("[");
+    // The pieces each "]" closes; with unclosedAtEnd the rest counts as one.
+    QList<QStringList> pieces{{}};
+    for (const QString& c : characters(str)) {
+        if (c == close)
+            pieces.append(QStringList());
+        else
+            pieces.last() << c;
+    }
+    if (!unclosedAtEnd) pieces.removeLast();
+    // A file's header may name a column "Price [EUR]": its placeholder holds
+    // a "]" of its own and runs on over the next piece.
+    const bool namesHoldClose =
+        std::any_of(fieldName.begin(), fieldName.end(), [&](const QString& n) { return n.contains(close); });
     int pos = 0;
-    QStringList piece;
-    QStringList chars = characters(str);
-    if (unclosedAtEnd) chars << close;
-    for (const QString& c : chars) {
-        if (c != close) {
-            piece << c;
-            continue;
-        }
+    for (qsizetype i = 0; i < pieces.size();) {
+        const QStringList& piece = pieces[i];
+        qsizetype consumed = 1;
         if (const qsizetype g = piece.indexOf(open); g >= 0) {
-            const QString name = piece.mid(g + 1).join(QString());
+            QString name = piece.mid(g + 1).join(QString());
+            qsizetype length = piece.size() - g + 1;
             qsizetype idx = name.isEmpty() ? -1 : indexOfName(fieldName, name);
+            for (qsizetype j = i + 1; idx < 0 && namesHoldClose && j < pieces.size(); ++j) {
+                name += close + pieces[j].join(QString());
+                length += pieces[j].size() + 1;
+                idx = indexOfName(fieldName, name);
+                if (idx >= 0) consumed = j - i + 1;
+            }
             if (idx >= 0) {
                 if (displayLineNo) --idx;
-                table << Fieldlocation{pos + static_cast<int>(g), static_cast<int>(piece.size() - g) + 1,
+                table << Fieldlocation{pos + static_cast<int>(g), static_cast<int>(length),
                                        static_cast<int>(idx)};
             }
         }
-        pos += static_cast<int>(piece.size()) + 1;
-        piece.clear();
+        for (qsizetype k = i; k < i + consumed; ++k) pos += static_cast<int>(pieces[k].size()) + 1;
+        i += consumed;
     }
     return table;
 }

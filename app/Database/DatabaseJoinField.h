@@ -21,7 +21,8 @@ struct DatabaseJoinField {
 
     // The references of a joined text to the given field names: each "]"
     // closes a piece, and a piece whose text after its first "[" is a field
-    // name is a reference to the first field of that name. With
+    // name is a reference to the first field of that name; when it names none,
+    // the pieces after it join on, "]" by "]", for a name that holds one. With
     // displayLineNo the names begin with the record-number column, which no
     // index counts. No names, no references. With unclosedAtEnd a "[" left
     // open at the end counts as closed there (the merge does so, so that such a

@@ -26,6 +26,18 @@ TEST(DatabaseJoinFieldTest, LocationTables) {
     EXPECT_EQ(DatabaseJoinField::locationTableFor(QStringLiteral("Name: [Surname], [Given]"), plain, false),
               (QList<Fieldlocation>{{6, 9, 1}, {17, 7, 0}}));
     EXPECT_TRUE(DatabaseJoinField::locationTableFor(QStringLiteral("[Given]"), {}, true).isEmpty());
+    // A column whose name holds a "]" is still a field; a shorter name that
+    // the first "]" closes is taken first.
+    const QStringList bracketed{QString(), QStringLiteral("Price [EUR]"), QStringLiteral("a"),
+                                QStringLiteral("a]b"), QStringLiteral("[x]")};
+    const Case withBrackets[] = {
+        {QStringLiteral("[Price [EUR]] for [a]"), {{0, 13, 0}, {18, 3, 1}}},
+        {QStringLiteral("[a]b]"), {{0, 3, 1}}},
+        {QStringLiteral("[[x]] [Price [USD]]"), {{0, 5, 3}}},
+    };
+    for (const Case& c : withBrackets)
+        EXPECT_EQ(DatabaseJoinField::locationTableFor(c.text, bracketed, true), c.want)
+            << c.text.toStdString();
     // The merge's reading: an open "[" at the end still names its field.
     EXPECT_EQ(DatabaseJoinField::locationTableFor(QStringLiteral("x [Name"), withNumbers, true, true),
               (QList<Fieldlocation>{{2, 6, 2}}));
