@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 DatabaseView::DatabaseView(QWidget* parent) : QWidget(parent) { setAcceptDrops(true); }
@@ -63,8 +64,12 @@ void DatabaseView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    if (auto* d = dynamic_cast<DatabaseViewDelegate*>(delegate_.data())) d->databaseViewDidDetect(*this, *event->mimeData());
-    update();
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    // The window may answer a file dropped on the record grid by putting a
+    // new pane in the grid's place, this view with it.
+    const QPointer<DatabaseView> alive(this);
+    if (auto* d = dynamic_cast<DatabaseViewDelegate*>(delegate_.data()))
+        d->databaseViewDidDetect(*this, *event->mimeData());
+    if (alive) update();
 }

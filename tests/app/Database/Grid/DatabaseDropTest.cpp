@@ -2,6 +2,7 @@
 // .csv/.txt in any case; nothing while a modal window or sheet is up.
 #include "Database/DatabaseControllerDelegate.h"
 #include "Database/Grid/DatabaseDragAndDropViewController.h"
+#include "Database/Grid/DatabasePane.h"
 #include "GridTestSupport.h"
 
 #include <QApplication>
@@ -89,6 +90,31 @@ TEST_F(RecordGridTest, GridDropTargetHandsTheFirstPathToItsWindow) {
     auto data = files({"/d/more.CSV", "/d/x.csv"});
     EXPECT_TRUE(dragOver(*grid.databaseView, *data).second);
     EXPECT_EQ(window.dropped, QStringList{QStringLiteral("/d/more.CSV")});
+}
+
+TEST_F(RecordGridTest, AWindowMayReplaceTheGridWhileItsDropIsHandedOn) {
+    // As the document window does once the user agrees to give up the linked
+    // file for the dropped one: the grid, and the view dropped on, go at once.
+    class Replacing : public Window {
+    public:
+        void databaseControllerDidGetDropped(const QString& path) override {
+            Window::databaseControllerDidGetDropped(path);
+            DatabasePane::insertDatabaseView(split, doc, false, this);
+        }
+        QSplitter split;
+        NGXDocument* doc = nullptr;
+    };
+    auto doc = linkedDocument("A\n1\n2\n");
+    Replacing window;
+    window.doc = doc.get();
+    DatabasePane::insertDatabaseView(window.split, doc.get(), true, &window);
+    window.split.show();
+    DatabaseTableViewController* grid = DatabasePane::grid(&window.split);
+    ASSERT_TRUE(grid);
+    auto data = files({"/d/other.csv"});
+    EXPECT_EQ(dragOver(*grid->databaseView, *data), std::make_pair(true, true));
+    EXPECT_EQ(window.dropped, QStringList{QStringLiteral("/d/other.csv")});
+    EXPECT_FALSE(DatabasePane::grid(&window.split));
 }
 
 TEST(DatabaseDropTest, PaneScreenshot) {
