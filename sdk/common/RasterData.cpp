@@ -1,5 +1,6 @@
 #include "common/RasterData.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/Util.h"
@@ -216,7 +217,12 @@ void RasterData::setSpaceCommand(Bytes& block) {
     long m = dieCut ? 0 : base;
     if (option.label_margin > 0) m = option.label_margin;
     if ((m < base && !dieCut) || m > 65535) m = base;
-    const int value = option.is_zero_space ? 0 : int(float(m) * qualitySetting.magnificationOfSpace());
+    // The field is 16 bits wide in the dots the printer feeds, so the limit
+    // holds for the margin as the quality mode scales it: a wide margin in
+    // high resolution would otherwise wrap to a short one.
+    const float factor = qualitySetting.magnificationOfSpace();
+    if (float(m) * factor > 65535.0f) m = base;
+    const int value = option.is_zero_space ? 0 : std::min(int(float(m) * factor), 65535);
     block.insert(block.end(), {0x1B, 0x69, 0x64});
     block.push_back(static_cast<unsigned char>(value % 256));
     block.push_back(static_cast<unsigned char>((value / 256) & 0xFF));

@@ -215,6 +215,35 @@ TEST_F(RasterCommands, CommandBlocksFollowTheModelAndOptions) {
     }
 }
 
+// ESC i d carries the feed margin in 16 bits of the dots the printer feeds:
+// the high-resolution factor must not push a wide margin past that field,
+// where it would wrap to a short margin.
+TEST_F(RasterCommands, FeedMarginStaysWithinItsFieldAtEveryResolution) {
+    RasterPrintOption o = quietOptions(1);
+    RasterPrint session(PORT_USB, &observer_, MODEL_HV_620W, o);
+    PrinterSpec spec = session.getPrinterSpec();
+    Paper dieCut = session.currentPaper();
+    ASSERT_EQ(dieCut.mediaType, 0x0B);
+    ASSERT_EQ(dieCut.topMargin_dot, 35);
+    struct Case {
+        int quality, labelMargin, sent;
+    };
+    // Too wide a margin falls back to the medium's own, as it does unscaled.
+    for (const Case& c : {Case{2, 65535, 65535}, Case{2, 65536, 35}, Case{4, 40, 80}, Case{4, 32767, 65534},
+                          Case{4, 32768, 70}, Case{4, 40000, 70}, Case{4, 65535, 70}}) {
+        RasterPrintOption margin;
+        margin.print_quality = c.quality;
+        margin.label_margin = c.labelMargin;
+        S status;
+        RasterData rd(margin, spec, dieCut, status);
+        Bytes b;
+        rd.setSpaceCommand(b);
+        EXPECT_EQ(b, (Bytes{0x1B, 0x69, 0x64, static_cast<unsigned char>(c.sent & 0xFF),
+                            static_cast<unsigned char>(c.sent >> 8)}))
+            << "quality " << c.quality << ", margin " << c.labelMargin;
+    }
+}
+
 // The ten bytes of ESC i z, case by case: the medium's kind and codes, the
 // quality mode's line factor, the page's place in the job and the energy byte.
 TEST_F(RasterCommands, PrintInformationFollowsMediumQualityAndPage) {
