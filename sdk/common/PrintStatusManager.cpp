@@ -158,6 +158,12 @@ bool PrintStatusManager::isReadyMIB() {
 }
 
 void PrintStatusManager::checkStatus() {
+    // Only a reply with the status header is read for its status type: the
+    // same byte of anything else could pass for a finished page.
+    if (b(0) != 0x80 || b(1) != 0x20 || b(2) != 0x42) {
+        setError(ERROR_INVALID_STATUS_REPLY, 2);
+        return;
+    }
     switch (b(kStatusType)) {
         case 0:
             checkPrinter();

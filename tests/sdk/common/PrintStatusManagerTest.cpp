@@ -96,6 +96,33 @@ TEST_F(PrintStatus, ErrorBytesAndRepliesByCase) {
     }
 }
 
+// Bytes without the status header are no reply, whatever their status type
+// byte holds: a notification of a finished page or a phase change there must
+// not end a page that the printer never reported.
+TEST_F(PrintStatus, TheStatusTypeCountsOnlyUnderTheHeader) {
+    struct Case {
+        const char* what;
+        int type, index;
+        unsigned char value;
+    };
+    const PrinterSpec s = spec(52);
+    for (const Case& c : {Case{"printing completed", 1, 22, 0}, Case{"page end notice", 5, 22, 2},
+                          Case{"phase change", 6, 19, 0}, Case{"request reply", 0, 22, 0}}) {
+        for (int header = 0; header < 3; ++header) {
+            Bytes reply = statusReply(s);
+            reply[18] = static_cast<unsigned char>(c.type);
+            reply[size_t(c.index)] = c.value;
+            reply[size_t(header)] ^= 0x01;
+            observer_.replies = {reply};
+            S::error_code_ = ERROR_NONE;
+            S::process_status_ = 7;
+            EXPECT_FALSE(manager(s).receiveStatus()) << c.what << ", header byte " << header;
+            EXPECT_EQ(S::error_code_, ERROR_INVALID_STATUS_REPLY) << c.what << ", header byte " << header;
+            EXPECT_EQ(S::process_status_, 2) << c.what << ", header byte " << header;
+        }
+    }
+}
+
 TEST_F(PrintStatus, TwoBitsInTheFirstErrorByteLetTheSecondDecide) {
     const PrinterSpec s = spec(52);
     Bytes reply = statusReply(s);
