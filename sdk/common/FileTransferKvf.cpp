@@ -125,7 +125,9 @@ bool FileTransfer::transferSingleKvf(const std::vector<unsigned char>& unit, boo
         return connect_->send(int(body.size()), body.data()) && S::error_code_ == ERROR_NONE;
     }
     Bytes whole = unit;
-    if (connect_->send(int(whole.size()), whole.data()) && S::error_code_ != ERROR_NONE) return false;
+    // A unit that never left is a failed transfer, also where the silence of a
+    // printer restarting after a checked unit counts as its end below.
+    if (!connect_->send(int(whole.size()), whole.data()) || S::error_code_ != ERROR_NONE) return false;
     if (spec_.bidirectional && directPort(port_) && !status.receiveStatus(false)) return false;
     for (int poll = 0; poll < kReadyPolls && S::error_code_ == ERROR_NONE; ++poll) {
         if (manager.isReadyMIB()) {

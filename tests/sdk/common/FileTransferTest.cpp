@@ -348,6 +348,32 @@ TEST_F(FileTransfers, ACheckedNetworkUnitCountsAsSentWhenTheConnectionFailsAfter
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
 }
 
+// A printer that goes away within a checked package: the units it never got
+// are no restart to wait out, and the transfer fails at the first of them.
+TEST_F(FileTransfers, ACheckedNetworkPackageFailsWhenAUnitCannotBeSent) {
+    struct GoneAfterOneSend : ScriptedObserver {
+        bool sendData(int length, unsigned char* data) override {
+            failSends = !sent.empty();
+            return ScriptedObserver::sendData(length, data);
+        }
+    } gone;
+    ScriptedFileTransfer t(PORT_NET, &gone, MODEL_NX_S120, option_);
+    t.spec().supportFunctions[PORT_NET] = 0x3F;
+    t.spec().bidirectional = false;
+    t.spec().modelName = "NX-S120";
+    t.spec().commandProtocol = qorm::CommandProtocol(qorm::CommandProtocol::Version101);
+    const Bytes prefix = kvfPrefix("NX_S120");
+    const Bytes b1 = kvfBlock(0x0100, Bytes(20, 1));
+    const Bytes b2 = kvfBlock(0x0100, Bytes(20, 2));
+    const Bytes b3 = kvfBlock(0x0100, Bytes(20, 3));
+    EXPECT_FALSE(t.transfer(file("gone.kvf", prefix + b1 + b2 + b3), true));
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    // The second unit was tried and failed; the third was not tried.
+    ASSERT_EQ(gone.sent.size(), 2u);
+    EXPECT_EQ(gone.sent[1], prefix + b2);
+    EXPECT_EQ(std::count(gone.messages.begin(), gone.messages.end(), 15), 1);
+}
+
 TEST_F(FileTransfers, RawBodyUnitsSkipTheirHeaderAtProtocol99) {
     auto& t = session(PORT_USB, MODEL_NX_S120);
     t.spec().modelName = "NX-S120";
