@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "common/MIBObjects.h"
 #include "common/PrinterStatus.h"
@@ -108,7 +109,10 @@ bool FileTransfer::transfer(std::string path, bool checkKind) {
         return false;
     }
     if (cancel_flag) return false;
-    if (Util::findStr(path, "vq3") && directPort(port_)) {
+    // The kind is the file's own: a folder named for one kind may hold files
+    // of the other.
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (Util::findStr(name, "vq3") && directPort(port_)) {
         if (checkKind) {
             const uint16_t kind = getHeaderFromTemplateFile(path).dataKind;
             if (kind == kDataKindFirm1 || kind == kDataKindFirm2) {
@@ -124,7 +128,7 @@ bool FileTransfer::transfer(std::string path, bool checkKind) {
         finish();
         return ok;
     }
-    if (Util::findStr(path, "kvf")) {
+    if (Util::findStr(name, "kvf")) {
         if (!getKvfData(path)) {
             finish();
             return false;

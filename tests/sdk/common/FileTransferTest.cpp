@@ -331,6 +331,24 @@ TEST_F(FileTransfers, KvfBlocksGoAsPrefixedUnits) {
     EXPECT_EQ(S::error_code_, ERROR_INVALID_DATA);
 }
 
+// The file's name tells its kind, whatever folder it is kept in.
+TEST_F(FileTransfers, TheKindComesFromTheFileNameNotItsFolder) {
+    auto& t = session(PORT_USB, MODEL_NX_S120);
+    t.spec().modelName = "NX-S120";
+    const Bytes unit = kvfPrefix("NX_S120") + kvfBlock(0x0100, Bytes(20, 1));
+    fs::create_directories(dir_ / "old vq3 files");
+    EXPECT_TRUE(t.transfer(file("old vq3 files/pack.kvf", unit), false)) << int(S::error_code_.load());
+    ASSERT_EQ(observer_.sent.size(), 1u);
+    EXPECT_EQ(observer_.sent[0], unit);
+
+    // Nor is a file of neither kind sent as one for its folder's name.
+    observer_.sent.clear();
+    fs::create_directories(dir_ / "kvf");
+    EXPECT_FALSE(t.transfer(file("kvf/label.bin", unit), false));
+    EXPECT_EQ(S::error_code_, ERROR_INVALID_DATA);
+    EXPECT_TRUE(observer_.sent.empty());
+}
+
 TEST_F(FileTransfers, ACheckedNetworkUnitCountsAsSentWhenTheConnectionFailsAfterIt) {
     auto& t = session(PORT_NET, MODEL_NX_S120);
     t.spec().modelName = "NX-S120";
