@@ -30,6 +30,8 @@ public:
 
     // The first cell handle; squares are numbered row by row from it.
     static constexpr int32_t kCellHandleBase = 1024;
+    // The widest grid line a table reads: as wide as the widest cell it sets.
+    static constexpr int64_t kMaxLineWidth = 7200;
 
     CTableObj();
     explicit CTableObj(const CRect& rect);

@@ -140,6 +140,11 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         return;
     }
     if (!node) return;
+    // The width of the grid lines enters every cell's rectangle and the
+    // fitting's sums; one from a damaged file past what a line may be would
+    // overflow them and leave the cells outside the table.
+    m_pen.m_width.x = std::clamp<int64_t>(m_pen.m_width.x, 0, kMaxLineWidth);
+    m_pen.m_width.y = std::clamp<int64_t>(m_pen.m_width.y, 0, kMaxLineWidth);
     if (xmlNodePtr style = ctx.GetNode("table:tableStyle", node, 0)) {
         const int64_t rows = ctx.GetAttributeLong("row", style, 2), columns = ctx.GetAttributeLong("column", style, 2);
         m_TableSize = CSize(long(std::clamp<int64_t>(columns, 1, 100)), long(std::clamp<int64_t>(rows, 1, 100)));

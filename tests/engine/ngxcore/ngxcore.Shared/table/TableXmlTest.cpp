@@ -269,6 +269,37 @@ TEST_F(TableXml, BrokenGridListsGiveAConsistentGrid) {
     EXPECT_TRUE(t.m_YGrid.IsConsistent(2));
 }
 
+// A damaged file may give the grid lines any width; the cells and their
+// texts still lie inside the table, as with the widths the editor offers.
+TEST_F(TableXml, LineWidthsNoLabelCanHaveReadAsALayableWidth) {
+    std::unique_ptr<CTableObj> source(MakeTable(*doc, 3, 2, u"A"));
+    xmlNodePtr node = Written(*source);
+    xmlNodePtr pen = Child(Child(node, "objectStyle"), "pen");
+    ASSERT_NE(pen, nullptr);
+    for (auto [stored, width] : {std::pair{"6pt", int64_t(60)}, std::pair{"214748364pt", int64_t(7200)},
+                                 std::pair{"1e12pt", int64_t(7200)}, std::pair{"-5pt", int64_t(0)}}) {
+        SCOPED_TRACE(stored);
+        xmlSetProp(pen, BAD_CAST "widthX", BAD_CAST stored);
+        xmlSetProp(pen, BAD_CAST "widthY", BAD_CAST stored);
+        CTableObj t;
+        t.SetRoot(doc.get());
+        t.SerializeXML(ctrl, node, false);
+        EXPECT_EQ(t.m_pen.m_width.x, width);
+        EXPECT_EQ(t.m_pen.m_width.y, width);
+        ASSERT_TRUE(t.m_XGrid.IsConsistent(3));
+        ASSERT_TRUE(t.m_YGrid.IsConsistent(2));
+        for (int i = 1; i <= 3; ++i) EXPECT_GT(t.m_XGrid[size_t(i)], t.m_XGrid[size_t(i - 1)]);
+        for (int j = 1; j <= 2; ++j) EXPECT_GT(t.m_YGrid[size_t(j)], t.m_YGrid[size_t(j - 1)]);
+        for (const auto& cell : t.m_CellList) {
+            ASSERT_NE(cell->m_pObj, nullptr);
+            const CRect& r = cell->m_pObj->m_rect;
+            EXPECT_TRUE(r.left >= t.m_rect.left && r.right <= t.m_rect.right && r.top >= t.m_rect.top &&
+                        r.bottom <= t.m_rect.bottom)
+                << "cell (" << cell->m_Address.x << ", " << cell->m_Address.y << ")";
+        }
+    }
+}
+
 // The editor runs under the user's locale, which may write decimals with a
 // comma; a stored grid keeps its lengths in every form a file may hold them.
 TEST_F(TableXml, GridListsReadTheSameUnderACommaLocale) {
