@@ -128,6 +128,7 @@ void CCableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         m_CellList.SerializeXML(ctx, node, true);
         return;
     }
+    KeepQuarterTurn();
     if (xmlNodePtr s = ctx.GetNode(style.c_str(), node, 0)) {
         m_LabelType = uint32_t(ctx.GetAttributeEnum("cableType", s, kCableTypeNames, GENERAL));
         std::u16string face;

@@ -115,6 +115,11 @@ public:
     int MinCellSize() const;
     // The table's angle in 0..359.
     int NormalAngle() const { return ((m_nAngle % 360) + 360) % 360; }
+    // The grid maps onto quarter turns only: an angle between them (a
+    // damaged file's) becomes the quarter turn it lies in.
+    void KeepQuarterTurn() {
+        if (m_nAngle % 90 != 0) m_nAngle = NormalAngle() / 90 * 90;
+    }
     int HalfPen() const;
     CRect GetInnerRect(const CRect& rect, NxCanvas* canvas) const;
 

@@ -145,6 +145,7 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     // overflow them and leave the cells outside the table.
     m_pen.m_width.x = std::clamp<int64_t>(m_pen.m_width.x, 0, kMaxLineWidth);
     m_pen.m_width.y = std::clamp<int64_t>(m_pen.m_width.y, 0, kMaxLineWidth);
+    KeepQuarterTurn();
     if (xmlNodePtr style = ctx.GetNode("table:tableStyle", node, 0)) {
         const int64_t rows = ctx.GetAttributeLong("row", style, 2), columns = ctx.GetAttributeLong("column", style, 2);
         m_TableSize = CSize(long(std::clamp<int64_t>(columns, 1, 100)), long(std::clamp<int64_t>(rows, 1, 100)));

@@ -318,6 +318,29 @@ TEST_F(CableXml, PunchDownReadKeepsItsFileTexts) {
     EXPECT_EQ(back->m_Records.m_FacePlate.m_SavedRect.Width(), 1417);
 }
 
+// As a table, a cable label stored between quarter turns reads at the
+// quarter turn its angle lies in, each cell object in its own cell.
+TEST_F(CableXml, AnglesBetweenQuarterTurnsReadAsAQuarterTurn) {
+    for (uint32_t type : {uint32_t(CABLEFLAG), uint32_t(DIECUTFLAG), uint32_t(PATCHPANEL)}) {
+        auto label = Make(type, CRect(720, 720, 3720, 1720));
+        xmlNodePtr node = Written(*label);
+        xmlNodePtr style = Child(node, "objectStyle");
+        ASSERT_NE(style, nullptr);
+        for (auto [stored, angle] : {std::pair{"45", 0}, std::pair{"100", 90}, std::pair{"270", 270}}) {
+            SCOPED_TRACE(std::to_string(type) + " at " + stored);
+            xmlSetProp(style, BAD_CAST "angle", BAD_CAST stored);
+            auto back = Read(node);
+            EXPECT_EQ(back->m_nAngle, angle);
+            for (const auto& cell : back->m_CellList) {
+                ASSERT_NE(cell->m_pObj, nullptr);
+                EXPECT_TRUE(back->GetCellPosition(*cell, CTableObj::Outside, nullptr)
+                                .PtInRect(cell->m_pObj->m_rect.CenterPoint()))
+                    << "cell (" << cell->m_Address.x << ", " << cell->m_Address.y << ")";
+            }
+        }
+    }
+}
+
 TEST_F(CableXml, OversizedRepeatAndBrokenGridListsLoadConsistently) {
     auto wrap = Make(CABLEWRAP, CRect(0, 0, 2000, 600));
     xmlNodePtr node = Written(*wrap);

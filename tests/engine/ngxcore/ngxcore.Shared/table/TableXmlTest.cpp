@@ -269,6 +269,36 @@ TEST_F(TableXml, BrokenGridListsGiveAConsistentGrid) {
     EXPECT_TRUE(t.m_YGrid.IsConsistent(2));
 }
 
+// A table lies at quarter turns only; one stored at any other angle (a
+// damaged file's) reads at the quarter turn that angle lies in, its texts
+// each in a cell of its own, and quarter turns are kept as stored.
+TEST_F(TableXml, AnglesBetweenQuarterTurnsReadAsAQuarterTurn) {
+    std::unique_ptr<CTableObj> source(MakeTable(*doc, 3, 2, u"A"));
+    xmlNodePtr node = Written(*source);
+    xmlNodePtr style = Child(node, "objectStyle");
+    ASSERT_NE(style, nullptr);
+    for (auto [stored, angle] : {std::pair{"45", 0}, std::pair{"135", 90}, std::pair{"10000", 270},
+                                 std::pair{"-30", 270}, std::pair{"-90", -90}, std::pair{"180", 180}}) {
+        SCOPED_TRACE(stored);
+        xmlSetProp(style, BAD_CAST "angle", BAD_CAST stored);
+        CTableObj t;
+        t.SetRoot(doc.get());
+        t.SerializeXML(ctrl, node, false);
+        EXPECT_EQ(t.m_nAngle, angle);
+        std::vector<CRect> places;
+        for (const auto& cell : t.m_CellList) {
+            ASSERT_NE(cell->m_pObj, nullptr);
+            const CRect& r = cell->m_pObj->m_rect;
+            EXPECT_TRUE(t.GetCellPosition(*cell, CTableObj::Outside, nullptr).PtInRect(r.CenterPoint()))
+                << "cell (" << cell->m_Address.x << ", " << cell->m_Address.y << ")";
+            places.push_back(r);
+        }
+        for (size_t i = 0; i < places.size(); ++i)
+            for (size_t k = i + 1; k < places.size(); ++k)
+                EXPECT_FALSE(places[i] == places[k]) << i << ", " << k;
+    }
+}
+
 // A damaged file may give the grid lines any width; the cells and their
 // texts still lie inside the table, as with the widths the editor offers.
 TEST_F(TableXml, LineWidthsNoLabelCanHaveReadAsALayableWidth) {
