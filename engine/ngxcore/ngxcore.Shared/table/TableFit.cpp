@@ -217,22 +217,31 @@ void CTableObj::UpdateAxisGrid(bool columns, UgMode mode) {
         if (e > 0) {
             const int per = e / flexible;
             const int last = flexible >= 2 ? e - (flexible - 1) * per : per;
-            std::vector<int32_t> H(size_t(count) + 1, 0);
-            for (int i = 1; i <= count; ++i) H[size_t(i)] = N[size_t(i)] - N[size_t(i - 1)];
             const int minimum = MinCellSize();
             int seen = 0;
+            // Each fixed boundary is placed from the fixed one before it: a
+            // boundary inside a merged cell is still unfixed (0) here, and
+            // measuring from it would undo the room given back above it, or
+            // put the merged cell's end above its top.
+            int fixedIndex = 0, fixedBefore = 0, fixedAfter = 0;
             for (int i = 1; i <= count; ++i) {
                 if (N[size_t(i)] <= 0) continue;
+                const int own = N[size_t(i)] - fixedBefore;
+                const int lines = i - fixedIndex;
+                fixedIndex = i;
+                fixedBefore = N[size_t(i)];
                 if (F[size_t(i)] == -1) {
                     ++seen;
-                    N[size_t(i)] = N[size_t(i - 1)] + std::max(H[size_t(i)] - (seen == flexible ? last : per), minimum);
+                    N[size_t(i)] =
+                        fixedAfter + std::max(own - (seen == flexible ? last : per), lines * minimum);
                 } else {
-                    N[size_t(i)] = N[size_t(i - 1)] + H[size_t(i)];
+                    N[size_t(i)] = fixedAfter + own;
                     // A merged cell over a row that gave room back has lost
                     // it too; it keeps what its object needs.
                     for (const CellNeed& n : needs[size_t(i)])
                         N[size_t(i)] = std::max(N[size_t(i)], N[size_t(n.start - 1)] + 1 + n.need);
                 }
+                fixedAfter = N[size_t(i)];
             }
         }
     }

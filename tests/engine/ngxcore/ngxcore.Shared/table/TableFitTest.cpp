@@ -74,6 +74,35 @@ TEST(TableFit, RowsGivingRoomBackLeaveAMergedCellWhatItsObjectNeeds) {
     EXPECT_EQ(Values(t.m_YGrid), (std::vector<int32_t>{0, 2, 301}));
 }
 
+// Row 1 holds an object that grows it; the rows below are empty, the last
+// two of them one merged cell, whose inner boundary no cell fixes. The
+// merged cell gives room back from its own top, as a single row does: the
+// table keeps its height, and the rows under it stay in order.
+TEST(TableFit, AMergedEmptyCellGivesRoomBackFromItsOwnTop) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> before;
+        int merged;  // the first row of the merged pair, the last two rows
+        std::vector<int32_t> after;
+    };
+    for (const Case& c :
+         {Case{"after a row that gave room back", {0, 100, 200, 300, 400}, 3, {0, 251, 276, 338, 400}},
+          Case{"a low pair stops at its rows' minimum", {0, 100, 110, 120}, 2, {0, 251, 253, 255}}}) {
+        CTableObj t(CRect(0, 0, 400, 400));
+        t.m_pen.m_width.x = 0;
+        const long rows = long(c.before.size()) - 1;
+        t.SetGridSize(CSize(1, rows));
+        t.m_XGrid.assign({0, 400});
+        t.m_YGrid.assign(c.before.begin(), c.before.end());
+        for (long y = 1; y < c.merged; ++y)
+            t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(1, int(y)), CSize(1, 1)));
+        t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(1, c.merged), CSize(1, 2)));
+        t.m_CellList.front()->AssignObj(new CNxObj(CRect(0, 0, 50, 250)));
+        t.UpdateYGrid(CTableObj::UG_GROW_KEEP);
+        EXPECT_EQ(Values(t.m_YGrid), c.after) << c.what;
+    }
+}
+
 TEST(TableFit, UnfixedBoundariesAreInterpolated) {
     struct Case {
         std::vector<int32_t> before, after;
