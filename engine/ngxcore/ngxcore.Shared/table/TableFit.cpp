@@ -193,7 +193,10 @@ void CTableObj::UpdateAxisGrid(bool columns, UgMode mode) {
             switch (mode) {
                 case UG_FIT:
                     N[size_t(d)] = std::max(N[size_t(d)], top + 1 + need);
-                    keep = top + old;
+                    // Empty cells ending here may start at different rows: the
+                    // boundary keeps the old height below each of their new
+                    // tops, or it would fall above one that moved down.
+                    keep = std::max(keep, top + old);
                     break;
                 case UG_GROW_TRACK: {
                     const int v = top + 1 + std::max(need, old - 1);

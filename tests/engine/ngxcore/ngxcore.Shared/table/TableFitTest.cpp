@@ -103,6 +103,31 @@ TEST(TableFit, AMergedEmptyCellGivesRoomBackFromItsOwnTop) {
     }
 }
 
+// Row 2 holds only empty cells: the one of column 1 merged over both rows,
+// the others in row 2 alone, below a row 1 that grew for its object. The
+// row keeps its height below its new top whichever of them the cell list
+// holds last, as it does after a column is inserted in front and merged.
+TEST(TableFit, AnEmptyRowKeepsItsHeightBelowEveryCellEndingThere) {
+    for (const bool mergedLast : {false, true}) {
+        CTableObj t(CRect(0, 0, 400, 400));
+        t.m_pen.m_width.x = 0;
+        t.SetGridSize(CSize(3, 2));
+        t.m_XGrid.assign({0, 100, 200, 300});
+        t.m_YGrid.assign({0, 100, 200});
+        auto add = [&t](int x, int y, long rows) {
+            t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(x, y), CSize(1, rows)));
+        };
+        if (!mergedLast) add(1, 1, 2);
+        for (int x : {2, 3})
+            for (int y : {1, 2}) add(x, y, 1);
+        if (mergedLast) add(1, 1, 2);
+        t.GetCell(CPoint(2, 1), false)->AssignObj(new CNxObj(CRect(0, 0, 50, 300)));
+        t.UpdateYGrid(CTableObj::UG_FIT);
+        EXPECT_EQ(Values(t.m_YGrid), (std::vector<int32_t>{0, 301, 401}))
+            << "merged cell last: " << mergedLast;
+    }
+}
+
 TEST(TableFit, UnfixedBoundariesAreInterpolated) {
     struct Case {
         std::vector<int32_t> before, after;
