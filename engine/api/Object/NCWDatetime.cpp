@@ -20,7 +20,12 @@ void NCWDatetime::updateProperties() {
 }
 
 void NCWDatetime::send() {
-    if (iDateTimeObj_) iDateTimeObj_->setProperty(dateTimeProperty_);
+    if (!iDateTimeObj_) return;
+    iDateTimeObj_->setProperty(dateTimeProperty_);
+    // The object limits the date and time it takes (a year before 1972 is
+    // kept as 1972); read back what it holds so the panel shows the value
+    // that prints. Only this record is read, so the document stays unmarked.
+    iDateTimeObj_->getProperty(dateTimeProperty_);
 }
 
 void NCWDatetime::updateFontProperty() {

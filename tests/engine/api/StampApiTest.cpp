@@ -281,12 +281,22 @@ TEST_F(StampApiTest, DatetimeRefusalsAndTheUnitSwitch) {
     EXPECT_EQ(stamp->forwardUnit(), NCWDateUnit(NCWDateUnit::Days));
 }
 
-TEST_F(StampApiTest, DatetimeTakesYearZeroAndFormatsListsEntryByEntry) {
+TEST_F(StampApiTest, DatetimeShowsTheYearItKeepsAndFormatsListsEntryByEntry) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto stamp = Added<NCWDatetime>(doc, NCWObjectType::DATETIME);
     ASSERT_TRUE(stamp);
-    EXPECT_EQ(Printed([&] { stamp->setYear(0); }), "");
-    EXPECT_EQ(stamp->year(), 0);
+    // Years are not refused, but the stamp shows the year the object keeps
+    // and prints, not the one asked for, and the document stays unmarked.
+    Unmodify(doc);
+    const struct {
+        int64_t asked, kept;
+    } years[] = {{0, 1972}, {1971, 1972}, {1972, 1972}, {9999, 9999}, {12000, 9999}};
+    for (const auto& y : years) {
+        EXPECT_EQ(Printed([&] { stamp->setYear(y.asked); }), "");
+        EXPECT_EQ(stamp->year(), y.kept) << y.asked;
+        EXPECT_EQ(NCWDatetimeHolder(*stamp).year, y.kept) << y.asked;
+    }
+    EXPECT_FALSE(Modified(doc));
     EXPECT_TRUE(stamp->formattedTimeString(std::vector<NCWTimeFormat>{}, 7, 30).empty());
     EXPECT_TRUE(stamp->formattedDateString(std::vector<NCWDateFormat>{}, 2020, 1, 2).empty());
     const std::vector<NCWTimeFormat> times{NCWTimeFormat::HH_mm, NCWTimeFormat::HH};
