@@ -634,6 +634,8 @@ TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
     arr->setStartAngle(30);
     arr->setEndAngle(300);
     arr->setOffsetFromBaseLine(10);
+    arr->setUnderLineType(NCWLineType::Line);
+    arr->setStrikeoutType(NCWLineType::DoubleLine);
     auto bk = manager.background();
     ASSERT_TRUE(bk);
     bk->setFillMethod(NCWFillType::fromEngine(3));
@@ -699,6 +701,8 @@ TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
         {"startAngle", arr->startAngle(), a2->startAngle()},
         {"endAngle", arr->endAngle(), a2->endAngle()},
         {"offset", arr->offsetFromBaseLine(), a2->offsetFromBaseLine()},
+        {"underline", arr->underLineType().rawValue(), a2->underLineType().rawValue()},
+        {"strikeout", arr->strikeoutType().rawValue(), a2->strikeoutType().rawValue()},
         {"fill", bk->drawProperty().fillMethod, b2->drawProperty().fillMethod},
         {"patternAngle", bk->patternAngle(), b2->patternAngle()},
         {"colorDepth", bk->colorDepth(), b2->colorDepth()},

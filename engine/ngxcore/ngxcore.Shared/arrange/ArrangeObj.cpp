@@ -287,8 +287,7 @@ void CArrangeObj::UpdateEditProperties(int32_t oldCategory) {
         m_rcBaseParam = CRect(p, p, 100 - p, 100 - p);
     }
     if (!m_pCenterLine) SetInitParam();
-    m_fontCur.m_nUnderline = 0;
-    m_fontCur.m_nStrikeout = 0;
+    ClearLineMarks();
     m_nArrowBgn = 0;
     m_nArrowEnd = 0;
 }

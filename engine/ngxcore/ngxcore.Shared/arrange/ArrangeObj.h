@@ -238,6 +238,10 @@ public:
 private:
     void Init();
     void DeleteGuides();
+    // Glyphs along a guide are drawn without underline or strikeout, so the
+    // font never carries them: what the object reports is what it prints,
+    // and what it saves reads back the same.
+    void ClearLineMarks() { m_fontCur.m_nUnderline = m_fontCur.m_nStrikeout = 0; }
     // One glyph's width at the layout font: 0 for a mark or an unreadable glyph.
     int MeasureGlyph(NxCanvas* canvas, size_t glyph, unsigned mode, FT_FaceRec_* face);
     int MeasureAll(NxCanvas* canvas, int averageWidth, std::vector<int>& pitch, int gap, unsigned mode);

@@ -73,6 +73,7 @@ void CArrangeObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool save) {
         }
         return;
     }
+    ClearLineMarks();
     m_strText.clear();
     ctx.GetNodeTypedValue("nx:data", m_strText, node);
     xmlNodePtr s = ctx.GetNode("text:arrangeTextStyle", node);
@@ -188,6 +189,7 @@ bool CArrangeObj::UpdateAttributes(uint64_t flags, int64_t mask, CObject* source
             if (mask & 8) m_nOffsetFromBaseline = status->m_nOffsetFromBaseline;
         }
     }
+    ClearLineMarks();
     m_nArrowBgn = m_nArrowEnd = 0;
     return true;
 }
@@ -253,6 +255,7 @@ void CArrangeObj::GetProperties(_ArrangeProperty& p) {
 
 void CArrangeObj::SetFontProperties(const _FontProperty& p) {
     CFontObj::SetProperties(p);
+    ClearLineMarks();
     GetUniscribeText(nullptr);
     if (m_pRoot) CFontObj::UpdatePanel(0xFFFFFFFFu, 0, nullptr);
 }

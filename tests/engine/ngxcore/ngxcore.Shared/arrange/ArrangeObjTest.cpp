@@ -10,6 +10,8 @@
 #include "arrange/ArrangeObj.h"
 #include "arrange/SineObj.h"
 #include "base/MulDiv.h"
+#include "fonts/objects/FontPanel.h"
+#include "fonts/objects/FontStatus.h"
 #include "objects/NxObjRegistry.h"
 #include "shapes/PolyObj.h"
 #include "shapes/RectObj.h"
@@ -285,6 +287,37 @@ TEST_F(Arrange, ElementRoundTripsWithItsGuides) {
     EXPECT_EQ(plain.m_nBeginOfRange, 270);
     EXPECT_EQ(plain.m_nEndOfRange, 90);
     EXPECT_EQ(plain.m_pGuideLine, nullptr);
+}
+
+// Glyphs along a guide carry no underline or strikeout, so no way in may
+// leave the font claiming them: not the font record, not a font status, not
+// an element written with them.
+TEST_F(Arrange, TheFontNeverCarriesUnderlineOrStrikeout) {
+    auto o = Make(CAT_LINE, CRect(0, 0, 1000, 500), u"Marks");
+    const auto expectNone = [&](const char* way) {
+        _FontProperty f;
+        o->GetFontProperties(f);
+        EXPECT_EQ(f.nUnderline, 0) << way;
+        EXPECT_EQ(f.nStrikeout, 0) << way;
+    };
+    _FontProperty f;
+    o->GetFontProperties(f);
+    f.nUnderline = 1, f.nStrikeout = 2;
+    o->SetFontProperties(f);
+    expectNone("font record");
+    EXPECT_EQ(CFontObj::GetFontPanel()->m_fontSB.m_nUnderline, 0) << "the next objects' font";
+
+    CFontStatus status;
+    status.SetFontStatus(o->m_fontCur);
+    status.m_nUnderline = 2, status.m_nStrikeout = 1;
+    o->UpdateAttributes(0x100, 0x30, &status);
+    expectNone("font status");
+
+    o->m_fontCur.m_nUnderline = 1, o->m_fontCur.m_nStrikeout = 1;
+    xmlNodePtr node = ctrl.CreateNode("text:arrangetext", body);
+    o->SerializeXML(ctrl, node, true);
+    o->SerializeXML(ctrl, node, false);
+    expectNone("element");
 }
 
 namespace ngxcore {
