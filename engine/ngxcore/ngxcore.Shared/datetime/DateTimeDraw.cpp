@@ -182,7 +182,8 @@ std::u16string CDateTimeDraw::GetFormatStringDate(NxOleDateTime& t, int id, bool
     ReplaceADFormatString(s, t);
     s = PatternOf(s);
     std::u16string result = getDateTimeString(t.GetTime(), s, FormatLanguage(id, true));
-    if (id >= 18712 && id <= 18714) ChangeJPNum(result);
+    // The third of these formats has no year: its first number is the month.
+    if (id >= 18712 && id <= 18714) ChangeJPNum(result, id != 18714);
     return result;
 }
 
@@ -224,7 +225,7 @@ void CDateTimeDraw::ReplaceADFormatString(std::u16string& s, const NxOleDateTime
     strReplace_u16(s, u"%Y", u8ToU16string(FormatString("%d", y).c_str()));
 }
 
-bool CDateTimeDraw::ChangeJPNum(std::u16string& s) {
+bool CDateTimeDraw::ChangeJPNum(std::u16string& s, bool leadingYear) {
     std::u16string out;
     int run = 0;
     for (size_t i = 0; i < s.size();) {
@@ -237,7 +238,7 @@ bool CDateTimeDraw::ChangeJPNum(std::u16string& s) {
         while (end < s.size() && IsDigit(s[end])) ++end;
         for (size_t k = i; k < end; ++k) {
             const int digit = s[k] - u'0';
-            if (run == 1) {
+            if (run == 1 && leadingYear) {
                 out += kKanjiDigits[digit];
             } else if (k + 1 < end) {
                 // A tens digit: 1 is written as ten alone.

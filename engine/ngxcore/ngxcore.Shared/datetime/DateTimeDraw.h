@@ -50,7 +50,9 @@ public:
     static std::u16string GetFormatStringTime(NxOleDateTime& t, int id, bool useDefault);
     static void ReplaceWarekiFormatString(std::u16string& s, const NxOleDateTime& t);
     static void ReplaceADFormatString(std::u16string& s, const NxOleDateTime& t);
-    static bool ChangeJPNum(std::u16string& s);
+    // The first number is a year, written digit by digit, unless leadingYear
+    // is false (a month and day without a year).
+    static bool ChangeJPNum(std::u16string& s, bool leadingYear = true);
     static int IndexToFormatID(bool isDate, int index) { return (isDate ? kDateFormatBase : kTimeFormatBase) + index; }
     static int FormatIDToIndex(bool isDate, int id) { return id - (isDate ? kDateFormatBase : kTimeFormatBase); }
     // t moved by period units of unit as a date object moves the clock:

@@ -238,6 +238,16 @@ TEST_F(DateTimeFormat, KanjiNumerals) {
     EXPECT_FALSE(CDateTimeDraw::ChangeJPNum(plain));
     NxOleDateTime t(2018, 12, 25, 0, 0, 0);
     EXPECT_EQ(Utf8(CDateTimeDraw::GetFormatStringDate(t, 18712, false)), "二〇一八年十二月二十五日");
+    // A month and day without a year: the month is a number, not digits.
+    const struct {
+        int month, day;
+        const char* want;
+    } monthDays[] = {
+        {12, 25, "十二月二十五日"}, {10, 10, "十月十日"}, {11, 1, "十一月一日"}, {1, 5, "一月五日"}};
+    for (const auto& c : monthDays) {
+        NxOleDateTime md(2018, c.month, c.day, 0, 0, 0);
+        EXPECT_EQ(Utf8(CDateTimeDraw::GetFormatStringDate(md, 18714, false)), c.want);
+    }
 }
 
 TEST_F(DateTimeFormat, MorningLabelsReplaceOnlyTheirFormats) {
