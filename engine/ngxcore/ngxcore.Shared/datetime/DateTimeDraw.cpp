@@ -104,13 +104,33 @@ CDateTimeDraw& CDateTimeDraw::operator=(const CDateTimeDraw& other) {
 
 // ---- the text of a date or time ----
 
+namespace {
+
+// A shift by days stays within the years a shift by years reaches (1900 to
+// 9999), at the same time of day. A period from a file can be any number, so
+// it is cut to a span that cannot overflow the calendar fields before the
+// result is limited.
+NxOleDateTime ShiftDays(const NxOleDateTime& from, int64_t days) {
+    constexpr int64_t kSpan = 8100 * 366;
+    NxOleDateTime t = from;
+    t += static_cast<int>(std::clamp<int64_t>(days, -kSpan, kSpan));
+    const NxTime at(t.GetTime()), was(from.GetTime());
+    if (at.GetYear() > 9999) t.SetDateTime(9999, 12, 31, was.GetHour(), was.GetMinute(), 0);
+    if (at.GetYear() < 1900) t.SetDateTime(1900, 1, 1, was.GetHour(), was.GetMinute(), 0);
+    return t;
+}
+
+}  // namespace
+
 NxOleDateTime CDateTimeDraw::ShiftDate(const NxOleDateTime& from, int unit, int period) {
     NxOleDateTime t = from;
     switch (unit) {
         case UnitMinutes: t += period / 1440.0; return t;
         case UnitHours: t += period / 24.0; return t;
-        case UnitDays: t += period; return t;
-        case UnitWeeks: t += static_cast<int>(std::clamp<int64_t>(int64_t(period) * 7, INT32_MIN, INT32_MAX)); return t;
+        case UnitDays:
+            return ShiftDays(from, period);
+        case UnitWeeks:
+            return ShiftDays(from, int64_t(period) * 7);
         default: break;
     }
     const NxTime now(from.GetTime());

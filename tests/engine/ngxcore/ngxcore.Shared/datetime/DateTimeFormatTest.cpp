@@ -178,6 +178,13 @@ TEST_F(DateTimeFormat, OffsetsClampYearsAndKeepTheTimeOfDay) {
     EXPECT_EQ(shifted(CDateTimeDraw::UnitMinutes, 20), "2018-01-31 10:05");
     EXPECT_EQ(shifted(CDateTimeDraw::UnitHours, -10), "2018-01-30 23:45");
     EXPECT_EQ(shifted(CDateTimeDraw::UnitWeeks, 1), "2018-02-07 09:45");
+    // Days and weeks stop where years do, however large the stored period.
+    EXPECT_EQ(shifted(CDateTimeDraw::UnitDays, 366), "2019-02-01 09:45");
+    EXPECT_EQ(shifted(CDateTimeDraw::UnitDays, -44000), "1900-01-01 09:45");
+    EXPECT_EQ(shifted(CDateTimeDraw::UnitDays, INT32_MAX), "9999-12-31 09:45");
+    EXPECT_EQ(shifted(CDateTimeDraw::UnitDays, INT32_MIN), "1900-01-01 09:45");
+    EXPECT_EQ(shifted(CDateTimeDraw::UnitWeeks, INT32_MAX), "9999-12-31 09:45");
+    EXPECT_EQ(shifted(CDateTimeDraw::UnitWeeks, -INT32_MAX), "1900-01-01 09:45");
     // Before 1900 no day forms a date: the value becomes the unset one.
     EXPECT_EQ(CDateTimeDraw::ShiftDate(start, CDateTimeDraw::UnitMonths, -12 * 200).GetTime(), -1);
     EXPECT_EQ(CDateTimeDraw::ShiftDate(start, CDateTimeDraw::UnitMonths, INT32_MIN).GetTime(), -1);
