@@ -8,6 +8,7 @@
 #include "base/NxTime.h"
 #include "base/StringU16.h"
 #include "base/TextEncoding.h"
+#include "base/TimeFunctions.h"
 #include "document/Ngx.h"
 #include "document/NgxLocalRes.h"
 
@@ -106,18 +107,27 @@ CDateTimeDraw& CDateTimeDraw::operator=(const CDateTimeDraw& other) {
 
 namespace {
 
+// The clock time of `at` on another day, with daylight saving as that day has
+// it: carrying over the flag of the first day would move the time by an hour
+// and, just after midnight, onto the day before.
+NxOleDateTime OnDay(int year, int month, int day, const NxTime& at) {
+    return NxOleDateTime(year, month, day, at.GetHour(), at.GetMinute(), at.GetTM().tm_sec);
+}
+
 // A shift by days stays within the years a shift by years reaches (1900 to
 // 9999), at the same time of day. A period from a file can be any number, so
 // it is cut to a span that cannot overflow the calendar fields before the
 // result is limited.
 NxOleDateTime ShiftDays(const NxOleDateTime& from, int64_t days) {
     constexpr int64_t kSpan = 8100 * 366;
-    NxOleDateTime t = from;
-    t += static_cast<int>(std::clamp<int64_t>(days, -kSpan, kSpan));
-    const NxTime at(t.GetTime()), was(from.GetTime());
-    if (at.GetYear() > 9999) t.SetDateTime(9999, 12, 31, was.GetHour(), was.GetMinute(), 0);
-    if (at.GetYear() < 1900) t.SetDateTime(1900, 1, 1, was.GetHour(), was.GetMinute(), 0);
-    return t;
+    const NxTime was(from.GetTime());
+    // Counted from noon, which no change of daylight saving moves off its day.
+    NxOleDateTime noon(was.GetYear(), was.GetMonth(), was.GetDay(), 12, 0, 0);
+    noon += static_cast<int>(std::clamp<int64_t>(days, -kSpan, kSpan));
+    const NxTime day(noon.GetTime());
+    if (day.GetYear() > 9999) return OnDay(9999, 12, 31, was);
+    if (day.GetYear() < 1900) return OnDay(1900, 1, 1, was);
+    return OnDay(day.GetYear(), day.GetMonth(), day.GetDay(), was);
 }
 
 }  // namespace
@@ -150,15 +160,13 @@ NxOleDateTime CDateTimeDraw::ShiftDate(const NxOleDateTime& from, int unit, int 
         toMonth = month;
         toYear = std::max<int64_t>(std::min<int64_t>(year + period, 9999), 1900);
     }
-    toYear = std::clamp<int64_t>(toYear, INT32_MIN, INT32_MAX);
-    // The first valid day from the current one down: 31 January plus a month
-    // is the last day of February.
-    for (int d = now.GetDay(); d >= 1; --d) {
-        NxOleDateTime candidate = from;
-        if (candidate.SetDateTime(int(toYear), int(toMonth), d, now.GetHour(), now.GetMinute(), 0) == 0)
-            return candidate;
-    }
-    return NxOleDateTime();
+    // No date before 1900 is formed; beyond the calendar's years the local
+    // time cannot be made and the value stays unset as well.
+    if (toYear < 1900 || toYear > INT32_MAX) return NxOleDateTime();
+    // The current day pulled back into a shorter month: 31 January plus a
+    // month is the last day of February.
+    const int day = std::min(now.GetDay(), getDays(int(toYear), int(toMonth)));
+    return NxOleDateTime(int(toYear), int(toMonth), day, now.GetHour(), now.GetMinute(), 0);
 }
 
 std::u16string CDateTimeDraw::GetDateString() const {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <sstream>
@@ -188,6 +189,54 @@ TEST_F(DateTimeFormat, OffsetsClampYearsAndKeepTheTimeOfDay) {
     // Before 1900 no day forms a date: the value becomes the unset one.
     EXPECT_EQ(CDateTimeDraw::ShiftDate(start, CDateTimeDraw::UnitMonths, -12 * 200).GetTime(), -1);
     EXPECT_EQ(CDateTimeDraw::ShiftDate(start, CDateTimeDraw::UnitMonths, INT32_MIN).GetTime(), -1);
+}
+
+// Local time in another zone for one test, then the process's zone again.
+struct ZoneForTest {
+    explicit ZoneForTest(const char* zone) {
+        if (const char* was = std::getenv("TZ"))
+            saved = was;
+        else
+            unset = true;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneForTest() {
+        if (unset)
+            unsetenv("TZ");
+        else
+            setenv("TZ", saved.c_str(), 1);
+        tzset();
+    }
+    std::string saved;
+    bool unset = false;
+};
+
+// A shift by calendar units lands on the same clock time, whether or not
+// daylight saving differs between the two dates: just after midnight in
+// summer, an hour lost would put a best-before date on the day before.
+TEST_F(DateTimeFormat, OffsetsAcrossDaylightSavingKeepTheClockTime) {
+    ZoneForTest zone("Europe/Berlin");
+    const NxOleDateTime summer(2018, 7, 15, 0, 30, 0), winter(2018, 1, 15, 23, 30, 0);
+    const struct {
+        const NxOleDateTime& from;
+        int unit, period;
+        const char* want;
+    } cases[] = {
+        {summer, CDateTimeDraw::UnitDays, 180, "2019-01-11 00:30"},
+        {summer, CDateTimeDraw::UnitWeeks, 26, "2019-01-13 00:30"},
+        {summer, CDateTimeDraw::UnitMonths, 6, "2019-01-15 00:30"},
+        {summer, CDateTimeDraw::UnitYears, 1, "2019-07-15 00:30"},
+        {winter, CDateTimeDraw::UnitDays, 180, "2018-07-14 23:30"},
+        {winter, CDateTimeDraw::UnitMonths, 6, "2018-07-15 23:30"},
+    };
+    for (const auto& c : cases) {
+        const NxTime r(CDateTimeDraw::ShiftDate(c.from, c.unit, c.period).GetTime());
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", r.GetYear(), r.GetMonth(),
+                      r.GetDay(), r.GetHour(), r.GetMinute());
+        EXPECT_EQ(std::string(buffer), c.want) << c.unit << " " << c.period;
+    }
 }
 
 TEST_F(DateTimeFormat, StoredValuesIgnoreTheOffset) {
