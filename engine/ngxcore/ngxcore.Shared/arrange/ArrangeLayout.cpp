@@ -6,7 +6,6 @@
 
 #include "arrange/ArrangeObj.h"
 #include "arrange/SineObj.h"
-#include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "fonts/NxFreeType.h"
 #include "shapes/PolyObj.h"
@@ -24,6 +23,23 @@ CRect Normalised(const CRect& r) {
 
 // The table index of a whole degree j of the range (clockwise from the top).
 int DegreeIndex(int j) { return (450 - j % 360) % 360; }
+
+int ToInt(int64_t v) {
+    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// The proportional step value × 12A / 10T, rounded as MulDiv rounds, for a
+// line of any length.
+int Shrunk(int value, int A, int64_t T) {
+    const int64_t b = 12 * int64_t(A), c = 10 * T;
+    if (c == 0) return -1;
+    return int(std::clamp<__int128>((__int128(value) * b + c / 2) / c, INT32_MIN, INT32_MAX));
+}
+
+// A character width above any the properties set (200) came from a file.
+// Stepping it down one at a time, measuring the text at each step, could take
+// millions of steps, so the fitting width is searched for instead.
+constexpr int kWidthSteps = 256;
 
 int SegmentLength(const CPoint& a, const CPoint& b) {
     const double dx = double(b.x - a.x), dy = double(b.y - a.y);
@@ -216,14 +232,14 @@ int CArrangeObj::MeasureGlyph(NxCanvas* canvas, size_t i, unsigned mode, FT_Face
 int CArrangeObj::MeasureAll(NxCanvas* canvas, int w, std::vector<int>& pitch, int gap, unsigned mode) {
     const size_t count = m_Glyphs.size();
     pitch.assign(count + 2, 0);
-    int total = 0;
+    int64_t total = 0;
     for (size_t k = 1; k <= count; ++k) {
         const size_t i = m_bReverse ? count - k : k - 1;
-        const int p = MeasureGlyph(canvas, i, mode, nullptr) + int(int64_t(gap) * w / 100);
-        pitch[k] = p;
+        const int64_t p = MeasureGlyph(canvas, i, mode, nullptr) + int64_t(gap) * w / 100;
+        pitch[k] = ToInt(p);
         total += p;
     }
-    return total;
+    return ToInt(total);
 }
 
 int CArrangeObj::GetAllPitch(NxCanvas* canvas, int A, int w, std::vector<int>& pitch, int& gap, unsigned mode) {
@@ -231,28 +247,60 @@ int CArrangeObj::GetAllPitch(NxCanvas* canvas, int A, int w, std::vector<int>& p
     std::vector<int> widths;
     MeasureAll(canvas, w, widths, 0, mode);
     const size_t count = m_Glyphs.size();
-    for (;;) {
-        pitch.assign(count + 2, 0);
-        int T = 0;
-        for (size_t k = 1; k <= count; ++k) {
-            pitch[k] = widths[k] + int(int64_t(gap) * w / 100);
-            T += pitch[k];
+    // In 64 bits: the gap may be any number a file holds.
+    const auto lineAt = [&](int g) {
+        int64_t T = 0;
+        for (size_t k = 1; k <= count; ++k) T += widths[k] + int64_t(g) * w / 100;
+        return T;
+    };
+    for (int64_t T = lineAt(gap); T > A && gap > 0; T = lineAt(gap)) {
+        if (2 * T > 3 * int64_t(A) && gap >= 21 && w >= 21) {
+            gap = Shrunk(gap, A, T);
+            continue;
         }
-        if (T <= A || gap <= 0) return T;
-        if (2 * int64_t(T) > 3 * int64_t(A) && gap >= 21 && w >= 21)
-            gap = MulDiv(gap, 12 * A, 10 * T);
-        else
-            gap -= 1;
+        // From here the gap comes down one at a time and the line shortens
+        // with it, until it fits or the gap is gone: take the widest smaller
+        // gap that fits, or none, without walking through a stored gap of
+        // thousands of millions.
+        int lo = 0, hi = gap - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (lineAt(mid) <= A)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        gap = lo;
+        break;
     }
+    pitch.assign(count + 2, 0);
+    for (size_t k = 1; k <= count; ++k) pitch[k] = ToInt(widths[k] + int64_t(gap) * w / 100);
+    return ToInt(lineAt(gap));
 }
 
 void CArrangeObj::ReduceCharGap(NxCanvas* canvas, int A, int w, int& T, std::vector<int>& pitch, int& align,
                                 int gap, unsigned mode, int c) {
     if (c < 2) return;
+    const auto measureAt = [&](int width) {
+        m_fontCur.elfLogFont.lfWidth = long(int64_t(width) * w / 100);
+        return MeasureAll(canvas, w, pitch, gap, mode);
+    };
     while (T > A) {
-        if (2 * int64_t(T) > 3 * int64_t(A) && c >= 21 && w >= 21) c = MulDiv(c, 12 * A, 10 * T);
-        m_fontCur.elfLogFont.lfWidth = long(int64_t(c) * w / 100);
-        T = MeasureAll(canvas, w, pitch, gap, mode);
+        if (2 * int64_t(T) > 3 * int64_t(A) && c >= 21 && w >= 21) {
+            c = Shrunk(c, A, T);
+        } else if (c > kWidthSteps) {
+            // The widest smaller width at which the text fits, or 2.
+            int lo = 2, hi = c;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo + 1) / 2;
+                if (measureAt(mid) <= A)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            c = lo;
+        }
+        T = measureAt(c);
         if (T <= A) {
             if (align != ARRANGE_JUSTIFY && m_nCategory != CAT_CIRCLE) align = 4;
             break;

@@ -1,6 +1,7 @@
 // The arranged-text object: guides, editing, properties, panel and element.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -207,6 +208,34 @@ TEST_F(Arrange, ALongTextTakesTheGapDownInProportionalSteps) {
     EXPECT_LE(o->GetAllPitch(nullptr, available, w, pitch, gap, 128), available);
     EXPECT_EQ(gap, expected);
     EXPECT_LT(gap, 50 * 12 / 16) << "the first step already lands below the proportional value";
+}
+
+// A gap or a character width read from a file may be any number: the text
+// still comes down at once to what fits, not one unit at a time.
+TEST_F(Arrange, AStoredGapOrWidthOfAnySizeComesDownToWhatFits) {
+    auto o = Make(CAT_LINE, CRect(0, 0, 3000, 500), u"abcdefgh");
+    std::vector<int> pitch;
+    const int n = int(o->m_Glyphs.size());
+    int none = 0;
+    const int ink = o->GetAllPitch(nullptr, 1 << 30, 10, pitch, none, 128);
+    // At an average width of 10 the gap comes down one at a time; 79 is the
+    // widest gap whose share (79 x 10 / 100 = 7) still fits.
+    for (int stored : {INT32_MAX, 1000000, 80}) {
+        int gap = stored;
+        EXPECT_EQ(o->GetAllPitch(nullptr, ink + 7 * n + 3, 10, pitch, gap, 128), ink + 7 * n) << stored;
+        EXPECT_EQ(gap, 79) << stored;
+    }
+    // Drawn at a tiny font, where the widths are below the proportional steps.
+    test::Page page(300, 150, 72);
+    ASSERT_TRUE(page.ok);
+    o->m_fontCur.SetPoint(10, 10);
+    for (auto [gap, width] : {std::pair{INT32_MAX, 100}, {0, 400000}}) {
+        o->m_nCharGap = gap, o->m_nCharWidth = width;
+        const auto start = std::chrono::steady_clock::now();
+        o->Draw(&page.canvas, INxObj::Print);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0)
+            << gap << " " << width;
+    }
 }
 
 TEST_F(Arrange, CircleGlyphsStandOnTheEllipseAndStayInTheRange) {
