@@ -66,13 +66,15 @@ int64_t CSineObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
     return CNxObj::QueryObject(code, parameter, out);
 }
 
+// Lengths and products are kept in 64 bits: a guide read from a file may hold
+// any percentage, and a 32-bit product of one with a length overflows.
 int CSineObj::CalcPoints(CPoint* points, int, const CRect& r) const {
-    const int W = r.Width(), H = r.Height();
+    const int64_t W = int32_t(r.Width()), H = int32_t(r.Height());
     const int angle = Quarter(m_nAngle);
     const bool across = angle == 90 || angle == 270;  // the curve runs top to bottom
-    const int span = across ? W : H;
-    const int A = (base - minMax) * span / 100;
-    auto sineTerm = [A](int i) { return int(std::sin(i * 6.28 / 100 + 3.14) * A); };
+    const int64_t span = across ? W : H;
+    const int64_t A = (int64_t(base) - minMax) * span / 100;
+    auto sineTerm = [A](int i) { return int64_t(std::sin(i * 6.28 / 100 + 3.14) * double(A)); };
     const int64_t L = r.left, T = r.top, R = r.right, B = r.bottom;
     int64_t origin = 0;  // the baseline across the curve
     switch (angle) {
@@ -82,7 +84,7 @@ int CSineObj::CalcPoints(CPoint* points, int, const CRect& r) const {
     default: origin = T + base * H / 100; break;
     }
     if (shape != 1) {
-        const int s = (across ? H : W) / 99;
+        const int64_t s = (across ? H : W) / 99;
         for (int i = 0; i < kPointCount; ++i) {
             switch (angle) {
             case 90: points[i] = CPoint(origin - sineTerm(i), T + int64_t(i) * s); break;
@@ -142,14 +144,26 @@ int CSineObj::GetRatioFromPoint(tagPOINT point) const {
 
 bool CSineObj::GetInnerRect(CRect& out) const {
     const CRect r = Normalised(m_rect);
-    const int W = r.Width(), H = r.Height();
-    const int c = 2 * base - minMax;
+    const int64_t W = int32_t(r.Width()), H = int32_t(r.Height());
+    const int64_t c = 2 * int64_t(base) - minMax;
     CRect band = r;
     switch (Quarter(m_nAngle)) {
-    case 90: band.left = r.left + (100 - minMax) * W / 100; band.right = r.left + (100 - c) * W / 100; break;
-    case 180: band.top = r.top + (100 - minMax) * H / 100; band.bottom = r.top + (100 - c) * H / 100; break;
-    case 270: band.left = r.left + minMax * W / 100; band.right = r.left + c * W / 100; break;
-    default: band.top = r.top + minMax * H / 100; band.bottom = r.top + c * H / 100; break;
+        case 90:
+            band.left = r.left + (100 - int64_t(minMax)) * W / 100;
+            band.right = r.left + (100 - c) * W / 100;
+            break;
+        case 180:
+            band.top = r.top + (100 - int64_t(minMax)) * H / 100;
+            band.bottom = r.top + (100 - c) * H / 100;
+            break;
+        case 270:
+            band.left = r.left + minMax * W / 100;
+            band.right = r.left + c * W / 100;
+            break;
+        default:
+            band.top = r.top + minMax * H / 100;
+            band.bottom = r.top + c * H / 100;
+            break;
     }
     band.NormalizeRect();
     return out.IntersectRect(&band, &r);
@@ -173,10 +187,10 @@ int32_t CSineObj::GetHandleCount(SelectMode mode) {
 tagPOINT CSineObj::GetHandle(int32_t handle, SelectMode mode) {
     if (mode != SelectPoint) return CNxObj::GetHandle(handle, mode);
     const CRect r = Normalised(m_rect);
-    const int W = r.Width(), H = r.Height();
-    const int v = handle == 1 ? base : minMax;
+    const int64_t W = int32_t(r.Width()), H = int32_t(r.Height());
+    const int64_t v = handle == 1 ? base : minMax;
     const bool second = handle != 1;
-    const int quarterW = shape != 1 ? W / 4 : W / 2, quarterH = shape != 1 ? H / 4 : H / 2;
+    const int64_t quarterW = shape != 1 ? W / 4 : W / 2, quarterH = shape != 1 ? H / 4 : H / 2;
     switch (Quarter(m_nAngle)) {
     case 90: return tagPOINT{r.left + (100 - v) * W / 100, r.top + (second ? quarterH : 0)};
     case 180: return tagPOINT{r.right - (second ? quarterW : 0), r.top + (100 - v) * H / 100};
@@ -198,9 +212,9 @@ bool CSineObj::MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, S
     if (shape != 1)
         value = ratio;
     else if (handle == 1)
-        value = std::max(10, std::min(100, std::max(ratio, minMax + 10)));
+        value = int32_t(std::clamp<int64_t>(std::max<int64_t>(ratio, int64_t(minMax) + 10), 10, 100));
     else
-        value = std::max(0, std::min(90, std::min(ratio, base - 10)));
+        value = int32_t(std::clamp<int64_t>(std::min<int64_t>(ratio, int64_t(base) - 10), 0, 90));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The sine and arc guide: its 100 points, handles, band and element.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -68,6 +69,30 @@ TEST(SineGuide, BandLiesBetweenTheExtremes) {
     EXPECT_EQ(band.bottom, 320);
     EXPECT_TRUE(s.Intersects(tagRECT{400, 190, 410, 200}));
     EXPECT_FALSE(s.Intersects(tagRECT{400, 10, 410, 20})) << "above the band";
+}
+
+// A guide read from a file may hold any percentage: the curve, its band and
+// its handles lie where the numbers put them, however far off the frame.
+TEST(SineGuide, PercentagesFarOutsideTheFrameStillPlaceTheCurve) {
+    const int64_t far = 10000000;  // far x 400 overflows 32 bits
+    const double lift = std::sin(3.14);
+    for (int shape : {0, 1}) {
+        CSineObj s(CRect(0, 0, 1000, 400));
+        s.shape = shape;
+        s.base = int32_t(far);
+        s.minMax = -int32_t(far);
+        CPoint pts[100];
+        s.CalcPoints(pts, 100, s.m_rect);
+        if (shape == 0)
+            EXPECT_EQ(pts[0].y, far * 4 + int64_t(lift * double(far * 8)));
+        else
+            EXPECT_EQ(pts[0].x, 0) << "the arc starts on the left edge";
+        EXPECT_EQ(s.GetHandle(1, INxObj::SelectPoint).y, far * 4) << shape;
+        EXPECT_EQ(s.GetHandle(2, INxObj::SelectPoint).y, -far * 4) << shape;
+        CRect band;
+        s.GetInnerRect(band);
+        EXPECT_EQ(band, s.m_rect) << "the band spans the frame";
+    }
 }
 
 class SineXml : public arrange_test::ArrangeTest {};
