@@ -367,7 +367,7 @@ bool MeasureLineGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& font, u
 }
 
 uint32_t BlendDepthColor(uint32_t text, uint32_t back, int depth) {
-    const uint32_t m = static_cast<uint32_t>(std::clamp(4 * depth / 5 + 20, 0, 100));
+    const uint32_t m = static_cast<uint32_t>(std::clamp<int64_t>(4 * int64_t(depth) / 5 + 20, 0, 100));
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const uint32_t t = (text >> shift) & 0xFF, b = (back >> shift) & 0xFF;

@@ -550,7 +550,10 @@ void CUserPatternObj::MakeCashBmp() {
 
 void CUserPatternObj::ChangeColorDepth(std::vector<unsigned char>& bitmap) const {
     if (!IsBmpFile(bitmap)) return;
-    CBit_map::AddImageEffect(bitmap.data(), 36211, 128 - m_nColorDepth * 128 / 100, 1.0);
+    // A depth read from a file may be any number; past 255 either way the
+    // brightness change saturates every pixel, so it is held there.
+    const int64_t strength = 128 - int64_t(m_nColorDepth) * 128 / 100;
+    CBit_map::AddImageEffect(bitmap.data(), 36211, int(std::clamp<int64_t>(strength, -255, 255)), 1.0);
 }
 
 std::vector<unsigned char> CUserPatternObj::MakeMonoChromeBitmap(const std::vector<unsigned char>& in,

@@ -107,4 +107,7 @@ TEST_F(Shaping, ACharacterTheFaceLacksKeepsIndexZeroAndAFallbackAdvance) {
 TEST(DepthColor, SeventyPercentOfBlackOnWhiteIsGrey61) {
     EXPECT_EQ(BlendDepthColor(0x000000, 0xFFFFFF, 70), 0x3D3D3Du);
     EXPECT_EQ(BlendDepthColor(0x123456, 0xFFFFFF, 100), 0x123456u);
+    // A depth from a file beyond either end is the end.
+    EXPECT_EQ(BlendDepthColor(0x123456, 0xFFFFFF, INT32_MAX), 0x123456u);
+    EXPECT_EQ(BlendDepthColor(0x123456, 0xFFFFFF, INT32_MIN), 0xFFFFFFu);
 }

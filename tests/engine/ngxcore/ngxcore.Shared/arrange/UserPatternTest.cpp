@@ -127,6 +127,18 @@ TEST_F(Pattern, TilesAndColourDepth) {
     p->SetProperties(prop);
     EXPECT_EQ(p->m_nColorDepth, 0);
     EXPECT_EQ(p->m_nWatermarkDepth, 70);
+
+    // A depth from a file far beyond 100 fades the tile as any depth past the
+    // point where every pixel saturates does.
+    std::vector<unsigned char> faded[2];
+    for (int i = 0; i < 2; ++i) {
+        auto q = ImagePattern(bytes, u"tile.bmp");
+        q->m_nColorDepth = i == 0 ? 400 : 1000000000;
+        q->MakeCashBmp();
+        faded[i] = q->m_pCashBmp;
+    }
+    ASSERT_FALSE(faded[0].empty());
+    EXPECT_EQ(faded[1], faded[0]);
 }
 
 TEST_F(Pattern, AOneBitImageTakesTheCanvasColours) {
