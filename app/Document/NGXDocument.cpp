@@ -76,6 +76,12 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
         } else if (const std::optional<NCWMedia> fallback = defaultMedia(*printer)) {
             paper.setMedia(*fallback);
         }
+    } else if (const std::optional<NCWMedia> fallback = defaultMedia(ngx_->currentPrinter())) {
+        // The engine keeps one record per model for all its documents, and a
+        // new document takes that record's sheet: the medium of whichever
+        // label of the model was set up or opened last. A new label starts
+        // on the model's default medium instead.
+        paper.setMedia(*fallback);
     }
     if (!paper.isDiecutPaper()) paper.setAutoLength(true);
     clearUndoPoint();
