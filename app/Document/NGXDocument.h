@@ -406,6 +406,7 @@ private:
     std::optional<QString> saveTemp();
     std::optional<QString> reachableSnapshot(const QString& path);
     QString historyNgxSavePath();
+    std::vector<int> snapshotSelection(const QString& path) const;
     void setCurrentState(const QString& path, bool isRedo);
     // origin: per top-level position of the state being left, the position
     // the same object has in the state undone to (-1: none).
@@ -447,6 +448,9 @@ private:
     // shows. Shared between the snapshots of one contact.
     std::shared_ptr<const VCardContact> sharedContact_;
     std::map<QString, std::shared_ptr<const VCardContact>> snapshotContacts_;
+    // The selection of a snapshot whose positions would make its file name
+    // longer than a name may be; such a snapshot's name carries none.
+    std::map<QString, std::vector<int>> longSelections_;
     // Per growing text merged into: the frame it had before a record grew it,
     // and the frame the last merge left it. A frame other than that one was
     // changed since, and is the design from then on.

@@ -132,6 +132,7 @@ std::optional<QString> NGXDocument::saveTemp() {
     if (path.isEmpty()) return std::nullopt;
     if (!saveNGX(path)) {
         QFile::remove(path);  // the empty reservation, not a snapshot
+        longSelections_.erase(path);
         return std::nullopt;
     }
     snapshotContacts_[path] = sharedContact_;
@@ -180,7 +181,23 @@ QString NGXDocument::historyNgxSavePath() {
             }
     const QString wrapped = QLatin1String(SelectedObjectIndexFilePrefix) + indexes.join(QLatin1Char(',')) +
                             QLatin1String(SelectedObjectIndexFileSuffix);
-    return SnapshotHistory::reservePath(historyFolder_, wrapped);
+    // A file name has at most 255 bytes, and the engine saves through one 15
+    // longer beside it; the stamp, a counter and the extension take 27. A
+    // selection of many objects (all of a full label) is kept here instead,
+    // or its edit could have no snapshot and so no undo.
+    constexpr qsizetype kNameBytes = 255 - 15 - 27;
+    if (wrapped.size() <= kNameBytes) return SnapshotHistory::reservePath(historyFolder_, wrapped);
+    const QString path = SnapshotHistory::reservePath(historyFolder_, QString());
+    if (!path.isEmpty()) {
+        std::vector<int>& kept = longSelections_[path];
+        for (const QString& i : indexes) kept.push_back(i.toInt());
+    }
+    return path;
+}
+
+std::vector<int> NGXDocument::snapshotSelection(const QString& path) const {
+    if (const auto it = longSelections_.find(path); it != longSelections_.end()) return it->second;
+    return selectedObjectIndexes(path);
 }
 
 void NGXDocument::setCurrentState(const QString& path, bool isRedo) {
@@ -255,12 +272,12 @@ void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& curre
 
     std::vector<int> chosen;
     if (isRedo) {
-        chosen = selectedObjectIndexes(undoFilePath);
+        chosen = snapshotSelection(undoFilePath);
     } else {
         // Objects are followed by where the undone edit took each one, not by
         // their boxes: an align or a move can give two objects one box, and
         // objects alike in every property stay told apart.
-        const std::vector<int> C = selectedObjectIndexes(currentStateFilePath);
+        const std::vector<int> C = snapshotSelection(currentStateFilePath);
         if (gB == gA && A < B) {
             // the undone edit had added objects
         } else if ((C.empty() && A > B) || gB != gA) {

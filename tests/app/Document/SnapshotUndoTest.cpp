@@ -266,6 +266,42 @@ TEST_F(SnapshotUndoTest, UndoAndRedoAreOfferedOnlyWhenThereIsSomethingAndUndoIsO
     EXPECT_FALSE(undo.canUndo());
 }
 
+// The positions of a large selection make a name longer than a file name may
+// be (select all on a label of many objects).
+TEST_F(SnapshotUndoTest, AnEditOfAManyObjectSelectionIsUndoneAndRedoneWithThatSelection) {
+    NGXDocument doc;
+    for (int i = 0; i < 120; ++i) doc.createRectObject()->setObjRect(DRect(10 + 3 * i, 10, 20 + i, 30));
+    doc.clearUndoPoint();
+    ObjectList all = doc.allObjects(false);
+    std::reverse(all.begin(), all.end());
+    doc.setSelectedObjects(all);
+    const std::vector<size_t> chosen = positions(doc);
+    auto lefts = [&doc] {
+        std::vector<double> out;
+        for (const auto& o : doc.allObjects(false)) out.push_back(o->objRect().origin.x);
+        return out;
+    };
+    const std::vector<double> before = lefts();
+    doc.edit([](NGXDocument& d) {
+        for (const auto& o : d.selectedObjects()) {
+            DRect r = o->objRect();
+            r.origin.x += 5;
+            o->setObjRect(r);
+        }
+        return true;
+    });
+    const std::vector<double> moved = lefts();
+    ASSERT_NE(moved, before);
+    ASSERT_TRUE(doc.undoManager().canUndo());
+    doc.undoManager().undo();
+    EXPECT_EQ(lefts(), before);
+    EXPECT_EQ(positions(doc), chosen);
+    doc.setSelectedObjects({});
+    doc.undoManager().redo();
+    EXPECT_EQ(lefts(), moved);
+    EXPECT_EQ(positions(doc), chosen);
+}
+
 // A cleaner of the temporary folder (the system's, or another editor's start)
 // takes the folder with every snapshot in it while two labels are open.
 TEST_F(SnapshotUndoTest, LabelsStayChangedAndUndoableWhenTheirSnapshotsAreTakenWhileTheyAreOpen) {
