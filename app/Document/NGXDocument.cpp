@@ -65,6 +65,12 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
     // corner and never rescales them, which would distort the design; the
     // layout's Maximum commands fit them to the new label when asked.
     paper.setAutoResize(false);
+    // The engine keeps one record per printer model for all its documents,
+    // and a new document takes that record's sheet: the medium and the
+    // orientation of whichever label of the model was set up or opened last.
+    // A new label starts as a new sheet does, along the tape, and on the
+    // default medium (below).
+    paper.setOrientation(NCWPaperOrientation::Landscape);
     ngx_->setHandleStyle(true, 1, HandleFrameColor, HandleFillColor);
     ngx_->setObjectFrameStyle(false, 1, ObjectFrameColor);
     if (const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer()) {
@@ -77,10 +83,6 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
             paper.setMedia(*fallback);
         }
     } else if (const std::optional<NCWMedia> fallback = defaultMedia(ngx_->currentPrinter())) {
-        // The engine keeps one record per model for all its documents, and a
-        // new document takes that record's sheet: the medium of whichever
-        // label of the model was set up or opened last. A new label starts
-        // on the model's default medium instead.
         paper.setMedia(*fallback);
     }
     if (!paper.isDiecutPaper()) paper.setAutoLength(true);
