@@ -21,6 +21,10 @@ std::unique_ptr<QMessageBox> makeBox(QWidget* parent, const QString& text) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(alertTitle(parent));
     box->setIcon(QMessageBox::Warning);
+    // The texts name paths and names that come from files (a linked
+    // database, a picture): one that looks like markup is shown as it
+    // stands, not laid out as rich text.
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setStandardButtons(QMessageBox::Ok);
     box->setDefaultButton(QMessageBox::Ok);
