@@ -382,7 +382,17 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QString& imagePat
     constexpr int unnamed = 1;
     // Asked before the read, after which the reader tells none.
     const QByteArray format = reader.format();
-    QImage image(reader.size(), reader.imageFormat());
+    const QSize size = reader.size();
+    const QImage::Format pixels = reader.imageFormat();
+    // The reader turns away a file whose header asks for more memory than its
+    // limit allows, but not when it is given an image to fill: this one is
+    // held to the same limit before it is made.
+    if (const int limit = QImageReader::allocationLimit(); limit > 0 && size.isValid()) {
+        const int bits = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
+        const qint64 bytes = qint64(size.width()) * size.height() * std::max(bits, 8) / 8;
+        if (bytes > qint64(limit) * 1024 * 1024) return nullptr;
+    }
+    QImage image(size, pixels);
     image.setDotsPerMeterX(unnamed);
     image.setDotsPerMeterY(unnamed);
     if (!reader.read(&image) || image.isNull()) return nullptr;

@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
+#include <QImageReader>
 
 #include <cmath>
 
@@ -144,6 +145,32 @@ TEST_F(ObjectsTest, PictureFilesCutShortAreNotInserted) {
         EXPECT_EQ(doc.allObjects(false).size(), before) << format;
         EXPECT_TRUE(doc.createImageObject(whole)) << format;
     }
+}
+
+// A small file whose header asks for more memory than the picture reader
+// allows (a grey PNG of one colour, 1.5 times the limit) is turned away as
+// the reader turns it away, not decoded into memory of the label's own.
+TEST_F(ObjectsTest, APictureLargerThanTheReaderAllowsIsNotInserted) {
+    const int limit = QImageReader::allocationLimit();
+    ASSERT_GT(limit, 0);
+    const int side = int(std::sqrt(limit * 1.5) * 1024);
+    const QString big = path(QStringLiteral("big.png"));
+    ASSERT_TRUE(
+        run(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"py(import struct, sys, zlib
+side, out = int(sys.argv[1]), sys.argv[2]
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+z = zlib.compressobj(9)
+row = bytes(side + 1)
+data = b''.join(z.compress(row) for _ in range(side)) + z.flush()
+open(out, 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', side, side, 8, 0, 0, 0, 0))
+                      + chunk(b'IDAT', data) + chunk(b'IEND', b''))
+)py"),
+                                        QString::number(side), big}));
+    EXPECT_TRUE(QImageReader(big).read().isNull());
+    NGXDocument doc;
+    EXPECT_FALSE(doc.createImageObject(big));
+    EXPECT_TRUE(doc.allObjects(false).empty());
 }
 
 namespace {
