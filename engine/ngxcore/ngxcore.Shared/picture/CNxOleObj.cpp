@@ -16,6 +16,22 @@ constexpr uint32_t kTransferMode = 0x100;
 NxObjKindRegistration<CNxOleObj> registration("CNxOleObj");
 }  // namespace
 
+INxObj* CNxOleObj::Clone() {
+    auto* copy = new CNxOleObj();
+    copy->Copy(this);
+    copy->m_size = m_size;
+    if (m_pData && m_nDataLength > 0) {
+        copy->m_pData.reset(new (std::nothrow) unsigned char[m_nDataLength]);
+        if (!copy->m_pData) {
+            delete copy;
+            return nullptr;
+        }
+        std::memcpy(copy->m_pData.get(), m_pData.get(), m_nDataLength);
+        copy->m_nDataLength = m_nDataLength;
+    }
+    return copy;
+}
+
 void CNxOleObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     if (!node) return;
     CNxObj::SerializeXML(ctx, node, store);

@@ -17,6 +17,9 @@ public:
     ~CNxOleObj() override = default;
 
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;
+    // The base's copy would be a plain label object: a duplicated page or
+    // group would lose the embedded object and its bytes at the next save.
+    INxObj* Clone() override;
 
     CSize m_size{0, 0};
     ByteArray m_pData;

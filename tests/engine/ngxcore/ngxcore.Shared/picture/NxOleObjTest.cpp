@@ -85,5 +85,37 @@ TEST(NxOleObj, NoDataWritesOnlyTheSizeAndUnsafeNamesReadNothing) {
     EXPECT_NE(CNxObjRegistry::FindCreator("CNxOleObj"), nullptr);
 }
 
+// A copy (a duplicated page or group) must still be the embedded object,
+// with its own size and bytes, so the copy saves what the original holds.
+TEST(NxOleObj, ACopyKeepsItsKindSizeAndBytes) {
+    const unsigned char bytes[] = {0xD0, 0xCF, 0x11, 0xE0, 0x00, 0xFF, 0x7F};
+    auto o = std::make_unique<CNxOleObj>();
+    o->MoveTo(tagRECT{10, 20, 110, 70});
+    o->m_size = CSize(360, 180);
+    o->m_pData.reset(new unsigned char[sizeof bytes]);
+    std::memcpy(o->m_pData.get(), bytes, sizeof bytes);
+    o->m_nDataLength = sizeof bytes;
+
+    std::unique_ptr<INxObj> clone(o->Clone());
+    auto* copy = dynamic_cast<CNxOleObj*>(clone.get());
+    ASSERT_NE(copy, nullptr) << "the copy is a plain label object";
+    o.reset();
+    EXPECT_EQ(copy->GetPosition(), CRect(10, 20, 110, 70));
+    EXPECT_EQ(copy->m_size.cx, 360);
+    EXPECT_EQ(copy->m_size.cy, 180);
+    ASSERT_EQ(copy->m_nDataLength, sizeof bytes);
+    EXPECT_EQ(std::memcmp(copy->m_pData.get(), bytes, sizeof bytes), 0);
+
+    CNgxCtrl ctx(nullptr, CNgxCtrl::kFlagsObjects);
+    ASSERT_TRUE(ctx.InitXMLPaser(0));
+    ctx.CreateXML("document");
+    xmlNodePtr element = ctx.CreateNode("draw:oleObject", ctx.CreateBodyNode());
+    copy->SerializeXML(ctx, element, true);
+    CNxOleObj back;
+    back.SerializeXML(ctx, element, false);
+    ASSERT_EQ(back.m_nDataLength, sizeof bytes);
+    EXPECT_EQ(std::memcmp(back.m_pData.get(), bytes, sizeof bytes), 0);
+}
+
 }  // namespace
 }  // namespace ngxcore
