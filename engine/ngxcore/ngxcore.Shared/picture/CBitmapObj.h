@@ -204,7 +204,12 @@ public:
     // converter's defaults for null); a 1-bit src is copied. Null when src
     // cannot be converted.
     static ByteArray MakeMonoChromeBitmap(const unsigned char* src, const tagIMGPANEL* settings);
-    static int ChgBrightnessRate(int brightness) { return brightness * 128 / 50 - 128; }
+    // A label keeps whatever brightness it states; beyond a full byte either
+    // way an offset only saturates, and the product must not overflow.
+    static int ChgBrightnessRate(int brightness) {
+        const int64_t rate = int64_t(brightness) * 128 / 50 - 128;
+        return int(rate < -255 ? -255 : rate > 255 ? 255 : rate);
+    }
     static double ChgContrastRate(int contrast) {
         return contrast > 50 ? contrast * 0.06 - 2 : contrast * 0.02;
     }

@@ -144,6 +144,25 @@ TEST_F(PictureXml, SettingsRoundTripUnderTheirStoredNames) {
     EXPECT_EQ(Attr(Child(Child(Write(o), "imageStyle"), "effect"), "effect"), "INVERT");
 }
 
+// Brightness is kept as a label states it; one far outside 0 to 100 still
+// only saturates the picture, whichever way it goes.
+TEST_F(PictureXml, BrightnessFarOutOfRangeSaturatesThePicture) {
+    Open(0);
+    const auto bmp = BitmapObjXmlMakeBmp(3, 2);
+    for (auto [text, level] :
+         {std::pair{"200", 255}, std::pair{"20000000", 255}, std::pair{"-20000000", 0}}) {
+        auto o = Read(Parse(std::string("<image:imageStyle><image:effect effect=\"NONE\" brightness=\"") +
+                            text + "\"/></image:imageStyle>"));
+        ASSERT_TRUE(o->SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+        o->MakeCashBmp();
+        ASSERT_NE(o->m_pCashBmp, nullptr) << text;
+        const unsigned char* rows = o->m_pCashBmp.get() + 54;
+        for (int y = 0; y < 2; ++y)
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(rows[y * 12 + i], level) << text << " byte " << i << " row " << y;
+    }
+}
+
 TEST_F(PictureXml, AbsentAttributesTakeTheirDefaultsAndMonoIsValidated) {
     Open(0);
     auto none = Read(Parse("<image:imageStyle/>"));
