@@ -163,9 +163,20 @@ void CBitmapObj::MakeCashBmp() {
         AddImageEffect(m_pCashBmp);
         return;
     }
-    // A colour effect is made as the copy is, not on it afterwards.
-    m_pCashBmp = CBit_map::ImageEffectCopy(m_pBmp.get(), size, unsigned(m_effect), ChgBrightnessRate(m_nBrightness),
-                                           ChgContrastRate(m_nContrast));
+    if (Bits(m_pBmp.get()) == 16) {
+        // 16-bit rows have no colour table and no 24-bit pixels for a colour
+        // effect to change: the copy is made at 24 bits, as the monochrome
+        // form is, and changed there.
+        m_pCashBmp = CBit_map::Transform24Bitmap(m_pBmp.get());
+        if (m_pCashBmp)
+            CBit_map::AddImageEffect(m_pCashBmp.get(), unsigned(m_effect), ChgBrightnessRate(m_nBrightness),
+                                     ChgContrastRate(m_nContrast));
+    } else {
+        // A colour effect is made as the copy is, not on it afterwards.
+        m_pCashBmp =
+            CBit_map::ImageEffectCopy(m_pBmp.get(), size, unsigned(m_effect),
+                                      ChgBrightnessRate(m_nBrightness), ChgContrastRate(m_nContrast));
+    }
     if (!m_pCashBmp) return;
     m_pMonoBmp.reset();
     FreeDrawImage();

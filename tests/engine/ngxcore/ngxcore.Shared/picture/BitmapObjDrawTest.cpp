@@ -114,6 +114,44 @@ TEST_F(DrawnPicture, InvertIsDrawnAndLeavesTheImage) {
     EXPECT_EQ(plain->m_pCashBmp, nullptr) << "neutral settings draw the image directly";
 }
 
+// A 16-bit picture has no colour table and no 24-bit rows: its colour
+// effects still show, drawn and in the copy that printing reads.
+TEST_F(DrawnPicture, ColourEffectsChangeASixteenBitPicture) {
+    const int w = 20, h = 10;
+    const uint32_t stride = (16 * w + 31) / 32 * 4, size = 54 + stride * h;
+    std::vector<unsigned char> bmp(size, 0);
+    bmpbytes::PutBmpFileHeader(bmp.data(), size, 54);
+    bmpbytes::PutU32(&bmp[14], 40);
+    bmpbytes::PutU32(&bmp[18], w);
+    bmpbytes::PutU32(&bmp[22], h);
+    bmpbytes::PutU16(&bmp[26], 1);
+    bmpbytes::PutU16(&bmp[28], 16);
+    bmpbytes::PutU32(&bmp[34], stride * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bmpbytes::PutU16(&bmp[54 + y * stride + 2 * x], 0x7C00);  // pure red
+    struct Case {
+        int effect;
+        uint32_t rgb;
+    } cases[] = {
+        {2, 0x4C4C4C},  // greyscale: 255 x 0.298912
+        {3, 0x473B2B},  // sepia of grey 76
+        {4, 0x00FFFF},  // invert
+    };
+    for (const Case& c : cases) {
+        PictureCache::Clear();
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        CBitmapObj o(CRect(0, 0, 200, 100), 0);
+        ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+        o.m_effect = CBitmapObj::kEffectBase + c.effect;
+        DrawPicture(o);
+        EXPECT_GE(Count(c.rgb), 2 * kHalf) << c.effect;
+        ASSERT_NE(o.m_pCashBmp, nullptr) << c.effect;
+        const unsigned char* p = o.m_pCashBmp.get() + bmpbytes::U32(o.m_pCashBmp.get() + 10);
+        EXPECT_EQ(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], c.rgb) << c.effect;
+    }
+}
+
 TEST_F(DrawnPicture, TrimmingClipsToTheVisiblePart) {
     auto o = Picture(0x0000FF);
     o->m_bTrimming = true;
