@@ -34,8 +34,10 @@ bool ReadLayout(const unsigned char* f, Layout& l) {
     return l.offset + l.stride * uint64_t(l.height) <= l.fileSize;
 }
 
+// Whole-byte pixels (16 bits among them) are copied; 1 and 4 bits are
+// OR-ed into the zeroed rows. Any other depth leaves the rows zero.
 bool Movable(unsigned bits) {
-    return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
 // Copies pixel (c, r) of the source rows to (dc, dr) of the destination.

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "PictureTestSupport.h"
 #include "image/bitmap/BmpBytes.h"
+#include "image/bitmap/CBit_map.h"
+#include "image/bitmap/CRotatableBitmap.h"
 #include "picture/CBitmapObj.h"
 
 namespace ngxcore {
@@ -107,6 +110,42 @@ TEST(PictureTrim, AQuarterTurnShowsTheSamePixels) {
 
     EXPECT_FALSE(o->Rotate(90 + 45)) << "only quarter turns";
     EXPECT_EQ(o->GetObjectAngle(), 90);
+}
+
+// A 16-bit picture turns with its pixels, as the same picture at 24 bits
+// does, and comes back whole when turned back.
+TEST(PictureTrim, ASixteenBitPictureTurnsWithItsPixels) {
+    const int w = 3, h = 5;
+    const uint32_t stride = (16 * w + 31) / 32 * 4, size = 54 + stride * h;
+    std::vector<unsigned char> bmp(size, 0);
+    bmpbytes::PutBmpFileHeader(bmp.data(), size, 54);
+    bmpbytes::PutU32(&bmp[14], 40);
+    bmpbytes::PutU32(&bmp[18], w);
+    bmpbytes::PutU32(&bmp[22], h);
+    bmpbytes::PutU16(&bmp[26], 1);
+    bmpbytes::PutU16(&bmp[28], 16);
+    bmpbytes::PutU32(&bmp[34], stride * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bmpbytes::PutU16(&bmp[54 + y * stride + 2 * x], (x + 1) << 10 | (y + 1) << 5 | 7);
+    const ByteArray wide = CBit_map::Transform24Bitmap(bmp.data());
+    ASSERT_TRUE(wide);
+    for (int angle : {90, 180, 270}) {
+        CBitmapObj o(CRect(0, 0, 2 * w, 2 * h), 0);
+        ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+        ASSERT_TRUE(o.Rotate(angle));
+        ByteArray expected(new unsigned char[bmpbytes::U32(wide.get() + 2)]);
+        std::memcpy(expected.get(), wide.get(), bmpbytes::U32(wide.get() + 2));
+        expected = CRotatableBitmap::RotateBMP(expected, angle, 0);
+        ASSERT_TRUE(expected);
+        const ByteArray shown = CBit_map::Transform24Bitmap(o.m_pBmp.get());
+        ASSERT_TRUE(shown);
+        const CRect all(0, 0, bmpbytes::S32(shown.get() + 18), bmpbytes::S32(shown.get() + 22));
+        EXPECT_EQ(Pixels(shown.get(), all), Pixels(expected.get(), all)) << angle;
+        EXPECT_EQ(Pixels(shown.get(), CRect(0, 0, 1, 1)), Pixels(expected.get(), CRect(0, 0, 1, 1))) << angle;
+        ASSERT_TRUE(o.Rotate(0));
+        EXPECT_EQ(0, std::memcmp(o.m_pBmp.get() + 54, bmp.data() + 54, stride * h)) << angle;
+    }
 }
 
 TEST(PictureTrim, AMetafileTurnsOnlyItsRectangles) {
