@@ -70,12 +70,31 @@ bool IsTrustedPackedDib(const unsigned char* dib, size_t size, size_t bitsOffset
     return CheckInfo(dib, size, bitsOffset, allowTopDown, rowsEnd);
 }
 
+namespace {
+
+// A plain 32-bit BMP leaves its fourth bytes unused, and most writers leave
+// them zero; the engine's own 32-bit images keep alpha there. As the
+// decoder does, rows whose fourth bytes are all zero are taken as opaque.
+void OpaqueUnlessAlpha(unsigned char* file) {
+    if (U16(file + 28) != 32) return;
+    const int64_t w = S32(file + 18), h = S32(file + 22);
+    unsigned char* rows = file + U32(file + 10);
+    const size_t pixels = size_t(w) * size_t(h);
+    for (size_t i = 0; i < pixels; ++i)
+        if (rows[4 * i + 3]) return;
+    for (size_t i = 0; i < pixels; ++i) rows[4 * i + 3] = 0xFF;
+}
+
+}  // namespace
+
 ByteArray AdmitBmpImage(const unsigned char* data, size_t size) {
     if (!data || size == 0) return nullptr;
     if (IsTrustedBmpImage(data, size)) {
         const size_t length = U32(data + 2);
         ByteArray copy = NewZeroed(length);
-        if (copy) std::memcpy(copy.get(), data, length);
+        if (!copy) return nullptr;
+        std::memcpy(copy.get(), data, length);
+        OpaqueUnlessAlpha(copy.get());
         return copy;
     }
     if (size > uint64_t(kMaxBmpBytes) * 2) return nullptr;

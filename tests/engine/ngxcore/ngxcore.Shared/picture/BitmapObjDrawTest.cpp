@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <algorithm>
@@ -149,6 +150,39 @@ TEST_F(DrawnPicture, ColourEffectsChangeASixteenBitPicture) {
         ASSERT_NE(o.m_pCashBmp, nullptr) << c.effect;
         const unsigned char* p = o.m_pCashBmp.get() + bmpbytes::U32(o.m_pCashBmp.get() + 10);
         EXPECT_EQ(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], c.rgb) << c.effect;
+    }
+}
+
+// A plain 32-bit BMP leaves its fourth bytes unused, mostly zero: such a
+// picture is opaque, while one whose fourth bytes say otherwise keeps them
+// as alpha. The label stores the file as it came either way.
+TEST_F(DrawnPicture, APlainThirtyTwoBitBmpIsOpaque) {
+    const int w = 20, h = 10;
+    const uint32_t size = 54 + 4 * w * h;
+    std::vector<unsigned char> bmp(size, 0);
+    bmpbytes::PutBmpFileHeader(bmp.data(), size, 54);
+    bmpbytes::PutU32(&bmp[14], 40);
+    bmpbytes::PutU32(&bmp[18], w);
+    bmpbytes::PutU32(&bmp[22], h);
+    bmpbytes::PutU16(&bmp[26], 1);
+    bmpbytes::PutU16(&bmp[28], 32);
+    bmpbytes::PutU32(&bmp[34], 4 * w * h);
+    for (int i = 0; i < w * h; ++i) bmp[54 + 4 * i + 2] = 0xFF;  // red, fourth byte 0
+    for (bool withAlpha : {false, true}) {
+        PictureCache::Clear();
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        // With alpha, the left half is opaque and the right half clear.
+        for (int i = 0; i < w * h; ++i) bmp[54 + 4 * i + 3] = withAlpha && i % w < w / 2 ? 0xFF : 0;
+        CBitmapObj o(CRect(0, 0, 200, 100), 0);
+        ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+        DrawPicture(o);
+        EXPECT_GE(Count(0xFF0000), withAlpha ? kHalf : 2 * kHalf) << withAlpha;
+        EXPECT_GE(Count(0xFFFFFF), withAlpha ? kHalf : 0) << withAlpha;
+        uint32_t n = 0;
+        const unsigned char* stored = o.GetStoredBytes(n);
+        ASSERT_EQ(n, size);
+        EXPECT_EQ(0, std::memcmp(stored, bmp.data(), size)) << "the file is stored as it came";
     }
 }
 
