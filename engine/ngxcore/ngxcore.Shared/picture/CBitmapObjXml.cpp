@@ -202,12 +202,20 @@ void CBitmapObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     ByteArray bytes;
     uint32_t size = 0;
     ReadImageFile(ctx, style, bytes, size);
-    if (!bytes || size == 0) return;
+    const bool opening = !(ctx.m_nFlags & kTransferMode) && ctx.m_pNgx;
+    if (!bytes || size == 0) {
+        // A picture the label names but whose file the package lacks is gone
+        // from it: the open says so, as it does for one that does not read.
+        const std::u16string fileName = ctx.GetAttributeString("fileName", style);
+        if (opening && !fileName.empty())
+            ctx.m_pNgx->NoteUnshownPicture(m_originalName.empty() ? fileName : m_originalName);
+        return;
+    }
     // Documents before 1.1 stored BMP pictures already turned.
     const bool oldBmp = version < 1.1 && CImportImage::GetFileTypeFromData(bytes.get(), size) == 0;
     // A picture the decoder refuses keeps its bytes and is drawn as a
     // placeholder; the document names it to whoever opened the label.
-    if (!SetImageBytes(bytes.get(), size, true, !oldBmp) && !(ctx.m_nFlags & kTransferMode) && ctx.m_pNgx)
+    if (!SetImageBytes(bytes.get(), size, true, !oldBmp) && opening)
         ctx.m_pNgx->NoteUnshownPicture(m_originalName.empty() ? ctx.GetAttributeString("fileName", style)
                                                               : m_originalName);
     const int type = CImportImage::GetFileTypeFromData(bytes.get(), size);

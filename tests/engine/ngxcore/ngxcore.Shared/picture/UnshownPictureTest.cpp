@@ -276,5 +276,40 @@ TEST_F(UnshownPicture, EveryFormatTheDecoderRefusesIsKeptNamedAndShownAsThePlace
     EXPECT_TRUE(opened->GetUnshownPictures().empty());
 }
 
+// A label whose package lacks a picture's file still opens with everything
+// else, and names that picture as it names one that does not read.
+TEST_F(UnshownPicture, APictureMissingFromThePackageIsNamedAtOpen) {
+    auto doc = NewDocument();
+    const Bytes small = SmallBmp();
+    for (const char* name : {"kept.bmp", "lost.bmp"}) {
+        auto* o = new CBitmapObj(CRect(100, 100, 500, 300));
+        o->SetRoot(doc.get());
+        o->m_originalName = std::u16string(name, name + std::char_traits<char>::length(name));
+        ASSERT_TRUE(o->SetImageBytes(small.data(), uint32_t(small.size()), false, false));
+        doc->GetCurrentPage()->Add(o, nullptr);
+    }
+    const std::string made = tmp / "made.ngx", label = tmp / "label.ngx";
+    ASSERT_TRUE(doc->saveNgx(made));
+    // The second picture's member is left out of the package.
+    std::ofstream(tmp / "drop.py") << R"py(import re, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+lost = re.findall(r'fileName="([^"]+)"', z.read('label.xml').decode())[1]
+out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)
+for info in z.infolist():
+    if info.filename != lost:
+        out.writestr(info.filename, z.read(info.filename))
+out.close()
+)py";
+    ASSERT_EQ(Shell("/usr/bin/python3 '" + tmp / "drop.py" + "' '" + made + "' '" + label + "'"), "");
+
+    auto opened = NewDocument();
+    ASSERT_TRUE(opened->loadNgx(label, INgx::SerializePlain));
+    EXPECT_EQ(opened->GetUnshownPictures(), std::vector<std::u16string>{u"lost.bmp"});
+    const std::vector<CBitmapObj*> pictures = Pictures(*opened);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(Stored(*pictures[0]), small);
+    EXPECT_EQ(pictures[1]->m_pBmp, nullptr);
+}
+
 }  // namespace
 }  // namespace ngxcore
