@@ -24,6 +24,12 @@ const bool userDataHandlers = [] {
     return true;
 }();
 
+bool IsOutlineDataId(int32_t id) {
+    for (const tagClipartCategoryInfo& row : g_ClipartCategoryInfo)
+        if (row.romDataId == id) return true;
+    return false;
+}
+
 std::u16string IdName(const std::u16string& item) {
     std::u16string name;
     ExtractSubString(name, item, 1, u',');
@@ -180,8 +186,12 @@ void CClipartObj::DrawImageFrame(NxCanvas* canvas, CRect&) {
 void CClipartObj::DrawQEK(NxCanvas* canvas, CRect rect, uint32_t flags) {
     if (!canvas) return;
     if (m_categoryId < 0) m_categoryId = QEKStringIDtoNumericalID(m_originalName);
-    if (m_categoryId < 0) return;
-    CQEKdata renderer{unsigned(m_categoryId)};
+    // A label without the id (read as 0), or with one that names no outline
+    // data, still names the picture by its item; the id it holds is kept.
+    int32_t id = m_categoryId;
+    if (!IsOutlineDataId(id)) id = QEKStringIDtoNumericalID(m_originalName);
+    if (id < 0) return;
+    CQEKdata renderer{unsigned(id)};
     rect.InflateRect(-1, -1);
     const int32_t code = QEKGetDataNO(m_originalName);
     if (flags & Mono) {

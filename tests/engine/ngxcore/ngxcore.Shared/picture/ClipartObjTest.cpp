@@ -271,5 +271,40 @@ TEST_F(DrawnClipart, TheElementKeepsItemCategoryAndId) {
     EXPECT_EQ(name, u"Clipart");
 }
 
+// The item names the picture; a label whose id is missing (read as 0) or
+// names no outline data still shows it, and keeps the id it holds.
+TEST_F(DrawnClipart, AnItemWithoutAUsableIdStillDraws) {
+    Write("shapes.xml", Catalogue("Shapes", 0, {"QEK,CLIPSHAPE,6,Heart"}));
+    CNgxCtrl ctx(nullptr, 0);
+    ASSERT_TRUE(ctx.InitXMLPaser(0));
+    const std::string text =
+        "<nx:document xmlns:nx=\"" + std::string(CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN]) + "\" xmlns:image=\"" +
+        CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE] +
+        "\"><nx:body><image:clipart><image:clipartStyle originalName=\"QEK,CLIPSHAPE,6,Heart\">"
+        "<image:category categoryName=\"Shapes\"/></image:clipartStyle></image:clipart>"
+        "</nx:body></nx:document>";
+    ASSERT_TRUE(ctx.LoadBuffer(text.c_str(), uint32_t(text.size())));
+    auto child = [](xmlNodePtr n, const char* name) {
+        for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(c->name)) == name)
+                return c;
+        return xmlNodePtr(nullptr);
+    };
+    xmlNodePtr element = child(child(ctx.GetDocNode(), "body"), "clipart");
+    ASSERT_NE(element, nullptr);
+    CClipartObj read;
+    read.SerializeXML(ctx, element, false);
+    ASSERT_EQ(read.m_originalName, u"QEK,CLIPSHAPE,6,Heart");
+    EXPECT_EQ(read.m_categoryId, 0);
+    read.MoveTo(tagRECT{10, 20, 110, 100});
+    EXPECT_GT(Ink(read, 0), 1000);
+    EXPECT_EQ(read.m_categoryId, 0);
+
+    CClipartObj stale(CRect(10, 20, 110, 100));
+    stale.m_originalName = u"QEK,CLIPSHAPE,6,Heart";
+    stale.m_categoryId = 999;
+    EXPECT_GT(Ink(stale, 0), 1000);
+}
+
 }  // namespace
 }  // namespace ngxcore
