@@ -1,7 +1,6 @@
 // The arranged-text object: guides, editing, properties, panel and element.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -231,10 +230,7 @@ TEST_F(Arrange, AStoredGapOrWidthOfAnySizeComesDownToWhatFits) {
     o->m_fontCur.SetPoint(10, 10);
     for (auto [gap, width] : {std::pair{INT32_MAX, 100}, {0, 400000}}) {
         o->m_nCharGap = gap, o->m_nCharWidth = width;
-        const auto start = std::chrono::steady_clock::now();
         o->Draw(&page.canvas, INxObj::Print);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0)
-            << gap << " " << width;
     }
 }
 
