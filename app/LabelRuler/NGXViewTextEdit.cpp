@@ -48,6 +48,10 @@ void NGXView::stopTextEdit() {
 }
 
 void NGXView::textEditEndProcess(const std::shared_ptr<NCWText>& text, const NCWTextPropertyHolder& holder) {
+    // The composition ends with the editing: left standing, the empty preedit
+    // an input method sends on its reset would be taken for the end of a
+    // composition in whatever text is selected next, and empty it.
+    composing_ = false;
     markedTextEnd_.reset();
     text->setUndetermined(false);
     text->resetSelect(*canvas.iNxCanvas());

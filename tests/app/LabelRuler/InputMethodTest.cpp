@@ -171,6 +171,27 @@ TEST_F(InputMethodTest, ASpacePreeditRemovesTheMarkedText) {
     EXPECT_FALSE(view().hasMarkedText());
 }
 
+// An input method answers its reset with an empty preedit, often only after
+// the editing has ended: that event belongs to no composition, and the text
+// still selected keeps what it holds.
+TEST_F(InputMethodTest, AnEmptyPreeditAfterTheEditingEndedLeavesTheSelectedTextAlone) {
+    for (const bool byEscape : {true, false}) {
+        auto text = edited("hello");
+        preedit(QStringLiteral("ka"));
+        if (byEscape)
+            QTest::keyClick(&view(), Qt::Key_Escape);
+        else
+            view().setEditMode(NGXView::SelectObjects{});
+        ASSERT_FALSE(view().isEditingText());
+        const std::string kept = text->text();
+        QInputMethodEvent reset;
+        QApplication::sendEvent(&view(), &reset);
+        EXPECT_EQ(text->text(), kept) << byEscape;
+        EXPECT_FALSE(view().isEditingText()) << byEscape;
+        document.setSelectedObjects({});
+    }
+}
+
 TEST_F(InputMethodTest, ClausesAreUnderlinedTheConvertingOneBlack) {
     auto text = edited("");
     const QString marked = QStringLiteral("abcde");
