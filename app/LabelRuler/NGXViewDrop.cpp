@@ -144,11 +144,16 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
             // An encrypted PDF is skipped with the alert; the other files still count.
             if (alertIfEncryptedPDF(url)) continue;
             if (PDFImage::isPDF(path)) {
-                if (auto object = document->createImageObject(PDFImage::firstPage(path))) {
-                    object->setImageName(QFileInfo(path).fileName().toStdString());
-                    created.push_back(object);
+                // A damaged PDF has no page to show: it is a file like any
+                // other, not an image object without a picture.
+                const QImage page = PDFImage::firstPage(path);
+                if (!page.isNull()) {
+                    if (auto object = document->createImageObject(page)) {
+                        object->setImageName(QFileInfo(path).fileName().toStdString());
+                        created.push_back(object);
+                    }
+                    continue;
                 }
-                continue;
             }
             const QImage image = PictureFile::isCutShort(path) ? QImage() : QImageReader(path).read();
             if (!image.isNull()) {

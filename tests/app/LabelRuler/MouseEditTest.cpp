@@ -831,4 +831,19 @@ TEST_F(DropTest, LabelFilesOpenAndPdfPagesBecomePictures) {
     NGXView::openLabelFile = {};
 }
 
+// A PDF whose page cannot be read is a file like any other: it becomes a
+// text of its path, never an image object without a picture.
+TEST_F(DropTest, ADamagedPdfBecomesATextOfItsPath) {
+    const QString broken = writeFile("broken.pdf", "%PDF-1.4\nno objects, no trailer\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(broken)});
+    const int steps = undoSteps();
+    EXPECT_TRUE(view().performDrop(&data));
+    ASSERT_EQ(document.allObjects(false).size(), 1u);
+    auto text = std::dynamic_pointer_cast<NCWText>(document.allObjects(false).front());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(QString::fromStdString(text->text()), broken);
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
 }  // namespace
