@@ -59,10 +59,11 @@ std::optional<GuideLine> firstHitting(std::initializer_list<GuideLine> candidate
 }  // namespace
 
 std::optional<GuideLine> GuideLine::getObectGuideLine(const DPoint& p, bool vertical, bool isCenter,
-                                                      NGXDocument& document, NCWCanvas& canvas) {
+                                                      NGXDocument& document, NCWCanvas& canvas,
+                                                      const NCWObject* dragged) {
     NCWNgx& ngx = document.ngx();
     const auto& selected = document.selectedObjects();
-    const std::shared_ptr<NCWObject> dragged = selected.empty() ? nullptr : selected.front();
+    if (!dragged && !selected.empty()) dragged = selected.front().get();
     for (const auto& o : ngx.sheet().objectManager().objectList()) {
         if (!o || (dragged && *o == *dragged)) continue;
         std::optional<GuideLine> g;
@@ -92,8 +93,9 @@ std::optional<GuideLine> GuideLine::getLabelGuideLine(const DPoint& p, bool vert
 }
 
 std::optional<GuideLine> GuideLine::anyGuideLine(const DPoint& p, bool vertical, bool isCenter,
-                                                 NGXDocument& document, NCWCanvas& canvas) {
-    if (auto g = getObectGuideLine(p, vertical, isCenter, document, canvas)) return g;
+                                                 NGXDocument& document, NCWCanvas& canvas,
+                                                 const NCWObject* dragged) {
+    if (auto g = getObectGuideLine(p, vertical, isCenter, document, canvas, dragged)) return g;
     return getLabelGuideLine(p, vertical, isCenter, document, canvas);
 }
 
@@ -148,16 +150,17 @@ bool GuideLine::isHitting(const DPoint& point, NCWNgx& ngx, NCWCanvas& canvas) c
     return t >= box.lower && t <= box.upper;
 }
 
-std::vector<GuideLine> GuideLine::detect(const DRect& in, NGXDocument& document, NCWCanvas& canvas) {
+std::vector<GuideLine> GuideLine::detect(const DRect& in, NGXDocument& document, NCWCanvas& canvas,
+                                         const NCWObject* dragged) {
     std::vector<GuideLine> result;
     const GuidePoints g = guidePoints(in);
     for (bool vertical : {true, false}) {
-        if (auto c = anyGuideLine(g.center, vertical, true, document, canvas)) {
+        if (auto c = anyGuideLine(g.center, vertical, true, document, canvas, dragged)) {
             result.push_back(*c);
             continue;
         }
         for (const DPoint& p : {g.start, g.end})
-            if (auto e = anyGuideLine(p, vertical, false, document, canvas)) {
+            if (auto e = anyGuideLine(p, vertical, false, document, canvas, dragged)) {
                 result.push_back(*e);
                 break;
             }
@@ -165,11 +168,12 @@ std::vector<GuideLine> GuideLine::detect(const DRect& in, NGXDocument& document,
     return result;
 }
 
-std::vector<GuideLine> GuideLine::detect(const DPoint& at, const DRect& in, NGXDocument& document, NCWCanvas& canvas) {
+std::vector<GuideLine> GuideLine::detect(const DPoint& at, const DRect& in, NGXDocument& document,
+                                         NCWCanvas& canvas, const NCWObject* dragged) {
     std::vector<GuideLine> result;
     const GuidePoints g = guidePoints(in);
     for (bool vertical : {true, false}) {
-        std::optional<GuideLine> found = anyGuideLine(at, vertical, false, document, canvas);
+        std::optional<GuideLine> found = anyGuideLine(at, vertical, false, document, canvas, dragged);
         if (!found) continue;
         for (const DPoint& p : {g.center, g.start, g.end})
             if (found->isHitting(p, document.ngx(), canvas)) {

@@ -45,10 +45,13 @@ public:
     std::shared_ptr<NCWObject> object;  // for the six object cases
 
     // A rectangle being moved: at most one vertical and one horizontal guide,
-    // vertical first; a centre alignment beats an edge one.
-    static std::vector<GuideLine> detect(const DRect& in, NGXDocument& document, NCWCanvas& canvas);
+    // vertical first; a centre alignment beats an edge one. The dragged
+    // object offers no guides; without one named, it is the first selected.
+    static std::vector<GuideLine> detect(const DRect& in, NGXDocument& document, NCWCanvas& canvas,
+                                         const NCWObject* dragged = nullptr);
     // A handle dragged to a point, with the rectangle the object would take.
-    static std::vector<GuideLine> detect(const DPoint& at, const DRect& in, NGXDocument& document, NCWCanvas& canvas);
+    static std::vector<GuideLine> detect(const DPoint& at, const DRect& in, NGXDocument& document,
+                                         NCWCanvas& canvas, const NCWObject* dragged = nullptr);
     // A straight line whose one end stays at origin while the other goes to `to`.
     static std::vector<GuideLine> detect(const std::shared_ptr<NCWPoly>& line, const DPoint& origin, const DPoint& to,
                                          NGXDocument& document, NCWCanvas& canvas);
@@ -73,10 +76,12 @@ private:
     // The first guide of another object at p: its centre line for a centre
     // point, else its right then left edge, or its top then bottom edge.
     static std::optional<GuideLine> getObectGuideLine(const DPoint& p, bool isVertical, bool isCenter,
-                                                      NGXDocument& document, NCWCanvas& canvas);
+                                                      NGXDocument& document, NCWCanvas& canvas,
+                                                      const NCWObject* dragged = nullptr);
     // The printable area's guide at p: left before right, top before bottom.
     static std::optional<GuideLine> getLabelGuideLine(const DPoint& p, bool isVertical, bool isCenter,
                                                       NGXDocument& document, NCWCanvas& canvas);
     static std::optional<GuideLine> anyGuideLine(const DPoint& p, bool isVertical, bool isCenter,
-                                                 NGXDocument& document, NCWCanvas& canvas);
+                                                 NGXDocument& document, NCWCanvas& canvas,
+                                                 const NCWObject* dragged);
 };

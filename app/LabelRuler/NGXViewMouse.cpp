@@ -521,7 +521,7 @@ void NGXView::moveGuideLineProcess(const ObjectList& objects) {
     if (!document_ || objects.size() != 1 || !objects.front() || !AppPreferences::Label::isAllowShowGuideLine()) return;
     NCWObject& o = *objects.front();
     const DRect r = document_->ngx().sheet().objectManager().getSelectedObjRect(o, *canvas.iNxCanvas());
-    visibleGuideLines = GuideLine::detect(r, *document_, canvas);
+    visibleGuideLines = GuideLine::detect(r, *document_, canvas, &o);
     for (const GuideLine& g : visibleGuideLines) g.move(o, document_->ngx(), canvas);
 }
 
@@ -530,7 +530,9 @@ void NGXView::resizeGuideLineProcess(int64_t handle, const std::shared_ptr<NCWOb
     DPoint q = point;
     if (AppPreferences::Label::isAllowShowGuideLine()) {
         const DRect m = object->moveHandleRect(handle, point, canvas);
-        visibleGuideLines = GuideLine::detect(point, m, *document_, canvas);
+        // The resized object need not be the first of a selection of
+        // several: its own edges would hold the handle where it stands.
+        visibleGuideLines = GuideLine::detect(point, m, *document_, canvas, object.get());
         if (auto poly = std::dynamic_pointer_cast<NCWPoly>(object); poly && poly->getPointNum() == 2)
             for (GuideLine& g : searchPolyGuideLine(handle, object, point)) visibleGuideLines.push_back(std::move(g));
         for (const GuideLine& g : visibleGuideLines) g.move(q, document_->ngx(), canvas);

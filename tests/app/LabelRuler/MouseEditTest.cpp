@@ -555,6 +555,31 @@ TEST_F(GuideLineTest, AHitBoxIsThreeWholePointsEitherSideAndALineEndSnapsOntoIts
         EXPECT_FALSE(g.isVertical());
 }
 
+// With several objects selected, the one resized by its handle may be any
+// of them: its own edges are no guides, or a handle dragged less than the
+// snap distance would be pulled back where it stood.
+TEST_F(GuideLineTest, AHandleOfAnyOfSeveralSelectedObjectsIsNotHeldByItsOwnEdges) {
+    document.setSelectedObjects({other, moving});
+    view().setEditMode(NGXView::SelectObjects{});
+    const DPoint corner{movingRect.origin.x + movingRect.size.width,
+                        movingRect.origin.y + movingRect.size.height};
+    std::optional<QPoint> handle;
+    for (int64_t h = 1; h <= moving->handleCount() && !handle; ++h) {
+        const DPoint c = moving->handlePoint(h, view().canvas);
+        if (std::abs(c.x - corner.x) < 1 && std::abs(c.y - corner.y) < 1)
+            handle = QPointF(c.x, c.y).toPoint();
+    }
+    ASSERT_TRUE(handle);
+    QTest::mousePress(&view(), Qt::LeftButton, {}, *handle);
+    dragTo(*handle + QPoint(1, 1));
+    dragTo(*handle + QPoint(2, 2));
+    for (const GuideLine& g : view().visibleGuideLines)
+        EXPECT_FALSE(g.object && *g.object == *moving) << g.kind;
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, *handle + QPoint(2, 2));
+    EXPECT_NEAR(deviceRect(*moving).size.width - movingRect.size.width, 2, 1.01);
+    EXPECT_NEAR(deviceRect(*moving).size.height - movingRect.size.height, 2, 1.01);
+}
+
 TEST_F(GuideLineTest, AResizedHandleSnapsOntoAnotherObjectsEdge) {
     std::optional<QPoint> topLeft;
     for (int64_t h = 1; h <= moving->handleCount() && !topLeft; ++h) {
