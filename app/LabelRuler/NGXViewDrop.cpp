@@ -155,7 +155,12 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
                     continue;
                 }
             }
-            const QImage image = PictureFile::isCutShort(path) ? QImage() : QImageReader(path).read();
+            // Only a file whose header names a picture is read through: the
+            // check for a picture cut short takes in the whole file, and a
+            // film dropped by mistake would be held in memory for nothing.
+            QImageReader reader(path);
+            const QImage image =
+                reader.canRead() && !PictureFile::isCutShort(path) ? reader.read() : QImage();
             if (!image.isNull()) {
                 if (auto object = document->createImageObject(path)) {
                     object->setImageName(QFileInfo(path).fileName().toStdString());

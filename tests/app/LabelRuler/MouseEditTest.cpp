@@ -856,6 +856,33 @@ TEST_F(DropTest, LabelFilesOpenAndPdfPagesBecomePictures) {
     NGXView::openLabelFile = {};
 }
 
+// A large file that is no picture is known by its header: a drop of a film
+// is not read into memory in full to become the text of its path.
+TEST_F(DropTest, ALargeFileThatIsNoPictureIsNotReadThrough) {
+    const QString film = writeFile("film.mp4", QByteArray("\0\0\0\x18"
+                                                          "ftypmp42",
+                                                          12));
+    constexpr qint64 size = qint64(1) << 30;
+    ASSERT_TRUE(QFile::resize(film, size));  // sparse: nothing is written
+    auto peakKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
+        return qint64(-1);
+    };
+    const qint64 before = peakKiB();
+    ASSERT_GT(before, 0);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(film)});
+    EXPECT_TRUE(view().performDrop(&data));
+    ASSERT_EQ(document.allObjects(false).size(), 1u);
+    auto text = std::dynamic_pointer_cast<NCWText>(document.allObjects(false).front());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(QString::fromStdString(text->text()), film);
+    EXPECT_LT(peakKiB() - before, size / 1024 / 4) << "the file was read into memory";
+}
+
 // A PDF whose page cannot be read is a file like any other: it becomes a
 // text of its path, never an image object without a picture.
 TEST_F(DropTest, ADamagedPdfBecomesATextOfItsPath) {
