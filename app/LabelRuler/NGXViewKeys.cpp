@@ -124,12 +124,20 @@ void NGXView::insertTabProcess(bool shift) {
         const int64_t rows = table->rowNumber(), columns = table->columnNumber();
         if (rows <= 0 || columns <= 0) return;
         const int64_t p = (a.row - 1) * columns + (a.column - 1);
-        const int64_t q = rows * columns + p + step;
-        const int64_t column = (q + columns) % columns;
-        const int64_t row = (q / columns + rows) % rows;
-        if (auto cell = table->cell(row + 1, column + 1, true)) {
+        // A merged cell is met at its top-left position only: the positions
+        // it covers besides would give it again, and Tab would never leave
+        // a cell merged across. Every cell has its top-left position, so
+        // the walk ends at the latest back at the cell it left.
+        for (int64_t n = 1; n <= rows * columns; ++n) {
+            const int64_t q = rows * columns + p + n * step;
+            const int64_t column = (q + columns) % columns;
+            const int64_t row = (q / columns + rows) % rows;
+            std::shared_ptr<NCWTableCell> cell = table->cell(row + 1, column + 1, true);
+            if (!cell) break;
+            if (!(cell->address() == NCWCellAddress{row + 1, column + 1})) continue;
             table->selectedCells = {cell};
             fillTextObjectIfEmpty(table->selectedCells, *document);
+            break;
         }
         document->notifyTableCellSelectionModification();
         document->notifyObjectsParameterModification();
@@ -362,9 +370,19 @@ void NGXView::moveCellSelection(int mode, bool shift) {
         case MoveMode::Head: to.row = 1; break;
         case MoveMode::Foot: to.row = table->rowNumber(); break;
     }
-    std::shared_ptr<NCWTableCell> target;
-    if (to.row >= 1 && to.column >= 1 && to.row <= table->rowNumber() && to.column <= table->columnNumber())
-        target = table->cell(to.row, to.column, true);
+    auto cellAt = [&](NCWCellAddress at) -> std::shared_ptr<NCWTableCell> {
+        if (at.row < 1 || at.column < 1 || at.row > table->rowNumber() || at.column > table->columnNumber())
+            return nullptr;
+        return table->cell(at.row, at.column, true);
+    };
+    std::shared_ptr<NCWTableCell> target = cellAt(to);
+    // Right or down from a merged cell the next positions are still its own:
+    // the step goes on to the first position past it.
+    const MoveMode m = MoveMode(mode);
+    while (target && target->address() == b && (m == MoveMode::Right || m == MoveMode::Down)) {
+        (m == MoveMode::Right ? to.column : to.row) += 1;
+        target = cellAt(to);
+    }
     auto& cells = table->selectedCells;
     if (target && !shift) {
         cells = {target};

@@ -393,6 +393,43 @@ TEST_F(KeysTest, InAVerticalTextTheCaretStepsOverCharactersOfSeveralUnits) {
     }
 }
 
+// A merged cell is one stop: Tab and Shift+Tab, Right and Down go on to the
+// cell past it instead of finding it again at the positions it covers.
+TEST_F(KeysTest, TabAndArrowsStepOverTheWholeOfAMergedCell) {
+    struct Case {
+        const char* merge;  // the merged block's top-left, columns across, rows down
+        NCWCellAddress topLeft;
+        NCWCellExtent span;
+        NCWCellAddress from;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        NCWCellAddress to;
+    };
+    const Case cases[] = {
+        {"across", {1, 1}, {2, 1}, {1, 1}, Qt::Key_Tab, {}, {1, 3}},
+        {"across", {1, 1}, {2, 1}, {1, 3}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 1}},
+        {"across", {1, 2}, {2, 1}, {1, 2}, Qt::Key_Tab, {}, {2, 1}},
+        {"down", {1, 1}, {1, 2}, {1, 3}, Qt::Key_Tab, {}, {2, 2}},
+        {"down", {1, 1}, {1, 2}, {2, 2}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 3}},
+        {"across", {1, 1}, {2, 1}, {1, 1}, Qt::Key_Right, {}, {1, 3}},
+        {"down", {1, 1}, {1, 2}, {1, 1}, Qt::Key_Down, {}, {3, 1}},
+        {"down", {2, 2}, {1, 2}, {2, 2}, Qt::Key_Down, {}, {2, 2}},
+        {"across", {2, 1}, {2, 1}, {1, 1}, Qt::Key_Down, {}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        auto table = tableInCellMode(3, 3);
+        table->combineOn(c.topLeft.row, c.topLeft.column, c.span.width, c.span.height);
+        table->selectedCells = {table->cell(c.from.row, c.from.column, true)};
+        key(c.key, c.modifiers);
+        EXPECT_EQ(selectedCell(*table), c.to)
+            << c.merge << " from " << c.from.row << "," << c.from.column << " key " << c.key;
+        document.edit([&](NGXDocument& d) {
+            d.deleteObjects({table});
+            return true;
+        });
+    }
+}
+
 TEST_F(KeysTest, ArrowsMoveAndExtendTheCellSelection) {
     auto table = tableInCellMode(3, 3);
     table->selectedCells = {table->cell(2, 2, true)};
