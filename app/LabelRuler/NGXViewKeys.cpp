@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -342,13 +343,18 @@ void NGXView::moveObjects(int mode, bool shift) {
         case MoveMode::Up: offset = {0, -d}; break;
         default: offset = {0, d}; break;
     }
+    // The step is a distance on screen taken to the label's units, not a
+    // move to a device point: the canvas counts whole device points, and an
+    // object between two of them would be pulled onto one, so that the first
+    // step fell short and a step sideways moved it up or down as well.
+    constexpr double span = 10000;
+    const DPoint origin = canvas.dPToLPPoint({0, 0});
+    const DPoint far = canvas.dPToLPPoint({span, span});
+    const DPoint distance{std::round(offset.x * (far.x - origin.x) / span),
+                          std::round(offset.y * (far.y - origin.y) / span)};
     document_->edit([&](NGXDocument& document) {
-        NCWObjectManager& manager = document.ngx().sheet().objectManager();
-        for (const auto& o : document.selectedObjects()) {
-            if (!o) continue;
-            const DPoint p = canvas.lpToDPPoint(o->position());
-            manager.move(*o, DPoint{p.x + offset.x, p.y + offset.y}, *canvas.iNxCanvas());
-        }
+        for (const auto& o : document.selectedObjects())
+            if (o) o->moveByDistance(distance);
         return true;
     });
 }

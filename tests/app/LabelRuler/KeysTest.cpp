@@ -2,6 +2,9 @@
 // Escape, arrow nudges and the caret moves in the edited text.
 #include "EditingSupport.h"
 
+#include "CommonOperateWrapper.h"
+#include "NCWPaper.h"
+
 #include "Object/NCWRect.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWTableCell.h"
@@ -230,6 +233,37 @@ TEST_F(KeysTest, ArrowsNudgeByFiveOrFiftyDevicePointsOneUndoStepEach) {
         EXPECT_NEAR(after.origin.x - before.origin.x, c.dx, 0.01) << c.key;
         EXPECT_NEAR(after.origin.y - before.origin.y, c.dy, 0.01) << c.key;
         EXPECT_EQ(undoSteps(), steps + (c.dx != 0 || c.dy != 0 ? 1 : 0)) << c.key;
+    }
+}
+
+// The canvas counts whole device points and the label finer units: an
+// object between two device points is moved by the step alone, the same
+// at the first press as at the next, and only along the arrow.
+TEST_F(KeysTest, ANudgeMovesAnObjectOffTheDeviceGridOnlyAlongTheArrow) {
+    for (double scale : {0.25, 0.75, 1.5, 3.0}) {
+        setScale(scale);
+        auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+        rect->moveByDistance({1237 - rect->position().x, 973 - rect->position().y});
+        document.registerUndoPoint();
+        document.setSelectedObjects({rect});
+        const DPoint start = rect->position();
+        // Five device points in the label's units, 720 to the inch.
+        const double step = 5 * NCWPaper::CORE_DPI / (CommonOperateWrapper::scaledDpi() * scale);
+        for (int press = 1; press <= 3; ++press) {
+            key(Qt::Key_Right);
+            EXPECT_NEAR(rect->position().x - start.x, press * step, press * 0.5)
+                << scale << " press " << press;
+            EXPECT_EQ(rect->position().y, start.y) << scale << " press " << press;
+        }
+        for (int press = 0; press < 3; ++press) key(Qt::Key_Left);
+        key(Qt::Key_Down, Qt::ShiftModifier);
+        key(Qt::Key_Up, Qt::ShiftModifier);
+        EXPECT_EQ(rect->position().x, start.x) << scale;
+        EXPECT_EQ(rect->position().y, start.y) << scale;
+        document.edit([&](NGXDocument& d) {
+            d.deleteObjects({rect});
+            return true;
+        });
     }
 }
 
