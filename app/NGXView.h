@@ -160,6 +160,7 @@ public:
     void ngxDocumentDidChangeSelectedObjects(NGXDocument&, const ObjectList& selected, const ObjectList& added,
                                              const ObjectList& removed) override;
     void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override { update(); }
+    void ngxDocumentDidChangeSelectedTableCell(NGXDocument&, NCWTable&) override { updateInputMethod(); }
     void ngxDocumentWillEditWithinTextEditing(NGXDocument&) override;
     void ngxDocumentDidEditWithinTextEditing(NGXDocument&) override;
     void ngxDocumentDidRegisterUndoPoint(NGXDocument&) override;
@@ -320,6 +321,12 @@ private:
     void selectWholeText(const std::shared_ptr<NCWText>& text);
     void autoscroll(QPointF point);
     void startTextEditIfTextObjectSelected(bool deleteContents, bool discardMarkedText = true);
+    // The text that typing would start to edit: the one selected text, or
+    // the text of the one selected cell.
+    std::shared_ptr<NCWText> textEditCandidate() const;
+    // Tells the input method that what it asks of the canvas may have
+    // changed: whether it takes input at all, and where the caret is.
+    void updateInputMethod();
     // Tab (shift false) and Shift+Tab: the next or previous object, table
     // cell, or a tab character in a text being edited.
     void insertTabProcess(bool shift);

@@ -78,6 +78,7 @@ void NGXView::setEditMode(EditMode mode) {
             endOld();
         startBlinkCaret();
     }
+    updateInputMethod();
 }
 
 void NGXView::ngxDocumentDidChangeSelectedObjects(NGXDocument& document, const ObjectList& selected,
@@ -91,6 +92,7 @@ void NGXView::ngxDocumentDidChangeSelectedObjects(NGXDocument& document, const O
     // The document asks its window to redraw, which leaves child widgets
     // alone: the canvas follows every change itself.
     update();
+    updateInputMethod();
     if (std::holds_alternative<DragSelectRect>(editMode_)) return;
     if (auto* r = std::get_if<ResizeObject>(&editMode_)) {
         if (contains(r->object)) setEditMode(next);

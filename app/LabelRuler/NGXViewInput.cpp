@@ -184,6 +184,16 @@ std::optional<QString> NGXView::attributedSubstring(int64_t location, int64_t le
     return QString::fromStdString(x->subString(s, e - s));
 }
 
+void NGXView::updateInputMethod() {
+    // The platform asks whether the canvas takes input only when the focus
+    // comes to it, unless it is told: editing begun on a canvas that had the
+    // focus already would otherwise get no composition at all.
+    if (hasFocus())
+        if (QInputMethod* im = QGuiApplication::inputMethod())
+            im->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition |
+                       Qt::ImSurroundingText | Qt::ImCurrentSelection);
+}
+
 void NGXView::inputMethodEvent(QInputMethodEvent* event) {
     std::optional<std::pair<int64_t, int64_t>> replacement;
     if (event->replacementLength() != 0)
@@ -211,7 +221,10 @@ void NGXView::inputMethodEvent(QInputMethodEvent* event) {
 QVariant NGXView::inputMethodQuery(Qt::InputMethodQuery query) const {
     const std::shared_ptr<NCWText> x = editedText();
     switch (query) {
-        case Qt::ImEnabled: return x != nullptr;
+        // A composition may also begin on a selected text, and starts its
+        // editing: the input method must be on for it as well.
+        case Qt::ImEnabled:
+            return x != nullptr || textEditCandidate() != nullptr;
         case Qt::ImCursorRectangle: return firstRect();
         case Qt::ImSurroundingText: return x ? QString::fromStdString(x->storedText()) : QString();
         case Qt::ImCursorPosition:

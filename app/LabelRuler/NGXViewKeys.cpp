@@ -279,17 +279,20 @@ void NGXView::moveForward(QObject* sender) { moveRight(sender); }
 void NGXView::moveToBeginningOfParagraph(QObject* sender) { moveToLeftEndOfLine(sender); }
 void NGXView::moveToEndOfParagraph(QObject* sender) { moveToRightEndOfLine(sender); }
 
-void NGXView::startTextEditIfTextObjectSelected(bool deleteContents, bool discardMarkedText) {
-    if (!document_ || document_->selectedObjects().size() != 1) return;
+std::shared_ptr<NCWText> NGXView::textEditCandidate() const {
+    if (!document_ || document_->selectedObjects().size() != 1) return nullptr;
     const std::shared_ptr<NCWObject> only = document_->selectedObjects().front();
-    std::shared_ptr<NCWText> candidate;
-    if (std::holds_alternative<SelectObjects>(editMode_)) {
-        candidate = std::dynamic_pointer_cast<NCWText>(only);
-    } else if (std::holds_alternative<SelectTableCells>(editMode_)) {
+    if (std::holds_alternative<SelectObjects>(editMode_)) return std::dynamic_pointer_cast<NCWText>(only);
+    if (std::holds_alternative<SelectTableCells>(editMode_)) {
         auto table = std::dynamic_pointer_cast<NCWTable>(only);
         if (table && table->selectedCells.size() == 1 && table->selectedCells.front())
-            candidate = std::dynamic_pointer_cast<NCWText>(table->selectedCells.front()->object());
+            return std::dynamic_pointer_cast<NCWText>(table->selectedCells.front()->object());
     }
+    return nullptr;
+}
+
+void NGXView::startTextEditIfTextObjectSelected(bool deleteContents, bool discardMarkedText) {
+    const std::shared_ptr<NCWText> candidate = textEditCandidate();
     if (!candidate) return;
     if (deleteContents) candidate->setText("");
     startTextEdit(candidate, candidate->charCount(), discardMarkedText);

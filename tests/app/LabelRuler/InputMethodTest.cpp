@@ -5,7 +5,10 @@
 
 #include "Object/NCWText.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QSignalSpy>
 #include <QTextCharFormat>
 
 namespace {
@@ -189,6 +192,47 @@ TEST_F(InputMethodTest, AnEmptyPreeditAfterTheEditingEndedLeavesTheSelectedTextA
         EXPECT_EQ(text->text(), kept) << byEscape;
         EXPECT_FALSE(view().isEditingText()) << byEscape;
         document.setSelectedObjects({});
+    }
+}
+
+// The input method takes the canvas's keys only while the canvas says it
+// takes input, which it asks when the focus comes and when it is told: a
+// selected text, on which a composition may begin, takes input too, and the
+// canvas tells the input method when that changes under the focus.
+TEST_F(InputMethodTest, TheInputMethodIsOnForASelectedTextAndToldWhenThatChanges) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("old");
+        return t;
+    });
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    controller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller));
+    view().setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(view().hasFocus());
+    QSignalSpy told(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"a text selected", [&] { document.setSelectedObjects({text}); }, true},
+        {"a text and a shape",
+         [&] {
+             document.setSelectedObjects({text, rect});
+         },
+         false},
+        {"the text again", [&] { document.setSelectedObjects({text}); }, true},
+        {"its editing begun", [&] { QTest::keyClick(&view(), Qt::Key_Return); }, true},
+        {"its editing ended", [&] { QTest::keyClick(&view(), Qt::Key_Escape); }, true},
+        {"nothing selected", [&] { document.setSelectedObjects({}); }, false},
+    };
+    for (const Step& step : steps) {
+        told.clear();
+        step.act();
+        EXPECT_EQ(view().inputMethodQuery(Qt::ImEnabled).toBool(), step.enabled) << step.what;
+        EXPECT_GE(told.count(), 1) << step.what;
     }
 }
 
