@@ -179,6 +179,34 @@ bool isWestern(const QString& name) {
            name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0;
 }
 
+// The double-byte encodings of East Asia, whose detectors give a flat floor
+// score until a text holds enough characters to weigh against their tables of
+// common characters.
+bool isMultiByteCjk(const QString& name) {
+    static const QStringList names = {QStringLiteral("Shift_JIS"), QStringLiteral("EUC-JP"),
+                                      QStringLiteral("EUC-KR"), QStringLiteral("GB18030"),
+                                      QStringLiteral("Big5")};
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+// A Latin page reads Japanese double bytes as letters glued to quote marks
+// and fractions ("ŽR“c‘¾˜Y"); in real text such a sign stands between words,
+// and within a word only an apostrophe does.
+bool latinReadingHoldsTogether(std::u16string_view text) {
+    std::vector<UChar32> chars;
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        chars.push_back(c);
+    }
+    for (size_t i = 1; i + 1 < chars.size(); ++i) {
+        const UChar32 c = chars[i];
+        if (c < 0x80 || u_isalpha(c) || c == 0x2019) continue;
+        if (u_isalpha(chars[i - 1]) && u_isalpha(chars[i + 1])) return false;
+    }
+    return true;
+}
+
 QString localeCodeset() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && *codeset ? QString::fromLatin1(codeset) : QStringLiteral("US-ASCII");
@@ -293,13 +321,62 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
                                                                                     : Form::unicode;
         candidates.push_back({n, confidence, form});
     }
+    // A short file gives the double-byte detectors too few characters to
+    // weigh, so each scores its floor and any 8-bit page that merely decodes
+    // the bytes wins. The file is then judged as a longer file of the same
+    // text would be: the detector sees the text repeated, which lets the
+    // common characters speak. A file in which some double-byte reading
+    // already scores above the floor is judged as before.
+    constexpr int32_t multiByteFloor = 10;
+    const bool shortCjk = whole &&
+                          std::any_of(candidates.cbegin(), candidates.cend(),
+                                      [](const Candidate& c) { return isMultiByteCjk(c.name); }) &&
+                          std::none_of(candidates.cbegin(), candidates.cend(), [](const Candidate& c) {
+                              return isMultiByteCjk(c.name) && c.confidence > multiByteFloor;
+                          });
+    if (shortCjk) {
+        QByteArray repeated;
+        while (repeated.size() < 2048) repeated += data;
+        std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> longer(ucsdet_open(&status),
+                                                                          &ucsdet_close);
+        int32_t n = 0;
+        const UCharsetMatch** more = nullptr;
+        if (U_SUCCESS(status)) {
+            ucsdet_setText(longer.get(), repeated.constData(), static_cast<int32_t>(repeated.size()),
+                           &status);
+            more = ucsdet_detectAll(longer.get(), &n, &status);
+        }
+        if (U_SUCCESS(status) && more) {
+            // The longer text may also bring readings the short one gave no
+            // score at all (a Greek word of a few letters, say).
+            std::vector<Candidate> weighed;
+            for (int32_t i = 0; i < n; ++i) {
+                UErrorCode s = U_ZERO_ERROR;
+                const char* name = ucsdet_getName(more[i], &s);
+                const int32_t confidence = ucsdet_getConfidence(more[i], &s);
+                if (U_FAILURE(s) || !name || confidence <= 0) continue;
+                const QString named = QString::fromLatin1(name);
+                auto was = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](const Candidate& c) { return c.name == named; });
+                if (was != candidates.end()) {
+                    was->confidence = confidence;
+                    continue;
+                }
+                if (!named.startsWith(QLatin1String("UTF-"), Qt::CaseInsensitive))
+                    weighed.push_back({named, confidence, Form::table});
+            }
+            candidates.insert(candidates.end(), weighed.begin(), weighed.end());
+        }
+        status = U_ZERO_ERROR;
+    }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.confidence != b.confidence) return a.confidence > b.confidence;
         return a.form != Form::unitGuess && b.form == Form::unitGuess;
     });
     auto readable = [&](const Candidate& c) {
         const std::optional<std::u16string> text = CommonOperateWrapper::decodeStrictly(data, whole, c.name);
-        return text && plausibleText(*text, data, c.form);
+        if (!text || !plausibleText(*text, data, c.form)) return false;
+        return !shortCjk || !isEightBitLatin(c.name) || latinReadingHoldsTogether(*text);
     };
     // "Café Crème" scores a little higher as Central European than as
     // Western: on a Western locale a Western reading close behind an 8-bit

@@ -137,6 +137,17 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         // Ranked first, windows-1252 would read byte 0x90 as a C1 control.
         {"SHIFT_JIS", QStringLiteral("山田太郎\n東京都千代田区\n"), "Shift_JIS"},
         {"SHIFT_JIS", QStringLiteral("ひらがな,カタカナ\nてーぷ\n"), "Shift_JIS"},
+        // Too few characters for the double-byte detectors to weigh: a Latin
+        // page reads them as letters glued to quote marks ("ŽR“c‘¾˜Y"), and
+        // Korean as Arabic or Chinese.
+        {"SHIFT_JIS", QStringLiteral("名前,住所\n"), "Shift_JIS"},
+        {"SHIFT_JIS", QStringLiteral("山田太郎\n"), "Shift_JIS"},
+        {"EUC-KR", QStringLiteral("한국어\n"), "EUC-KR"},
+        {"EUC-KR", QStringLiteral("서울특별시\n"), "EUC-KR"},
+        {"EUC-KR", QStringLiteral("이름,주소\n"), "EUC-KR"},
+        {"ISO-8859-7", QStringLiteral("Καλημέρα\n"), "ISO-8859-7"},
+        // Its letters decode as double bytes too, but read as the Latin they are.
+        {"ISO-8859-1", QStringLiteral("coração, não\n"), "ISO-8859-1"},
         // Plain ASCII is the default encoding; 7-bit text with NULs or escapes is not.
         {"US-ASCII", QStringLiteral("Name,City\nSmith,Leeds\n"), "UTF-8"},
         {"UTF-16LE", QStringLiteral("Name,City\nSmith,Leeds\n").repeated(4), "UTF-16LE"},
