@@ -71,7 +71,12 @@ PrintSettings PrintParameterConverter::createPrintSettings(NGXDocument& document
 std::optional<QString> PrintParameterConverter::localizeErrorMessage(const PrinterManagerError& error) {
     std::optional<NCWPrinter> printer = AppPreferences::Printer::printer();
     if (!printer) return std::nullopt;
-    bool isTapePrinter = printer->printerType() == NCWPrinterType::NX;
+    return localizeErrorMessage(error, printer->printerType());
+}
+
+std::optional<QString> PrintParameterConverter::localizeErrorMessage(const PrinterManagerError& error,
+                                                                     NCWPrinterType series) {
+    const bool isTapePrinter = series == NCWPrinterType::NX;
     switch (error.kind()) {
     case PrinterManagerError::Case::notSet:
     case PrinterManagerError::Case::success:

@@ -5,6 +5,8 @@
 #include "Printer/PrintRecords.h"
 #include "Printer/PrinterManagerError.h"
 
+#include "NCWPrinterType.h"
+
 #include <QString>
 
 #include <optional>
@@ -22,4 +24,8 @@ public:
     // None when there is nothing to tell (and always while no printer model
     // is stored). Two-line messages are two keys joined by one line feed.
     static std::optional<QString> localizeErrorMessage(const PrinterManagerError& error);
+    // The same texts for a printer of the given series, whether or not a
+    // model is stored.
+    static std::optional<QString> localizeErrorMessage(const PrinterManagerError& error,
+                                                       NCWPrinterType series);
 };

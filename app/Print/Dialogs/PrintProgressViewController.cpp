@@ -209,10 +209,17 @@ void PrintProgressViewController::finish(const PrinterManagerError& error, size_
 
 void PrintProgressViewController::catchPrintProcessError(const PrinterManagerError& error) {
     std::optional<QString> message = PrintParameterConverter::localizeErrorMessage(error);
-    // A job that never started has no text of the converter while no printer
-    // model is stored; it still must not fail in silence.
-    if (!message && error.kind() == PrinterManagerError::Case::internalError)
-        message = localized("Error of unknown cause occurred.");
+    // While no printer model is stored (a printer the engine does not know)
+    // the converter tells nothing; a failed job still must not end as if it
+    // had printed. The label's own series picks the texts then.
+    if (!message) {
+        NCWPrinterType series = NCWPrinterType::NX;
+        if (NGXDocument* doc = document_.data()) {
+            const EngineUse use;
+            series = doc->ngx().currentPrinter().printerType();
+        }
+        message = PrintParameterConverter::localizeErrorMessage(error, series);
+    }
     // A job that stopped part way says how far it came, so the user knows
     // which labels to print again.
     if (message)

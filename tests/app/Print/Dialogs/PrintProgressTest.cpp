@@ -124,6 +124,30 @@ TEST_F(ProgressTest, AnOpenCoverShowsOneAlertThenCloses) {
     EXPECT_EQ(doc->undoManager().stack.count(), 1);
 }
 
+// A printer the engine knows no model of is stored without one; its failures
+// are told all the same, in the texts of the label's own series.
+TEST_F(ProgressTest, AFailureIsToldAlsoWhileNoPrinterModelIsStored) {
+    AppPreferences::Printer::setPrinter(std::nullopt);
+    AppPreferences::Printer::setDriverName(identity());
+    struct Case {
+        uint8_t byte1, byte2;
+        const char* alert;
+    };
+    for (const Case& c :
+         {Case{0x00, 0x10, "Cover open."}, Case{0x01, 0x00, "A roll of labels or tape is not installed."}}) {
+        alerts.clear();
+        auto s = loaded();
+        s.errorByte1 = c.byte1;
+        s.errorByte2 = c.byte2;
+        printer.setStatus(s);
+        Closed closed;
+        auto sheet = start(closed);
+        ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }));
+        EXPECT_EQ(alerts, QStringList{QString::fromUtf8(c.alert)});
+        EXPECT_EQ(number->text(), "1");
+    }
+}
+
 TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesOnceTheJobHasStopped) {
     AppPreferences::Printer::setDriverName(identity());
     Closed closed;
