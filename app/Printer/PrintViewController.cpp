@@ -545,6 +545,11 @@ void PrintViewController::applyToDocument(const PrinterStatus& status) {
 }
 
 void PrintViewController::catchMediaCheckProcessError(const PrinterManagerError& error) {
-    if (auto message = PrintParameterConverter::localizeErrorMessage(error))
-        DocumentAlerts::queue(QPointer<QWidget>(window()), *message);
+    std::optional<QString> message = PrintParameterConverter::localizeErrorMessage(error);
+    // A printer the engine knows no model of is stored without one; a check
+    // of it that failed still says so, in the texts of the label's series.
+    if (!message && document_)
+        message = PrintParameterConverter::localizeErrorMessage(
+            error, document_->ngx().currentPrinter().printerType());
+    if (message) DocumentAlerts::queue(QPointer<QWidget>(window()), *message);
 }

@@ -247,6 +247,24 @@ TEST_F(Panel, APrinterChangeKeepsTheMediumWhenOfferedElseTakesTheFirst) {
     EXPECT_EQ(doc->ngx().sheet().paper().media().printerType(), NCWPrinterType(NCWPrinterType::NX));
 }
 
+// A printer the engine knows no model of is stored without one: a check of
+// it that failed is told all the same, in the texts of the label's series.
+TEST_F(Panel, AFailedMediaCheckIsToldAlsoWhileNoPrinterModelIsStored) {
+    QStringList alerts;
+    DocumentAlerts::setPresenter([&](QWidget*, const QString& text) { alerts << text; });
+    auto doc = document(NCWPrinter::HV_620W);
+    AppPreferences::Printer::setPrinter(std::nullopt);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    PrinterStatus status;
+    status.media = NCWMedia::HV_62mm;
+    status.paperColor = MediaColor::WHITE;
+    panel.applyToDocument(status);
+    settlePrintViewController();
+    DocumentAlerts::setPresenter({});
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("A roll of labels or tape is not installed.")});
+}
+
 TEST_F(Panel, AStatusWithoutInkShowsTheNoRollTextAndChangesNothing) {
     QStringList alerts;
     DocumentAlerts::setPresenter([&](QWidget*, const QString& text) { alerts << text; });
