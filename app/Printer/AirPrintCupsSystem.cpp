@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include <QByteArray>
 #include <QFile>
 
 #include <memory>
@@ -77,6 +78,14 @@ public:
         const char* type = cupsGetOption("printer-make-and-model", d->num_options, d->options);
         if (!type || !*type) return std::nullopt;
         return QString::fromUtf8(type);
+    }
+
+    bool acceptsJobs(const QString& name) override {
+        const auto d = dest(name);
+        if (!d) return false;
+        // A server that does not tell is taken at its word that it prints.
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", d->num_options, d->options);
+        return !accepting || qstrcmp(accepting, "false") != 0;
     }
 
     std::optional<std::vector<AirPrintPaper>> paperList(const QString& name) override {

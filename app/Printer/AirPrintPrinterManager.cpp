@@ -66,6 +66,10 @@ bool TVAPPrinterManager::isAvailable(AirPrintPrintSystem& system, const QString&
     return registeredPrinterNames_.contains(*type, Qt::CaseSensitive);
 }
 
+bool TVAPPrinterManager::acceptsJobs(const QString& name) {
+    return printSystem()->acceptsJobs(name);
+}
+
 bool TVAPPrinterManager::isAvailablePrinter(const QString& name) {
     return isAvailable(*printSystem(), name);
 }

@@ -36,6 +36,8 @@ public:
     virtual std::optional<QString> printerType(const QString& name) = 0;
     // The papers of the queue's PPD; none when the queue or its PPD is missing.
     virtual std::optional<std::vector<AirPrintPaper>> paperList(const QString& name) = 0;
+    // Whether the queue takes a job now: it is there and not refusing jobs.
+    virtual bool acceptsJobs(const QString& name) { return hasPrinter(name); }
 };
 
 // The print system of the machine: libcups, at the server CUPS_SERVER names.
@@ -85,6 +87,9 @@ public:
     bool updatePrintInfo(QPrinter& printInfo, qint64 copies, const QRectF& frame, bool isPortrait);
     // What the printer's queue can print on.
     static AirPrintPageChoice pageChoice(const QPrinter& printInfo);
+    // Whether the queue would take a job now; a job it refuses goes nowhere
+    // and the print system tells no one.
+    static bool acceptsJobs(const QString& name);
 
     void setSupportedModelNames(const QStringList& names);
     void setSupportedModelName(const QString& name);

@@ -75,6 +75,14 @@ void drawLabel(QPrinter& printer, const QImage& image, const QSizeF& label, QWid
                             pdf.errorString());
         return;
     }
+    // A queue that refuses the job (gone, or stopped taking jobs) drops it
+    // without a word from the print system: the label would seem printed.
+    if (!TVAPPrinterManager::acceptsJobs(printer.printerName())) {
+        DocumentAlerts::show(
+            window, QCoreApplication::translate("Localizable", "The printer does not accept jobs.") + u'\n' +
+                        printer.printerName());
+        return;
+    }
     QPainter painter;
     AirPrintService::prepareForLabel(printer, image);
     // A queue that cannot take the job reports it through the print system.

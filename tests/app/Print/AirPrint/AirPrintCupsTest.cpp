@@ -364,3 +364,20 @@ TEST_F(AirPrintFixedCups, ALabelKeepsItsSizeOnAPaperOfTheQueueOrIsRefused) {
     EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
     EXPECT_EQ(jobs(), before);
 }
+
+// A queue that refuses jobs drops the label without a word of its own: the
+// user is told, and nothing counts as printed.
+TEST_F(AirPrintCups, AQueueThatRefusesJobsSaysSo) {
+    auto doc = label(NCWPaperOrientation::Landscape);
+    QProcess reject;
+    reject.setProcessChannelMode(QProcess::MergedChannels);
+    reject.start(QStringLiteral("/usr/sbin/cupsreject"),
+                 {QStringLiteral("-h"), QString::fromLocal8Bit(qgetenv("CUPS_SERVER")), cups.queue()});
+    ASSERT_TRUE(reject.waitForFinished(5000) && reject.exitCode() == 0) << reject.readAll().toStdString();
+    airprint_test::PostedNames posted;
+    AirPrintService::print(*doc, false);
+    EXPECT_EQ(jobs(), 0);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The printer does not accept jobs.\n") + cups.queue()});
+    EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
+    EXPECT_EQ(posted.names, airprint_test::kOpenThenClose);
+}
