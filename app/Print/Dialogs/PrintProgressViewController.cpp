@@ -129,6 +129,17 @@ void PrintProgressViewController::print() {
         return;
     }
     const size_t imageCount = param->createImageHandlers.size();
+    if (imageCount == 0) {
+        // No record or contact chosen (or none there): a job of no page
+        // would end as a success with nothing printed.
+        const QPointer<PrintProgressViewController> self(this);
+        runOnGUIThread([self] {
+            if (!self) return;
+            self->showAlert(localized("There is no label to print."));
+            if (self) self->close();
+        });
+        return;
+    }
     pagesPerLabel_ = std::max<int64_t>(1, param->settings.media.splitCount());
     const QPointer<PrintProgressViewController> self(this);
     QThreadPool& pool = *QThreadPool::globalInstance();

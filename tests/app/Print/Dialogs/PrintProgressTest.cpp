@@ -148,6 +148,40 @@ TEST_F(ProgressTest, AFailureIsToldAlsoWhileNoPrinterModelIsStored) {
     }
 }
 
+// Records printed as chosen with none chosen, or a stored range past the
+// records: nothing would print, so the sheet says so rather than end as a
+// print.
+TEST_F(ProgressTest, APrintOfNoLabelSaysSoAndSendsNothing) {
+    using Mode = AppPreferences::PrintSettings::DatabaseMode;
+    AppPreferences::Printer::setDriverName(identity());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const struct {
+        const char* name;
+        Mode mode;
+    } cases[] = {{"none selected", Mode::Selected}, {"a range past the records", Mode::Range}};
+    AppPreferences::PrintSettings::setDatabaseRecordStart(5);
+    AppPreferences::PrintSettings::setDatabaseRecordEnd(9);
+    for (const auto& c : cases) {
+        alerts.clear();
+        QFile csv(tmp.filePath(QString::fromUtf8(c.name) + ".csv"));
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write("Name\nAnn\nBob\n");
+        csv.close();
+        ASSERT_TRUE(doc->createDatabase(csv.fileName(), true)) << c.name;
+        doc->setDatabaseField({});
+        doc->ngx().sheet().databaseManager().link(*doc->createTextObject(), "Name");
+        doc->databaseSelectedRecords.clear();
+        AppPreferences::PrintSettings::setDatabaseMode(c.mode);
+        Closed closed;
+        auto sheet = start(closed);
+        ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, 3000)) << c.name;
+        EXPECT_EQ(alerts, QStringList{QStringLiteral("There is no label to print.")}) << c.name;
+        EXPECT_TRUE(printer.received().empty()) << c.name;
+        EXPECT_EQ(number->text(), "1") << c.name;
+    }
+}
+
 TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesOnceTheJobHasStopped) {
     AppPreferences::Printer::setDriverName(identity());
     Closed closed;
