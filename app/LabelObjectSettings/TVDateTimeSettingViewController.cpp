@@ -26,6 +26,11 @@ QString localized(const char* key) {
     return QCoreApplication::translate("Localizable", key);
 }
 
+// The years a stamp keeps: the engine takes any year and prints one clamped
+// into these, so a picked year outside them would show on the panel alone.
+constexpr int kFirstStampYear = 1972;
+constexpr int kLastStampYear = 9999;
+
 // The text field's text as a whole number; none when it holds none.
 std::optional<int64_t> parsedCount(const QLineEdit* field) {
     bool ok = false;
@@ -96,6 +101,8 @@ void TVDateTimeSettingViewController::viewDidLoad() {
     dateTimePicker = new QDateTimeEdit(this);
     dateTimePicker->setObjectName(QStringLiteral("dateTimePicker"));
     dateTimePicker->setCalendar(calendar_);
+    dateTimePicker->setDateRange(QDate(kFirstStampYear, 1, 1, calendar_),
+                                 QDate(kLastStampYear, 12, 31, calendar_));
     pickerRow->addWidget(dateTimePicker, 1);
     layout->addLayout(pickerRow);
 

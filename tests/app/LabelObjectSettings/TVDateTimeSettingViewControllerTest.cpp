@@ -289,3 +289,23 @@ TEST_F(DateTimePanelTest, WithAnotherKindAmongTheTargetsNothingChanges) {
     EXPECT_FALSE(d->isAuto());
     EXPECT_EQ(steps(), steps0);
 }
+
+TEST_F(DateTimePanelTest, APickedDateIsTheDateTheLabelKeeps) {
+    // A stamp keeps the years 1972 to 9999: a date outside them must not be
+    // offered, or the panel shows one year and the label prints another.
+    auto d = stamp(true);
+    start({d});
+    for (QDate pick : {QDate(1900, 5, 5), QDate(1971, 12, 31), QDate(1972, 1, 1), QDate(9999, 12, 31)}) {
+        panel.dateTimePicker->setDate(pick);
+        emit panel.dateTimePicker->editingFinished();
+        settle();
+        const std::string kept =
+            doc_test::xpath(saved("picked"), QStringLiteral("string(//*[local-name()='dateAndTime']/@date)"))
+                .toStdString();
+        const std::string picked = pick.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(QDate(int(d->year()), int(d->month()), int(d->day())).toString(Qt::ISODate).toStdString(),
+                  kept)
+            << picked;
+        EXPECT_EQ(panel.dateTimePicker->date().toString(Qt::ISODate).toStdString(), kept) << picked;
+    }
+}
