@@ -36,6 +36,19 @@ bool existsInFolder(const QString& name) {
            QFileInfo::exists(FavoriteImageDataManager::favoriteFinderPath() + name);
 }
 
+// The longest file name, in bytes, that the folder's file system takes.
+constexpr qsizetype kLongestFileName = 255;
+
+// The base cut at its end until base and rest make a name the folder takes:
+// a picture's name may already be that long, and the marker comes on top.
+QString fittingBase(QString base, const QString& rest) {
+    while (!base.isEmpty() && QFile::encodeName(base + rest).size() > kLongestFileName) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+    }
+    return base;
+}
+
 QString pathExtension(const QString& name) {
     const QString last = name.section(u'/', -1);
     const qsizetype dot = last.lastIndexOf(u'.');
@@ -75,7 +88,8 @@ QString FavoriteImageDataManager::createImageFilePath(const QString& fileName) {
     const QString base = pieces.join(u'.');
     for (qint64 n = 1;; ++n) {
         const QString number = n == 1 ? QString() : QStringLiteral("_(%1)").arg(n);
-        const QString candidate = favoriteFinderPath() + base + identifierStr() + number + u'.' + extension;
+        const QString rest = identifierStr() + number + u'.' + extension;
+        const QString candidate = favoriteFinderPath() + fittingBase(base, rest) + rest;
         if (!QFileInfo::exists(candidate)) return candidate;
     }
 }

@@ -165,3 +165,24 @@ TEST_F(FavoriteTest, NamesFromOutsideNeverLeaveTheFolder) {
     EXPECT_TRUE(QFile::exists(folder() + "a/b"));
     EXPECT_EQ(deleted, 0);
 }
+
+TEST_F(FavoriteTest, ANameTooLongWithTheMarkerIsShortenedToFitTheFolder) {
+    // 70 kana are 210 bytes, a file name of its own; the marker puts it past
+    // the 255 bytes a file name may have.
+    const QString longBase(70, QChar(0x3042));
+    auto first = picture(longBase + ".png");
+    auto second = picture(longBase + ".png");
+    ASSERT_TRUE(FavoriteImageDataManager::addImageToFavorite(*first));
+    ASSERT_TRUE(FavoriteImageDataManager::addImageToFavorite(*second));
+    const QStringList names = files();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(FavoriteImageDataManager::getImageNameListFromFavorite(),
+              (QStringList{QString::fromStdString(first->imageName()),
+                           QString::fromStdString(second->imageName())}));
+    for (const QString& name : names) {
+        EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(longBase.left(60))) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(M + ".png") || name.endsWith(M + "_(2).png")) << name.toStdString();
+        EXPECT_FALSE(favoriteImageOf(QUrl::fromLocalFile(folder() + name)).isNull()) << name.toStdString();
+    }
+}
