@@ -44,8 +44,11 @@ void TVCalendarSettingViewController::viewDidLoad() {
     layout->addWidget(calendarPicker);
     layout->addStretch(1);
 
-    // A click on a day is the pick; paging through months changes nothing.
+    // A click on a day is the pick, and so is Return on a day reached with
+    // the keys; paging through months changes nothing.
     connect(calendarPicker, &QCalendarWidget::clicked, this,
+            [this](QDate date) { didSelectCalendarPicker(date); });
+    connect(calendarPicker, &QCalendarWidget::activated, this,
             [this](QDate date) { didSelectCalendarPicker(date); });
     connect(calendarFormatMenu, &QComboBox::activated, this, [this] { changeCalendarFormat(); });
     formatText->setText(sidebarString(QStringLiteral("Format")));

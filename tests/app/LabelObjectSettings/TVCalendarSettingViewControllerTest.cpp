@@ -7,7 +7,9 @@
 #include "Object/NCWCalendar.h"
 
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QTest>
 
 namespace {
 
@@ -133,4 +135,22 @@ TEST_F(CalendarPanelTest, CalendarsWithATextChangeNothing) {
         EXPECT_EQ(c->startingYear(), 2019);
     }
     EXPECT_EQ(steps(), steps0);
+}
+
+TEST_F(CalendarPanelTest, ADayChosenWithTheKeysAndReturnSetsTheStart) {
+    auto c = march2019(*document, NCWCalendarFormat::Other2);
+    start({c});
+    const int steps0 = steps();
+    auto* days = panel.calendarPicker->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(days);
+    panel.calendarPicker->activateWindow();
+    days->setFocus();
+    // Five weeks on from 1 March is 5 April.
+    for (int i = 0; i < 5; ++i) QTest::keyClick(days, Qt::Key_Down);
+    QTest::keyClick(days, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(panel.calendarPicker->selectedDate(), QDate(2019, 4, 1)) << "refreshed from the new start";
+    EXPECT_EQ(c->startingMonth(), NCWCalendarMonth(NCWCalendarMonth::April));
+    EXPECT_EQ(c->startingYear(), 2019);
+    EXPECT_EQ(steps(), steps0 + 1);
 }
