@@ -6,6 +6,7 @@
 #include "Preferences/IntegerValueFormatter.h"
 #include "Print/Dialogs/PreviewViewController.h"
 #include "Print/Dialogs/PrintDetailViewController.h"
+#include "Print/Images/NGXDocument+PrintImage.h"
 #include "SheetClosing.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/PrintParameterConverter.h"
@@ -122,7 +123,7 @@ bool TVPrintSettingsViewController::isEnableNumbering() const {
 }
 
 bool TVPrintSettingsViewController::isExistObjectLinkToDataBase() const {
-    return currentDocument_ && currentDocument_->ngx().sheet().databaseManager().hasDatabaseLinkedObject();
+    return currentDocument_ && printsDatabaseRecords(*currentDocument_);
 }
 
 bool TVPrintSettingsViewController::isExistObjectLinkToAddressBook() const {

@@ -3,10 +3,13 @@
 #include "Document/NGXDocument.h"
 #include "Print/ImageTurns.h"
 
+#include "NCWDatabaseManager.h"
 #include "NCWMedia.h"
+#include "NCWObjectManager.h"
 #include "NCWPaper.h"
 #include "NCWPaperOrientation.h"
 #include "NCWSheet.h"
+#include "Object/NCWObject.h"
 
 #include <QScopeGuard>
 
@@ -23,6 +26,20 @@ bool isPrintImageTurned(NCWPaper& paper) {
 int64_t printableRecordCount(const NGXDocument& document) {
     // A database that failed to read reports -1 records.
     return document.database ? std::max(0, document.database->numberOfRows()) : 0;
+}
+
+bool printsDatabaseRecords(NGXDocument& document) {
+    // The records were read when the file was linked, and the grid goes on
+    // showing them: a file moved or deleted since must not turn a print of
+    // those records into one unmerged label. The address book has no file
+    // path, so it never counts here.
+    NCWSheet& sheet = document.ngx().sheet();
+    NCWDatabaseManager& db = sheet.databaseManager();
+    if (db.hasDatabaseLinkedObject()) return true;
+    if (!document.database || db.filePath().empty()) return false;
+    const auto objects = sheet.objectManager().allObjectList();
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const auto& o) { return !o->mergeField().empty(); });
 }
 
 std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param) {

@@ -36,6 +36,10 @@ bool isPrintImageTurned(NCWPaper& paper);
 // it failed to read.
 int64_t printableRecordCount(const NGXDocument& document);
 
+// Whether a print runs through the records: the label has objects linked to
+// fields of the database file whose records the document holds.
+bool printsDatabaseRecords(NGXDocument& document);
+
 // While one lives on the render thread, the record renders of one document
 // there put its current record back once, when it goes, instead of after
 // each image: a run of pages rendered under one hold of the engine lock,

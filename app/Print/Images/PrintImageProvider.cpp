@@ -1266,7 +1266,7 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
     numberingCount_ = 1;
     if (sheet.objectManager().hasNumberingObject()) numberingCount_ = parameter.numberingCount;
     const auto mode = parameter.databaseParam.mode;
-    if (sheet.databaseManager().hasDatabaseLinkedObject()) {
+    if (printsDatabaseRecords(*document)) {
         appendLinkedClosures(
             parameter,
             getDatabaseIndices(*document, mode, parameter.recordStartIndex, parameter.recordEndIndex),

@@ -178,6 +178,19 @@ TEST_F(SheetTest, GroupsFollowTheLabel) {
     EXPECT_TRUE(sheet->numberingResetCheckButton->isEnabled());
 }
 
+// A label whose records are held still offers them after their file has
+// gone, so that the print runs through the records the grid shows.
+TEST_F(SheetTest, TheRecordsStayOfferedAfterTheirFileIsGone) {
+    linkDatabase(5);
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("db.csv"))));
+    auto sheet = open();
+    EXPECT_FALSE(sheet->databaseStackView->isHidden());
+    EXPECT_EQ(sheet->databaseLabel->text(), QStringLiteral("Database"));
+    EXPECT_EQ(sheet->databaseSettings->buttons().size(), 3);
+    EXPECT_EQ(sheet->recordStart(), 1);
+    EXPECT_EQ(sheet->recordEnd(), 5);
+}
+
 TEST_F(SheetTest, CutOptionsAndTheirPicturePerSeries) {
     struct Case {
         std::optional<NCWPrinter> printer;

@@ -137,6 +137,31 @@ TEST_F(ProviderTest, ASortDuringTheRunChangesNoRecordItPrints) {
     EXPECT_TRUE(samePixels(expected(*doc, 0, 0), expected(twin, 4, 0)));
 }
 
+// The records were read when the file was linked: a file moved or deleted
+// since still prints every record the grid shows, each with its own values,
+// rather than one label.
+TEST_F(ProviderTest, RecordsPrintAfterTheirFileIsGone) {
+    NGXDocument twin;
+    linkWithTwin(twin);
+    ASSERT_TRUE(QFile::remove(tmp.filePath(QStringLiteral("db.csv"))));
+    doc->databaseSelectedRecords = {1, 3};
+    const struct {
+        Mode mode;
+        int64_t start, end;
+        std::vector<int64_t> records;
+    } cases[] = {
+        {Mode::All, 1, 1, {0, 1, 2, 3, 4}}, {Mode::Selected, 1, 1, {1, 3}}, {Mode::Range, 2, 3, {1, 2}}};
+    for (const auto& c : cases) {
+        auto made = provider->createPrintImageClosures(request(c.mode, 1, false, c.start, c.end));
+        ASSERT_EQ(made.result, PrinterManagerError::success());
+        ASSERT_EQ(made.closures.size(), c.records.size()) << int(c.mode);
+        for (size_t i = 0; i < made.closures.size(); ++i) {
+            const QString path = made.closures[i](QStringLiteral("gone") + QString::number(i));
+            EXPECT_TRUE(samePixels(load(path), expected(twin, c.records[i], 0))) << int(c.mode) << " " << i;
+        }
+    }
+}
+
 // A printer's thread asking for the pages in order has each one rendered
 // ahead of it; every page still shows its own record, and a page made ahead
 // of a document closed since is not handed out.
