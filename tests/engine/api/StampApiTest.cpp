@@ -3,6 +3,7 @@
 // sends, the modified flag, and a save and reopen of all four.
 #include "ApiTestSupport.h"
 #include "../bridge/StampKindsLinked.h"
+#include "../ngxcore/ngxcore.Shared/base/FixedTimeZone.h"
 #include "NCWDateFormat.h"
 #include "NCWDateUnit.h"
 #include "NCWObjectManager.h"
@@ -305,6 +306,44 @@ TEST_F(StampApiTest, DatetimeShowsTheYearItKeepsAndFormatsListsEntryByEntry) {
     EXPECT_EQ(shown[0], stamp->formattedTimeString(NCWTimeFormat::HH_mm, 7, 30));
     EXPECT_EQ(shown[1], stamp->formattedTimeString(NCWTimeFormat::HH, 7, 30));
     EXPECT_EQ(stamp->formattedDateString(NCWDateFormat::Y4M2D2_Hyphen, 2020, 1, 2), "2020-01-02");
+}
+
+// The stored date and time are local clock values; the text shows them as
+// stored in every zone the C library reads, rule strings included, on both
+// sides of a daylight-saving change and on the days of the change.
+TEST_F(StampApiTest, DatetimeTextIsTheStoredClockInEveryZone) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto stamp = Added<NCWDatetime>(doc, NCWObjectType::DATETIME);
+    ASSERT_TRUE(stamp);
+    const char* const zones[] = {
+        nullptr,
+        "Asia/Tokyo",
+        "Europe/Berlin",
+        "America/New_York",
+        "CET-1CEST,M3.5.0,M10.5.0/3",
+        "AEST-10AEDT,M10.1.0,M4.1.0/3",
+        "EST5EDT,M3.2.0,M11.1.0",
+        "IST-5:30",
+        "<+0545>-5:45",
+        "UTC0",
+    };
+    const struct {
+        int64_t year, month, day;
+        const char* want;
+    } dates[] = {
+        {2024, 1, 1, "2024-01-01"},   {2024, 3, 31, "2024-03-31"},  {2024, 7, 1, "2024-07-01"},
+        {2024, 10, 27, "2024-10-27"}, {2024, 12, 31, "2024-12-31"},
+    };
+    for (const char* tz : zones) {
+        SCOPED_TRACE(tz ? tz : "TZ unset");
+        HostTimeZone zone(tz);
+        for (const auto& d : dates)
+            EXPECT_EQ(stamp->formattedDateString(NCWDateFormat::Y4M2D2_Hyphen, d.year, d.month, d.day),
+                      d.want);
+        EXPECT_EQ(stamp->formattedTimeString(NCWTimeFormat::HH_mm, 7, 30), "07:30");
+        EXPECT_EQ(stamp->formattedTimeString(NCWTimeFormat::HH_mm, 0, 0), "00:00");
+        EXPECT_EQ(stamp->formattedTimeString(NCWTimeFormat::HH_mm, 23, 59), "23:59");
+    }
 }
 
 TEST_F(StampApiTest, DatetimeModifiedFlagAndSnapshots) {

@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include "base/DateTimeStringIOS.h"
+#include "base/LocalTimeZoneIOS.h"
 #include "base/StringU16.h"
 
 namespace ngxcore {
@@ -35,6 +36,7 @@ std::u16string getDateTimeString(int64_t seconds, const std::u16string& format, 
     const icu::UnicodeString icuPattern(false, pattern.data(), static_cast<int32_t>(pattern.size()));
     icu::SimpleDateFormat formatter(icuPattern, icu::Locale(name), status);
     if (U_FAILURE(status)) return {};
+    if (auto zone = createLocalTimeZoneIOS(seconds)) formatter.adoptTimeZone(zone.release());
     icu::UnicodeString text;
     icu::FieldPosition pos;
     formatter.format(static_cast<UDate>(seconds) * 1000.0, text, pos, status);

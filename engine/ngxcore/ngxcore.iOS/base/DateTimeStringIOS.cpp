@@ -7,6 +7,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "base/LocalTimeZoneIOS.h"
+
 namespace ngxcore {
 
 namespace {
@@ -39,6 +41,7 @@ void getOSDateTimeStringIOS(int64_t seconds, bool date, bool longForm, std::stri
         formatter.reset(icu::DateFormat::createTimeInstance(
             longForm ? icu::DateFormat::kMedium : icu::DateFormat::kShort, locale));
     if (!formatter) return;
+    if (auto zone = createLocalTimeZoneIOS(seconds)) formatter->adoptTimeZone(zone.release());
     icu::UnicodeString text;
     formatter->format(static_cast<UDate>(seconds) * 1000.0, text);
     text.toUTF8String(out);

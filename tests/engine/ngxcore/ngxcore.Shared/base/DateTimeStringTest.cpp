@@ -66,3 +66,41 @@ TEST_F(DateTimeString, PlatformStylesInThePreferredLanguage) {
     else
         unsetenv("LANGUAGE");
 }
+
+// Both formatters show the C library's local clock for the instant, also in
+// rule-string zones that ICU cannot read, and across a daylight-saving change
+// (the repeated hour of the autumn change included).
+TEST_F(DateTimeString, BothFormsShowTheLocalClockOfTheZone) {
+    const char* saved = std::getenv("LANGUAGE");
+    const std::string keep = saved ? saved : "";
+    setenv("LANGUAGE", "de_DE", 1);
+    const char* const zones[] = {"Asia/Tokyo",
+                                 "Europe/Berlin",
+                                 "CET-1CEST,M3.5.0,M10.5.0/3",
+                                 "AEST-10AEDT,M10.1.0,M4.1.0/3",
+                                 "EST5EDT,M3.2.0,M11.1.0",
+                                 "IST-5:30"};
+    const struct {
+        int year, month, day, hour, minute;
+        const char *date, *clock, *percent;
+    } times[] = {
+        {2024, 1, 15, 0, 30, "15.01.2024", "00:30", "2024-01-15 00:30 AM"},
+        {2024, 7, 15, 23, 45, "15.07.2024", "23:45", "2024-07-15 23:45 PM"},
+        {2024, 10, 27, 2, 30, "27.10.2024", "02:30", "2024-10-27 02:30 AM"},
+        {2024, 11, 3, 1, 30, "03.11.2024", "01:30", "2024-11-03 01:30 AM"},
+    };
+    for (const char* tz : zones) {
+        HostTimeZone zone(tz);
+        for (const auto& t : times) {
+            const int64_t at = NxTime(t.year, t.month, t.day, t.hour, t.minute, 0, -1).GetTime();
+            SCOPED_TRACE(std::string(tz) + " " + t.percent);
+            EXPECT_EQ(getOSDateTimeString(at, true, false), t.date);
+            EXPECT_EQ(getOSDateTimeString(at, false, false), t.clock);
+            EXPECT_EQ(Utf8(getDateTimeString(at, u"%Y-%m-%d %H:%M %p", 1033)), t.percent);
+        }
+    }
+    if (saved)
+        setenv("LANGUAGE", keep.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+}
