@@ -2,6 +2,8 @@
 
 #include "Object/NCWBarcodeSets.h"
 
+#include <algorithm>
+
 bool EditBarcodeSidebarProperty::isEnabled(TargetObjectMode mode) const {
     if (*this == width || *this == cellSize) return mode == TargetObjectMode::LabelObject;
     return true;
@@ -49,17 +51,23 @@ Range qrCodeVersionRange(NCWQRCodeModel model) {
     }
 }
 
+// Sized by hand, the codeword budget bounds one dimension by the other, but
+// never past what a symbol can lay out: the engine prints no more than 30
+// columns or 90 rows whatever it is given, so a field allowed beyond would
+// show a count the symbol does not have.
 Range pdf417ColumnRange(const NCWBarcode::PDF417Properties& p) {
+    constexpr int64_t maxColumns = 30;
     if (p.model() == NCWPDF417Model::Micro) return {1, 4};
-    if (p.autoRow() || p.autoColumn()) return {1, 30};
-    if (p.row() > 0) return {1, pdf417MaxCodeword / p.row()};
-    return {1, 30};
+    if (p.autoRow() || p.autoColumn()) return {1, maxColumns};
+    if (p.row() > 0) return {1, std::min(maxColumns, pdf417MaxCodeword / p.row())};
+    return {1, maxColumns};
 }
 
 Range pdf417RowRange(const NCWBarcode::PDF417Properties& p) {
-    if (p.autoRow() || p.autoColumn()) return {3, 90};
-    if (p.column() > 0) return {3, pdf417MaxCodeword / p.column()};
-    return {3, 90};
+    constexpr int64_t maxRows = 90;
+    if (p.autoRow() || p.autoColumn()) return {3, maxRows};
+    if (p.column() > 0) return {3, std::min(maxRows, pdf417MaxCodeword / p.column())};
+    return {3, maxRows};
 }
 
 }  // namespace BarcodeSidebar

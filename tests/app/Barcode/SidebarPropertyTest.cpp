@@ -52,8 +52,12 @@ TEST_F(Pdf417Ranges, FollowTheOtherDimensionWhileSizedByHand) {
         {NCWPDF417Model::Standard, false, false, 40, 11, {1, 23}, {3, 84}},
         {NCWPDF417Model::Standard, true, false, 40, 11, {1, 30}, {3, 90}},
         {NCWPDF417Model::Standard, false, true, 40, 11, {1, 30}, {3, 90}},
+        // Few rows or columns leave room for more codewords than a symbol
+        // can lay out: the other dimension stops at its own limit.
+        {NCWPDF417Model::Standard, false, false, 3, 11, {1, 30}, {3, 84}},
+        {NCWPDF417Model::Standard, false, false, 40, 1, {1, 23}, {3, 90}},
         // Micro has its own columns; its rows follow the common rules.
-        {NCWPDF417Model::Micro, false, false, 40, 4, {1, 4}, {3, 232}},
+        {NCWPDF417Model::Micro, false, false, 40, 4, {1, 4}, {3, 90}},
     };
     for (const Case& c : cases) {
         auto b = make(P::PDF417);

@@ -417,6 +417,30 @@ TEST_F(PanelTest, NumberFieldsClampRestoreAndCountOneStep) {
     EXPECT_EQ(steps(), 1);
 }
 
+// A symbol holds at most 30 columns and 90 rows, however few the other
+// dimension has: the fields show the count the symbol is printed with.
+TEST_F(PanelTest, PdfColumnsAndRowsStopAtTheSymbolsLimits) {
+    const auto type = [&](const char* field, const char* text) {
+        auto* f = child<QLineEdit>(field);
+        f->setText(QString::fromUtf8(text));
+        emit f->editingFinished();
+        return f->text();
+    };
+    auto pdf = select(P::PDF417, "PDF");
+    for (const char* name : {"rowsAutoButton", "colsAutoButton"})
+        if (child<QCheckBox>(name)->isChecked()) clickBox(child<QCheckBox>(name));
+    type("rowsValueField", "3");
+    EXPECT_EQ(type("colsValueField", "100"), QStringLiteral("30"));
+    EXPECT_EQ(pdf->PDF417()->column(), 30);
+    EXPECT_EQ(child<TVStepper>("colsStepper")->maximum(), 30);
+    const auto decoded = nuvex::testing::Decode(bridge_test::ToGrey(*doc->ngx().getPrintingImage(0)), {});
+    EXPECT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.text, "PDF");
+    type("colsValueField", "1");
+    EXPECT_EQ(type("rowsValueField", "500"), QStringLiteral("90"));
+    EXPECT_EQ(pdf->PDF417()->row(), 90);
+}
+
 TEST_F(PanelTest, EditOpensTheDataSheetOnTheFirstTarget) {
     EditBarcodeDataViewController::registerLayout();
     QPushButton* edit = child<QPushButton>("editButton");
