@@ -695,8 +695,11 @@ void EditBarcodeDataViewController::updateControlCodeButtonEnable() {
 
 void EditBarcodeDataViewController::eccLevelSegmentedControlChanged() {
     auto* qr = barcodeObj_ ? barcodeObj_->QRCode() : nullptr;
-    if (!qr) return;
-    if (auto level = NCWQRCodeECCLevel::init(eccLevelSegmentedControl_->checkedId())) qr->setEccLevel(*level);
+    if (qr)
+        if (auto level = NCWQRCodeECCLevel::init(eccLevelSegmentedControl_->checkedId()))
+            qr->setEccLevel(*level);
+    // A higher level holds less: data that fitted may no longer fit.
+    updateDoneButton();
 }
 
 void EditBarcodeDataViewController::updateQrCodeEccLevelHigh(NCWQRCodeModel model) {

@@ -225,6 +225,25 @@ TEST_F(SheetTest, MicroQrTakesQForHAndDecodes) {
     EXPECT_EQ(decoded.text, "12345");
 }
 
+// A higher level holds less data: OK follows what the symbol can still hold.
+TEST_F(SheetTest, EccLevelChangeRechecksTheData) {
+    auto* sheet = openInsert(P::QRCODE);
+    auto* ecc = sheet->findChild<QButtonGroup*>(QStringLiteral("eccLevelSegmentedControl"));
+    auto* model = sheet->findChild<QComboBox*>(QStringLiteral("modelPopUpButton"));
+    ASSERT_TRUE(ecc && model);
+    model->setCurrentIndex(2);
+    emit model->activated(2);  // Micro: 35 digits at L, 21 at Q
+    QTest::mouseClick(ecc->button(0), Qt::LeftButton);
+    field(*sheet)->setFocus();
+    QTest::keyClicks(field(*sheet), QString(30, u'7'));
+    ASSERT_EQ(field(*sheet)->toPlainText(), QString(30, u'7'));
+    EXPECT_TRUE(button(*sheet, "doneButton")->isEnabled());
+    QTest::mouseClick(ecc->button(2), Qt::LeftButton);
+    EXPECT_FALSE(button(*sheet, "doneButton")->isEnabled());
+    QTest::mouseClick(ecc->button(0), Qt::LeftButton);
+    EXPECT_TRUE(button(*sheet, "doneButton")->isEnabled());
+}
+
 TEST_F(SheetTest, DigitAndOptionRowsFollowTheWorkingCopy) {
     auto* sheet = new EditBarcodeDataViewController;
     sheet->setInitialInfo(*doc, P::CODE39);
