@@ -1,5 +1,6 @@
 // The Help commands: the support pages and the about window.
 #include "About/AboutViewController.h"
+#include "About/EULAViewController.h"
 #include "About/SupportSite.h"
 #include "MainWindow/MainWindowController.h"
 
@@ -19,6 +20,18 @@ void MainWindowController::orderFrontStandardAboutPanel(QObject*) {
     if (!about) {
         about = new AboutViewController;
         about->setAttribute(Qt::WA_DeleteOnClose);
+        // Nothing is pending once a document window is up, so the agreement
+        // opens to be read, with OK only; one such window at a time.
+        QObject::connect(about, &AboutViewController::licenseAgreementRequested, about, [] {
+            static QPointer<EULAViewController> agreement;
+            if (!agreement) {
+                agreement = new EULAViewController;
+                agreement->setAttribute(Qt::WA_DeleteOnClose);
+            }
+            agreement->show();
+            agreement->raise();
+            agreement->activateWindow();
+        });
     }
     about->show();
     about->raise();

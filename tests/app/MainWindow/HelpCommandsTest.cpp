@@ -1,8 +1,13 @@
 // The Help commands reach the desktop's URL handler and the about window.
 #include "../PrefsFolder.h"
+#include "About/AboutViewController.h"
+#include "About/EULAViewController.h"
+#include "AppPreferences.h"
 #include "MainWindow/MainWindowController.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QDesktopServices>
 #include <QUrlQuery>
 
@@ -40,6 +45,37 @@ TEST(HelpCommands, SupportPagesAndAboutWindow) {
             w->close();
         }
     EXPECT_EQ(shown, 1);
+}
+
+TEST(HelpCommands, TheAboutWindowOpensTheAgreementToRead) {
+    PrefsFolder dir;
+    dir.holdStore();
+    AppPreferences::EULA::setLastRevisedVersion(EULAViewController::currentEULAVersion());
+    // An about window closed before goes first.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowController window;
+    ASSERT_TRUE(window.perform(QStringLiteral("orderFrontStandardAboutPanel:"), nullptr));
+    QPointer<AboutViewController> about;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<AboutViewController*>(w); a && a->isVisible()) about = a;
+    ASSERT_TRUE(about);
+    auto agreements = [] {
+        QList<EULAViewController*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<EULAViewController*>(w); e && e->isVisible()) shown << e;
+        return shown;
+    };
+    about->licenseAgreementButton->click();
+    about->licenseAgreementButton->click();
+    QApplication::processEvents();
+    const QList<EULAViewController*> shown = agreements();
+    ASSERT_EQ(shown.size(), 1);
+    // Nothing is pending: the window is there to be read and closes with OK.
+    EXPECT_TRUE(shown.front()->okButton->isEnabled());
+    EXPECT_FALSE(shown.front()->disagreeButton->isVisible());
+    shown.front()->okButton->click();
+    EXPECT_TRUE(agreements().isEmpty());
+    if (about) about->close();
 }
 
 #include "HelpCommandsTest.moc"
