@@ -120,7 +120,7 @@ void EULAViewController::hideEvent(QHideEvent* event) {
 }
 
 void EULAViewController::closeEvent(QCloseEvent* event) {
-    if (isFirstLaunching && !okButton->property("agreed").toBool()) {
+    if (isFirstLaunching && !okButton->property("agreed").toBool() && !declined_) {
         event->ignore();
         return;
     }
@@ -128,7 +128,7 @@ void EULAViewController::closeEvent(QCloseEvent* event) {
 }
 
 void EULAViewController::reject() {
-    if (!isFirstLaunching) QDialog::reject();
+    if (!isFirstLaunching || declined_) QDialog::reject();
 }
 
 void EULAViewController::didScroll() {
@@ -160,4 +160,9 @@ void EULAViewController::OkButtonAction() {
     }
 }
 
-void EULAViewController::disagreeButtonAction() { QCoreApplication::quit(); }
+void EULAViewController::disagreeButtonAction() {
+    // The quit closes every window first and stops at one that refuses: this
+    // one, while pending, would otherwise keep the program running.
+    declined_ = true;
+    QCoreApplication::quit();
+}

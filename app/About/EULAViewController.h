@@ -58,6 +58,8 @@ protected:
     void reject() override;
 
 private:
+    // Disagree lets the pending window close, for the quit that follows.
+    bool declined_ = false;
     void setLicenseText(const QString& path);
     void setLanguage();
     void didScroll();

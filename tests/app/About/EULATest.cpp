@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +82,21 @@ TEST_F(EULAWindow, AgreeWaitsForTheEndOfTheTextThenStoresTheRevision) {
     EXPECT_EQ(agreed, 1);
     EXPECT_EQ(menuStates, (std::vector<bool>{false, true}));
     EXPECT_FALSE(EULAViewController::isNeedShow());
+}
+
+// Declining ends the program from its event loop, which closes every window
+// first; the pending window, which refuses any other close, must let it.
+TEST_F(EULAWindow, DisagreeEndsTheProgramWithoutStoringAnything) {
+    AppPreferences::EULA::setLastRevisedVersion(0);
+    EULAViewController window(text(1));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTimer::singleShot(0, window.disagreeButton, &QPushButton::click);
+    // Only reached when the quit was turned away.
+    QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(agreed, 0);
+    EXPECT_EQ(storedRevision(), QStringLiteral("0\n"));
 }
 
 TEST_F(EULAWindow, AShortTextEnablesAgreeAtOnce) {
