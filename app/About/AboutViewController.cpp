@@ -1,5 +1,6 @@
 #include "About/AboutViewController.h"
 
+#include "About/EULAViewController.h"
 #include "About/LicenseViewController.h"
 #include "AppInformation.h"
 #include "Resources/NuvexResources.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -75,6 +77,30 @@ AboutViewController::AboutViewController(const AppBundleInfo& info, QWidget* par
         window->show();
     });
     viewDidLoad(info);
+}
+
+AboutViewController* AboutViewController::orderFront() {
+    static QPointer<AboutViewController> about;
+    if (!about) {
+        about = new AboutViewController;
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        // Nothing is pending once the about window can be asked for, so the
+        // agreement opens to be read, with OK only; one such window at a time.
+        connect(about, &AboutViewController::licenseAgreementRequested, about, [] {
+            static QPointer<EULAViewController> agreement;
+            if (!agreement) {
+                agreement = new EULAViewController;
+                agreement->setAttribute(Qt::WA_DeleteOnClose);
+            }
+            agreement->show();
+            agreement->raise();
+            agreement->activateWindow();
+        });
+    }
+    about->show();
+    about->raise();
+    about->activateWindow();
+    return about;
 }
 
 void AboutViewController::viewDidLoad(const AppBundleInfo& info) {

@@ -18,6 +18,9 @@ class AboutViewController : public QDialog {
     Q_OBJECT
 public:
     explicit AboutViewController(const AppBundleInfo& info = AppBundleInfo::main(), QWidget* parent = nullptr);
+    // The application's one about window, made when first asked for and
+    // brought to the front; its agreement button opens the agreement to read.
+    static AboutViewController* orderFront();
 
     QLabel* appNameTextField = nullptr;
     QLabel* versionTextField = nullptr;

@@ -14,6 +14,7 @@
 #include "WindowPlacement.h"
 #include "NGXView.h"
 #include "Preferences/PreferencesTabViewController.h"
+#include "About/AboutViewController.h"
 #include "About/EULAViewController.h"
 #include "LayoutTemplate/TVLayoutWindowController.h"
 #include "Log/TVLogController.h"
@@ -24,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -370,9 +370,7 @@ bool AppDelegate::performOwn(const QString& selector, QAction*) {
         return true;
     }
     if (selector == QLatin1String("orderFrontStandardAboutPanel:")) {
-        QMessageBox::about(activeController(), L("About"),
-                           QApplication::applicationDisplayName() + QLatin1Char(' ') +
-                               QApplication::applicationVersion());
+        AboutViewController::orderFront();
         return true;
     }
     return true;

@@ -2,12 +2,15 @@
 #include "../PrefsFolder.h"
 #include "About/AboutViewController.h"
 #include "About/EULAViewController.h"
+#include "AppDelegate.h"
 #include "AppPreferences.h"
 #include "MainWindow/MainWindowController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QUrlQuery>
 
@@ -76,6 +79,28 @@ TEST(HelpCommands, TheAboutWindowOpensTheAgreementToRead) {
     shown.front()->okButton->click();
     EXPECT_TRUE(agreements().isEmpty());
     if (about) about->close();
+}
+
+// With only the layout chooser open (the first start) no label window takes
+// the About item: the application's own command shows the same window.
+TEST(HelpCommands, WithoutALabelWindowAboutShowsTheAboutWindow) {
+    PrefsFolder dir;
+    dir.holdStore();
+    AppPreferences::EULA::setLastRevisedVersion(EULAViewController::currentEULAVersion());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.windows().empty());
+    // A window that waits in a loop of its own is closed, so the test goes on.
+    QTimer::singleShot(500, qApp, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    delegate.perform(delegate.actionFor(QStringLiteral("orderFrontStandardAboutPanel:")));
+    AboutViewController* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<AboutViewController*>(w); a && a->isVisible()) about = a;
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->licenseButton->isVisible());
+    about->close();
 }
 
 #include "HelpCommandsTest.moc"
