@@ -7,9 +7,11 @@
 // fast one so that no wait takes real seconds).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -67,8 +69,14 @@ struct QSISettings {
             if (const char* v = std::getenv(name)) {
                 char* end = nullptr;
                 double d = CLocaleStrtod(v, &end);
-                if (end != v && *end == 0 && d >= 0)
-                    field = static_cast<std::remove_reference_t<decltype(field)>>(d);
+                using Field = std::remove_reference_t<decltype(field)>;
+                if (end == v || *end != 0 || !(d >= 0)) return;
+                // A port of 70000 or 9100.5 is a mistake: kept as the default
+                // rather than wrapped round to another port of the printer.
+                if constexpr (std::is_integral_v<Field>)
+                    if (d != std::floor(d) || d > static_cast<double>(std::numeric_limits<Field>::max()))
+                        return;
+                field = static_cast<Field>(d);
             }
         };
         auto text = [](const char* name, std::string& field) {

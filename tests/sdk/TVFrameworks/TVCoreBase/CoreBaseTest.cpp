@@ -155,3 +155,22 @@ TEST_F(CoreBase, NumbersKeepTheirPointUnderACommaLocale) {
     EXPECT_EQ(QSISettings::fromEnvironment().snmpSendWait, 0.5);
     unsetenv("NUVEX_SDK_SNMP_SEND_WAIT");
 }
+
+// A port the environment names that no port can be keeps the default, rather
+// than wrapping round to another port of the printer.
+TEST(Settings, PortsOutOfRangeFromTheEnvironmentKeepTheirDefault) {
+    const struct {
+        const char* text;
+        std::uint16_t port;
+    } cases[] = {{"9101", 9101},   {"65535", 65535}, {"70000", 9100}, {"65536", 9100},
+                 {"9100.5", 9100}, {"-1", 9100},     {"1e9", 9100},   {"inf", 9100}};
+    for (const auto& c : cases) {
+        setenv("NUVEX_SDK_TCP_PORT", c.text, 1);
+        setenv("NUVEX_SDK_SNMP_PORT", c.text, 1);
+        const QSISettings s = QSISettings::fromEnvironment();
+        EXPECT_EQ(s.tcpPort, c.port) << c.text;
+        EXPECT_EQ(s.snmpPort, c.port == 9100 ? 161 : c.port) << c.text;
+    }
+    unsetenv("NUVEX_SDK_TCP_PORT");
+    unsetenv("NUVEX_SDK_SNMP_PORT");
+}
