@@ -336,8 +336,9 @@ int TVCFSocketControlExeReadThread(std::uint8_t* destination, std::uint32_t leng
             return 0;
         }
         if ((cancel && *cancel == 1) || clock->now() - start > timeout) {
+            // Nothing came: the count of an earlier read is not this one's,
+            // and the destination holds none of its bytes.
             std::lock_guard<std::mutex> l(gCFMutex);
-            if (bytesRead) *bytesRead = gReadSize > 0 ? static_cast<std::uint32_t>(gReadSize) : 0;
             return gReadSize < 0 ? -1 : 0;
         }
     }

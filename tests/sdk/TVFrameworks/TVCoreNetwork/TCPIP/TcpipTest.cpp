@@ -144,6 +144,34 @@ TEST(SocketControl, WatchedReadsWaitForDataOrTheTimeOut) {
     ::close(peer);
 }
 
+// A wait that a cancel or its time-out ends has read nothing: it must not
+// report the count of the read before it, over bytes it never gave.
+TEST(SocketControl, AWatchedWaitEndedWithoutDataGivesNoBytes) {
+    sdktest::SettingsGuard guard;
+    Listener server;
+    std::uint8_t receive[16];
+    TVRunLoop loop = nullptr;
+    ASSERT_EQ(TVCFSocketControlStart("127.0.0.1", server.port, receive, sizeof receive, &loop), 0);
+    int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    std::uint8_t out[16];
+    std::uint32_t n = 0;
+    volatile std::int32_t cancel = 0;
+    ASSERT_EQ(::send(peer, "status", 6, 0), 6);
+    ASSERT_EQ(TVCFSocketControlExeReadThread(out, sizeof out, &n, loop, &cancel, 2), 0);
+    ASSERT_EQ(n, 6u);
+
+    for (std::int32_t timeout : {0, 1}) {
+        std::memset(out, 0, sizeof out);
+        n = 99;
+        cancel = timeout == 0 ? 0 : 1;
+        EXPECT_EQ(TVCFSocketControlExeReadThread(out, sizeof out, &n, loop, &cancel, timeout), 0);
+        EXPECT_EQ(n, 0u) << "time-out " << timeout << ", cancel " << cancel;
+    }
+    EXPECT_EQ(TVCFSocketControlEnd(), 0);
+    ::close(peer);
+}
+
 TEST(SystemConfiguration, LoopbackIsListedAndMatchesItsSubnet) {
     std::optional<nlohmann::json> list;
     ASSERT_EQ(TVSCCopyCurrentLocalAddressList(list), 0);
