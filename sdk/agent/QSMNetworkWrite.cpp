@@ -11,11 +11,22 @@ bool networkHoldsConnection(TVNPKWLanConnectController& controller, const bool& 
     return controller.isOpen() && controller.owner() == &hasOpened;
 }
 
+// The shared controller holds one connection: a write to another printer
+// that opened it while a write was under way dropped that write's bytes,
+// and the writer was still told they were written. Writes, and the closing
+// and checking of the connection, take it one at a time, after the
+// device's own lock.
+std::mutex& networkConnectionLock() {
+    static std::mutex* m = new std::mutex;  // outlives devices released at exit
+    return *m;
+}
+
 }  // namespace
 
 QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const std::function<bool()>& open,
                                      std::span<const std::uint8_t> data) {
     std::lock_guard<std::mutex> l(lock);
+    std::lock_guard<std::mutex> connection(networkConnectionLock());
     auto& controller = TVNPKWLanConnectController::sharedController();
     if (hasOpened && !networkHoldsConnection(controller, hasOpened)) hasOpened = false;
     if (!hasOpened) {
@@ -44,6 +55,7 @@ QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const st
 
 void QSMNetworkClose(std::mutex& lock, bool& hasOpened) {
     std::lock_guard<std::mutex> l(lock);
+    std::lock_guard<std::mutex> connection(networkConnectionLock());
     auto& controller = TVNPKWLanConnectController::sharedController();
     if (hasOpened && controller.owner() == &hasOpened) controller.closeSocket();
     hasOpened = false;
@@ -51,6 +63,7 @@ void QSMNetworkClose(std::mutex& lock, bool& hasOpened) {
 
 void QSMNetworkPrepareForJob(std::mutex& lock, bool& hasOpened) {
     std::lock_guard<std::mutex> l(lock);
+    std::lock_guard<std::mutex> connection(networkConnectionLock());
     auto& controller = TVNPKWLanConnectController::sharedController();
     if (!hasOpened) return;
     if (!networkHoldsConnection(controller, hasOpened)) {

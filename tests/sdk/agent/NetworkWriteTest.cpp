@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "PrinterEmulator.h"
 #include "SdkTestSettings.h"
@@ -137,6 +138,34 @@ TEST_F(NetworkWrite, TwoDevicesInTurnEachReachTheirOwnPrinter) {
     ASSERT_EQ(second->write(a2), QSMSocketWriteResultSuccess);
     ASSERT_TRUE(other.waitForBytes(b.size() + a2.size(), 5000));
     EXPECT_EQ(other.connections(), 2u);
+}
+
+// Two jobs on two printers at once, as two document windows print: the one
+// connection is taken by one write at a time, and neither job is told it was
+// written while its bytes were dropped for the other's connection.
+TEST_F(NetworkWrite, TwoDevicesWritingAtOnceEachGetAllTheirBytes) {
+    printeremu::PrinterEmulator other("127.0.0.2", printer.printPort(), printer.snmpPort());
+    auto second = QSMStaticNetworkDevice::staticNetworkDeviceWithIPAddress("127.0.0.2", "HV-2120NWB");
+    const auto a = networkWriteBytes(16 << 20, 1), b = networkWriteBytes(16 << 20, 2);
+    // The first printer takes nothing for a while, so the second job starts
+    // while the first is still being written.
+    printer.setStall(true);
+    QSMSocketWriteResult ra = QSMSocketWriteResultError, rb = QSMSocketWriteResultError;
+    std::thread first([&] { ra = device->write(a); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::thread next([&] { rb = second->write(b); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    printer.setStall(false);
+    first.join();
+    next.join();
+    EXPECT_EQ(ra, QSMSocketWriteResultSuccess);
+    EXPECT_EQ(rb, QSMSocketWriteResultSuccess);
+    EXPECT_TRUE(printer.waitForBytes(a.size(), 5000));
+    EXPECT_TRUE(other.waitForBytes(b.size(), 5000));
+    EXPECT_EQ(printer.received().size(), a.size());
+    EXPECT_EQ(other.received().size(), b.size());
+    EXPECT_TRUE(printer.received() == a);
+    EXPECT_TRUE(other.received() == b);
 }
 
 TEST_F(NetworkWrite, EmptyWritesCompleteAndReadsOfferNothing) {
