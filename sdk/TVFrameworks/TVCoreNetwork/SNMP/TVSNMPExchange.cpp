@@ -7,6 +7,7 @@
 #include <string>
 
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -65,6 +66,30 @@ bool waitFor(int fd, short events, double seconds) {
         }
         return r > 0 && (p.revents & events);
     }
+}
+
+// Whether a datagram came from the address and port asked. Compared by
+// family, port and address rather than as bytes: a zone typed after an
+// address that is not link-local ("fd00::2%eth0") is kept in the address
+// asked but not in the sender the kernel reports, and every reply of that
+// printer would be refused. A link-local address names its link in both.
+bool sameSender(const sockaddr_storage& from, socklen_t fromLength, const sockaddr_storage& asked) {
+    if (from.ss_family != asked.ss_family) return false;
+    if (from.ss_family == AF_INET) {
+        if (fromLength < sizeof(sockaddr_in)) return false;
+        const auto& f = reinterpret_cast<const sockaddr_in&>(from);
+        const auto& a = reinterpret_cast<const sockaddr_in&>(asked);
+        return f.sin_port == a.sin_port && f.sin_addr.s_addr == a.sin_addr.s_addr;
+    }
+    if (from.ss_family == AF_INET6) {
+        if (fromLength < sizeof(sockaddr_in6)) return false;
+        const auto& f = reinterpret_cast<const sockaddr_in6&>(from);
+        const auto& a = reinterpret_cast<const sockaddr_in6&>(asked);
+        if (f.sin6_port != a.sin6_port || std::memcmp(&f.sin6_addr, &a.sin6_addr, sizeof f.sin6_addr) != 0)
+            return false;
+        return !IN6_IS_ADDR_LINKLOCAL(&a.sin6_addr) || f.sin6_scope_id == a.sin6_scope_id;
+    }
+    return false;
 }
 
 std::atomic<std::int32_t> gManagerRequestId{0};
@@ -218,8 +243,7 @@ int exchangeOn(const Channel& channel, const Waits& settings, const std::uint8_t
         const int n =
             ReceiveDatagram(sock, reply, 1500, &from, &fromLength, std::min(left, QSIJobWaits::kCancelStep));
         if (n <= 0) continue;
-        if (fromLength != channel.addressLength || std::memcmp(&from, &channel.address, fromLength) != 0)
-            continue;
+        if (!sameSender(from, fromLength, channel.address)) continue;
         // Look at the header alone first, so that a stray reply leaves the
         // caller's buffers untouched.
         SnmpMessage header;

@@ -509,3 +509,49 @@ TEST(SnmpRefused, AReadOfAClosedPortWaitsWithoutSpinning) {
     EXPECT_GT(waited, 0.2);
     EXPECT_LT(used, waited / 4) << "the read spun for its wait";
 }
+
+// A printer reached over IPv6, also with a zone typed after an address that
+// is not link-local: the sender the kernel reports carries no zone, and the
+// reply is still from the address asked.
+TEST(SnmpOverIPv6, RepliesFromTheAddressAskedAreTaken) {
+    int s = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) GTEST_SKIP() << "no IPv6 loopback";
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    sdktest::SettingsGuard guard([&](QSISettings& st) { st.snmpPort = ntohs(a.sin6_port); });
+    // Answers every request with itself as a GetResponse: its NULL value is
+    // refused by the adder, but the reply was taken (no communication failure).
+    std::thread agent([s] {
+        for (int n = 0; n < 2; ++n) {
+            std::uint8_t buf[1500];
+            sockaddr_in6 from{};
+            socklen_t fl = sizeof from;
+            ssize_t got = ::recvfrom(s, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+            if (got <= 0) return;
+            for (ssize_t i = 0; i + 1 < got; ++i)
+                if (buf[i] == 0xA0) {
+                    buf[i] = 0xA2;
+                    break;
+                }
+            ::sendto(s, buf, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fl);
+        }
+    });
+    std::vector<std::uint16_t> ids{1, 3, 6, 1, 2, 1, 1, 5, 0};
+    TVSNMPManagerVariable var;
+    var.type = kSnmpTypeOctetString;
+    var.oid = oidOf(ids);
+    TVSNMPManagerKeyProc proc{"sysName", TVSNMPManagerAddString};
+    TVSNMPManagerTable table{&var, 1, &proc};
+    for (const char* host : {"::1", "::1%1"}) {
+        std::uint8_t failure = 9;
+        EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&table, host, &failure, nullptr, nullptr));
+        EXPECT_EQ(failure, 0) << host;
+    }
+    ::shutdown(s, SHUT_RDWR);
+    agent.join();
+    ::close(s);
+}
