@@ -22,6 +22,21 @@ bool inRange(int v, int low, int high) {
     return v >= low && v <= high;
 }
 
+// Whether the text is one decimal number, spaces around it aside: what
+// Util::toInt would read from anything else is no value the user or the
+// printer gave.
+bool isDecimal(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const size_t last = text.find_last_not_of(" \t");
+    size_t i = first;
+    if (text[i] == '-' || text[i] == '+') ++i;
+    if (i > last) return false;
+    for (; i <= last; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
 constexpr uint32_t kMains = 0x01;
 constexpr uint32_t kBattery = 0x02;
 
@@ -138,7 +153,15 @@ bool CWSConnect::setLiAutoOffESCCommandFY(const std::string& minutes) {
 bool CWSConnect::mibAutoOff(const char* oid, std::string& minutes) {
     std::string text;
     if (!connect_->sendReceive(oid, text)) return false;
-    minutes = Util::toStr(int32_t(changeAutoOffTimeFromCommand(Util::toInt(text))));
+    // A code outside the table names no time; 0 minutes would pass for a real
+    // setting. The conversion has recorded the error.
+    if (!isDecimal(text)) return refuse();
+    const ErrorCode before = PrinterStatus::error_code_;
+    PrinterStatus::error_code_ = ERROR_NONE;
+    const unsigned int converted = changeAutoOffTimeFromCommand(Util::toInt(text));
+    if (PrinterStatus::error_code_ != ERROR_NONE) return false;
+    PrinterStatus::error_code_ = before;
+    minutes = Util::toStr(int32_t(converted));
     return true;
 }
 

@@ -644,11 +644,14 @@ TEST(WSConnectPower, NetworkReadsUseTheObjects) {
     o.mibText[MIB_tvAutoPowerOffTimeSetting] = "21";
     ASSERT_TRUE(fy.getACAutoOff(minutes));
     EXPECT_EQ(minutes, "15");
-    o.mibText[MIB_tvAutoPowerOffTimeSetting] = "23";
-    PrinterStatus::error_code_ = ERROR_NONE;
-    ASSERT_TRUE(fy.getACAutoOff(minutes));
-    EXPECT_EQ(minutes, "0");
-    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    // A code the table does not hold is no time: the read fails and keeps the output.
+    for (const char* code : {"23", "-1", "off"}) {
+        o.mibText[MIB_tvAutoPowerOffTimeSetting] = code;
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(fy.getACAutoOff(minutes)) << code;
+        EXPECT_EQ(minutes, "15") << code;
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER) << code;
+    }
 
     ScriptedConnect nx(o, '0', PORT_NET);
     o.mibText[MIB_tvAutoPowerOffTimeLiionSetting] = "7";

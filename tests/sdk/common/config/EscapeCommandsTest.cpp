@@ -386,11 +386,11 @@ TEST(ConfigJob, PythonParserDecodesThePjlLines) {
 }
 
 // The FY mains object served by a real snmpd: code 21 is 15 minutes, 23 is
-// outside the table.
+// outside the table and fails the read.
 TEST(ConfigSnmpd, AutoOffCodesFromARealAgent) {
     if (!sdktest::SnmpdProcess::installed()) GTEST_SKIP() << "snmpd is not installed";
     for (const auto& [code, minutes, error] :
-         {std::tuple{"21", "15", ERROR_NONE}, std::tuple{"23", "0", ERROR_INVALID_PARAMETER}}) {
+         {std::tuple{"21", "15", ERROR_NONE}, std::tuple{"23", "kept", ERROR_INVALID_PARAMETER}}) {
         std::string config = "rocommunity vormaplu 127.0.0.1\n";
         config += "override .1.3.6.1.4.1.7351.3.3.9.1.1.3.0 octet_str \"";
         config += code;
@@ -401,16 +401,17 @@ TEST(ConfigSnmpd, AutoOffCodesFromARealAgent) {
         QSMMIBAgent agent{std::string("127.0.0.1")};
         TcpObserver observer{9, agent};
         CWSConnect net(PORT_NET, &observer, MODEL_FY_453);
-        std::string text;
-        bool ok = false;
-        // The daemon needs a moment to start.
-        for (int i = 0; i < 50 && !ok && daemon.running(); ++i) {
+        std::string text = "kept";
+        bool ok = false, refused = false;
+        // The daemon needs a moment to start; until then the exchange fails.
+        for (int i = 0; i < 50 && !ok && !refused && daemon.running(); ++i) {
             PrinterStatus::error_code_ = ERROR_NONE;
             ok = net.getACAutoOff(text);
-            if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            refused = !ok && PrinterStatus::error_code_ == ERROR_INVALID_PARAMETER;
+            if (!ok && !refused) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        if (!daemon.running() && !ok) GTEST_SKIP() << "snmpd ended";
-        ASSERT_TRUE(ok) << code;
+        if (!daemon.running() && !ok && !refused) GTEST_SKIP() << "snmpd ended";
+        ASSERT_EQ(ok, error == ERROR_NONE) << code;
         EXPECT_EQ(text, minutes);
         EXPECT_EQ(PrinterStatus::error_code_, error);
     }
