@@ -88,6 +88,7 @@ bool CWSConnect::getACAutoOff(std::string& minutes) {
 }
 
 bool CWSConnect::setACAutoOffCommand(const std::string& minutes) {
+    if (!isDecimal(minutes)) return refuse();
     const char series = char(spec_.statusSeriesCode);
     if (series == '0') return setAutoOffESCCommandNX(minutes, true);
     if (series == '6') return setACAutoOffCommandEscFY(minutes);
@@ -107,6 +108,7 @@ bool CWSConnect::getLiAutoOff(std::string& minutes) {
 }
 
 bool CWSConnect::setLiAutoOff(const std::string& minutes) {
+    if (!isDecimal(minutes)) return refuse();
     if (spec_.statusSeriesCode == '0') return setAutoOffESCCommandNX(minutes, false);
     if ((powerMask(port_) & 0x22) == 0x22) return setAutoOffEscCommandHV6(minutes, false);
     return setLiAutoOffESCCommandFY(minutes);

@@ -576,7 +576,11 @@ TEST(WSConnectPower, WritesByFamily) {
         {'0', 0, false, "2551", {}},
         {'6', 0, true, "120", {0x1B, 0x7E, 0x74, 0x78, 0x01}},
         {'6', 0, true, "121", {}},
-        {'6', 0, false, "nothing", {0x1B, 0x7E, 0x65, 0x74, 0x00, 0x01}},
+        // A text that is no number of minutes is refused, not written as 0.
+        {'6', 0, false, "nothing", {}},
+        {'6', 0, true, "1O", {}},
+        {'7', 0x11, false, "4 5", {}},
+        {'6', 0, false, " 30 ", {0x1B, 0x7E, 0x65, 0x74, 0x1E, 0x01}},
         {'4',
          0x41,
          false,
@@ -588,7 +592,7 @@ TEST(WSConnectPower, WritesByFamily) {
          "60",
          {0x1B, 0x69, 0x55, 0x41, 0x00, 0x01, 0x06, 0x1B, 0x69, 0x55, 0x41, 0x02, 0x01, 0x00}},
         {'4', 0x21, true, "60", {0x1B, 0x7E, 0x74, 0x3C, 0x01}},
-        {'5', 0x00, false, "", {0x1B, 0x69, 0x55, 0x41, 0x00, 0x00}},
+        {'5', 0x00, false, "", {}},
     };
     for (const auto& k : cases) {
         ScriptedObserver o;
