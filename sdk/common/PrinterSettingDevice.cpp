@@ -237,15 +237,34 @@ bool PrinterSetting::GetPowerConfigData_forWrite(const int* ids, std::string* va
 
 namespace {
 
-unsigned char narrow(const std::string& text) {
-    return static_cast<unsigned char>(Util::toInt(text) & 0xFF);
+// The text as the value of one byte, `low` to `high`. A text that is no
+// decimal number, or one the byte cannot hold, is refused: cut to 8 bits,
+// "257" would set speed 1 and "254" density -2.
+bool byteValue(const std::string& text, int low, int high, int& value) {
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::string number = text.substr(first, last - first + 1);
+    size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
+    if (digits == number.size() || number.size() - digits > 4 ||
+        number.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    value = Util::toInt(number);
+    return value >= low && value <= high;
+}
+
+bool unsignedByte(const std::string& text, unsigned char& value) {
+    int v = 0;
+    if (!byteValue(text, 0, 255, v)) return false;
+    value = static_cast<unsigned char>(v);
+    return true;
 }
 
 }  // namespace
 
 bool PrinterSetting::setJPEGHalf(const std::string& value) {
-    const unsigned char v = narrow(value);
-    return v > 1 ? refuse() : ws_->setJPEGHalf(v);
+    unsigned char v = 0;
+    return !unsignedByte(value, v) || v > 1 ? refuse() : ws_->setJPEGHalf(v);
 }
 
 bool PrinterSetting::getJPEGHalf(std::string& value) {
@@ -257,8 +276,8 @@ bool PrinterSetting::getJPEGHalf(std::string& value) {
 }
 
 bool PrinterSetting::setJPEGScale(const std::string& value) {
-    const unsigned char v = narrow(value);
-    return v > 1 ? refuse() : ws_->setJPEGScale(v);
+    unsigned char v = 0;
+    return !unsignedByte(value, v) || v > 1 ? refuse() : ws_->setJPEGScale(v);
 }
 
 bool PrinterSetting::getJPEGScale(std::string& value) {
@@ -270,7 +289,9 @@ bool PrinterSetting::getJPEGScale(std::string& value) {
 }
 
 bool PrinterSetting::setDensity(const std::string& value) {
-    return ws_->setDensity(static_cast<signed char>(narrow(value)));
+    int v = 0;
+    if (!byteValue(value, -128, 127, v)) return refuse();
+    return ws_->setDensity(static_cast<signed char>(v));
 }
 
 bool PrinterSetting::getDensity(std::string& value) {
@@ -281,8 +302,8 @@ bool PrinterSetting::getDensity(std::string& value) {
 }
 
 bool PrinterSetting::setSpeed(const std::string& value) {
-    const unsigned char v = narrow(value);
-    return v > 3 ? refuse() : ws_->setSpeed(v);
+    unsigned char v = 0;
+    return !unsignedByte(value, v) || v > 3 ? refuse() : ws_->setSpeed(v);
 }
 
 bool PrinterSetting::getSpeed(std::string& value) {

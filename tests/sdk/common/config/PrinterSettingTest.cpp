@@ -361,7 +361,11 @@ TEST(PrinterSettingTables, WiFiDirectBluetoothAndPrintValues) {
                            Write{{{WIRELESSDIRECT_KEY, std::string(63, 'k')}}, true},
                            Write{{{WIRELESSDIRECT_KEY, std::string(64, 'k')}}, false},
                            Write{{{BT_BOOTMODE, "3"}}, false}, Write{{{BT_RECONNECTION, "2"}}, false},
-                           Write{{{PRINT_SPEED, "4"}}, false}, Write{{{PRINT_JPEG_HALFTONE, "2"}}, true}})
+                           Write{{{PRINT_SPEED, "4"}}, false}, Write{{{PRINT_JPEG_HALFTONE, "2"}}, true},
+                           // No byte holds these: cut to 8 bits they would name another setting.
+                           Write{{{PRINT_SPEED, "256"}}, false}, Write{{{PRINT_SPEED, "257"}}, false},
+                           Write{{{PRINT_SPEED, "fast"}}, false}, Write{{{PRINT_DENSITY, "254"}}, false},
+                           Write{{{PRINT_DENSITY, "-1x"}}, false}})
         EXPECT_EQ(rig.write(w.list), w.accepted) << w.list[0].first << " " << w.list[0].second.size();
     {
         // Bits a print mask lacks skip their pairs unchecked (MZ-730 has no JPEG
@@ -388,7 +392,7 @@ TEST(PrinterSettingTables, WiFiDirectBluetoothAndPrintValues) {
           Sent{BT_ISDISCOVERABLE, "00", "bt.visibility", 1}, Sent{BT_ISDISCOVERABLE, "0", "bt.visibility", 0},
           Sent{BT_RECONNECTION, "0", "bt.reconnect", 1}, Sent{BT_RECONNECTION, "1", "bt.reconnect", 2},
           Sent{BT_BOOTMODE, "2", "bt.onboot", 2}, Sent{PRINT_SPEED, "3", "speed", 3},
-          Sent{PRINT_SPEED, "256", "speed", 0}, Sent{PRINT_DENSITY, "-3", "density", 125},
+          Sent{PRINT_SPEED, " 0", "speed", 0}, Sent{PRINT_DENSITY, "-3", "density", 125},
           Sent{PRINT_DENSITY, "2", "density", 130}}) {
         Rig r(MODEL_MZ_730, PORT_USB, PowerFamily::MZ7);
         ASSERT_TRUE(r.write({{s.id, s.value}})) << s.name << " " << s.value;
@@ -396,7 +400,6 @@ TEST(PrinterSettingTables, WiFiDirectBluetoothAndPrintValues) {
         EXPECT_EQ(std::uint8_t(r.config.escapeSettings().at(s.name)[0]), s.stored)
             << s.name << " " << s.value;
     }
-    // "200" narrows to -56, which the general density command refuses.
     EXPECT_FALSE(rig.facade.setDensity("200"));
     EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
 
@@ -405,7 +408,13 @@ TEST(PrinterSettingTables, WiFiDirectBluetoothAndPrintValues) {
         Rig fy(MODEL_FY_453, PORT_USB, PowerFamily::FY);
         EXPECT_FALSE(fy.write({{PRINT_JPEG_HALFTONE, "2"}}));
         EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
-        ASSERT_TRUE(fy.write({{PRINT_JPEG_HALFTONE, "abc"}, {PRINT_JPEG_SCALE, "1"}, {PRINT_DENSITY, "10"}}));
+        for (const char* bad : {"abc", "256"}) {
+            EXPECT_FALSE(fy.write({{PRINT_JPEG_HALFTONE, bad}})) << bad;
+            EXPECT_FALSE(fy.write({{PRINT_JPEG_SCALE, bad}})) << bad;
+            EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+        }
+        EXPECT_FALSE(fy.write({{PRINT_DENSITY, "266"}}));
+        ASSERT_TRUE(fy.write({{PRINT_JPEG_HALFTONE, "0"}, {PRINT_JPEG_SCALE, "1"}, {PRINT_DENSITY, "10"}}));
         ASSERT_TRUE(fy.waitForJobs(1));
         EXPECT_EQ(fy.config.escapeSettings().at("jpeg.half"), std::string(1, '\0'));
         EXPECT_EQ(fy.config.escapeSettings().at("density"), std::string(1, '\xff'));
