@@ -216,6 +216,15 @@ bool PrinterSetting::setBinaryData(_DeviceConfigID id, std::string value) {
     // Otherwise the groups as written, "." and ":" alike as separators.
     std::replace(value.begin(), value.end(), '.', '-');
     std::replace(value.begin(), value.end(), ':', '-');
+    // A group is 16 bits: more digits, or letters that are no hex digits,
+    // would be cut or read as 0 and write another address.
+    if (ipv6) {
+        size_t digits = 0;
+        for (char c : value) {
+            digits = c == '-' ? 0 : digits + 1;
+            if (digits > 4 || (c != '-' && !std::isxdigit(static_cast<unsigned char>(c)))) return refuse();
+        }
+    }
     int count = ipv6 ? 16 : 4;
     if (!CWSConnect::HexStringToBinaryData(value.c_str(), bytes, count, ipv6)) return false;
     // Fewer groups than eight name no address: the printer would take the

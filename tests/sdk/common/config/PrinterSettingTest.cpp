@@ -234,6 +234,12 @@ TEST(PrinterSettingWrite, IPv6TextFormsGiveTheWholeAddress) {
         {"fe80:1", nullptr, ERROR_INVALID_PARAMETER},
         {"1::2::3", nullptr, ERROR_INVALID_PARAMETER},
         {"1:2:3:4:5:6:7:8:9", nullptr, ERROR_COMMUNICATION},
+        // Groups as written, with "." between them, stay accepted; a group that
+        // is no 16-bit hex number is refused rather than cut or read as 0.
+        {"fe80.0.0.0.0.0.0.1", "fe800000000000000000000000000001", ERROR_NONE},
+        {"1:2:3:4:5:6:7:10000", nullptr, ERROR_INVALID_PARAMETER},
+        {"1:2:3:4:5:6:7:zz", nullptr, ERROR_INVALID_PARAMETER},
+        {"1:2:3:4:5:6:7: 8", nullptr, ERROR_INVALID_PARAMETER},
     };
     // The printer's two lines of a 16-byte value: 8 bytes and "=", then "=" and the other 8.
     auto lines = [](const std::string& key, const std::string& hex) {
