@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string>
 
 #include "common/MIBObjects.h"
 #include "common/PrinterSettingWalk.h"
@@ -38,6 +40,21 @@ bool isDecimalIn(const std::string& text, int low, int high, int& value) {
         return false;
     value = std::stoi(text);
     return value >= low && value <= high;
+}
+
+// Whether the text is one decimal integer that an int holds, spaces around it
+// aside. Util::toInt reads 0 from "x" and clamps "99999999999"; neither is a
+// number the user gave.
+bool isInteger(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::string number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
+    if (digits == number.size() || number.size() - digits > 10 ||
+        number.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    const long long v = std::stoll(number);
+    return v >= INT32_MIN && v <= INT32_MAX;
 }
 
 bool isHexDigits(const std::string& text) {
@@ -204,6 +221,7 @@ bool PrinterSetting::keyOf(_DeviceConfigID id, std::string& key, const char* log
 bool PrinterSetting::setIntData(_DeviceConfigID id, std::string value) {
     std::string key;
     if (!keyOf(id, key, "setIntData ERROR_INVALID_PARAMETER")) return false;
+    if (!isInteger(value)) return refuse("setIntData ERROR_INVALID_PARAMETER");
     return ws_->setIntData(key, Util::toInt(value));
 }
 
@@ -326,7 +344,8 @@ bool PrinterSetting::GetConfigData_forWrite(const int* ids, std::string* values,
 }
 
 bool PrinterSetting::AddAccessPointConfigData_forWrite(const int* ids, const std::string* values, int count) {
-    std::string authMode, innerMode;
+    // An unknown method queues the open modes, as it always has.
+    std::string authMode = "0", innerMode;
     return eachWrite(ids, values, count, [&](int id, const std::string& v) {
         switch (id) {
             case NET_COMMUNICATION_MODE:

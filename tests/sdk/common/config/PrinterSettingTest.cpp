@@ -179,6 +179,13 @@ TEST(PrinterSettingWrite, RefusalsSendNoJob) {
         {{{NET_IPV4_BOOTMETHOD, "03"}}, false, "NET_IPV4_BOOTMETHOD ERROR_INVALID_PARAMETER"},
         {{{NET_IPV4_BOOTMETHOD, "x"}}, false, "NET_IPV4_BOOTMETHOD ERROR_INVALID_PARAMETER"},
         {{{NET_IPV4_BOOTMETHOD, "3"}}, true, nullptr},
+        // An integer setting takes a number, not what toInt makes of a text.
+        {{{NET_CHANNEL, "x"}}, false, "setIntData ERROR_INVALID_PARAMETER"},
+        {{{NET_USED_IPV6, "yes"}}, false, "setIntData ERROR_INVALID_PARAMETER"},
+        {{{NET_COMMUNICATION_MODE, "1 or 2"}}, false, "setIntData ERROR_INVALID_PARAMETER"},
+        {{{NET_PRIORITY_IPV6, "99999999999"}}, false, "setIntData ERROR_INVALID_PARAMETER"},
+        {{{NET_PRIORITY_IPV6, "-1"}}, true, nullptr},
+        {{{NET_CHANNEL, " 11"}}, true, nullptr},
         {{{NET_WIRELESS_ON_BOOT, "3"}}, false, "setWirelessOnBoot ERROR_INVALID_PARAMETER3"},
         {{{NET_STATIC_IPV4ADDRESS, "192.168.1"}}, false, nullptr},
         {{{NET_STATIC_IPV4ADDRESS, "192.168.1.300"}}, false, nullptr},
