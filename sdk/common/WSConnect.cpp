@@ -219,7 +219,13 @@ bool CWSConnect::sendSetData(bool reset) {
 bool CWSConnect::sendGetIntData(const std::string& key, int& value) {
     if (port_ != PORT_NETWORK) return sendGetIntDataFromPJL(key, value);
     std::string text;
-    const bool ok = getValueFromMIB(key, text);
+    bool ok = getValueFromMIB(key, text);
+    // A value that is no number is a broken reply, not the setting 0.
+    if (ok && !startsWithNumber(text)) {
+        fail(ERROR_COMMUNICATION);
+        ok = false;
+        text.clear();
+    }
     value = Util::toInt(text);
     return ok;
 }
@@ -272,6 +278,11 @@ bool CWSConnect::sendGetIntDataFromPJL(const std::string& key, int& value) {
     std::string text;
     if (!sendStringRead(key, text)) {
         Util::writeLog("sendGetIntDataFromPJL error");
+        return false;
+    }
+    if (!startsWithNumber(text)) {
+        Util::writeLog("sendGetIntDataFromPJL error");
+        fail(ERROR_COMMUNICATION);
         return false;
     }
     value = Util::toInt(text);

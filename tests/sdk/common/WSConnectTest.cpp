@@ -158,7 +158,10 @@ TEST(WSConnectRead, PjlInquiry) {
                {"\"458949:1\"\r\n"},
                {"@PJL INQUIRE OBJTVNET\r\n\"458949:1"},
                {"@PJL INQUIRE OBJTVNET\r\n458949"},
-               {""}};
+               {""},
+               // Well framed, but the value is no number.
+               {echoReply("458949:on")},
+               {echoReply("458949:")}};
     for (const auto& b : bad) {
         PrinterStatus::error_code_ = ERROR_NONE;
         o.replies.push_back(B(b.reply));
@@ -205,6 +208,10 @@ TEST(WSConnectRead, ManagementObjects) {
     EXPECT_FALSE(c.sendGetIntData("999999", v));
     EXPECT_EQ(v, 0);
     EXPECT_EQ(PrinterStatus::error_code_, ERROR_CANCELLED);
+    o.mibText[MIB_tvIPv6Enable] = "noSuchInstance";
+    PrinterStatus::error_code_ = ERROR_NONE;
+    EXPECT_FALSE(c.sendGetIntData("458949", v));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
     s = "kept";
     EXPECT_FALSE(c.sendGetRawStringData("458877", s));
     EXPECT_EQ(s, "kept");
