@@ -337,6 +337,16 @@ bool CWSConnect::sendGetData(const char* request, int length, const std::string&
     // The value lies inside a reply of at most kPjlCapacity bytes, so it and its
     // terminator fit the caller's buffer of the same size.
     const size_t n = close - colon - 1;
+    // A PJL value ends with its line. A closing quote found past a CR or LF
+    // belongs to other text, and a zero byte would cut the value short.
+    const std::string_view found = text.substr(colon + 1, n);
+    if (std::any_of(found.begin(), found.end(), [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return u < 0x20 && c != '\t';
+        })) {
+        fail(ERROR_COMMUNICATION);
+        return false;
+    }
     std::memcpy(value, text.data() + colon + 1, n);
     value[n] = '\0';
     return true;

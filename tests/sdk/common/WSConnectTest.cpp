@@ -161,7 +161,12 @@ TEST(WSConnectRead, PjlInquiry) {
                {""},
                // Well framed, but the value is no number.
                {echoReply("458949:on")},
-               {echoReply("458949:")}};
+               {echoReply("458949:")},
+               // The value ends with its line; a quote further on closes nothing.
+               {"@PJL INQUIRE OBJTVNET\r\n\"458949:1\r\n@PJL INFO\r\n\""},
+               {echoReply(std::string("458949:1\0"
+                                      "2",
+                                      10))}};
     for (const auto& b : bad) {
         PrinterStatus::error_code_ = ERROR_NONE;
         o.replies.push_back(B(b.reply));
@@ -170,6 +175,20 @@ TEST(WSConnectRead, PjlInquiry) {
         EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION) << b.reply;
         EXPECT_EQ(v, -7);
     }
+
+    // The same for a text read, which would otherwise take the lines in.
+    for (const std::string& value : {std::string("Node\r\nX"), std::string("No\0de", 5)}) {
+        o.replies.push_back(B(echoReply("458961.2:" + value)));
+        std::string kept = "kept";
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(c.sendGetRawStringData("458961.2", kept));
+        EXPECT_EQ(kept, "kept");
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+    }
+    o.replies.push_back(B(echoReply("458961.2:a\tb")));
+    std::string tab;
+    ASSERT_TRUE(c.sendGetRawStringData("458961.2", tab));
+    EXPECT_EQ(tab, "a\tb");
 
     o.replies.push_back(B(echoReply("458877:")));
     std::string s = "old";
