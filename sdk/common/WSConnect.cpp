@@ -90,6 +90,18 @@ bool startsWithNumber(const std::string& text) {
     return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
 }
 
+// Whether the text is the byte list of an address: `count` bytes in hex,
+// joined by "-".
+bool isByteList(const std::string& text, size_t count) {
+    const auto parts = pieces(text, '-');
+    return parts.size() == count && text.back() != '-' &&
+           std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
+               return !p.empty() && p.size() <= 2 && std::all_of(p.begin(), p.end(), [](char c) {
+                   return std::isxdigit(static_cast<unsigned char>(c));
+               });
+           });
+}
+
 std::string buildInquiry(const std::string& key) {
     std::string r = kUel;
     r += "@PJL\r\n";
@@ -302,6 +314,12 @@ bool CWSConnect::sendGetStringDataFromPJL(const std::string& key, std::string& v
 bool CWSConnect::sendGetBinaryDataFromPJL(const std::string& key, std::string& value, bool ipv6) {
     std::string text, address;
     if (!sendStringRead(key, text)) return false;
+    // A printer without the address answers an empty value; anything else
+    // must be the whole address, or the text shown would be another one.
+    if (!text.empty() && !isByteList(text, ipv6 ? 16 : 4)) {
+        fail(ERROR_COMMUNICATION);
+        return false;
+    }
     // The IPv4 decoder appends; the address replaces what the output held.
     if (!(ipv6 ? HexStringToIPv6Address(text.c_str(), address)
                : HexStringToIPv4Address(text.c_str(), address)))

@@ -201,6 +201,23 @@ TEST(WSConnectRead, PjlInquiry) {
     o.replies.push_back(B(echoReply("458967.2:c0-a8-01-0a")));
     ASSERT_TRUE(c.sendGetBinaryData("458967.2", s, false));
     EXPECT_EQ(s, "192.168.1.10");
+    // An address value that is not the address's bytes is a broken reply.
+    for (const auto& [value, ipv6] :
+         {std::pair{"c0-a8-01", false}, std::pair{"c0-a8-01-0a-05", false}, std::pair{"c0-a8-zz-0a", false},
+          std::pair{"c0-a8-01-100", false}, std::pair{"fe-80-00-00-00-00-00-00-02-11-22-ff-fe-33-44", true},
+          std::pair{"c0-a8-01-0a-", false}}) {
+        o.replies.push_back(B(echoReply(std::string("458967.2:") + value)));
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(c.sendGetBinaryData("458967.2", s, ipv6)) << value;
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION) << value;
+        EXPECT_EQ(s, "192.168.1.10") << value;
+    }
+    o.replies.push_back(B(echoReply("458991.2:fe-80-00-00-00-00-00-00-02-11-22-ff-fe-33-44-55")));
+    ASSERT_TRUE(c.sendGetBinaryData("458991.2", s, true));
+    EXPECT_EQ(s, "fe80:0000:0000:0000:0211:22ff:fe33:4455");
+    o.replies.push_back(B(echoReply("458967.2:")));
+    ASSERT_TRUE(c.sendGetBinaryData("458967.2", s, false));
+    EXPECT_EQ(s, "");
 
     const std::size_t sentBefore = o.sent.size();
     EXPECT_FALSE(c.sendGetRawStringData(std::string(3928, '1'), s));
