@@ -102,6 +102,23 @@ bool isByteList(const std::string& text, size_t count) {
            });
 }
 
+// Whether the text is a string's hex form: bytes joined by "-", each one or
+// two hex digits, a digit below 10 hex padded with a space, and a lone byte
+// written 0x and its digits.
+bool isHexText(const std::string& text) {
+    if (text.empty()) return true;
+    const auto parts = pieces(text, '-');
+    if (text.back() == '-') return false;
+    return std::all_of(parts.begin(), parts.end(), [&](const std::string& piece) {
+        std::string_view p(piece);
+        if (parts.size() == 1 && p.substr(0, 2) == "0x") p.remove_prefix(2);
+        if (p.size() == 2 && p[0] == ' ') p.remove_prefix(1);
+        return !p.empty() && p.size() <= 2 && std::all_of(p.begin(), p.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        });
+    });
+}
+
 std::string buildInquiry(const std::string& key) {
     std::string r = kUel;
     r += "@PJL\r\n";
@@ -308,6 +325,11 @@ bool CWSConnect::sendGetRawStringDataFromPJL(const std::string& key, std::string
 bool CWSConnect::sendGetStringDataFromPJL(const std::string& key, std::string& value) {
     std::string text;
     if (!sendStringRead(key, text)) return false;
+    // Pieces that are no hex bytes would be read as 0 and end the text there.
+    if (!isHexText(text)) {
+        fail(ERROR_COMMUNICATION);
+        return false;
+    }
     return HexStringToString(text.c_str(), value);
 }
 

@@ -197,6 +197,21 @@ TEST(WSConnectRead, PjlInquiry) {
     o.replies.push_back(B(echoReply("458877:41-42-43")));
     ASSERT_TRUE(c.sendGetStringData("458877", s));
     EXPECT_EQ(s, "ABC");
+    // The printer's own forms: a lone byte as 0x, a byte below 10 hex padded with a space.
+    for (const auto& [value, want] : {std::pair{"0x41", "A"}, std::pair{"41- 9-42", "A\tB"}}) {
+        o.replies.push_back(B(echoReply(std::string("458877:") + value)));
+        ASSERT_TRUE(c.sendGetStringData("458877", s)) << value;
+        EXPECT_EQ(s, want);
+    }
+    // Pieces that are no hex bytes make a broken reply, not a shorter text.
+    for (const char* value : {"41-zz-43", "41-142-43", "41-42-", "0x41-42"}) {
+        o.replies.push_back(B(echoReply(std::string("458877:") + value)));
+        s = "ABC";
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(c.sendGetStringData("458877", s)) << value;
+        EXPECT_EQ(s, "ABC") << value;
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION) << value;
+    }
     // The address replaces what the output held ("ABC" from the read above).
     o.replies.push_back(B(echoReply("458967.2:c0-a8-01-0a")));
     ASSERT_TRUE(c.sendGetBinaryData("458967.2", s, false));
