@@ -258,13 +258,23 @@ bool CWSConnect::sendESWFDStaticSSID_R(std::string& ssid) {
         Util::writeLog("sendGetData receive error");
         return false;
     }
-    unsigned char buffer[32] = {};
-    int n = connect_->receive(32, buffer, false);
-    if (n <= 0) return noReply();
-    n = placed(n, 32);
-    const size_t length = size_t(buffer[0]) + 256u * buffer[1];
-    const size_t available = n > 2 ? size_t(n - 2) : 0;
-    ssid = upToZero(buffer + 2, std::min(length, available));
+    // Room for the longest SSID the write takes, after the two length bytes.
+    unsigned char buffer[2 + kSsidMax] = {};
+    constexpr int room = int(sizeof buffer);
+    int n = connect_->receive(room, buffer, false);
+    if (n < 2) return noReply();
+    n = placed(n, room);
+    const int length = buffer[0] + 256 * buffer[1];
+    // A longer length names no SSID, and one cut at the bytes that came would
+    // read back as another name.
+    if (length > int(kSsidMax)) return noReply();
+    const int have = n - 2;
+    if (have < length) {
+        const int missing = length - have;
+        const int more = connect_->receive(missing, buffer + 2 + have, true);
+        if (more <= 0 || have + placed(more, missing) < length) return noReply();
+    }
+    ssid = upToZero(buffer + 2, size_t(length));
     return true;
 }
 

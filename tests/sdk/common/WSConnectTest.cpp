@@ -562,11 +562,28 @@ TEST(WSConnectBluetooth, WifiDirectReads) {
     std::string ssid;
     ASSERT_TRUE(c.sendESWFDStaticSSID_R(ssid));
     EXPECT_EQ(ssid, "net");
+    // The longest SSID the write takes reads back whole, also when it comes in two parts.
+    Bytes ssid32 = {0x20, 0x00};
+    ssid32.insert(ssid32.end(), 32, 's');
+    o.replies = {ssid32};
+    ASSERT_TRUE(c.sendESWFDStaticSSID_R(ssid));
+    EXPECT_EQ(ssid, std::string(32, 's'));
+    o.replies = {Bytes(ssid32.begin(), ssid32.begin() + 12), Bytes(ssid32.begin() + 12, ssid32.end())};
+    ssid.clear();
+    ASSERT_TRUE(c.sendESWFDStaticSSID_R(ssid));
+    EXPECT_EQ(ssid, std::string(32, 's'));
+    // A length beyond any SSID, or bytes that never come, are a broken reply.
     Bytes longSsid = {0xFF, 0x00};
     longSsid.insert(longSsid.end(), 40, 's');
-    o.replies = {longSsid};
-    ASSERT_TRUE(c.sendESWFDStaticSSID_R(ssid));
-    EXPECT_EQ(ssid, std::string(30, 's'));
+    for (const Bytes& reply :
+         {longSsid, Bytes{0x21, 0x00, 's'}, Bytes{0x0A, 0x00, 'n', 'e', 't'}, Bytes{0x04}}) {
+        o.replies = {reply};
+        ssid = "old";
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(c.sendESWFDStaticSSID_R(ssid)) << int(reply[0]);
+        EXPECT_EQ(ssid, "old");
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+    }
 }
 
 TEST(WSConnectBluetooth, ModeAtPowerOnChoosesItsForm) {
