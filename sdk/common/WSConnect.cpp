@@ -636,8 +636,10 @@ bool CWSConnect::HexStringToBinaryDataForIPv4(const char* text, unsigned char* o
     }
     for (size_t i = 0; i < 4; ++i) {
         const int v = Util::toInt(parts[i]);
-        // A piece without a number (as in 10..0.1) would pass as an octet of 0.
-        if (!startsWithNumber(parts[i]) || v > 255 || v < 0) {
+        // A piece without a number (as in 10..0.1) would pass as an octet of 0,
+        // and one with more after its number (1O for 10) as that number.
+        if (parts[i].empty() || parts[i].find_first_not_of("0123456789") != std::string::npos || v > 255 ||
+            v < 0) {
             fail(ERROR_INVALID_PARAMETER);
             return false;
         }

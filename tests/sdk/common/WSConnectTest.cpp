@@ -414,7 +414,8 @@ TEST(WSConnectWrite, AddressConversions) {
     ASSERT_TRUE(CWSConnect::HexStringToBinaryData("10-0-0-1", out, count, false));
     EXPECT_EQ(Bytes(out, out + count), (Bytes{10, 0, 0, 1}));
     // A piece without a number is no octet of 0: 10..0.1 is no address.
-    for (const char* bad : {"10-0-0", "10-0-0-256", "", "1-2-3-4-5", "10--0-1", "-10-0-1", "10-0-0-x"}) {
+    for (const char* bad : {"10-0-0", "10-0-0-256", "", "1-2-3-4-5", "10--0-1", "-10-0-1", "10-0-0-x",
+                            "10-0-0-1O", "10-0-0-1 ", "10-0-+0-1", "10-0-0-99999999999"}) {
         PrinterStatus::error_code_ = ERROR_NONE;
         count = 4;
         EXPECT_FALSE(CWSConnect::HexStringToBinaryData(bad, out, count, false)) << bad;
