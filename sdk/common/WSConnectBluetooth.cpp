@@ -185,6 +185,9 @@ bool CWSConnect::getWirelessOnBoot(unsigned char& value) {
 bool CWSConnect::getWirelessOnBootMIB(unsigned char& value) {
     std::string text;
     if (!connect_->sendReceive(MIB_tvPowerOnNetworkSetting, text)) return false;
+    // A text without a number is a broken reply, not the setting 0.
+    const size_t digit = text.find_first_not_of(" \t");
+    if (digit == std::string::npos || text[digit] < '0' || text[digit] > '9') return noReply();
     value = uint8_t(Util::toInt(text) & 0xFF);
     return true;
 }

@@ -619,6 +619,14 @@ TEST(WSConnectBluetooth, ModeAtPowerOnChoosesItsForm) {
         ASSERT_TRUE(net.sendESBTOnBoot_R(mode));
         EXPECT_EQ(mode, 2);
         EXPECT_TRUE(o.sent.empty());
+        for (const char* broken : {"noSuchInstance", "", "-1"}) {
+            o.mibText[MIB_tvPowerOnNetworkSetting] = broken;
+            mode = 7;
+            PrinterStatus::error_code_ = ERROR_NONE;
+            EXPECT_FALSE(net.sendESBTOnBoot_R(mode)) << broken;
+            EXPECT_EQ(mode, 7);
+            EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+        }
     }
 }
 
