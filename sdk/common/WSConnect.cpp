@@ -443,6 +443,18 @@ bool CWSConnect::IPv6AddressForMIB(std::string& value) {
         return false;
     }
     const auto parts = pieces(value.substr(x + 1), ':');
+    // The object holds the sixteen bytes or none; a list of other bytes would
+    // read as a shorter or a different address.
+    const bool bytes = std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
+        return !p.empty() && p.size() <= 2 && std::all_of(p.begin(), p.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        });
+    });
+    if (!parts.empty() && (parts.size() != 16 || !bytes || value.back() == ':')) {
+        value.clear();
+        fail(ERROR_COMMUNICATION);
+        return false;
+    }
     std::string result;
     for (size_t i = 0; i < parts.size(); ++i) {
         result += parts[i];

@@ -296,6 +296,19 @@ TEST(WSConnectRead, Decoders) {
     EXPECT_EQ(mib, "");
     mib = "0x" + std::string(3998, '0');
     EXPECT_FALSE(CWSConnect::IPv6AddressForMIB(mib));
+    // Not the sixteen bytes of an address: a broken reply, not a shorter address.
+    for (const char* broken : {"0xfe:80", "0xfe:80:00:00:00:00:00:00:02:11:22:ff:fe:33:44:55:66",
+                               "0xfe:80:00:00:00:00:00:00:02:11:22:ff:fe:33:44:zz",
+                               "0xfe:80:00:00:00:00:00:00:02:11:22:ff:fe:33:44:155"}) {
+        mib = broken;
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(CWSConnect::IPv6AddressForMIB(mib)) << broken;
+        EXPECT_EQ(mib, "");
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+    }
+    mib = "0x";
+    EXPECT_TRUE(CWSConnect::IPv6AddressForMIB(mib));
+    EXPECT_EQ(mib, "");
 
     EXPECT_TRUE(CWSConnect::WepHexStringToString("ab-c", out));
     EXPECT_EQ(out, "abc");
