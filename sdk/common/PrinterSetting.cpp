@@ -509,7 +509,12 @@ bool PrinterSetting::GetWiFiConfigData_forWrite(const int* ids, std::string* val
                 return (mask & 0x04) ? getWirelessOnBoot(v) : true;
             case NET_WIRELESS_MODE: {
                 if (!(mask & 0x08)) return true;
-                const bool wlan = isWLanEnabled();
+                // A read the printer answered badly, or not at all, says nothing
+                // about the wireless LAN; taking it as off would report a mode.
+                // The network session has no object for it and keeps "off".
+                int on = -1;
+                if (!ws_->sendGetIntData("459138.2", on) && S::error_code_ != ERROR_NONE) return false;
+                const bool wlan = on == 1;
                 if (!(mask & 0x10)) {
                     v = wlan ? "1" : "2";
                     return true;

@@ -335,6 +335,14 @@ TEST(PrinterSettingTables, AuthenticationMethodAndWirelessMode) {
     r.config.setEscape("wfd.enable", std::string(1, '\x01'));
     EXPECT_EQ(r.read({NET_WIRELESS_MODE}, ok), std::vector<std::string>{""});
     EXPECT_TRUE(ok);
+    // A broken answer about the wireless LAN fails the read instead of giving a mode.
+    for (const Model model : {MODEL_MZ_730, MODEL_MZ_510Ai}) {
+        Rig broken(model, PORT_USB);
+        broken.config.setEchoOtherKey(true);
+        EXPECT_EQ(broken.read({NET_WIRELESS_MODE}, ok), std::vector<std::string>{""}) << model;
+        EXPECT_FALSE(ok) << model;
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION) << model;
+    }
 }
 
 TEST(PrinterSettingTables, IPv6AddressListOnEveryPort) {
