@@ -344,8 +344,7 @@ bool PrinterSetting::GetConfigData_forWrite(const int* ids, std::string* values,
 }
 
 bool PrinterSetting::AddAccessPointConfigData_forWrite(const int* ids, const std::string* values, int count) {
-    // An unknown method queues the open modes, as it always has.
-    std::string authMode = "0", innerMode;
+    std::string authMode, innerMode;
     return eachWrite(ids, values, count, [&](int id, const std::string& v) {
         switch (id) {
             case NET_COMMUNICATION_MODE:
@@ -355,12 +354,12 @@ bool PrinterSetting::AddAccessPointConfigData_forWrite(const int* ids, const std
             case NET_CHANNEL:
                 return setIntData(DCID_WLanChannel, v);
             case NET_AUTHENTICATION_METHOD: {
-                innerMode = "0";
+                // A method outside the table names no modes; queuing 0 would
+                // set an authentication the user never chose.
                 int method = 0;
-                if (isDecimalIn(v, 0, 13, method)) {
-                    authMode = Util::toStr(kAuthModes[method][0]);
-                    innerMode = Util::toStr(kAuthModes[method][1]);
-                }
+                if (!isDecimalIn(v, 0, 13, method)) return refuse();
+                authMode = Util::toStr(kAuthModes[method][0]);
+                innerMode = Util::toStr(kAuthModes[method][1]);
                 if (!setIntData(DCID_WLanAuthMode, authMode)) return false;
                 return setIntData(DCID_WLanInnerAuthMode, innerMode);
             }

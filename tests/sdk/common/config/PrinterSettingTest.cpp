@@ -301,10 +301,15 @@ TEST(PrinterSettingTables, AuthenticationMethodAndWirelessMode) {
     bool ok = false;
     EXPECT_EQ(rig.read({NET_AUTHENTICATION_METHOD}, ok), std::vector<std::string>{"9"});
     EXPECT_TRUE(ok);
-    ASSERT_TRUE(rig.write({{NET_AUTHENTICATION_METHOD, "14"}}));
-    ASSERT_TRUE(rig.waitForJobs(2));
-    EXPECT_EQ(rig.pjl("458881"), "0");
-    EXPECT_EQ(rig.pjl("459337"), "0");
+    // A method outside the table is refused; the printer keeps method 9.
+    for (const char* unknown : {"14", "-1", "x", "09"}) {
+        EXPECT_FALSE(rig.write({{NET_AUTHENTICATION_METHOD, unknown}})) << unknown;
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER) << unknown;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(rig.config.jobsApplied(), 1u);
+    EXPECT_EQ(rig.pjl("458881"), "16");
+    EXPECT_EQ(rig.pjl("459337"), "2");
     rig.config.set("458881", "16");
     rig.config.set("459337", "9");
     rig.read({NET_AUTHENTICATION_METHOD}, ok);
