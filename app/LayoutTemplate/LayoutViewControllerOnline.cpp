@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSet>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -127,9 +128,15 @@ void LayoutViewController::onContentListResult(const TVKwConnectionResult& resul
         return;
     }
     if (layoutMode_ != LayoutMode::media || !isDisplayOnlineContents_) return;
+    // The client keeps one download per id: a content the reply names again
+    // would share that file and report twice for one tile.
+    QSet<QString> asked;
+    for (const LayoutViewMediaData& m : layoutMediaTempArray_) asked.insert(m.contentsId);
     for (const TVKwContentInfo& info : contentInfos.value_or(std::vector<TVKwContentInfo>{})) {
         LayoutViewMediaData entry;
         entry.contentsId = info.contentId.value_or(QString());
+        if (asked.contains(entry.contentsId)) continue;
+        asked.insert(entry.contentsId);
         entry.title = info.displayName.value_or(QString());
         entry.imagePath = info.thumbnailPath.value_or(QString());
         entry.image = readTileImage(info.thumbnailPath.value_or(QString()));

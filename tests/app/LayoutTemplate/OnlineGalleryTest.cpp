@@ -228,6 +228,29 @@ TEST_F(OnlineGallery, AListWithNothingLeftToDownloadEndsItsLoading) {
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// A reply that lists one content twice: both entries would download to the
+// one file the client keeps for that id, and a second transfer landing after
+// the first result was copied away would show the label twice.
+TEST_F(OnlineGallery, AContentListedTwiceIsFetchedAndShownOnce) {
+    const QJsonObject twice{{"contentId", "cat1-c1"}, {"displayName", "Twice"}};
+    start({QJsonObject{{"match", "contentList?categoryId=cat1"},
+                       {"json", QJsonObject{{"errorCode", "0"}, {"list", QJsonArray{twice, twice}}}}},
+           serve("cat1-c1", office + "/File Folder.ngx")});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    showOnline(g, loading);
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 1; }));
+    g.clickKindItem(int64_t(g.layoutKindArray().size()) - 3);  // Category 1
+    ASSERT_TRUE(waitUntil([&] { return loading.started == 2 && g.connectedCloud()->pendingWork() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return !loading.running; }, 2000));
+    waitUntil([] { return false; }, 300);  // a second result, had there been one
+    EXPECT_EQ(service->targets().filter("content?id=cat1-c1").size(), 1);
+    ASSERT_EQ(g.layoutMediaArray().size(), 1u);
+    EXPECT_EQ(g.layoutMediaArray()[0].title, QStringLiteral("Twice"));
+    EXPECT_TRUE(QFileInfo::exists(g.layoutMediaArray()[0].ngxFilePath));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 // A listed category is asked for by its id; one that comes without any must
 // not be taken for a local template folder, whose name the service would
 // then give as a path anywhere on this machine.
