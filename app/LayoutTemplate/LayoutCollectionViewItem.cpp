@@ -63,9 +63,13 @@ LayoutCollectionViewItem::LayoutCollectionViewItem(QWidget* parent) : QWidget(pa
     imageView_ = new LayoutThumbnailView(this);
     imageView_->setGeometry(12, 8, 140, 120);
     textField_ = new QLabel(this);
+    // Titles are names of files, folders and the service's contents: shown
+    // as written, never read as markup that could draw or load something.
+    textField_->setTextFormat(Qt::PlainText);
     textField_->setGeometry(4, 132, 156, 40);
     textField_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sizeTextField_ = new QLabel(this);
+    sizeTextField_->setTextFormat(Qt::PlainText);
     sizeTextField_->setGeometry(4, 172, 156, 20);
     sizeTextField_->setAlignment(Qt::AlignCenter);
     QFont small = sizeTextField_->font();

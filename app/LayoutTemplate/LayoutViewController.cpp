@@ -118,6 +118,8 @@ LayoutViewController::LayoutViewController(QWidget* parent) : QWidget(parent) {
     // bar out at no height, and a bold face there cost the first window
     // a font of its own to load, never drawn.
     labCategoryName_ = new QLabel(navigationBar_);
+    // The heading is a tile's title, as plain as the tile shows it.
+    labCategoryName_->setTextFormat(Qt::PlainText);
     bar->addWidget(backButton_);
     bar->addWidget(labCategoryName_, 1);
     connect(backButton_, &QPushButton::clicked, this, [this] { btnBackClicked(); });

@@ -251,6 +251,40 @@ TEST_F(OnlineGallery, AContentListedTwiceIsFetchedAndShownOnce) {
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// The service's names are shown as they are written: markup in them is no
+// markup to the tiles or to the heading of the second level.
+TEST_F(OnlineGallery, NamesFromTheServiceShowAsWritten) {
+    const QString category = QStringLiteral("<b>Sale</b> &amp; <i>more</i>");
+    const QString content = QStringLiteral("<u>Tag<u>&amp;<b>Box");
+    start({QJsonObject{{"match", "categoryList"},
+                       {"json", QJsonObject{{"errorCode", "0"},
+                                            {"list", QJsonArray{QJsonObject{{"categoryId", "cat1"},
+                                                                            {"displayName", category}}}}}}},
+           QJsonObject{{"match", "contentList?categoryId=cat1"},
+                       {"json", QJsonObject{{"errorCode", "0"},
+                                            {"list", QJsonArray{QJsonObject{{"contentId", "cat1-c1"},
+                                                                            {"displayName", content}}}}}}},
+           serve("cat1-c1", office + "/File Folder.ngx")});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    showOnline(g, loading);
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 1; }));
+    // Read as markup, the text would take the room of far fewer characters.
+    const auto asWritten = [](QLabel* label, const QString& text) {
+        return label->text() == text &&
+               label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(text) - 2;
+    };
+    const size_t at = g.layoutKindArray().size() - 1;
+    ASSERT_EQ(g.layoutKindArray()[at].title, category);
+    EXPECT_TRUE(asWritten(g.layoutView()->tiles()[at]->textField(), category));
+
+    g.clickKindItem(int64_t(at));
+    ASSERT_TRUE(waitUntil([&] { return g.layoutMediaArray().size() == 1 && !loading.running; }));
+    EXPECT_TRUE(asWritten(g.labCategoryName(), category));
+    ASSERT_EQ(g.layoutView()->tiles().size(), 1u);
+    EXPECT_TRUE(asWritten(g.layoutView()->tiles()[0]->textField(), content));
+}
+
 // A listed category is asked for by its id; one that comes without any must
 // not be taken for a local template folder, whose name the service would
 // then give as a path anywhere on this machine.
