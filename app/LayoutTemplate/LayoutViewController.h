@@ -187,7 +187,8 @@ private:
     void requestContentList(const QString& categoryId);
     // True when the download was asked for; its result will then arrive.
     bool requestOnlineNgxFile(const QString& contentId);
-    void showFailure();
+    // False when the gallery went while its alert was up.
+    bool showFailure();
 
     QWidget* navigationBar_;
     QLabel* labCategoryName_;
@@ -214,4 +215,5 @@ private:
     // Names the download files: a late download of a category left behind
     // must not land in the file of one of the next category.
     size_t onlineDownloads_ = 0;
+    bool failureShowing_ = false;
 };

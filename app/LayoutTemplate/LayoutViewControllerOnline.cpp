@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSet>
 
 #include <fcntl.h>
@@ -81,15 +82,24 @@ void LayoutViewController::requestCategoryList() {
     if (delegate) delegate->layoutViewControllerDidStartLoadingOnlineContents(this);
 }
 
-void LayoutViewController::showFailure() {
+bool LayoutViewController::showFailure() {
+    // The alert is modal: results landing while it is up reach the gallery
+    // from inside its loop, and an alert each would stack one loop in the
+    // next, as deep as the list is long: the alert up stands for them.
+    if (failureShowing_) return true;
+    failureShowing_ = true;
+    const QPointer<LayoutViewController> alive(this);
     alertPresenter()(window(), CommonLayoutWrapper::layoutErrorMessageString(LayoutError::failedCloudDownload));
+    if (!alive) return false;
+    failureShowing_ = false;
+    return true;
 }
 
 void LayoutViewController::onCategoryListResult(const TVKwConnectionResult& result,
                                                 const std::optional<std::vector<TVKwCategoryInfo>>& categoryInfos,
                                                 const QVariant&) {
     if (!result.succsess) {
-        showFailure();
+        if (!showFailure()) return;
         if (delegate) delegate->layoutViewControllerDidEndLoadingOnlineContents(this);
         return;
     }
@@ -123,7 +133,7 @@ void LayoutViewController::onContentListResult(const TVKwConnectionResult& resul
                                                const std::optional<std::vector<TVKwContentInfo>>& contentInfos,
                                                const QVariant&) {
     if (!result.succsess) {
-        showFailure();
+        if (!showFailure()) return;
         if (delegate) delegate->layoutViewControllerDidEndLoadingOnlineContents(this);
         return;
     }
@@ -168,7 +178,7 @@ bool LayoutViewController::requestOnlineNgxFile(const QString& contentId) {
 void LayoutViewController::onContentResult(const TVKwConnectionResult& result, const std::optional<QString>& contentId,
                                            const std::optional<QString>& filePath, const QVariant&) {
     if (!result.succsess) {
-        showFailure();
+        if (!showFailure()) return;
         if (delegate) delegate->layoutViewControllerDidEndLoadingOnlineContents(this);
         return;
     }

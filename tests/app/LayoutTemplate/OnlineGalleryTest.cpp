@@ -3,7 +3,9 @@
 #include "ChooserFixture.h"
 #include "ContentServiceFixture.h"
 
+#include <QEventLoop>
 #include <QJsonArray>
+#include <QTimer>
 
 #include <thread>
 
@@ -283,6 +285,40 @@ TEST_F(OnlineGallery, NamesFromTheServiceShowAsWritten) {
     EXPECT_TRUE(asWritten(g.labCategoryName(), category));
     ASSERT_EQ(g.layoutView()->tiles().size(), 1u);
     EXPECT_TRUE(asWritten(g.layoutView()->tiles()[0]->textField(), content));
+}
+
+// The failure alert is modal: the results that land while it is up reach the
+// gallery from inside its event loop, and each raising an alert of its own
+// would stack one modal loop in the next, as deep as the list is long.
+TEST_F(OnlineGallery, FailuresLandingUnderAnOpenAlertStackNoFurtherAlert) {
+    start({QJsonObject{{"match", "content?id=cat2-"}, {"status", 404}}});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    int depth = 0, deepest = 0;
+    LayoutViewController::alertPresenter() = [&](QWidget*, const QString& text) {
+        alerts << text;
+        deepest = std::max(deepest, ++depth);
+        // A modal box's own loop, until the user answers it.
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        --depth;
+    };
+    showOnline(g, loading);
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 1; }));
+    g.clickKindItem(int64_t(g.layoutKindArray().size()) - 2);  // Category 2: every content fails
+    ASSERT_TRUE(waitUntil([&] { return !alerts.isEmpty() && depth == 0; }));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_FALSE(loading.running);
+    EXPECT_TRUE(g.layoutMediaArray().empty());
+
+    // A failure after the alert was answered is alerted again.
+    g.btnBackClicked();
+    ASSERT_TRUE(waitUntil([&] { return loading.started == 3 && !loading.running; }));
+    const qsizetype before = alerts.size();
+    g.clickKindItem(int64_t(g.layoutKindArray().size()) - 2);
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() > before && depth == 0; }));
+    EXPECT_EQ(deepest, 1);
 }
 
 // A listed category is asked for by its id; one that comes without any must
