@@ -158,7 +158,13 @@ int TVSocketControlStart(const char* host, std::uint16_t port, const timeval* ti
         gConnection = c;
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
-        gSigpipeSaved = sigaction(SIGPIPE, &ignore, &gSigpipeDefault) == 0;
+        // A start over a connection not yet ended finds the signal ignored
+        // already: taking that as the disposition to restore would leave the
+        // process ignoring it after the end.
+        if (gSigpipeSaved)
+            sigaction(SIGPIPE, &ignore, nullptr);
+        else
+            gSigpipeSaved = sigaction(SIGPIPE, &ignore, &gSigpipeDefault) == 0;
         return 0;
     }
     return last;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,28 @@ TEST(SocketControl, ReadsTimeOutCancelAndSeeTheClose) {
     EXPECT_EQ(TVSocketControlEnd(), 0);
     EXPECT_NE(TVSocketControlStart("printer.example", server.port, nullptr), 0);  // numeric addresses only
     TVSocketControlEnd();
+}
+
+// A second start before the end keeps the disposition the first one found:
+// the end gives the process back the broken-pipe signal it had.
+TEST(SocketControl, TheEndRestoresTheBrokenPipeSignalAfterTwoStarts) {
+    sdktest::SettingsGuard guard;
+    Listener server;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &before), 0);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ASSERT_EQ(sigaction(SIGPIPE, &dfl, nullptr), 0);
+    ASSERT_EQ(TVSocketControlStart("127.0.0.1", server.port, nullptr), 0);
+    ASSERT_EQ(TVSocketControlStart("127.0.0.1", server.port, nullptr), 0);
+    struct sigaction during {};
+    sigaction(SIGPIPE, nullptr, &during);
+    EXPECT_EQ(during.sa_handler, SIG_IGN);
+    EXPECT_EQ(TVSocketControlEnd(), 0);
+    struct sigaction after {};
+    sigaction(SIGPIPE, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    sigaction(SIGPIPE, &before, nullptr);
 }
 
 // The cancel byte wakes the waiting read before Stop has marked the record
