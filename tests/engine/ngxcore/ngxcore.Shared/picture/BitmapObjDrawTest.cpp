@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 
+#include "PictureTestSupport.h"
 #include "canvas/NxCanvas.h"
 #include "files/NxFolders.h"
 #include "qek/QEKdata.h"
@@ -119,15 +120,8 @@ TEST_F(DrawnPicture, InvertIsDrawnAndLeavesTheImage) {
 // effects still show, drawn and in the copy that printing reads.
 TEST_F(DrawnPicture, ColourEffectsChangeASixteenBitPicture) {
     const int w = 20, h = 10;
-    const uint32_t stride = (16 * w + 31) / 32 * 4, size = 54 + stride * h;
-    std::vector<unsigned char> bmp(size, 0);
-    bmpbytes::PutBmpFileHeader(bmp.data(), size, 54);
-    bmpbytes::PutU32(&bmp[14], 40);
-    bmpbytes::PutU32(&bmp[18], w);
-    bmpbytes::PutU32(&bmp[22], h);
-    bmpbytes::PutU16(&bmp[26], 1);
-    bmpbytes::PutU16(&bmp[28], 16);
-    bmpbytes::PutU32(&bmp[34], stride * h);
+    uint32_t stride = 0;
+    std::vector<unsigned char> bmp = picture_test::BlankBmp(w, h, 16, stride);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) bmpbytes::PutU16(&bmp[54 + y * stride + 2 * x], 0x7C00);  // pure red
     struct Case {
@@ -158,15 +152,8 @@ TEST_F(DrawnPicture, ColourEffectsChangeASixteenBitPicture) {
 // as alpha. The label stores the file as it came either way.
 TEST_F(DrawnPicture, APlainThirtyTwoBitBmpIsOpaque) {
     const int w = 20, h = 10;
-    const uint32_t size = 54 + 4 * w * h;
-    std::vector<unsigned char> bmp(size, 0);
-    bmpbytes::PutBmpFileHeader(bmp.data(), size, 54);
-    bmpbytes::PutU32(&bmp[14], 40);
-    bmpbytes::PutU32(&bmp[18], w);
-    bmpbytes::PutU32(&bmp[22], h);
-    bmpbytes::PutU16(&bmp[26], 1);
-    bmpbytes::PutU16(&bmp[28], 32);
-    bmpbytes::PutU32(&bmp[34], 4 * w * h);
+    uint32_t stride = 0;
+    std::vector<unsigned char> bmp = picture_test::BlankBmp(w, h, 32, stride);
     for (int i = 0; i < w * h; ++i) bmp[54 + 4 * i + 2] = 0xFF;  // red, fourth byte 0
     for (bool withAlpha : {false, true}) {
         PictureCache::Clear();
@@ -181,8 +168,8 @@ TEST_F(DrawnPicture, APlainThirtyTwoBitBmpIsOpaque) {
         EXPECT_GE(Count(0xFFFFFF), withAlpha ? kHalf : 0) << withAlpha;
         uint32_t n = 0;
         const unsigned char* stored = o.GetStoredBytes(n);
-        ASSERT_EQ(n, size);
-        EXPECT_EQ(0, std::memcmp(stored, bmp.data(), size)) << "the file is stored as it came";
+        ASSERT_EQ(n, bmp.size());
+        EXPECT_EQ(0, std::memcmp(stored, bmp.data(), bmp.size())) << "the file is stored as it came";
     }
 }
 

@@ -116,15 +116,8 @@ TEST(PictureTrim, AQuarterTurnShowsTheSamePixels) {
 // does, and comes back whole when turned back.
 TEST(PictureTrim, ASixteenBitPictureTurnsWithItsPixels) {
     const int w = 3, h = 5;
-    const uint32_t stride = (16 * w + 31) / 32 * 4, size = 54 + stride * h;
-    std::vector<unsigned char> bmp(size, 0);
-    bmpbytes::PutBmpFileHeader(bmp.data(), size, 54);
-    bmpbytes::PutU32(&bmp[14], 40);
-    bmpbytes::PutU32(&bmp[18], w);
-    bmpbytes::PutU32(&bmp[22], h);
-    bmpbytes::PutU16(&bmp[26], 1);
-    bmpbytes::PutU16(&bmp[28], 16);
-    bmpbytes::PutU32(&bmp[34], stride * h);
+    uint32_t stride = 0;
+    std::vector<unsigned char> bmp = picture_test::BlankBmp(w, h, 16, stride);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             bmpbytes::PutU16(&bmp[54 + y * stride + 2 * x], (x + 1) << 10 | (y + 1) << 5 | 7);

@@ -4,6 +4,7 @@
 // leaves on a white screen canvas.
 #include <cairo.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "../document/DocumentTestSupport.h"
 #include "canvas/NxCanvas.h"
+#include "image/bitmap/BmpBytes.h"
 
 namespace picture_test {
 
@@ -39,6 +41,22 @@ inline std::vector<unsigned char> DrawnPixels(int width, int height,
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return pixels;
+}
+
+// An uncompressed BMP file of width x height at bits per pixel with no colour
+// table, its pixels zero; stride takes the length of a row.
+inline std::vector<unsigned char> BlankBmp(int width, int height, int bits, uint32_t& stride) {
+    stride = uint32_t((int64_t(bits) * width + 31) / 32 * 4);
+    const uint32_t size = 54 + stride * uint32_t(height);
+    std::vector<unsigned char> bmp(size, 0);
+    ngxcore::bmpbytes::PutBmpFileHeader(bmp.data(), size, 54);
+    ngxcore::bmpbytes::PutU32(&bmp[14], 40);
+    ngxcore::bmpbytes::PutU32(&bmp[18], uint32_t(width));
+    ngxcore::bmpbytes::PutU32(&bmp[22], uint32_t(height));
+    ngxcore::bmpbytes::PutU16(&bmp[26], 1);
+    ngxcore::bmpbytes::PutU16(&bmp[28], uint32_t(bits));
+    ngxcore::bmpbytes::PutU32(&bmp[34], stride * uint32_t(height));
+    return bmp;
 }
 
 }  // namespace picture_test
