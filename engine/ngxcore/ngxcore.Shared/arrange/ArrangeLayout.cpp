@@ -46,6 +46,21 @@ int SegmentLength(const CPoint& a, const CPoint& b) {
     return std::max(1, int(std::sqrt(dx * dx + dy * dy) * 10));
 }
 
+// The largest value from lo to hi at which fits holds, or lo: fits holds up to
+// some value and at none above it, so a stored value of thousands of millions
+// is not walked through one step at a time.
+template <class Fits>
+int LargestFitting(int lo, int hi, Fits fits) {
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
 }  // namespace
 
 int CArrangeObj::GetSegmentOfBaseline(CNxObj* guide, std::vector<CPoint>& v, std::vector<int>& lengths) const {
@@ -262,15 +277,7 @@ int CArrangeObj::GetAllPitch(NxCanvas* canvas, int A, int w, std::vector<int>& p
         // with it, until it fits or the gap is gone: take the widest smaller
         // gap that fits, or none, without walking through a stored gap of
         // thousands of millions.
-        int lo = 0, hi = gap - 1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            if (lineAt(mid) <= A)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        gap = lo;
+        gap = LargestFitting(0, gap - 1, [&](int g) { return lineAt(g) <= A; });
         break;
     }
     pitch.assign(count + 2, 0);
@@ -290,15 +297,7 @@ void CArrangeObj::ReduceCharGap(NxCanvas* canvas, int A, int w, int& T, std::vec
             c = Shrunk(c, A, T);
         } else if (c > kWidthSteps) {
             // The widest smaller width at which the text fits, or 2.
-            int lo = 2, hi = c;
-            while (lo < hi) {
-                const int mid = lo + (hi - lo + 1) / 2;
-                if (measureAt(mid) <= A)
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            c = lo;
+            c = LargestFitting(2, c, [&](int width) { return measureAt(width) <= A; });
         }
         T = measureAt(c);
         if (T <= A) {
