@@ -46,15 +46,8 @@ bool isDecimalIn(const std::string& text, int low, int high, int& value) {
 // aside. Util::toInt reads 0 from "x" and clamps "99999999999"; neither is a
 // number the user gave.
 bool isInteger(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return false;
-    const std::string number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    const size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
-    if (digits == number.size() || number.size() - digits > 10 ||
-        number.find_first_not_of("0123456789", digits) != std::string::npos)
-        return false;
-    const long long v = std::stoll(number);
-    return v >= INT32_MIN && v <= INT32_MAX;
+    int64_t v = 0;
+    return Util::toWholeNumber(text, 10, v) && v >= INT32_MIN && v <= INT32_MAX;
 }
 
 bool isHexDigits(const std::string& text) {

@@ -241,15 +241,9 @@ namespace {
 // decimal number, or one the byte cannot hold, is refused: cut to 8 bits,
 // "257" would set speed 1 and "254" density -2.
 bool byteValue(const std::string& text, int low, int high, int& value) {
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos) return false;
-    const std::string number = text.substr(first, last - first + 1);
-    size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
-    if (digits == number.size() || number.size() - digits > 4 ||
-        number.find_first_not_of("0123456789", digits) != std::string::npos)
-        return false;
-    value = Util::toInt(number);
+    int64_t v = 0;
+    if (!Util::toWholeNumber(text, 4, v)) return false;
+    value = int(v);
     return value >= low && value <= high;
 }
 

@@ -55,6 +55,18 @@ int32_t Util::toInt(const std::string& text) {
     return value;
 }
 
+bool Util::toWholeNumber(const std::string& text, size_t maxDigits, int64_t& value) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || maxDigits > 18) return false;
+    const std::string number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
+    if (digits == number.size() || number.size() - digits > maxDigits ||
+        number.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    value = std::stoll(number);
+    return true;
+}
+
 double Util::toDouble(const std::string& text) {
     std::istringstream in(text);
     double value = 0;

@@ -22,6 +22,10 @@ public:
     static std::string toStr(int32_t value);
     // Decimal stream input: the longest valid prefix, 0 without digits, clamped to 32 bits.
     static int32_t toInt(const std::string& text);
+    // The text as one decimal number of at most maxDigits digits with an
+    // optional sign, blanks and tabs around it aside; false for anything else
+    // (where toInt would read 0 or a clamped value).
+    static bool toWholeNumber(const std::string& text, size_t maxDigits, int64_t& value);
     static double toDouble(const std::string& text);
     // The decimal text as lower-case hexadecimal (negative values as 32-bit two's complement).
     static std::string toHex(const std::string& text);

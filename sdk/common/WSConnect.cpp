@@ -90,16 +90,18 @@ bool startsWithNumber(const std::string& text) {
     return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
 }
 
+// Whether the piece is one byte in hex: one or two hex digits.
+bool isHexByte(std::string_view p) {
+    return !p.empty() && p.size() <= 2 &&
+           std::all_of(p.begin(), p.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
 // Whether the text is the byte list of an address: `count` bytes in hex,
 // joined by "-".
 bool isByteList(const std::string& text, size_t count) {
     const auto parts = pieces(text, '-');
     return parts.size() == count && text.back() != '-' &&
-           std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
-               return !p.empty() && p.size() <= 2 && std::all_of(p.begin(), p.end(), [](char c) {
-                   return std::isxdigit(static_cast<unsigned char>(c));
-               });
-           });
+           std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return isHexByte(p); });
 }
 
 // Whether the text is a string's hex form: bytes joined by "-", each one or
@@ -113,9 +115,7 @@ bool isHexText(const std::string& text) {
         std::string_view p(piece);
         if (parts.size() == 1 && p.substr(0, 2) == "0x") p.remove_prefix(2);
         if (p.size() == 2 && p[0] == ' ') p.remove_prefix(1);
-        return !p.empty() && p.size() <= 2 && std::all_of(p.begin(), p.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c));
-        });
+        return isHexByte(p);
     });
 }
 
@@ -445,11 +445,7 @@ bool CWSConnect::IPv6AddressForMIB(std::string& value) {
     const auto parts = pieces(value.substr(x + 1), ':');
     // The object holds the sixteen bytes or none; a list of other bytes would
     // read as a shorter or a different address.
-    const bool bytes = std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
-        return !p.empty() && p.size() <= 2 && std::all_of(p.begin(), p.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c));
-        });
-    });
+    const bool bytes = std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return isHexByte(p); });
     if (!parts.empty() && (parts.size() != 16 || !bytes || value.back() == ':')) {
         value.clear();
         fail(ERROR_COMMUNICATION);
