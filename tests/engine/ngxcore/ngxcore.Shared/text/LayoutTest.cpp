@@ -41,6 +41,19 @@ protected:
         t->SetText(s, true);
         return t;
     }
+    // An empty wrapping text in the Japanese face, for the settings a test
+    // makes before its text goes in.
+    std::unique_ptr<CTextObj> JapaneseFrame(CRect frame) {
+        auto t = std::make_unique<CTextObj>(frame);
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"Noto Sans CJK JP");
+        t->m_fontCur.elfLogFont.lfCharSet = 128;
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nOrgPoint = 240;
+        t->m_nTextControl = LONGTEXT;
+        t->m_bUndetermined = false;
+        return t;
+    }
     // A wrapping text whose lines offer avail.
     std::unique_ptr<CTextObj> Wrapped(const std::u16string& s, int avail) {
         auto t = Text(s, CRect(0, 0, 100, 100), LONGTEXT);
@@ -220,14 +233,7 @@ TEST_F(Layout, VerticalColumnsNeverStartWithAMarkOrASelector) {
     for (const std::u16string& s : texts) {
         for (int height = 400; height < 1200; height += 61) {
             SCOPED_TRACE(Utf8(s) + " in " + std::to_string(height));
-            auto t = std::make_unique<CTextObj>(CRect(0, 0, 3000, height));
-            t->SetRoot(doc.get());
-            t->m_fontCur.SetFaceName(u"Noto Sans CJK JP");
-            t->m_fontCur.elfLogFont.lfCharSet = 128;
-            t->m_fontCur.SetPoint(240, 240);
-            t->m_nOrgPoint = 240;
-            t->m_nTextControl = LONGTEXT;
-            t->m_bUndetermined = false;
+            auto t = JapaneseFrame(CRect(0, 0, 3000, height));
             t->m_bVertical = 1;
             t->SetText(s, true);
             const std::vector<int> ends = LineEnds(*t);
@@ -1032,15 +1038,8 @@ TEST_F(Layout, PrefixMeasureShapesThePrefixOnItsOwn) {
 TEST_F(Layout, AWordBrokenInsideRightToLeftTextStaysInsideItsFrame) {
     // A multi-byte face without Arabic letters: the runs take a fallback face.
     for (const int width : {500, 600}) {
-        auto t = std::make_unique<CTextObj>(CRect(0, 0, width, 1400));
-        t->SetRoot(doc.get());
-        t->m_fontCur.SetFaceName(u"Noto Sans CJK JP");
-        t->m_fontCur.elfLogFont.lfCharSet = 128;
-        t->m_fontCur.SetPoint(240, 240);
-        t->m_nOrgPoint = 240;
-        t->m_nTextControl = LONGTEXT;
+        auto t = JapaneseFrame(CRect(0, 0, width, 1400));
         t->NormaliseOptions();
-        t->m_bUndetermined = false;
         t->SetText(u"\u0641\u064A \u0627\u0644\u0645\u0633\u062A\u0648\u062F\u0639", true);
         ASSERT_GT(t->m_vecLine.size(), 2u) << "the long word is broken";
         const CRect c = t->ContentRect();

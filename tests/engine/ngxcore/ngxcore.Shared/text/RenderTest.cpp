@@ -42,8 +42,10 @@ struct InkMap {
     int Count() const { return int(std::count(ink.begin(), ink.end(), 1)); }
 };
 
-// Dark pixels of a print image, whatever its format.
-InkMap InkOf(cairo_surface_t* s) {
+// The pixels of a print image for which counts holds, given as ARGB (a grey
+// image's level widened to all three colours).
+template <class Counts>
+InkMap MapOf(cairo_surface_t* s, Counts counts) {
     cairo_surface_flush(s);
     InkMap m;
     m.w = cairo_image_surface_get_width(s), m.h = cairo_image_surface_get_height(s);
@@ -53,15 +55,16 @@ InkMap InkOf(cairo_surface_t* s) {
     const bool grey = cairo_image_surface_get_format(s) == CAIRO_FORMAT_A8;
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
-            int level = 0;
-            if (grey) level = d[size_t(y) * stride + x];
-            else {
-                const uint32_t p = reinterpret_cast<const uint32_t*>(d + size_t(y) * stride)[x];
-                level = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
-            }
-            m.ink[size_t(y) * m.w + x] = level < 128;
+            const uint32_t p = grey ? uint32_t(d[size_t(y) * stride + x]) * 0x010101u
+                                    : reinterpret_cast<const uint32_t*>(d + size_t(y) * stride)[x];
+            m.ink[size_t(y) * m.w + x] = counts(p);
         }
     return m;
+}
+
+// Dark pixels of a print image, whatever its format.
+InkMap InkOf(cairo_surface_t* s) {
+    return MapOf(s, [](uint32_t p) { return int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3 < 128; });
 }
 
 // The best intersection over union of b shifted by up to `reach` pixels.
@@ -473,19 +476,9 @@ namespace {
 
 // Painted pixels of a colour print image: anything off the white paper.
 InkMap PaintOf(cairo_surface_t* s) {
-    cairo_surface_flush(s);
-    InkMap m;
-    m.w = cairo_image_surface_get_width(s), m.h = cairo_image_surface_get_height(s);
-    m.ink.assign(size_t(m.w) * m.h, 0);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* d = cairo_image_surface_get_data(s);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) {
-            const uint32_t p = reinterpret_cast<const uint32_t*>(d + size_t(y) * stride)[x];
-            m.ink[size_t(y) * m.w + x] =
-                ((p >> 16) & 0xFF) < 200 || ((p >> 8) & 0xFF) < 200 || (p & 0xFF) < 200;
-        }
-    return m;
+    return MapOf(s, [](uint32_t p) {
+        return ((p >> 16) & 0xFF) < 200 || ((p >> 8) & 0xFF) < 200 || (p & 0xFF) < 200;
+    });
 }
 
 // The colour face's own strike of a character scaled to a pixel size and
