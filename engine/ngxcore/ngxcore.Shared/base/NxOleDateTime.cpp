@@ -22,6 +22,8 @@ bool NxOleDateTime::LocalOnDate(int year, int month, int day, tm& out) const {
     out.tm_year = year - 1900;
     out.tm_mon = month - 1;
     out.tm_mday = day;
+    // The new date has daylight saving as that date has it, not as the old one.
+    out.tm_isdst = -1;
     return true;
 }
 
@@ -36,6 +38,8 @@ NxOleDateTime& NxOleDateTime::operator+=(int days) {
     tm t{};
     if (!Local(t)) return *this;
     t.tm_mday += days;
+    // Whole days keep the clock time, also across a change of daylight saving.
+    t.tm_isdst = -1;
     Store(t);
     return *this;
 }

@@ -85,6 +85,9 @@ NxTime NxTime::Shifted(const NxTimeSpan& span, int sign) const {
     t.tm_mday += sign * span.tm_mday;
     t.tm_mon += sign * span.tm_mon;
     t.tm_year += sign * span.tm_year;
+    // The fields are wall-clock fields; the daylight-saving flag of the start
+    // would put the result an hour off when the shift crosses a change.
+    t.tm_isdst = -1;
     return NxTime(static_cast<int64_t>(_mktime(&t)));
 }
 

@@ -159,3 +159,24 @@ TEST_F(Time, SettersValidateAndKeepTheValueOnRefusal) {
     fromTime = NxTime(int64_t{12345});
     EXPECT_EQ(fromTime.GetTime(), 12345);
 }
+
+TEST_F(Time, CalendarShiftsKeepTheClockTimeAcrossDaylightSaving) {
+    const HostTimeZone berlin("Europe/Berlin");
+    NxOleDateTime springEve(2024, 3, 30, 23, 30, 0);
+    springEve += 1;
+    EXPECT_TRUE(IsLocal(springEve.GetTime(), {2024, 3, 31, 23, 30, 0}));
+    NxOleDateTime autumnNoon(2024, 10, 26, 12, 0, 0);
+    autumnNoon += 2;
+    EXPECT_TRUE(IsLocal(autumnNoon.GetTime(), {2024, 10, 28, 12, 0, 0}));
+
+    NxOleDateTime winter(2024, 1, 15, 23, 30, 0);
+    ASSERT_EQ(winter.SetDate(2024, 7, 1), 0);
+    EXPECT_TRUE(IsLocal(winter.GetTime(), {2024, 7, 1, 23, 30, 0}));
+    ASSERT_EQ(winter.SetDateTime(2024, 12, 24, 18, 0, 0), 0);
+    EXPECT_TRUE(IsLocal(winter.GetTime(), {2024, 12, 24, 18, 0, 0}));
+
+    // A span taken between a winter and a summer time leads back to the summer one.
+    const NxTime january(2024, 1, 15, 12, 0, 0, -1), july(2024, 7, 15, 12, 0, 0, -1);
+    EXPECT_EQ((january + (july - january)).GetTime(), july.GetTime());
+    EXPECT_EQ((july - (july - january)).GetTime(), january.GetTime());
+}
