@@ -397,15 +397,11 @@ void NxCanvasIOS::ResetToBase() {
 void NxCanvasIOS::LPtoDP() {
     if (!context_) return;
     ResetToBase();
-    if (mapMode_ == kTextMode) {
-        cairo_translate(context_, viewportOrgX_ - windowOrgX_, viewportOrgY_ - windowOrgY_);
-        return;
-    }
-    const float sx = float(viewportExtX_) / float(windowExtX_);
-    const float sy = float(viewportExtY_) / float(windowExtY_);
-    if (!UsableScale(sx) || !UsableScale(sy)) return;
-    cairo_translate(context_, viewportOrgX_ - windowOrgX_ * sx, viewportOrgY_ - windowOrgY_ * sy);
-    cairo_scale(context_, sx, sy);
+    // An origin that is not finite (a metafile's world transform can bring
+    // one) would put the context in error for good, and nothing drawn after
+    // it would show; the base space stands in until the mapping is usable.
+    cairo_matrix_t mapped;
+    if (MappedMatrix(mapped)) cairo_set_matrix(context_, &mapped);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Mapping modes, pixel alignment, pen widths and saved states of the canvas.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CanvasSurface.h"
 #include "canvas/NxCanvasIOS.h"
 
@@ -209,6 +211,30 @@ TEST(CanvasMapping, ZeroExtentsLeaveTheContextUsable) {
     EXPECT_TRUE(s.canvas.Rectangle(0, 0, 10, 10));
     EXPECT_TRUE(s.IsBlack(5, 5));
     EXPECT_EQ(cairo_status(s.Context()), CAIRO_STATUS_SUCCESS);
+}
+
+TEST(CanvasMapping, NonFiniteOriginsLeaveTheContextUsable) {
+    // A metafile's world transform read from the file can carry NaN or an
+    // infinity into an origin; the drawing after it must still reach the page.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int mode;
+        float windowX, viewportX;
+    } cases[] = {{1, nan, 0}, {8, nan, 0}, {1, 0, inf}, {8, 0, -inf}, {8, 3e38f, -3e38f}};
+    for (const Case& c : cases) {
+        CanvasSurface s(20, 20);
+        s.canvas.SetMapMode(c.mode);
+        s.canvas.SetWindowOrg(c.windowX, 0.0f);
+        s.canvas.SetViewportOrg(c.viewportX, 0.0f);
+        s.canvas.OffsetWindowOrg(c.windowX, 0.0f);
+        s.canvas.SetWindowOrg(0.0f, 0.0f);
+        s.canvas.SetViewportOrg(0.0f, 0.0f);
+        s.canvas.SelectStockObjectPen(8);
+        EXPECT_TRUE(s.canvas.Rectangle(0, 0, 10, 10));
+        EXPECT_EQ(cairo_status(s.Context()), CAIRO_STATUS_SUCCESS)
+            << c.mode << " " << c.windowX << " " << c.viewportX;
+        EXPECT_TRUE(s.IsBlack(5, 5)) << c.mode << " " << c.windowX << " " << c.viewportX;
+    }
 }
 
 TEST(CanvasMapping, DetachHandsTheContextBackUnclipped) {
