@@ -262,8 +262,15 @@ NxPenBase* NxCanvasIOS::SelectObject(NxPenBase* pen) {
 
     double dash = 12, gap = 4;
     if (line != 0 && anisotropic && !geometric) {
-        dash = MulDivDouble(12, windowExtX_, viewportExtX_);
-        gap = MulDivDouble(4, windowExtX_, viewportExtX_);
+        // Lengths, whatever the sign of the extents: a mirrored mapping would
+        // give Cairo negative dashes and an empty one none, either of which
+        // leaves the context in error for good. Those keep device pixels.
+        const double d = std::fabs(MulDivDouble(12, windowExtX_, viewportExtX_));
+        const double g = std::fabs(MulDivDouble(4, windowExtX_, viewportExtX_));
+        if (std::isfinite(d) && std::isfinite(g) && d > 0 && g > 0) {
+            dash = d;
+            gap = g;
+        }
     }
     const double d1[] = {dash, gap};
     const double d2[] = {gap, gap};

@@ -177,6 +177,38 @@ TEST(CanvasMapping, CosmeticDashesAreDevicePixels) {
     s.canvas.SelectStockObjectPen(7);
 }
 
+TEST(CanvasMapping, CosmeticDashesUnderMirroredOrEmptyExtents) {
+    // Metafiles mirror their pictures through the extents; a dashed pen there
+    // must keep its pattern and leave the context drawing.
+    struct Case {
+        int windowX, viewportX;
+        double dash;  // 0: any pattern Cairo takes
+    } cases[] = {{720, -300, 28.8}, {-720, 300, 28.8}, {-720, -300, 28.8}, {0, 300, 0}, {720, 0, 0}};
+    for (const Case& c : cases) {
+        CanvasSurface s(20, 20);
+        s.canvas.SetWindowExt(c.windowX, 720);
+        s.canvas.SetViewportExt(c.viewportX, 300);
+        NxPen dotted(1, 1, 0u);
+        s.canvas.SelectObject(&dotted);
+        s.canvas.MoveTo(0, 0);
+        s.canvas.LineTo(100, 100);
+        s.canvas.SelectStockObjectPen(7);
+        ASSERT_EQ(cairo_status(s.Context()), CAIRO_STATUS_SUCCESS) << c.windowX << " / " << c.viewportX;
+        if (c.dash != 0) {
+            s.canvas.SelectObject(&dotted);
+            double dashes[2] = {};
+            ASSERT_EQ(cairo_get_dash_count(s.Context()), 2);
+            cairo_get_dash(s.Context(), dashes, nullptr);
+            EXPECT_DOUBLE_EQ(dashes[0], c.dash) << c.windowX << " / " << c.viewportX;
+            s.canvas.SelectStockObjectPen(7);
+        }
+        s.canvas.SetWindowExt(720, 720);
+        s.canvas.SetViewportExt(720, 720);
+        EXPECT_TRUE(s.canvas.FillSolidRect(CRect(0, 0, 20, 20), 0));
+        EXPECT_TRUE(s.IsBlack(10, 10)) << c.windowX << " / " << c.viewportX;
+    }
+}
+
 TEST(CanvasMapping, SavedStatesRestoreOneLevelAtATime) {
     CanvasSurface s(10, 10);
     NxCanvas& c = s.canvas;
