@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "base/MulDiv.h"
 #include "canvas/CanvasMath.h"
@@ -175,17 +176,24 @@ int NxCanvasIOS::IntersectClipRect(const tagRECT* rect) {
         b = TruncCoord(float(rect->bottom) - windowOrgY_ + viewportOrgY_);
     } else {
         // Round outwards, so that the clip never cuts into what lies inside.
+        // A mirrored mapping (a metafile counting y upwards) turns the edges
+        // round: the lesser device edge is rounded down whichever it came from.
         auto mx = [this](int64_t v) {
             return MulDivDouble(float(v) - windowOrgX_, viewportExtX_, windowExtX_) + viewportOrgX_;
         };
         auto my = [this](int64_t v) {
             return MulDivDouble(float(v) - windowOrgY_, viewportExtY_, windowExtY_) + viewportOrgY_;
         };
-        l = FloorCoord(mx(rect->left));
-        t = FloorCoord(my(rect->top));
-        r = CeilCoord(mx(rect->right));
-        b = CeilCoord(my(rect->bottom));
+        const double x1 = mx(rect->left), x2 = mx(rect->right), y1 = my(rect->top), y2 = my(rect->bottom);
+        l = FloorCoord(std::min(x1, x2));
+        t = FloorCoord(std::min(y1, y2));
+        r = CeilCoord(std::max(x1, x2));
+        b = CeilCoord(std::max(y1, y2));
     }
+    // The clip region keeps its rectangles with their edges in order; a
+    // reversed one would take part in no combination.
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
     if (clip_.Type() == kRgnSimple) {
         // A rectangle cut from a rectangle is the complex region the
         // intersection makes, but its mask is made at the overlap's size
@@ -226,6 +234,10 @@ int NxCanvasIOS::ExcludeClipRect(const tagRECT* rect) {
     if (!rect) return 0;
     tagRECT r = *rect;
     LPtoDP(&r);
+    // In order, as IntersectClipRect keeps them: under a mirrored mapping
+    // the rectangle's device edges come out reversed.
+    if (r.right < r.left) std::swap(r.left, r.right);
+    if (r.bottom < r.top) std::swap(r.top, r.bottom);
     NxRgnIOS region;
     region.CreateRectRgn(Low32(r.left), Low32(r.top), Low32(r.right), Low32(r.bottom));
     return SelectClipRgn(&region, RGN_DIFF);

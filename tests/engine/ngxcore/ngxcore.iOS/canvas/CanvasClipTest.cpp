@@ -2,6 +2,7 @@
 // the clip back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -172,6 +173,43 @@ TEST(CanvasClipBox, ExcludingFromAnEmptyClipShowsNothing) {
     c.ExcludeClipRect(&r);
     PaintAll(c);
     EXPECT_EQ(s.CountBlack(), 0);
+}
+
+// A metafile that counts y upwards, or mirrors its picture, maps through
+// negative extents: the rectangles it clips with still clip, nested or
+// taken away, to their own pixels.
+TEST(CanvasClipBox, MirroredMappingClipsToTheRectanglesArea) {
+    struct Mirror {
+        int signX, signY;
+    };
+    for (const Mirror m : {Mirror{-1, 1}, Mirror{1, -1}, Mirror{-1, -1}}) {
+        // Logical (x, y) lands on device pixel (40 - x) or x, and likewise y.
+        auto device = [m](int v, int sign) { return sign < 0 ? kSize - v : v; };
+        auto box = [&](int l, int t, int r, int b) {
+            const int x1 = device(l, m.signX), x2 = device(r, m.signX);
+            const int y1 = device(t, m.signY), y2 = device(b, m.signY);
+            return InRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+        };
+        auto mirrored = [m](CanvasSurface& s) {
+            s.canvas.SetAllowsAntialiasing(false);
+            s.canvas.SetViewportExt(720 * m.signX, 720 * m.signY);
+            s.canvas.SetViewportOrg(m.signX < 0 ? float(kSize) : 0.0f, m.signY < 0 ? float(kSize) : 0.0f);
+        };
+        CanvasSurface nested(kSize, kSize);
+        mirrored(nested);
+        nested.canvas.IntersectClipRect(5, 5, 25, 30);
+        nested.canvas.IntersectClipRect(15, 10, 35, 35);
+        PaintAll(nested.canvas);
+        EXPECT_TRUE(nested.BlackWhere(box(15, 10, 25, 30))) << m.signX << " " << m.signY;
+
+        CanvasSurface cut(kSize, kSize);
+        mirrored(cut);
+        const tagRECT r{5, 10, 15, 30};
+        cut.canvas.ExcludeClipRect(&r);
+        PaintAll(cut.canvas);
+        const Inside hole = box(5, 10, 15, 30);
+        EXPECT_TRUE(cut.BlackWhere([&](int x, int y) { return !hole(x, y); })) << m.signX << " " << m.signY;
+    }
 }
 
 TEST(CanvasClipBox, ClipSurvivesAPathInProgress) {
