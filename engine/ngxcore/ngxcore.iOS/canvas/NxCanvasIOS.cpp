@@ -335,7 +335,9 @@ NxPenBase* NxCanvasIOS::SelectObject(NxPenBase* pen) {
         }
     } else {
         width = (printing_ || (!geometric && w != 0)) ? 1.0 : 1.0 / scale_;
-        if (anisotropic) width = MulDivDouble(width, windowExtX_, viewportExtX_);
+        // A width, whatever the sign of the extents: a mirrored mapping would
+        // otherwise make it negative, and the line would not show at all.
+        if (anisotropic) width = std::fabs(MulDivDouble(width, windowExtX_, viewportExtX_));
     }
     if (line == kNullPenStyle) width = 0;
     if (!std::isfinite(width) || width < 0) width = 0;

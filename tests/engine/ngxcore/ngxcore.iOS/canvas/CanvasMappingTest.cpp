@@ -209,6 +209,29 @@ TEST(CanvasMapping, CosmeticDashesUnderMirroredOrEmptyExtents) {
     }
 }
 
+TEST(CanvasMapping, HairlinesShowUnderMirroredExtents) {
+    // A zero-width pen is one device pixel wide whichever way the mapping
+    // turns the picture.
+    auto inked = [](int signX, int signY) {
+        CanvasSurface s(40, 40);
+        s.canvas.SetViewportExt(720 * signX, 720 * signY);
+        s.canvas.SetViewportOrg(signX < 0 ? 40.0f : 0.0f, signY < 0 ? 40.0f : 0.0f);
+        NxPen hairline(0, 0, 0u);
+        NxPen* old = s.canvas.SelectObject(&hairline);
+        s.canvas.MoveTo(5, 20);
+        s.canvas.LineTo(35, 20);
+        s.canvas.SelectObject(old);
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) n += s.Pixel(x, y) != 0xFFFFFF;
+        return n;
+    };
+    const int upright = inked(1, 1);
+    EXPECT_GT(upright, 0);
+    EXPECT_EQ(inked(-1, 1), upright);
+    EXPECT_EQ(inked(-1, -1), upright);
+}
+
 TEST(CanvasMapping, SavedStatesRestoreOneLevelAtATime) {
     CanvasSurface s(10, 10);
     NxCanvas& c = s.canvas;
