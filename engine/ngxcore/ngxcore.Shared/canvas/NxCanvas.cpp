@@ -231,8 +231,12 @@ int NxCanvas::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc
     const int width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
     const int depth = info->bmiHeader.biBitCount;
     bool made;
-    if (depth == 24) {
-        ByteArray wide = BitmapData24To32(static_cast<const unsigned char*>(bits), width, height);
+    if (depth == 24 || depth == 1) {
+        // A canvas draws from 32- and 8-bit rows only; widened, a 24-bit or
+        // a monochrome picture copies as a colour one would.
+        const auto* rows = static_cast<const unsigned char*>(bits);
+        ByteArray wide =
+            depth == 24 ? BitmapData24To32(rows, width, height) : BitmapData1To32(rows, width, height);
         made = wide && bitmap.CreateBitmap(width, height, 1, 32, wide.get());
     } else {
         made = bitmap.CreateBitmap(width, height, 1, unsigned(depth), bits);

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "canvas/NxCanvas.h"
@@ -155,6 +156,37 @@ TEST_F(AttachedCanvas, StretchDIBitsTakesDepthsThatMakeABitmap) {
     info.bmiHeader.biBitCount = 24;
     EXPECT_EQ(canvas.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, bits.data(), &info, 0, 0xCC0020), 4);
     EXPECT_EQ(canvas.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, bits.data(), nullptr, 0, 0xCC0020), -1);
+}
+
+// A monochrome picture of a metafile (clear bits are its black) shows like a
+// colour one, rather than reporting success and leaving the page blank.
+TEST_F(AttachedCanvas, StretchDIBitsDrawsMonochromeRows) {
+    tagBITMAPINFO info{};
+    info.bmiHeader.biSize = 40;
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biPlanes = 1;
+    std::vector<unsigned char> black(16, 0);
+    auto pixel = [this](int x, int y) {
+        cairo_surface_flush(surface);
+        const unsigned char* row = cairo_image_surface_get_data(surface) +
+                                   size_t(y) * size_t(cairo_image_surface_get_stride(surface));
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    for (unsigned depth : {24u, 1u}) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        info.bmiHeader.biBitCount = uint16_t(depth);
+        EXPECT_EQ(canvas.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, black.data(), &info, 0, 0xCC0020), 4) << depth;
+        EXPECT_EQ(pixel(1, 1), 0u) << depth << " bits";
+        EXPECT_EQ(pixel(8, 8), 0xFFFFFFu) << depth << " bits";
+    }
+    std::vector<unsigned char> white(16, 0xFF);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    info.bmiHeader.biBitCount = 1;
+    EXPECT_EQ(canvas.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, white.data(), &info, 0, 0xCC0020), 4);
+    EXPECT_EQ(pixel(1, 1), 0xFFFFFFu);
 }
 
 TEST(NxCanvasFacade, CanvasCreationNeedsAStartedEngine) {
