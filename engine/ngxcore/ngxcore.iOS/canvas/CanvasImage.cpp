@@ -100,8 +100,9 @@ bool CanvasImage::SetBitmap(const tagBITMAP& bitmap) {
     const int bpp = bitmap.bmBitsPixel;
     if (bpp == 32) return SetColour32(rows, bitmap.bmWidth, bitmap.bmHeight, bitmap.bmWidthBytes);
     if (bpp == 24) return SetColour24(rows, bitmap.bmWidth, bitmap.bmHeight, bitmap.bmWidthBytes);
-    // An 8-bit mask cannot describe rows of fewer bits a pixel.
     if (bpp == 8) return SetGreyMask(rows, bitmap.bmWidth, bitmap.bmHeight, bitmap.bmWidthBytes);
+    // Monochrome rows are a mask like grey ones: black (a clear bit) paints.
+    if (bpp == 1) return SetBitMask(rows, bitmap.bmWidth, bitmap.bmHeight, bitmap.bmWidthBytes);
     surface_.reset();
     return false;
 }

@@ -32,7 +32,7 @@ public:
     // A mask from coverage bytes: 255 paints fully.
     bool SetCoverage(const unsigned char* rows, int width, int height, int stride);
     // The image of an engine bitmap by its depth: 32 and 24 bits are colour,
-    // 8 bits and fewer a grey mask. False for depths that make no image.
+    // 8 and 1 bits a mask. False for depths that make no image.
     bool SetBitmap(const tagBITMAP& bitmap);
     // Draws an image surface someone else keeps, through a new reference;
     // false for none.

@@ -226,6 +226,32 @@ TEST(CanvasImage, RasterOperationsOnColourAndGreyBitmaps) {
     }
 }
 
+// A monochrome bitmap (a metafile's line art) blits as the grey one does:
+// its clear bits, black in its palette, in the text colour and its set bits
+// in the background colour.
+TEST(CanvasImage, MonochromeBitmapsBlitInTextAndBackgroundColours) {
+    const unsigned char row[4] = {0x40, 0, 0, 0};  // clear, set, clear
+    NxBitmap mono;
+    ASSERT_TRUE(mono.CreateBitmap(3, 1, 1, 1, row));
+    const uint32_t want[3] = {0xFF0000, 0x0000FF, 0xFF0000};
+    for (bool viaMemory : {true, false}) {
+        CanvasSurface s(3, 1);
+        TextMode(s);
+        s.canvas.SetTextColor(0x0000FF);
+        s.canvas.SetBkColor(0xFF0000);
+        if (viaMemory) {
+            NxCanvas memory;
+            memory.CreateCompatibleCanvas(&s.canvas);
+            NxBitmap* previous = memory.SelectObject(&mono);
+            EXPECT_TRUE(s.canvas.BitBlt(0, 0, 3, 1, &memory, 0, 0, 0xCC0020, false));
+            memory.SelectObject(previous);
+        } else {
+            EXPECT_TRUE(s.canvas.DrawBmp(0, 0, 3, 1, &mono, 0, 0, 3, 1, false));
+        }
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(s.Pixel(x, 0), want[x]) << x << (viaMemory ? " blit" : " bmp");
+    }
+}
+
 TEST(CanvasImage, StretchModeDecidesSmoothing) {
     const unsigned char rows[8] = {0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     NxBitmap bitmap;
