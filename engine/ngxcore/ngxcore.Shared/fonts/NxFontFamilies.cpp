@@ -1,5 +1,6 @@
 #include "fonts/NxFontFamilies.h"
 
+#include "base/StringU16.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 
@@ -119,6 +120,15 @@ const std::vector<NxFontFamilies::LocalNameEntry>* NxFontFamilies::LocalNameEntr
         m_byLocalName.clear();
         for (const auto& f : m_listResource) m_byLocalName[f->m_strLocalName].push_back({f.get(), false});
         for (const auto& f : m_listSystem) m_byLocalName[f->m_strLocalName].push_back({f.get(), true});
+        // A face name holds 31 units: a family whose local name is longer is
+        // asked for by its cut name, after any family that carries that name.
+        auto addCut = [this](const NxFontFamilyList& list, bool system) {
+            for (const auto& f : list)
+                if (f->m_strLocalName.size() >= 32)
+                    m_byLocalName[LocalNameAsFaceName(f->m_strLocalName)].push_back({f.get(), system});
+        };
+        addCut(m_listResource, false);
+        addCut(m_listSystem, true);
         m_indexStamp = stamp;
     }
     const auto it = m_byLocalName.find(localName);
@@ -297,6 +307,13 @@ void NxFontFamilies::SetFontDatafromDir(const std::string& folder, NxFontFamilyL
         }
     }
     closedir(dir);
+}
+
+std::u16string LocalNameAsFaceName(const std::u16string& localName) {
+    if (localName.size() < 32) return localName;
+    char16_t face[32];
+    strcpy_u16(face, 32, localName.c_str());
+    return std::u16string(face);
 }
 
 long convertWeight(double w) {

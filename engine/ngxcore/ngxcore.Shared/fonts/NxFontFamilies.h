@@ -121,6 +121,11 @@ int GetNames(FT_Face face, unsigned short nameId, unsigned short encodingId,
 void GetNames(const NxSystemFont& font, unsigned short nameId, unsigned short encodingId,
               std::map<int, std::u16string>& names);
 
+// A local name as the 32-unit face name of a font description holds it:
+// a longer one is cut there, and the catalogue finds its family by the cut
+// name too, so that a family with a long name can be chosen and drawn.
+std::u16string LocalNameAsFaceName(const std::u16string& localName);
+
 // A weight trait (-1.0 to 1.0) as an OS/2 weight class.
 long convertWeight(double weightTrait);
 

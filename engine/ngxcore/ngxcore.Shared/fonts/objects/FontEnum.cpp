@@ -102,7 +102,12 @@ void EnumFontList(const std::list<NxFontFamily*>& families, const tagLOGFONT* re
     const std::u16string target = face.empty() ? face : ResolveFaceAlias(face);
     for (NxFontFamily* family : families) {
         if (!family) continue;
-        if (!face.empty() && family->m_strLocalName != face && family->m_strLocalName != target) continue;
+        if (!face.empty()) {
+            const std::u16string local = LocalNameAsFaceName(family->m_strLocalName);
+            if (local != face && local != target && family->m_strLocalName != face &&
+                family->m_strLocalName != target)
+                continue;
+        }
         if (!family->IsCodePageAvailable(request->lfCharSet, "")) continue;
         const std::u16string reported = face.empty() ? family->m_strLocalName : face;
 

@@ -311,6 +311,40 @@ TEST_F(FontInfo, AVerticalWritingFaceResolvesItsFamilyAndKeepsThePrefix) {
     }
 }
 
+TEST_F(FontInfo, AFamilyWithANameLongerThanAFaceNameCanBeChosenAndReopened) {
+    // 34 units: the face table and every font description hold 31 of them.
+    const std::u16string longName = u"Tifinagh Agraw Imazighen Sans Text";
+    const std::u16string cut = longName.substr(0, 31);
+    g_Fontfamily->m_listSystem.push_back(fixture::Family(longName.c_str(),
+                                                         "Tifinagh Agraw Imazighen Sans Text", kLatin,
+                                                         {{"Regular", 400, false}, {"Bold", 700, false}}));
+    panel->EnumFont(true);
+
+    const auto entry = std::find_if(CFontPanel::m_pFaceTbl->begin(), CFontPanel::m_pFaceTbl->end(),
+                                    [&](const CNxFontInfo& e) { return Face(e) == cut; });
+    ASSERT_NE(entry, CFontPanel::m_pFaceTbl->end());
+    CNxFontInfoList styles;
+    CFontPanel::EnumFont(cut, styles, 1);
+    ASSERT_EQ(styles.size(), 4u) << "Regular and Bold, with Italic and BoldItalic added";
+
+    int faceIndex = -1;
+    EXPECT_EQ(g_Fontfamily->GetFontPath(cut, 700, false, faceIndex, 0, 0),
+              "/fixture/Tifinagh Agraw Imazighen Sans Text.otf");
+    EXPECT_EQ(g_Fontfamily->GetFamilyName(u"@" + cut), "Tifinagh Agraw Imazighen Sans Text");
+
+    // Chosen, saved and read again, the text keeps the family.
+    CNxFontInfo chosen;
+    chosen.QueryEnumLogFont(cut, 2, -1, 0);
+    EXPECT_EQ(Face(chosen), cut);
+    EXPECT_EQ(chosen.elfLogFont.lfWeight, 700);
+    chosen.SerializeXML(ctrl, body, true);
+    CNxFontInfo reopened;
+    reopened.SerializeXML(ctrl, body, false);
+    EXPECT_EQ(Face(reopened), cut);
+    EXPECT_EQ(reopened.elfLogFont.lfWeight, 700);
+    EXPECT_FALSE(Ngx::m_bChangeToInstalledFont);
+}
+
 TEST(OldSymbolFontNames, RenamedOnlyWhenPrefixAndRuleMatch) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"NXDingbats1", u"NX Dingbats 1"},
