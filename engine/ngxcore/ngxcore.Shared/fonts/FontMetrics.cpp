@@ -338,8 +338,9 @@ CSize NxFreeType::GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, i
     // A fit measures each emoji of a text at every size it tries, and the
     // glyph metrics ask again for the same character: the answers are kept
     // by request and text until the installed fonts change.
-    const size_t end = std::char_traits<char16_t>::length(copy.lfFaceName);
-    std::fill(copy.lfFaceName + std::min<size_t>(end, 32), std::end(copy.lfFaceName), u'\0');
+    // A name may fill all 32 units without a terminator: it is never read past them.
+    const size_t end = FaceNameOf(copy).size();
+    std::fill(copy.lfFaceName + end, std::end(copy.lfFaceName), u'\0');
     thread_local PlatformAdvances kept;
     if (kept.generation != g_FreeType.CacheGeneration()) {
         kept.answers.clear();

@@ -86,6 +86,22 @@ TEST_F(Metrics, ExtentsMatchHarfBuzzAdvancesAt300Dpi) {
     EXPECT_GT(extent.cy, 240);
 }
 
+TEST_F(Metrics, AFaceNameFillingItsArrayIsMeasuredAsItsFirst31Units) {
+    // No terminator in the 32 units: the name is read up to them and no further.
+    tagLOGFONT full = Font(u"DejaVu Sans", -240);
+    for (char16_t& c : full.lfFaceName) c = u'Q';
+    tagLOGFONT cut = full;
+    cut.lfFaceName[31] = 0;
+    int ascent = 0, descent = 0, cutAscent = 0, cutDescent = 0;
+    const CSize measured = NxFreeType::GetAdvance(&full, u"Label", &ascent, &descent);
+    const CSize reference = NxFreeType::GetAdvance(&cut, u"Label", &cutAscent, &cutDescent);
+    EXPECT_GT(measured.cx, 0) << "the missing family is measured in its substitute";
+    EXPECT_EQ(measured.cx, reference.cx);
+    EXPECT_EQ(ascent, cutAscent);
+    _GLYPHMETRICS gm{};
+    EXPECT_TRUE(NxFreeType::GetGlyphData(&full, gm, u"L", 0, 0, false));
+}
+
 TEST_F(Metrics, TextMetricsOfFixedAndProportionalFaces) {
     NxFreeType ft;
     tagTEXTMETRIC mono, sans;
