@@ -1,6 +1,7 @@
 #include "NxFontCascadeFC.h"
 
 #include <fontconfig/fontconfig.h>
+#include <strings.h>
 
 #include "fonts/NxFontFamilies.h"
 
@@ -22,6 +23,16 @@ using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
 const FcChar8* U8(const std::string& s) {
     return reinterpret_cast<const FcChar8*>(s.c_str());
+}
+
+// fontconfig knows Chinese by its orthographies (zh-cn, zh-tw, zh-hk, ...),
+// not by script subtags: it takes "zh-Hans" and "zh-Hant" for Chinese of no
+// known kind, which every Chinese and Japanese face matches alike, and Han
+// text then fell back to whichever of them the configuration lists first.
+std::string FontconfigLanguage(const std::string& tag) {
+    if (strcasecmp(tag.c_str(), "zh-Hans") == 0) return "zh-cn";
+    if (strcasecmp(tag.c_str(), "zh-Hant") == 0) return "zh-tw";
+    return tag;
 }
 
 bool HasChar(FcPattern* p, char32_t ch) {
@@ -57,7 +68,8 @@ std::unique_ptr<NxSystemFont> NxFontCascadeFC::FirstFontWithCharacter(
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
     if (!family.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, U8(family));
-    for (const std::string& language : languages) FcPatternAddString(pattern.get(), FC_LANG, U8(language));
+    for (const std::string& language : languages)
+        FcPatternAddString(pattern.get(), FC_LANG, U8(FontconfigLanguage(language)));
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;

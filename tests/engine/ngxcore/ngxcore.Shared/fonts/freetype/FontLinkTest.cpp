@@ -49,6 +49,59 @@ TEST_F(FontLink, KanjiMissingFromALatinFontComesFromAFamilyCoveringItForTheLangu
     EXPECT_TRUE(FontconfigCovers(FaceNameOf(dst), 0x6F22, "zh-tw")) << u16stringToString(FaceNameOf(dst), 0);
 }
 
+// The family fontconfig itself puts first for a text of that orthography
+// (its own language tags: "zh-cn", "zh-tw", "ja") with the character.
+std::string FontconfigFirstFamily(const char* language, char32_t ch) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    std::string family;
+    for (int i = 0; sorted && i < sorted->nfont && family.empty(); ++i) {
+        FcCharSet* chars = nullptr;
+        FcChar8* name = nullptr;
+        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
+            FcCharSetHasChar(chars, ch) &&
+            FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch)
+            family = reinterpret_cast<const char*>(name);
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+TEST_F(FontLink, HanFallsBackToTheFaceOfItsChineseOrJapaneseForms) {
+    constexpr char32_t kBone = 0x9AA8;  // 骨, drawn differently in China, Taiwan and Japan
+    const std::string simplified = FontconfigFirstFamily("zh-cn", kBone);
+    const std::string traditional = FontconfigFirstFamily("zh-tw", kBone);
+    const std::string japanese = FontconfigFirstFamily("ja", kBone);
+    if (simplified == japanese || traditional == japanese)
+        GTEST_SKIP() << "the installed faces do not tell the Chinese forms from the Japanese ones";
+    struct Case {
+        int language;
+        unsigned short script;
+        const std::string& family;
+    };
+    const Case cases[] = {
+        {0x0804, 17, simplified},  {0x0804, 73, simplified},  {0x0409, 73, simplified},
+        {0x0409, 74, traditional}, {0x0404, 17, traditional}, {0x0C04, 17, traditional},
+        {0x0411, 17, japanese},    {0x0409, 17, japanese},
+    };
+    NxFreeType ft;
+    const tagLOGFONT src = Font(u"DejaVu Sans");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.language << std::dec << " script " << c.script);
+        Ngx::m_LangID = c.language;
+        NxFreeType::m_mapFontLink.clear();  // the answers are kept whatever the engine language
+        tagLOGFONT dst{};
+        ASSERT_TRUE(ft.GetFontLink(&src, &dst, kBone, false, c.script));
+        EXPECT_EQ(g_Fontfamily->GetFamilyName(FaceNameOf(dst)), c.family);
+    }
+    NxFreeType::m_mapFontLink.clear();
+}
+
 TEST_F(FontLink, AnswersAreCachedPerKeyIncludingFailures) {
     NxFreeType ft;
     tagLOGFONT src = Font(u"DejaVu Sans Mono");
