@@ -20,7 +20,9 @@ namespace ngxcore {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'X', 'F', 'O', 'N', 'T', 'R', 'C'};
-constexpr uint32_t kVersion = 2;
+// 3: a face's Mongolian is its Mongolian-script orthography; the bits
+// version 2 kept for it are void.
+constexpr uint32_t kVersion = 3;
 // Far above any real font's: a field beyond them marks the file as damaged.
 constexpr uint32_t kMaxPath = 4096;
 constexpr uint32_t kMaxTable = 16u << 20;

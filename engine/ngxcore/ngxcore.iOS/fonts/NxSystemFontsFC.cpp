@@ -243,10 +243,18 @@ const char* const kCatalogueLanguages[] = {
     "en", "el", "ru", "hy", "he", "ar", "hi", "bn", "pa", "gu", "or",    "ta",    "te",    "kn",    "ml",
     "th", "lo", "ka", "ko", "ja", "bo", "si", "my", "km", "mn", "zh-cn", "zh-sg", "zh-tw", "zh-hk", "zh-mo"};
 
+// The catalogue's "mn" stands for Mongolian in its own script. fontconfig
+// knows that only as the Mongolian of China ("mn-cn"), and no font is an
+// exact match for a plain "mn": asked so, no face ever covered the script.
+const char* FontconfigLanguage(const char* language) {
+    return std::strcmp(language, "mn") == 0 ? "mn-cn" : language;
+}
+
 uint32_t CatalogueLanguageBits(const FcLangSet* langs) {
     uint32_t bits = 0;
     for (uint32_t i = 0; i < std::size(kCatalogueLanguages); ++i)
-        if (FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(kCatalogueLanguages[i])) == FcLangEqual)
+        if (FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(
+                                        FontconfigLanguage(kCatalogueLanguages[i]))) == FcLangEqual)
             bits |= 1u << i;
     return bits;
 }

@@ -4,6 +4,7 @@
 #include "fonts/SfntTables.h"
 #include "fonts/NxSystemFontsFC.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include FT_TRUETYPE_TABLES_H
@@ -158,6 +159,41 @@ TEST_F(Catalogue, CoverageOfLatinCjkAndArabicFonts) {
     EXPECT_FALSE(NxFontFamilies::GetFontData("DejaVu Sans", &cat.m_listSystem)->IsScriptAvailable(17, ""));
     EXPECT_FALSE(
         NxFontFamilies::GetFontData("Noto Sans Arabic", &cat.m_listSystem)->IsScriptAvailable(17, ""));
+}
+
+// The first family fontconfig lists with a face for the orthography.
+std::string FamilyListedFor(const char* language) {
+    FcPattern* pattern = FcPatternCreate();
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(language));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcChar8* family = nullptr;
+    std::string name;
+    if (set && set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FAMILY, 0, &family) == FcResultMatch)
+        name = reinterpret_cast<const char*>(family);
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcLangSetDestroy(langs);
+    FcPatternDestroy(pattern);
+    return name;
+}
+
+TEST_F(Catalogue, MongolianScriptIsCoveredByTheFontsOfItsOrthography) {
+    const std::string mongolian = FamilyListedFor("mn-cn");
+    if (mongolian.empty()) GTEST_SKIP() << "no font of the Mongolian script is installed";
+    constexpr unsigned short kMongolianScript = 27;
+    NxFontFamilies cat;
+    cat.Load("/nonexistent-font-folder", "");
+    const NxFontFamily* f = NxFontFamilies::GetFontData(mongolian, &cat.m_listSystem);
+    ASSERT_NE(f, nullptr) << mongolian;
+    EXPECT_TRUE(f->IsScriptAvailable(kMongolianScript, "")) << mongolian;
+    int index = -1;
+    EXPECT_FALSE(cat.GetFontPath(f->getLocalName(), 400, false, index, 0, kMongolianScript).empty());
+    // Mongolian written in Cyrillic (mn-mn) is no cover for the script.
+    EXPECT_FALSE(NxFontFamilies::GetFontData("DejaVu Sans", &cat.m_listSystem)
+                     ->IsScriptAvailable(kMongolianScript, ""));
 }
 
 TEST_F(Catalogue, SystemFontRebuiltInMemoryOpensWithFreeType) {
