@@ -3,7 +3,9 @@
 #include "base/StringU16.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
+#include "fonts/SfntTables.h"
 
+#include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <dirent.h>
@@ -41,6 +43,33 @@ struct FtFace {
 
 bool NameHas(const char* name, const char* ext) {
     return strcasestr(name, ext) != nullptr;
+}
+
+// FreeType gives a family name in ASCII only, every other character a '?':
+// families named in another script would read alike ("????") and merge, one
+// face replacing the other's. Such a name is read from the name table
+// instead, the typographic family first as FreeType takes it, in English
+// where the table has it.
+std::string FamilyNameOf(FT_Face face) {
+    const std::string ascii = face->family_name;
+    if (ascii.find('?') == std::string::npos) return ascii;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (const FT_UShort nameId : {FT_UShort(16), FT_UShort(1)}) {
+        std::u16string found;
+        for (FT_UInt i = 0; i < count; ++i) {
+            FT_SfntName n;
+            if (FT_Get_Sfnt_Name(face, i, &n) != 0 || n.platform_id != 3 || n.name_id != nameId ||
+                (n.encoding_id != 1 && n.encoding_id != 0))
+                continue;
+            if (!found.empty() && n.language_id != 0x409) continue;
+            std::u16string name = DecodeUtf16BE(n.string, n.string_len);
+            if (name.empty()) continue;
+            found = name;
+            if (n.language_id == 0x409) break;
+        }
+        if (!found.empty()) return u16stringToString(found, 0);
+    }
+    return ascii;
 }
 
 bool HasSymbolCharMap(FT_Face face) {
@@ -281,7 +310,7 @@ void NxFontFamilies::SetFontDatafromDir(const std::string& folder, NxFontFamilyL
                 }
                 uint64_t codePage1 = os2->ulCodePageRange1;
                 const std::u16string postScript = GetMacName(f.face, 6);
-                const std::string familyName = f.face->family_name;
+                const std::string familyName = FamilyNameOf(f.face);
                 const std::string style = f.face->style_name ? f.face->style_name : "";
                 NxFontFamily* family = GetFontData(familyName, &families);
                 if (!family) {

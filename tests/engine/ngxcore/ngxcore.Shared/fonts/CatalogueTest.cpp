@@ -60,6 +60,55 @@ void WriteDamagedNameTable(const fs::path& from, const fs::path& to) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Copy of a font whose name table holds only a Japanese family name and its
+// style, the table directory laid out again around the new table.
+void WriteNamedInJapanese(const fs::path& from, const fs::path& to, const std::u16string& family) {
+    std::ifstream in(from, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto put16 = [](std::vector<uint8_t>& out, uint32_t v) {
+        out.push_back(uint8_t(v >> 8));
+        out.push_back(uint8_t(v));
+    };
+    auto put32 = [&](std::vector<uint8_t>& out, uint32_t v) {
+        put16(out, v >> 16);
+        put16(out, v & 0xFFFF);
+    };
+    std::vector<uint8_t> name;
+    const std::u16string strings[] = {family, u"Regular"};
+    put16(name, 0);
+    put16(name, 2);
+    put16(name, 6 + 12 * 2);
+    uint32_t offset = 0;
+    for (uint32_t id = 0; id < 2; ++id) {
+        for (const uint32_t v : {3u, 1u, 0x411u, id + 1, uint32_t(strings[id].size() * 2), offset})
+            put16(name, v);
+        offset += uint32_t(strings[id].size() * 2);
+    }
+    for (const std::u16string& s : strings)
+        for (const char16_t c : s) put16(name, c);
+
+    const uint16_t numTables = ReadU16BE(bytes, 4);
+    std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 12), directory, data;
+    uint32_t at = 12 + 16 * uint32_t(numTables);
+    for (size_t i = 0; i < numTables; ++i) {
+        const size_t rec = 12 + 16 * i;
+        const uint32_t tag = ReadU32BE(bytes, rec);
+        std::vector<uint8_t> table(bytes.begin() + ReadU32BE(bytes, rec + 8),
+                                   bytes.begin() + ReadU32BE(bytes, rec + 8) + ReadU32BE(bytes, rec + 12));
+        if (tag == SfntTag('n', 'a', 'm', 'e')) table = name;
+        put32(directory, tag);
+        put32(directory, 0);
+        put32(directory, at);
+        put32(directory, uint32_t(table.size()));
+        table.resize((table.size() + 3) & ~size_t(3));
+        data.insert(data.end(), table.begin(), table.end());
+        at += uint32_t(table.size());
+    }
+    std::ofstream out(to, std::ios::binary);
+    for (const auto* part : {&head, &directory, &data})
+        out.write(reinterpret_cast<const char*>(part->data()), std::streamsize(part->size()));
+}
+
 }  // namespace
 
 TEST_F(Catalogue, BundleFontsWinOverSystemFontsOfTheirFamily) {
@@ -101,6 +150,21 @@ TEST_F(Catalogue, BundleFontsWinOverSystemFontsOfTheirFamily) {
     cat.Clear();
     EXPECT_FALSE(cat.IsLoad());
     EXPECT_TRUE(cat.m_listResource.empty() && cat.m_listSystem.empty());
+}
+
+TEST_F(Catalogue, FamiliesNamedInAnotherScriptStayApart) {
+    // FreeType reads both names as "????"; each is a family of its own.
+    TempFolder bundle;
+    WriteNamedInJapanese(kDejaVu / "DejaVuSans.ttf", bundle.path / "Kou.ttf", u"\u65E5\u672C\u7532");
+    WriteNamedInJapanese(kDejaVu / "DejaVuSansMono.ttf", bundle.path / "Otsu.ttf", u"\u65E5\u672C\u4E59");
+    NxFontFamilies cat;
+    cat.Load(bundle.path.string(), "");
+    EXPECT_EQ(cat.m_listResource.size(), 2u);
+    int index = -1;
+    EXPECT_EQ(cat.GetFontPath(std::u16string(u"\u65E5\u672C\u7532"), 400, false, index, 0, 0),
+              (bundle.path / "Kou.ttf").string());
+    EXPECT_EQ(cat.GetFontPath(std::u16string(u"\u65E5\u672C\u4E59"), 400, false, index, 0, 0),
+              (bundle.path / "Otsu.ttf").string());
 }
 
 TEST_F(Catalogue, SystemFontNamesAgreeWithFreeType) {
