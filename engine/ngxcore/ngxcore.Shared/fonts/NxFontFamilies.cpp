@@ -45,16 +45,17 @@ bool NameHas(const char* name, const char* ext) {
     return strcasestr(name, ext) != nullptr;
 }
 
-// FreeType gives a family name in ASCII only, every other character a '?':
-// families named in another script would read alike ("????") and merge, one
-// face replacing the other's. Such a name is read from the name table
-// instead, the typographic family first as FreeType takes it, in English
-// where the table has it.
-std::string FamilyNameOf(FT_Face face) {
-    const std::string ascii = face->family_name;
-    if (ascii.find('?') == std::string::npos) return ascii;
+// FreeType gives family and style names in ASCII only, every other
+// character a '?': families named in another script would read alike
+// ("????") and merge, as would the styles of one family, one face replacing
+// the other's. Such a name is read from the name table instead, the
+// typographic name first as FreeType takes it, in English where the table
+// has it.
+std::string NameOf(FT_Face face, const char* ascii, FT_UShort typographicId, FT_UShort legacyId) {
+    const std::string name = ascii ? ascii : "";
+    if (name.find('?') == std::string::npos) return name;
     const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (const FT_UShort nameId : {FT_UShort(16), FT_UShort(1)}) {
+    for (const FT_UShort nameId : {typographicId, legacyId}) {
         std::u16string found;
         for (FT_UInt i = 0; i < count; ++i) {
             FT_SfntName n;
@@ -62,14 +63,14 @@ std::string FamilyNameOf(FT_Face face) {
                 (n.encoding_id != 1 && n.encoding_id != 0))
                 continue;
             if (!found.empty() && n.language_id != 0x409) continue;
-            std::u16string name = DecodeUtf16BE(n.string, n.string_len);
-            if (name.empty()) continue;
-            found = name;
+            std::u16string decoded = DecodeUtf16BE(n.string, n.string_len);
+            if (decoded.empty()) continue;
+            found = decoded;
             if (n.language_id == 0x409) break;
         }
         if (!found.empty()) return u16stringToString(found, 0);
     }
-    return ascii;
+    return name;
 }
 
 bool HasSymbolCharMap(FT_Face face) {
@@ -310,8 +311,8 @@ void NxFontFamilies::SetFontDatafromDir(const std::string& folder, NxFontFamilyL
                 }
                 uint64_t codePage1 = os2->ulCodePageRange1;
                 const std::u16string postScript = GetMacName(f.face, 6);
-                const std::string familyName = FamilyNameOf(f.face);
-                const std::string style = f.face->style_name ? f.face->style_name : "";
+                const std::string familyName = NameOf(f.face, f.face->family_name, 16, 1);
+                const std::string style = NameOf(f.face, f.face->style_name, 17, 2);
                 NxFontFamily* family = GetFontData(familyName, &families);
                 if (!family) {
                     std::u16string local = GetName(f.face, 1, 1, static_cast<unsigned short>(Ngx::m_LangID));

@@ -61,8 +61,9 @@ void WriteDamagedNameTable(const fs::path& from, const fs::path& to) {
 }
 
 // Copy of a font whose name table holds only a Japanese family name and its
-// style, the table directory laid out again around the new table.
-void WriteNamedInJapanese(const fs::path& from, const fs::path& to, const std::u16string& family) {
+// style name, the table directory laid out again around the new table.
+void WriteNamedInJapanese(const fs::path& from, const fs::path& to, const std::u16string& family,
+                          const std::u16string& style = u"Regular") {
     std::ifstream in(from, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto put16 = [](std::vector<uint8_t>& out, uint32_t v) {
@@ -74,7 +75,7 @@ void WriteNamedInJapanese(const fs::path& from, const fs::path& to, const std::u
         put16(out, v & 0xFFFF);
     };
     std::vector<uint8_t> name;
-    const std::u16string strings[] = {family, u"Regular"};
+    const std::u16string strings[] = {family, style};
     put16(name, 0);
     put16(name, 2);
     put16(name, 6 + 12 * 2);
@@ -165,6 +166,20 @@ TEST_F(Catalogue, FamiliesNamedInAnotherScriptStayApart) {
               (bundle.path / "Kou.ttf").string());
     EXPECT_EQ(cat.GetFontPath(std::u16string(u"\u65E5\u672C\u4E59"), 400, false, index, 0, 0),
               (bundle.path / "Otsu.ttf").string());
+
+    // So do the styles of one family: regular and bold, named in Japanese.
+    TempFolder styled;
+    const std::u16string family = u"\u65E5\u672C\u4E19";
+    WriteNamedInJapanese(kDejaVu / "DejaVuSans.ttf", styled.path / "Hei.ttf", family, u"\u6A19\u6E96");
+    WriteNamedInJapanese(kDejaVu / "DejaVuSans-Bold.ttf", styled.path / "HeiBold.ttf", family,
+                         u"\u592A\u5B57");
+    NxFontFamilies two;
+    two.Load(styled.path.string(), "");
+    ASSERT_EQ(two.m_listResource.size(), 1u);
+    std::list<std::string> styles;
+    EXPECT_EQ(two.m_listResource.front()->GetStyles(styles), 2);
+    EXPECT_EQ(two.GetFontPath(family, 400, false, index, 0, 0), (styled.path / "Hei.ttf").string());
+    EXPECT_EQ(two.GetFontPath(family, 700, false, index, 0, 0), (styled.path / "HeiBold.ttf").string());
 }
 
 TEST_F(Catalogue, SystemFontNamesAgreeWithFreeType) {
