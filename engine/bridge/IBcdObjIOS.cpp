@@ -17,6 +17,14 @@ namespace {
 // through the QR Code settings' model.
 constexpr int64_t kProtocols[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 22, 269, 782, 783, 784, 787, 788, 789};
 
+constexpr int32_t kQrProtocol = 783;
+constexpr int32_t kMicroQrProtocol = 785;
+// The QR Code settings' Micro model and the highest error-correction level
+// and version it has.
+constexpr int32_t kMicroQrModel = 2;
+constexpr int32_t kMicroQrLastEccLevel = 2;
+constexpr int32_t kMicroQrLastVersion = 4;
+
 template <class Value, class Record>
 std::shared_ptr<Value> Read(const Record& record) {
     auto value = std::make_shared<Value>();
@@ -70,7 +78,21 @@ void IBcdObjIOS::setGS1CompositeData(ngxcore::_BarcodeProperty& r, const BcdProp
 void IBcdObjIOS::createMaxiCodeData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.maxiCodeData = Read<MaxiCodeDataIOS>(r.maxiCodeData); }
 void IBcdObjIOS::setMaxiCodeData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.maxiCodeData, r.maxiCodeData); }
 
-void IBcdObjIOS::readRecord(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) {
+void IBcdObjIOS::readRecord(const ngxcore::_BarcodeProperty& engine, BcdPropertyIOS& p) {
+    // A label file may name a barcode Micro QR Code, which the engine keeps
+    // under that id until its next write makes it the QR Code of the Micro
+    // model. It is read as that QR Code now: read as nothing, the next write
+    // of any setting would hand the engine the value's earlier protocol and
+    // turn the symbol into another barcode.
+    ngxcore::_BarcodeProperty asQr;
+    if (engine.protocol == kMicroQrProtocol) {
+        asQr = engine;
+        asQr.protocol = kQrProtocol;
+        asQr.qrcodeData.model = kMicroQrModel;
+        asQr.qrcodeData.eccLevel = std::min<int32_t>(asQr.qrcodeData.eccLevel, kMicroQrLastEccLevel);
+        asQr.qrcodeData.version = std::min<int32_t>(asQr.qrcodeData.version, kMicroQrLastVersion);
+    }
+    const ngxcore::_BarcodeProperty& r = engine.protocol == kMicroQrProtocol ? asQr : engine;
     p.data = FromEngineString(r.data);
     createBcdProtocol(r, p);
     createBarcodeData(r, p);

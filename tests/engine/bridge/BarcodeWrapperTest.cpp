@@ -203,9 +203,16 @@ TEST_F(BarcodeWrapperTest, EngineGetsBackTheRecordItGaveForEveryProtocol) {
 TEST(BarcodeRecordTest, MicroQrIdIsNotCarried) {
     _BarcodeProperty r;
     r.protocol = 785;
+    r.qrcodeData.model = 1;
+    r.qrcodeData.version = 9;
+    r.qrcodeData.eccLevel = 3;
     BcdPropertyIOS fresh;
     IBcdObjIOS::readRecord(r, fresh);
-    EXPECT_EQ(fresh.protocol, 0) << "an engine id of 785 is not read";
+    EXPECT_EQ(fresh.protocol, 783) << "an engine id of 785 is read as the QR Code it becomes";
+    ASSERT_NE(fresh.qrcodeData, nullptr);
+    EXPECT_EQ(fresh.qrcodeData->model, 2);
+    EXPECT_EQ(fresh.qrcodeData->version, 4);
+    EXPECT_EQ(fresh.qrcodeData->eccLevel, 2);
 
     LogCounter log;
     fresh.protocol = 785;
@@ -230,6 +237,42 @@ TEST_F(BarcodeWrapperTest, MicroQrIsChosenThroughTheQrModel) {
     ASSERT_NE(p.qrcodeData, nullptr);
     EXPECT_EQ(p.qrcodeData->model, 2);
     EXPECT_LE(p.qrcodeData->version, 4);
+    const auto decoded = DecodePrint("MicroQRCode");
+    EXPECT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.text, "HELLO");
+}
+
+// A label file may name the symbology Micro QR Code, which the engine keeps
+// under its own id after reading; changing one setting must not turn the
+// symbol into the value's earlier protocol.
+TEST_F(BarcodeWrapperTest, MicroQrCodeFromAFileStaysMicroQrWhenASettingChanges) {
+    auto qr = AddBarcode(783, "HELLO");
+    ASSERT_NE(qr, nullptr);
+    std::string text = doc.exportObjects({qr});
+    const std::string from = "protocol=\"QRCODE\"";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, from.size(), "protocol=\"MICROQRCODE\"");
+    doc.remove(*qr);
+    auto read = doc.importObjects(text);
+    ASSERT_EQ(read.size(), 1u);
+    auto bcd = std::dynamic_pointer_cast<IBcdObjIOS>(read[0]);
+    ASSERT_NE(bcd, nullptr);
+    doc.add(*bcd, false, false, nullptr);
+    _BarcodeProperty engine;
+    bcd->getBcdObj()->GetProperties(engine);
+    ASSERT_EQ(engine.protocol, 785) << "the reader keeps the file's id";
+
+    BcdPropertyIOS p;
+    bcd->getProperty(p);
+    EXPECT_EQ(p.protocol, 783);
+    ASSERT_NE(p.barcodeData, nullptr);
+    p.barcodeData->margin = !p.barcodeData->margin;
+    bcd->setProperty(p);
+    bcd->getBcdObj()->GetProperties(engine);
+    EXPECT_EQ(engine.protocol, 783);
+    EXPECT_EQ(engine.qrcodeData.model, 2);
+    EXPECT_EQ(bcd->getText(), "HELLO");
     const auto decoded = DecodePrint("MicroQRCode");
     EXPECT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.text, "HELLO");
