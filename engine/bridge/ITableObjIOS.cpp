@@ -56,6 +56,11 @@ DRect EngineRect(const ngxcore::CRect& r) {
     return bridge::CPPRectToCGRect(r);
 }
 
+// Whether the cell is one of the table's own, found again at its address.
+bool IsCellOf(const ITableObj& table, ngxcore::ITableCell* cell) {
+    return cell && table.GetCell(cell->GetAddress(), false) == cell;
+}
+
 }  // namespace
 
 void ITableObjIOS::Initialize(ngxcore::INxObj* object) {
@@ -270,8 +275,10 @@ int64_t ITableObjIOS::removeRangeObjects(const DRect& range) {
 }
 
 bool ITableObjIOS::importObject(INxObjIOS& object, const ITableCellIOS& cell) {
-    // Only a new object: one held already would be freed by two holders.
-    if (!pTableObj || !object.ownsUnplaced() || !cell.getCell()) return false;
+    // Only a new object: one held already would be freed by two holders. And
+    // only into a cell of this table: the engine would put the object into
+    // another table's cell, perhaps on another label, and fit this table.
+    if (!pTableObj || !object.ownsUnplaced() || !IsCellOf(*pTableObj, cell.getCell())) return false;
     if (!pTableObj->ImportObject(object.getObject(), cell.getCell(), false)) return false;
     object.handedOver();
     return true;

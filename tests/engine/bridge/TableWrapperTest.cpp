@@ -256,6 +256,36 @@ TEST_F(TableWrapperTest, CellsLapseWhenTheGridChanges) {
     EXPECT_EQ(table->getCmbCellAt(1, 2)->getCell(), merged->getCell());
 }
 
+// A table takes an object into its own cells only: given another table's
+// cell, here on another label, it must neither report success nor fill it.
+TEST_F(TableWrapperTest, ATableImportsIntoItsOwnCellsOnly) {
+    auto mine = Table(2, 2);
+    INgxIOS other;
+    const NCWPrinter printer = NCWPrinter::NX_S140W;
+    other.initialize(printer.modelName(), printer.printerId());
+    auto theirs = std::dynamic_pointer_cast<ITableObjIOS>(other.createObject(10, DRect(100, 100, 1200, 900)));
+    ASSERT_TRUE(mine && theirs);
+    TablePropertyIOS p;
+    theirs->getProperty(p);
+    p.width = p.height = 2;
+    theirs->setProperty(p);
+    other.add(*theirs, false, false, nullptr);
+    auto text = std::dynamic_pointer_cast<ITextObjIOS>(doc.createObject(13, DRect(0, 0, 200, 100)));
+    ASSERT_TRUE(text);
+    text->setText("T");
+
+    auto foreign = theirs->getCellAt(1, 1, true);
+    ASSERT_TRUE(foreign && foreign->isCurrent());
+    EXPECT_FALSE(mine->importObject(*text, *foreign));
+    EXPECT_TRUE(foreign->isEmptyCell());
+    EXPECT_TRUE(text->ownsUnplaced());
+
+    auto own = mine->getCellAt(1, 1, true);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(mine->importObject(*text, *own));
+    EXPECT_EQ(own->getObject()->getObject(), text->getObject());
+}
+
 TEST_F(TableWrapperTest, CellBrushAndColoursCrossBothWays) {
     auto table = Table(2, 2);
     ASSERT_TRUE(table);
