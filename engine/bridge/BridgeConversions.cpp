@@ -31,7 +31,10 @@ ngxcore::tagPOINT CGPointToCPPPoint(const DPoint& p) { return {Truncate(p.x), Tr
 ngxcore::tagSIZE CGSizeToCPPSize(const DSize& s) { return {Truncate(s.width), Truncate(s.height)}; }
 
 DRect CPPRectToCGRect(const ngxcore::tagRECT& r) {
-    return DRect(double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top));
+    // The extent is taken in doubles: edges that the way in saturated span
+    // more than a 64-bit integer holds, and their difference would wrap.
+    return DRect(double(r.left), double(r.top), double(r.right) - double(r.left),
+                 double(r.bottom) - double(r.top));
 }
 
 DPoint CPPPointToCGPoint(const ngxcore::tagPOINT& p) { return {double(p.x), double(p.y)}; }

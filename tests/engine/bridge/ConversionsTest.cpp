@@ -30,6 +30,17 @@ TEST(ConversionsTest, RectanglesPointsAndSizesTruncateTowardZero) {
     EXPECT_EQ(CPPRectToCGRect({10, 20, 16, 24}), DRect(10, 20, 6, 4));
 }
 
+// Edges beyond the 64-bit range saturate on the way in, and the rectangle
+// they make comes back with the extent it has, not a wrapped one.
+TEST(ConversionsTest, SaturatedEdgesComeBackWithTheirWholeExtent) {
+    const ngxcore::tagRECT wide = CGRectToCPPRect(DRect(-1e300, -1e300, 1e301, 1e301));
+    EXPECT_EQ(wide.left, INT64_MIN);
+    EXPECT_EQ(wide.bottom, INT64_MAX);
+    const DRect back = CPPRectToCGRect(wide);
+    EXPECT_DOUBLE_EQ(back.size.width, 0x1p64);
+    EXPECT_DOUBLE_EQ(back.size.height, 0x1p64);
+}
+
 TEST(ConversionsTest, StringsEndAtZeroByEveryRoute) {
     const std::string withZero("a\0b", 3);
     EXPECT_EQ(ToEngineString(withZero), u"a");
