@@ -8,9 +8,14 @@
 using namespace bridge;
 using ngxcore::Low32;
 
+INgxIOS::~INgxIOS() {
+    INxObjIOS::documentEnding(ngx_.get());
+}
+
 void INgxIOS::initialize(const std::string& modelName, int64_t printerId) {
     std::unique_ptr<ngxcore::INgx> fresh =
         ngxcore::CreateNgx(ToEngineUnits(modelName), static_cast<uint32_t>(printerId));
+    INxObjIOS::documentEnding(ngx_.get());
     ngx_ = std::move(fresh);
 }
 

@@ -22,7 +22,15 @@ class INgxIOS {
 public:
     using ObjectList = std::vector<std::shared_ptr<INxObjIOS>>;
 
-    // A new document for the model replaces the one held, if any.
+    INgxIOS() = default;
+    INgxIOS(const INgxIOS&) = delete;
+    INgxIOS& operator=(const INgxIOS&) = delete;
+    // The new objects the document made (created, copied or read from text)
+    // that no page, group or cell took go with it: they refer to it.
+    ~INgxIOS();
+
+    // A new document for the model replaces the one held, if any, which
+    // takes its unplaced objects with it.
     void initialize(const std::string& modelName, int64_t printerId);
     ngxcore::INgx* getNgx() const { return ngx_.get(); }
     static std::string currentLanguage();

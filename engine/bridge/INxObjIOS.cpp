@@ -69,6 +69,27 @@ void INxObjIOS::objectEnded(const INxObj* object) {
     ITableObjIOS::tableEnded(object);
 }
 
+void INxObjIOS::documentEnding(const ngxcore::INgx* document) {
+    if (!document) return;
+    // One at a time: freeing an object frees what it holds and lets every
+    // wrapper of those go, so the registry is read afresh each turn.
+    for (;;) {
+        INxObj* object = nullptr;
+        {
+            WrapperRegistry& registry = Registry();
+            std::lock_guard<std::mutex> hold(registry.lock);
+            for (const auto& [core, wrapper] : registry.wrappers)
+                if (wrapper->ownsUnplaced_ && wrapper->pObject && wrapper->pObject->GetRoot() == document) {
+                    object = wrapper->pObject;
+                    wrapper->ownsUnplaced_ = false;
+                    break;
+                }
+        }
+        if (!object) return;
+        object->Remove();
+    }
+}
+
 std::shared_ptr<INxObjIOS> INxObjIOS::objectWithCoreObject(INxObj* object) {
     if (!object) return nullptr;
     std::u16string name;

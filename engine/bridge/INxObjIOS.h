@@ -35,6 +35,10 @@ public:
     void handedOver() { ownsUnplaced_ = false; }
     // Whether the object is new and held by no page, group or cell yet.
     bool ownsUnplaced() const { return ownsUnplaced_ && pObject; }
+    // Frees the unplaced objects whose document this is, before it ends: each
+    // refers to its document, and would reach it afterwards. Their wrappers
+    // then stand for nothing.
+    static void documentEnding(const ngxcore::INgx* document);
 
     // The wrapper of the object's kind, by its class name; none for a class
     // that has no wrapper.

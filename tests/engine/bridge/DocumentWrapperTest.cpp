@@ -119,6 +119,36 @@ TEST_F(DocumentWrapperTest, TextSurvivesSaveAndLoad) {
     EXPECT_FALSE(third.loadNgx(tmp / "bad.ngx"));
 }
 
+// New objects nobody placed refer to the document that made them; they go
+// with it, and their wrappers then stand for nothing instead of reaching it.
+TEST_F(DocumentWrapperTest, UnplacedObjectsGoWithTheirDocument) {
+    auto doc = NewDocument();
+    auto other = NewDocument();
+    auto placed = AddText(*doc, "on the page");
+    ASSERT_TRUE(placed);
+    auto made = doc->createObject(13);
+    auto copied = placed->clone();
+    const auto read = doc->importObjects(doc->exportObjects({placed}));
+    auto elsewhere = other->createObject(13);
+    ASSERT_TRUE(made && copied && elsewhere);
+    ASSERT_EQ(read.size(), 1u);
+    for (const INxObjIOS* w : {made.get(), copied.get(), read[0].get()}) ASSERT_TRUE(w->ownsUnplaced());
+
+    doc.reset();
+    for (const INxObjIOS* w :
+         {static_cast<INxObjIOS*>(placed.get()), made.get(), copied.get(), read[0].get()})
+        ASSERT_EQ(w->getObject(), nullptr);
+    PosPropertyIOS pos;
+    pos.angle = 7;
+    made->getPosProperty(pos);
+    EXPECT_EQ(pos.angle, 0);
+    EXPECT_TRUE(elsewhere->ownsUnplaced()) << "another document's new object stays";
+
+    other->initialize(NCWPrinter(NCWPrinter::NX_S140W).modelName(),
+                      NCWPrinter(NCWPrinter::NX_S140W).printerId());
+    EXPECT_EQ(elsewhere->getObject(), nullptr) << "a replaced document takes its new objects too";
+}
+
 TEST_F(DocumentWrapperTest, ObjectListsAndCreation) {
     auto doc = NewDocument();
     for (int64_t type : {7, 8, 9, 15, 17, -1}) EXPECT_EQ(doc->createObject(type), nullptr) << type;
