@@ -2,7 +2,27 @@
 
 #include "NCWDatabaseManager.h"
 #include "NCWObjectManager.h"
+#include "CharacterClusters.h"
 #include "Object/NCWText.h"
+
+#include <unicode/unistr.h>
+
+namespace {
+
+// The characters a text can hold of a value, as the database merge keeps
+// them: a text refuses a longer value whole, and would go on showing the
+// contact before.
+std::string LeadingCharacters(const std::string& value, int64_t count) {
+    const std::vector<int64_t> clusters = CharacterClusterLengths(value);
+    if (static_cast<int64_t>(clusters.size()) <= count) return value;
+    int32_t units = 0;
+    for (int64_t i = 0; i < count; ++i) units += static_cast<int32_t>(clusters[static_cast<size_t>(i)]);
+    std::string out;
+    icu::UnicodeString::fromUTF8(value).tempSubString(0, units).toUTF8String(out);
+    return out;
+}
+
+}  // namespace
 
 NCWContactManager::KindHooks& NCWContactManager::kindHooks() {
     static KindHooks hooks;
@@ -26,8 +46,7 @@ bool NCWContactManager::updateTextContents(NCWObject& textObj, const VCardContac
     auto* text = dynamic_cast<NCWText*>(&textObj);
     if (!type || !text) return false;
     const std::string before = text->storedText();
-    // A string over the text's limit is refused there and changes nothing.
-    text->setText(type->getContactString(contactData));
+    text->setText(LeadingCharacters(type->getContactString(contactData), NCWText::MAX_TEXT_LENGTH));
     return text->storedText() != before;
 }
 

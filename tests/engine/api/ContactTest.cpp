@@ -375,12 +375,15 @@ TEST_F(ContactManagerTest, FillingFromAContactReportsChanges) {
     other.organizationName.clear();
     EXPECT_TRUE(contacts().replaceContactData(other));
     EXPECT_EQ(a->text(), "");
-    // A value over the text limit leaves the text as it was.
-    other.phoneNumbers = {{VCardLabel::Mobile, std::string(600, '9')}};
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(contacts().replaceContactData(other));
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(b->text(), "0101");
+    // A value over the text limit shows its first characters, each accented
+    // letter whole, and never the number of the contact before.
+    std::string accented;
+    for (int i = 0; i < 600; ++i) accented += "e\xCC\x81";  // e + U+0301
+    other.phoneNumbers = {{VCardLabel::Mobile, accented}};
+    EXPECT_TRUE(contacts().replaceContactData(other));
+    EXPECT_EQ(b->charCount(), NCWText::MAX_TEXT_LENGTH);
+    EXPECT_EQ(b->text().size(), 3u * NCWText::MAX_TEXT_LENGTH);
+    EXPECT_TRUE(accented.starts_with(b->text()));
 
     contacts().unlinkAllObjects();
     EXPECT_EQ(a->attributeId(), 0);
