@@ -1,6 +1,7 @@
 #include "VCardReader.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -179,6 +180,17 @@ std::optional<std::string> ToUtf8(const std::string& bytes, const std::string& c
     return out;
 }
 
+bool IsUtf8(const std::string& bytes) {
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
 // The escapes a text value may hold; any other backslash stays as written.
 bool Escape(std::string_view value, size_t& i, std::string& out) {
     if (value[i] != '\\' || i + 1 >= value.size()) return false;
@@ -278,7 +290,11 @@ std::optional<VCardContact> BuildCard(const std::vector<std::string>& raw, const
             l.value = std::move(*decoded);
         }
         if (!binary) {
-            auto text = ToUtf8(l.value, l.param("CHARSET").value_or(""));
+            // A card naming no character set whose text is no UTF-8 comes from
+            // a desktop mail program writing its system's single-byte text.
+            std::string charset = l.param("CHARSET").value_or("");
+            if (charset.empty() && !IsUtf8(l.value)) charset = "windows-1252";
+            auto text = ToUtf8(l.value, charset);
             if (!text) return std::nullopt;
             l.value = std::move(*text);
         }

@@ -189,6 +189,35 @@ TEST(VCardReaderTest, QuotedPrintableSoftBreaksKeepTheirCard) {
     }
 }
 
+// Cards of desktop mail programs name no character set and carry their
+// system's single-byte text; read as UTF-8 each accented letter would be lost.
+TEST(VCardReaderTest, EightBitTextWithoutACharacterSetReadsAsIconvDecodesWindows1252) {
+    TempFolder tmp;
+    const std::string latin =
+        "J\xFCrgen M\xFCller;Caf\xE9 \x80;Stra\xDF"
+        "e 1";
+    std::ofstream(tmp / "latin.txt", std::ios::binary) << latin;
+    const std::string expected = Shell("iconv -f WINDOWS-1252 -t UTF-8 '" + (tmp / "latin.txt") + "'");
+    ASSERT_EQ(expected, "J\u00FCrgen M\u00FCller;Caf\u00E9 \u20AC;Stra\u00DFe 1");
+    const auto part = [&](int n) {
+        size_t from = 0;
+        for (int i = 0; i < n; ++i) from = expected.find(';', from) + 1;
+        return expected.substr(from, expected.find(';', from) - from);
+    };
+
+    const auto result = VCardReader::read(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:J\xFCrgen M\xFCller\r\nORG:Caf\xE9 \x80\r\n"
+        "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;Stra=DFe 1\r\nEND:VCARD\r\n"
+        // Text that is UTF-8 stays as it is.
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:J\xC3\xBCrgen\r\nEND:VCARD\r\n");
+    EXPECT_EQ(result.skipped, 0u);
+    ASSERT_EQ(result.contacts.size(), 2u);
+    EXPECT_EQ(result.contacts[0].fullName, part(0));
+    EXPECT_EQ(result.contacts[0].organizationName, part(1));
+    EXPECT_EQ(result.contacts[0].postalAddresses.at(0).value.street, part(2));
+    EXPECT_EQ(result.contacts[1].fullName, "J\u00FCrgen");
+}
+
 TEST(VCardReaderTest, BrokenAndOversizedCardsAreSkippedWhole) {
     const std::string good = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Good\r\nEND:VCARD\r\n";
     struct Case {
