@@ -225,6 +225,39 @@ TEST_F(AddressPaneTest, LinkUpStoresTheAttributeWithTheCurrentContact) {
     EXPECT_EQ(steps(), now);
 }
 
+// Undoing the first link takes the label back to one without any database
+// link, as it was saved before; redoing brings the address book back.
+TEST_F(AddressPaneTest, UndoingTheFirstLinkLeavesNoAddressBookLink) {
+    auto plain = doc->createTextObject();
+    plain->setText("plain");
+    doc->clearUndoPoint();
+    doc->setCurrentContact(AddressBook::shared().contacts().front());
+    const auto databases = [this](const char* name) {
+        const QString label = path(QLatin1String(name));
+        bool saved = false;
+        doc->save(label, true, [&](bool ok) { saved = ok; });
+        EXPECT_TRUE(saved);
+        return doc_test::xpath(doc_test::extractLabelXml({label}).value(0),
+                               QStringLiteral("string(//*[local-name()='database']/@type)"))
+            .toStdString();
+    };
+    ASSERT_EQ(databases("before.ngx"), "");
+
+    AddressLinkUpFieldViewController dialog;
+    dialog.representedObject = doc;
+    dialog.show();
+    dialog.setObjectValue(0, 1);
+    dialog.okButton->click();
+    ASSERT_EQ(plain->attributeId(), 1);
+    EXPECT_EQ(databases("linked.ngx"), "ADDRESSBOOK");
+
+    doc->undoManager().undo();
+    EXPECT_EQ(databases("undone.ngx"), "");
+    EXPECT_EQ(doc->ngx().sheet().databaseManager().tableName(), "");
+    doc->undoManager().redo();
+    EXPECT_EQ(databases("redone.ngx"), "ADDRESSBOOK");
+}
+
 QStringList shownNames(const PeoplePickerView& picker) {
     QStringList out;
     for (int i = 0; i < picker.peopleList->count(); ++i)

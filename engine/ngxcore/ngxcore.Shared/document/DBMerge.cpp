@@ -312,7 +312,16 @@ void CDBMerge::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool save) {
 
     RemoveAll();
     xmlNodePtr db = ctx.GetNode("database:database", parent, 0);
-    if (!db) return;
+    if (!db) {
+        // A label without a database section has no link of any kind; a
+        // document read again (an undo, a revert) must not keep the kind of
+        // the link it had, or it would come back as an empty address book.
+        m_nDBType = 0;
+        m_bServerName = false;
+        m_bSSPI = true;
+        m_bReadOnly = true;
+        return;
+    }
     m_nDBType = KnownType(ctx.GetAttributeEnum("type", db, kTypeNames, 0));
     if (m_nDBType == 1) {
         m_strServerName = ctx.GetAttributeString("serverName", db, u"");
