@@ -205,7 +205,11 @@ bool NGXDocument::openNgxFile(const QString& path, bool showAlert) {
     const std::string linked = db.filePath();
     if (!linked.empty()) {
         if (db.hasDatabase()) {
-            initializeDatabase(false);
+            // The link stays for a file that reads again; the user is told
+            // why the label opened without its records.
+            QString refusal;
+            if (!initializeDatabase(false, &refusal))
+                alerts << QString::fromStdString(linked) + QStringLiteral("\n") + refusal;
         } else {
             db.disConnect();
             // The path leads and the localised key follows: no text of the

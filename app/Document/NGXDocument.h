@@ -259,7 +259,8 @@ public:
     bool createDatabase(const QString& path, bool headerRowContainsFieldNames);
     // The alert for a linked file that was refused.
     static QString databaseRefusalMessage(const CSVDatabase& refused);
-    bool initializeDatabase(bool displayAlert = false);
+    // Without the alert, what it would say goes to refusal when one is given.
+    bool initializeDatabase(bool displayAlert = false, QString* refusal = nullptr);
     void setDatabaseField(const QList<DatabaseJoinField>& joinFieldTable);
     void reloadDatabaseTable();
     bool isExistObjectLinkToDataBase();

@@ -243,14 +243,17 @@ QString NGXDocument::databaseRefusalMessage(const CSVDatabase& refused) {
     return QCoreApplication::translate("NGXDocument", "Requires more than two lines of file data.");
 }
 
-bool NGXDocument::initializeDatabase(bool displayAlert) {
+bool NGXDocument::initializeDatabase(bool displayAlert, QString* refusal) {
     NCWDatabaseManager& db = ngx_->sheet().databaseManager();
     auto loaded = std::make_shared<CSVDatabase>();
     loaded->headerRowContainsFieldNames = db.containsFieldName();
     loaded->displayLineNo = true;
     loaded->tableContentsDeploy(QString::fromStdString(db.filePath()));
     if (loaded->numberOfColumn() == -1 || loaded->numberOfRows() <= 1) {
-        if (displayAlert) DocumentAlerts::queue(window_, databaseRefusalMessage(*loaded));
+        if (displayAlert)
+            DocumentAlerts::queue(window_, databaseRefusalMessage(*loaded));
+        else if (refusal)
+            *refusal = databaseRefusalMessage(*loaded);
         return false;
     }
     database = std::move(loaded);

@@ -347,6 +347,31 @@ TEST_F(DatabaseTest, AReopenedLabelLinksTheColumnsItsFileGainedAndKeepsTheOthers
     EXPECT_EQ(links, (std::vector<std::string>{"Phone", "Zip", "Name"}));
 }
 
+// A label whose file still stands but no longer gives records opens with the
+// alert a connect would give, naming the file, and keeps its links.
+TEST_F(DatabaseTest, AReopenedLabelWhoseFileGivesNoRecordsSaysSo) {
+    const QString csv = writeFile(path(QStringLiteral("people.csv")), "Name\nAnn\nBob\n");
+    const QString label = path(QStringLiteral("people.ngx"));
+    {
+        NGXDocument doc;
+        ASSERT_TRUE(doc.createDatabase(csv, true));
+        doc.setDatabaseField({});
+        linkedText(doc, "Name");
+        ASSERT_TRUE(doc.saveNGX(label));
+    }
+    for (const char* content : {"", "Name\n"}) {
+        writeFile(csv, content);
+        Alerts alerts;
+        NGXDocument doc;
+        ASSERT_TRUE(doc.openNgxFile(label, true));
+        EXPECT_FALSE(doc.database);
+        EXPECT_EQ(alerts.delivered().join(u'|').toStdString(),
+                  (csv + QStringLiteral("\nRequires more than two lines of file data.")).toStdString())
+            << content;
+        EXPECT_EQ(doc.allObjects(false).at(0)->mergeField(), "Name");
+    }
+}
+
 // Database files may hold control characters (a vertical tab for a line
 // break within a cell, a group separator in GS1 data); the label linked to
 // such a file saves, opens again and keeps its links.
