@@ -152,7 +152,7 @@ void PeoplePickerView::selectRecord(const VCardContact& record, bool byExtending
 QStringList PeoplePickerView::importFiles(const QStringList& paths) {
     const QString folder = AddressBook::shared().folder();
     QDir().mkpath(folder);
-    QStringList copied, refused;
+    QStringList copied, refused, unwritten;
     for (const QString& path : paths) {
         const QFileInfo info(path);
         if (!info.isFile() || info.suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) != 0) continue;
@@ -167,11 +167,21 @@ QStringList PeoplePickerView::importFiles(const QStringList& paths) {
         QString target = QDir(folder).filePath(info.fileName());
         for (int n = 2; QFileInfo::exists(target); ++n)
             target = QDir(folder).filePath(info.completeBaseName() + QStringLiteral("-%1.vcf").arg(n));
-        if (CommonFileWrapper::copy(path, target)) copied << target;
+        if (CommonFileWrapper::copy(path, target))
+            copied << target;
+        else
+            unwritten << info.fileName();
     }
     reload();
     if (!refused.isEmpty())
         DocumentAlerts::show(window(), databaseLinkString("The contacts could not be read. Not imported:") +
                                            QStringLiteral("\n") + refused.join(u'\n'));
+    // A store that cannot be written (its folder not made, a full disk)
+    // would otherwise leave the import looking done with no card shown.
+    if (!unwritten.isEmpty())
+        DocumentAlerts::show(
+            window(),
+            databaseLinkString("The contacts could not be copied into the address book. Not imported:") +
+                QStringLiteral("\n") + unwritten.join(u'\n'));
     return copied;
 }

@@ -395,6 +395,22 @@ TEST_F(AddressPaneTest, ImportCopiesCardsIntoTheStore) {
     EXPECT_FALSE(pane.peoplePickerView->peopleList->item(0)->isHidden());
 }
 
+TEST_F(AddressPaneTest, ImportThatCannotWriteTheStoreSaysSo) {
+    AddressTableViewController pane;
+    // The store's folder cannot be made: a file stands where it would go.
+    const QString blocker = writeFile(path(QStringLiteral("blocker")), "x");
+    AddressBook::shared().setFolder(blocker + QStringLiteral("/contacts"));
+    const QString card = writeFile(path(QStringLiteral("cy.vcf")),
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-cy\r\nFN:Cy Diaz\r\nEND:VCARD\r\n");
+    QStringList alerts;
+    DocumentAlerts::setPresenter([&](QWidget*, const QString& text) { alerts << text; });
+    EXPECT_TRUE(pane.peoplePickerView->importFiles({card}).isEmpty());
+    DocumentAlerts::setPresenter({});
+    EXPECT_EQ(alerts.join(u'|').toStdString(),
+              "The contacts could not be copied into the address book. Not imported:\ncy.vcf");
+    EXPECT_EQ(pane.peoplePickerView->peopleList->count(), 0);
+}
+
 }  // namespace
 
 namespace {
