@@ -640,7 +640,9 @@ void CTextObj::SetText(const std::u16string& text, bool selOnly) {
     DeleteStringImpl(0, false);
     AddText(text.substr(0, text.find(u'\0')), false);
     m_fontCur = saved;
-    DivUniscribeItems();
+    // Cut into items only: the runs' fonts change just below, and the layout
+    // that follows measures every run again at them.
+    DivUniscribeItems(false);
     ChangeFontInfo(256, 0, nullptr);
     const bool input = m_bInputResize;
     m_bInputResize = true;
