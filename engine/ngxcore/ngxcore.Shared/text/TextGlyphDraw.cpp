@@ -476,7 +476,16 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     }
     const int angle = DrawAngle();
     const double theta = angle * std::numbers::pi / 1800.0;
-    SelectedFont selected(canvas, lf);
+    // A glyph painted from its kept raster reads nothing of the canvas's
+    // font: the run's font is selected only once a glyph is loaded or drawn
+    // by the other painters, which may ask the canvas for it.
+    const tagLOGFONT runFont = lf;
+    std::optional<SelectedFont> selected;
+    auto selectRunFont = [&] {
+        if (selected) return;
+        tagLOGFONT asked = runFont;
+        selected.emplace(canvas, asked);
+    };
 
     const bool mono = (flags & INxObj::Mono) != 0;
     const uint32_t ink = mono ? canvas->GetTextColor() : static_cast<uint32_t>(m_FontInfo.m_color);
@@ -651,6 +660,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             }
         }
         if (platform) {
+            selectRunFont();
             tagLOGFONT plf = *glyphFont;
             if (emojiChar || byChar) plf = EmojiFont(plf);
             if (!NxFreeType::GetGlyphData(&plf, gm, platformText, 0, verticalFace, printing)) {
@@ -674,6 +684,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         if (raster) {
             gm = raster->gm;
         } else if (!platform) {
+            selectRunFont();
             GetGlyphData(face, glyphFont, gm, contours, counts, code, format, verticalFace ? 1 : 0, multiByte,
                          printing, CSize(sx, sy));
             const bool colourBitmap = face->glyph && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
@@ -718,7 +729,10 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             const uint32_t rasterInk =
                 effect == CNxFontInfo::REVERSAL ? (mono ? (~ink & 0xFFFFFF) : m_FontInfo.m_color.GetReverseColor()) : ink;
             // A raster is placed with its paint, in one call to the canvas.
-            if (!raster) canvas->SetWindowOrg(float(-px), float(-py));
+            if (!raster) {
+                selectRunFont();
+                canvas->SetWindowOrg(float(-px), float(-py));
+            }
             if (raster) {
                 PaintRasterAt(canvas, *raster, float(-px), float(-py), rasterInk);
             } else if (platform) {
