@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -132,6 +133,10 @@ namespace {
 // stayed apart, were shaped apart, and printed otherwise once the label was
 // opened again and they joined.
 bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
+    // Neighbours mostly hold copies of one font, which the comparison below
+    // finds the same after copying the whole font: asked of every run at
+    // every size a fit tries, the bytes are compared first.
+    if (std::memcmp(&a, &b, sizeof a) == 0) return true;
     // The style names and bits taken from the other run: every other field
     // compares as the font comparison compares it.
     CNxFontInfo named = a;
@@ -234,7 +239,9 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         int paragraph, visual;
         size_t item;
     };
-    std::vector<Key> keys;
+    // Every size of a fit orders the items again: the keys' storage is kept.
+    thread_local std::vector<Key> keys;
+    keys.clear();
     int pos = 0, paragraph = 0;
     CTextObj::VisualOrder& order = t.m_visualOrder;
     if (!CRunShapeCache::SameUnits(order.text, t.m_strText) || order.levels != levels) {
