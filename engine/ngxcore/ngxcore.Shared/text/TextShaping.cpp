@@ -1537,8 +1537,14 @@ uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
 template <typename T>
 void TakeTable(const std::byte*& at, std::vector<T>& table, uint32_t count) {
     const T* first = reinterpret_cast<const T*>(at);
-    table.assign(first, first + count);
     at += TableBytes<T>(count);
+    // A run found at the next size of a fit mostly has as many glyphs as at
+    // the size before: its tables are written over where they are.
+    if (count == table.size()) {
+        if (count) std::memcpy(static_cast<void*>(table.data()), first, count * sizeof(T));
+        return;
+    }
+    table.assign(first, first + count);
 }
 
 // The bytes of a kept shaping's tables.
