@@ -1504,7 +1504,11 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright, c
                               bool multiByte) {
     m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
     if (!m_shaped.valid) return;
-    m_shaped.units.assign(begin(), end());
+    // Recorded for every run at every size: mostly over the same units.
+    if (m_shaped.units.size() == size())
+        std::copy(begin(), end(), m_shaped.units.begin());
+    else
+        m_shaped.units.assign(begin(), end());
     m_shaped.font = font;
     m_shaped.word = m_ScriptItem.a.word;
     m_shaped.level = m_ScriptItem.a.level;
