@@ -54,6 +54,15 @@ void SetFonts(CTextObj& t, const FontsByPosition& fonts, bool widths, bool wrap 
     t.MeasureBlock(wrap);
 }
 
+// RunsJoin for runs without objects. Neighbours mostly hold copies of one
+// font, which join as they are: the comparison RunsJoin makes of fonts
+// whose style names may differ copies a font first, for every pair of runs
+// of every key a fit makes and every layout it sets aside.
+bool PlainRunsJoin(const CNxString* l, const CNxString* r) {
+    if (l->m_FontInfo == r->m_FontInfo) return l->IsLineEnd() != 1 && l->m_bVertical == r->m_bVertical;
+    return CTextObj::RunsJoin(l, r);
+}
+
 // A layout's inputs that decide its block: the font of every character,
 // the object's own font and the room. Runs that differ only in where the
 // last layout cut them compare equal.
@@ -255,7 +264,7 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     const CNxString* previous = nullptr;
     for (const CNxString* r : m_listString) {
         if (r->GetInnerObj() || r->IsObjectRun()) return false;
-        if (!previous || !RunsJoin(previous, r)) {
+        if (!previous || !PlainRunsJoin(previous, r)) {
             close();
             font = &r->m_FontInfo;
             units.clear();
@@ -283,7 +292,7 @@ bool CTextObj::KeepLayout(KeptLayout& kept) {
     // stay as their layout left them.
     CNxStringList joined;
     for (const CNxString* r : m_listString) {
-        if (!joined.empty() && RunsJoin(joined.back(), r)) {
+        if (!joined.empty() && PlainRunsJoin(joined.back(), r)) {
             joined.back()->insert(joined.back()->end(), r->begin(), r->end());
             continue;
         }
