@@ -63,6 +63,32 @@ bool PlainRunsJoin(const CNxString* l, const CNxString* r) {
     return CTextObj::RunsJoin(l, r);
 }
 
+// Whether the size one up from the layout at hand is likely to overflow:
+// its block a step larger is too high, or its lines, each a step longer,
+// push a character on past the last one and a line more is too high. A
+// guess: the fit sets the layout aside by it, and lays out what it did
+// not set aside.
+bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content) {
+    const int point = t.LargestRunPoint();
+    if (point <= 0 || t.m_vecLine.empty()) return false;
+    const double grow = double(point + 1) / point, height = double(t.m_sizeBlock.cy);
+    const int along = t.AlongOf(content), across = t.AcrossOf(content);
+    if (height * grow > across) return true;
+    int64_t advance = 0;
+    size_t units = 0;
+    for (const CNxString* r : t.m_listString) {
+        advance += r->m_nWidth;
+        units += r->size();
+    }
+    const double halfUnit = units > 0 ? 0.5 * double(advance) / double(units) : 0;
+    double carry = 0;
+    for (const CLineInfo& line : t.m_vecLine) {
+        const double need = line.m_nWidth * grow + carry;
+        carry = need > along ? need - along + halfUnit : 0;
+    }
+    return carry > 0 && height + height / double(t.m_vecLine.size()) * grow > across;
+}
+
 // A layout's inputs that decide its block: the font of every character,
 // the object's own font and the room. Runs that differ only in where the
 // last layout cut them compare equal.
@@ -276,15 +302,16 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     return m_nCharCount > 0;
 }
 
-bool CTextObj::KeepLayout(KeptLayout& kept) {
+bool CTextObj::KeepLayout(KeptLayout& kept, bool likelyTaken) {
     DropKeptLayout(kept);
     if (!m_bFitShortcuts || m_listString.empty()) return false;
     // Setting a layout aside costs a copy of every run the next size lays
     // out, one for each script item, at every step of the fit; it saves one
     // layout when the fit steps back. A text of many short items (Japanese
     // with kana between its kanji, scripts mixed) pays more for the copies
-    // than for laying the last size out again.
-    if (int64_t(m_nItemCount) * kKeptLayoutUnitsPerItem > m_nCharCount) return false;
+    // than for laying the last size out again, unless the fit is likely to
+    // step back to this one.
+    if (!likelyTaken && int64_t(m_nItemCount) * kKeptLayoutUnitsPerItem > m_nCharCount) return false;
     for (const CNxString* r : m_listString)
         if (r->GetInnerObj() || r->IsObjectRun()) return false;
     // The next size starts from the runs joined as its itemisation joins
@@ -764,7 +791,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                     DropKeptLayout(kept);
                     below = LaidOutFonts::Of(*this);
                 } else {
-                    KeepLayout(kept);
+                    KeepLayout(kept, NextSizeLikelyOverflows(*this, content));
                 }
                 ChangeAllStringSize(1);
                 stepped = true;

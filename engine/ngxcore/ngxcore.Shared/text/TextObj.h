@@ -461,7 +461,9 @@ public:
         KeptLayout& operator=(const KeptLayout&) = delete;
         ~KeptLayout() { DropKeptLayout(*this); }
     };
-    bool KeepLayout(KeptLayout& kept);
+    // likelyTaken: the fit is likely to step back to this layout, which is
+    // then set aside whatever the copies cost.
+    bool KeepLayout(KeptLayout& kept, bool likelyTaken = false);
     bool TakeKeptLayout(KeptLayout& kept);
     static void DropKeptLayout(KeptLayout& kept);
     // Off, every size a fit tries is laid out whole, as a reference for
