@@ -754,7 +754,9 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
             overflowed = !BlockFits(content);
             if (overflowed) NoteOverflow(*this);
             RememberFit(content);
-            if (!overflowed) KeepLayout(above);
+            // Where the present size fits as well, as it mostly does, the
+            // first step up comes back to this layout.
+            if (!overflowed) KeepLayout(above, true);
         }
         ChangeAllStringSize(-1);
         if (answered && overflowed && FitStillSettled(frame, content)) {
