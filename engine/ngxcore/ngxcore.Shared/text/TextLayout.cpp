@@ -54,15 +54,6 @@ void SetFonts(CTextObj& t, const FontsByPosition& fonts, bool widths, bool wrap 
     t.MeasureBlock(wrap);
 }
 
-// RunsJoin for runs without objects. Neighbours mostly hold copies of one
-// font, which join as they are: the comparison RunsJoin makes of fonts
-// whose style names may differ copies a font first, for every pair of runs
-// of every key a fit makes and every layout it sets aside.
-bool PlainRunsJoin(const CNxString* l, const CNxString* r) {
-    if (l->m_FontInfo == r->m_FontInfo) return l->IsLineEnd() != 1 && l->m_bVertical == r->m_bVertical;
-    return CTextObj::RunsJoin(l, r);
-}
-
 // Whether the size one up from the layout at hand is likely to overflow:
 // its block a step larger is too high, or its lines, each a step longer,
 // push a character on past the last one and a line more is too high. A
@@ -290,7 +281,7 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     const CNxString* previous = nullptr;
     for (const CNxString* r : m_listString) {
         if (r->GetInnerObj() || r->IsObjectRun()) return false;
-        if (!previous || !PlainRunsJoin(previous, r)) {
+        if (!previous || !CTextObj::RunsJoin(previous, r)) {
             close();
             font = &r->m_FontInfo;
             units.clear();
@@ -319,7 +310,7 @@ bool CTextObj::KeepLayout(KeptLayout& kept, bool likelyTaken) {
     // stay as their layout left them.
     CNxStringList joined;
     for (const CNxString* r : m_listString) {
-        if (!joined.empty() && PlainRunsJoin(joined.back(), r)) {
+        if (!joined.empty() && CTextObj::RunsJoin(joined.back(), r)) {
             joined.back()->insert(joined.back()->end(), r->begin(), r->end());
             continue;
         }
