@@ -563,7 +563,7 @@ void AppDelegate::windowDidBecomeMain(QWidget* window) {
     auto* controller = qobject_cast<MainWindowController*>(window);
     if (!controller || !controller->currentNgxDocument()) return;
     NGXDocument* doc = controller->currentNgxDocument();
-    if (!doc->ngx().sheet().databaseManager().hasDatabase() || !doc->database) return;
+    if (!controller->isDatabaseLinked() || !doc->database) return;
     reloadDataBaseSortMenuItem(doc->database.get());
     // The rebuild cleared the ticks: tick again the sort the window's record
     // grid shows, by the position of its first sort column.

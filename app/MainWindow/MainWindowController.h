@@ -287,6 +287,11 @@ public:
     bool isMenuDatabaseLastRecordEnable() const;
     bool isMenuDatabaseSortEnable() const;
     NGXDocument::ObjectList allDataBaseObjects() const;
+    // The label links a database file whose records are at hand: the file is
+    // there, or the records read from it are still held although it has been
+    // moved or deleted since. The grid, the print and the menu then all work
+    // on those records, and the link can be dropped.
+    bool isDatabaseLinked() const;
     bool hasAddressView() const;
     // Before the barcode toolbar menu opens: the alert while no printer was
     // ever connected.

@@ -117,7 +117,7 @@ bool MainWindowController::confirmDisconnect(bool addressBook, bool database) {
         if (!showAlert(getString(QStringLiteral("The Field setting\uFF53 will be reset")))) return false;
         disconnectAddressBook();
     }
-    if (database && doc->ngx().sheet().databaseManager().hasDatabase()) {
+    if (database && isDatabaseLinked()) {
         if (!showAlert(getString(QStringLiteral("The Field setting\uFF53 will be reset")))) return false;
         disconnectDbFile();
     }
@@ -159,7 +159,7 @@ void MainWindowController::showSelectDbFileView(const std::optional<QString>& db
 
 void MainWindowController::showDatabaseMergeField() {
     NGXDocument* doc = document();
-    if (!doc || !doc->ngx().sheet().databaseManager().hasDatabase()) return;
+    if (!doc || !isDatabaseLinked()) return;
     auto* dialog = new DatabaseLinkUpFieldViewController(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->representedObject = doc;
@@ -168,7 +168,7 @@ void MainWindowController::showDatabaseMergeField() {
 
 void MainWindowController::showJoinFields() {
     NGXDocument* doc = document();
-    if (!doc || !doc->ngx().sheet().databaseManager().hasDatabase()) return;
+    if (!doc || !isDatabaseLinked()) return;
     auto* list = new DatabaseJoinFieldsViewController(this);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->representedObject = doc;

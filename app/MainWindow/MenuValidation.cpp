@@ -56,8 +56,7 @@ size_t selectedCount(const W& w) { return w.currentNgxDocument() ? w.currentNgxD
 bool hasSelection(const W& w) { return selectedCount(w) > 0; }
 
 bool hasDatabase(const W& w) {
-    NGXDocument* doc = w.currentNgxDocument();
-    return doc && doc->ngx().sheet().databaseManager().hasDatabase();
+    return w.isDatabaseLinked();
 }
 
 // The text being edited in place, or none outside text editing.
@@ -314,6 +313,16 @@ bool MainWindowController::isMenuDatabaseLastRecordEnable() const {
 }
 
 bool MainWindowController::isMenuDatabaseSortEnable() const { return hasDatabase(*this); }
+
+bool MainWindowController::isDatabaseLinked() const {
+    NGXDocument* doc = currentNgxDocument();
+    if (!doc) return false;
+    NCWDatabaseManager& manager = doc->ngx().sheet().databaseManager();
+    if (manager.hasDatabase()) return true;
+    // A disconnected label keeps the records it read last; only a path still
+    // linked makes them the label's records.
+    return doc->database && !manager.filePath().empty();
+}
 
 NGXDocument::ObjectList MainWindowController::allDataBaseObjects() const {
     NGXDocument::ObjectList out;

@@ -1,6 +1,7 @@
 // Connecting a database from the window: the connect sheet, a dropped file,
 // the question before an existing link is dropped, and the merge-field dialog.
 #include "../AppTestSupport.h"
+#include "AppDelegate.h"
 #include "Database/DatabaseControllerDelegate.h"
 #include "Database/Grid/DatabasePane.h"
 #include "Database/Grid/DatabaseTableViewController.h"
@@ -12,7 +13,10 @@
 #include "Object/NCWText.h"
 #include "WindowTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -139,6 +143,49 @@ TEST_F(DatabaseConnectCommandsTest, ALabelReadAgainFromItsFileShowsTheDatabaseTh
             EXPECT_TRUE(shownFile().contains(QStringLiteral("stock.csv"))) << shownFile().toStdString();
         }
     }
+}
+
+// The linked file moved away while the label is open: its records are still
+// held and shown, so the menu steps through them, sorts them and can drop the
+// link; once dropped, nothing of it is offered any more.
+TEST_F(DatabaseConnectCommandsTest, RecordsHeldFromAMovedFileStayWithinReachOfTheMenu) {
+    AppDelegate app;
+    const QString file = csv(QStringLiteral("people.csv"));
+    window->connectDbFile(file, true);
+    DatabaseTableViewController* grid = DatabasePane::grid(window->splitViewController);
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_FALSE(manager().hasDatabase());
+    auto enabled = [&](const char* selector) {
+        QAction item;
+        item.setProperty("selector", QString::fromLatin1(selector));
+        return window->validateMenuItem(&item);
+    };
+    const char* commands[] = {"database_Disconnect:", "database_Search:", "database_ConnectField:",
+                              "database_LastRecord:", "database_Sort:"};
+    for (const char* s : commands) EXPECT_TRUE(enabled(s)) << s;
+
+    window->perform(QStringLiteral("database_LastRecord:"), nullptr);
+    EXPECT_EQ(document->databaseSelectedRecords, std::set<int64_t>{1});
+    EXPECT_TRUE(enabled("database_FirstRecord:"));
+    window->perform(QStringLiteral("database_FirstRecord:"), nullptr);
+    EXPECT_EQ(document->databaseSelectedRecords, std::set<int64_t>{0});
+
+    // Back in front, the window offers its fields to sort by.
+    app.windowDidBecomeMain(window.get());
+    ASSERT_EQ(app.sortAscendingMenu->actions().size(), 2);
+    window->perform(QStringLiteral("database_Sort:"), app.sortAscendingMenu->actions()[1]);
+    ASSERT_EQ(grid->sortDescriptors().size(), 1);
+    EXPECT_TRUE(grid->sortDescriptors().first().ascending);
+
+    answer = 0;
+    window->perform(QStringLiteral("database_Disconnect:"), nullptr);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The Field setting\uFF53 will be reset")});
+    EXPECT_TRUE(manager().filePath().empty());
+    EXPECT_FALSE(DatabasePane::grid(window->splitViewController));
+    ASSERT_TRUE(document->database);  // the records read last are kept, unlinked
+    for (const char* s : commands) EXPECT_FALSE(enabled(s)) << s;
+    EXPECT_FALSE(enabled("database_FirstRecord:"));
 }
 
 TEST_F(DatabaseConnectCommandsTest, MergeFieldOpensTheDialogOverTheDocument) {
