@@ -11,10 +11,12 @@
 
 #include "Object/NCWCalendar.h"
 #include "Object/NCWDatetime.h"
+#include "Object/NCWImage.h"
 #include "Object/NCWPoly.h"
 #include "Object/NCWTable.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -220,28 +222,67 @@ bool NGXDocument::openNgxFile(const QString& path, bool showAlert) {
     }
     if (ngx_->isChangeToInstalledFont())
         alerts << QCoreApplication::translate("NGXDocument", "Unsupported Font included in the NGX file");
-    // Each such picture is drawn as an empty frame and keeps its file's bytes
-    // for the next save; the names follow the localised line, so a name that
-    // looks like markup is shown as it stands. A picture placed many times is
-    // named once, and a long list ends in a count, so the alert and its
-    // button stay on the screen.
-    QStringList unshown;
-    QSet<QString> named;
-    for (const std::string& name : ngx_->unshownPictures()) {
-        const QString n = QString::fromStdString(name);
-        if (named.contains(n)) continue;
-        named.insert(n);
-        unshown << n;
-    }
-    if (!unshown.empty()) {
+    // Each such picture is drawn as an empty frame. One whose bytes do not
+    // decode keeps them for the next save; one whose file the label lacks
+    // has nothing to keep, and the user is told so apart from the others.
+    // The names follow the localised line, so a name that looks like markup
+    // is shown as it stands. A picture placed many times is named once, and
+    // a long list ends in a count, so the alert and its button stay on the
+    // screen.
+    const std::vector<std::string> noted = ngx_->unshownPictures();
+    if (!noted.empty()) {
+        // The engine names a picture by the name the user gave it, or by its
+        // file's name when it has none; a picture without bytes is one whose
+        // file was missing.
+        QHash<QString, int> missingNamed;
+        QSet<QString> givenNames;
+        int missingUnnamed = 0;
+        for (const auto& o : allObjects(true)) {
+            const auto image = std::dynamic_pointer_cast<NCWImage>(o);
+            if (!image) continue;
+            const QString name = QString::fromStdString(image->imageName());
+            if (!name.isEmpty()) givenNames.insert(name);
+            if (const ByteBuffer& bytes = image->bitmapData(); bytes && !bytes->empty()) continue;
+            if (name.isEmpty())
+                ++missingUnnamed;
+            else
+                ++missingNamed[name];
+        }
+        QStringList kept, missing;
+        for (const std::string& raw : noted) {
+            const QString n = QString::fromStdString(raw);
+            bool lacksFile = false;
+            if (missingNamed.value(n) > 0) {
+                --missingNamed[n];
+                lacksFile = true;
+            } else if (!givenNames.contains(n) && missingUnnamed > 0) {
+                --missingUnnamed;
+                lacksFile = true;
+            }
+            QStringList& list = lacksFile ? missing : kept;
+            if (!list.contains(n)) list << n;
+        }
         constexpr qsizetype kListed = 10;
-        QString text = QCoreApplication::translate(
-            "NGXDocument", "These pictures could not be shown. They are kept in the label as they are:");
-        for (const QString& name : unshown.mid(0, kListed)) text += QStringLiteral("\n") + name;
-        if (unshown.size() > kListed)
-            text += QStringLiteral("\n") + QCoreApplication::translate("NGXDocument", "and %n more", nullptr,
-                                                                       int(unshown.size() - kListed));
-        alerts << text;
+        auto listed = [&](QString text, const QStringList& names) {
+            for (const QString& name : names.mid(0, kListed)) text += QStringLiteral("\n") + name;
+            if (names.size() > kListed)
+                text +=
+                    QStringLiteral("\n") + QCoreApplication::translate("NGXDocument", "and %n more", nullptr,
+                                                                       int(names.size() - kListed));
+            return text;
+        };
+        if (!kept.empty())
+            alerts << listed(
+                QCoreApplication::translate(
+                    "NGXDocument",
+                    "These pictures could not be shown. They are kept in the label as they are:"),
+                kept);
+        if (!missing.empty())
+            alerts << listed(
+                QCoreApplication::translate(
+                    "NGXDocument",
+                    "These pictures are missing from the label file and are shown as empty frames:"),
+                missing);
     }
 
     for (const auto& o : allObjects(false))
