@@ -4,6 +4,7 @@
 
 #include "AlertTitle.h"
 #include "AppDelegate.h"
+#include "Database/CSVDatabase.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/SnapshotHistory.h"
 #include "FileDialogFolder.h"
@@ -162,6 +163,46 @@ bool askRevert(QWidget* parent, LabelVersions::Kind kind) {
     return box.clickedButton() == revert;
 }
 
+// A cell as a CSV file holds it: one with a comma, a quote or a line break
+// is quoted, its quotes doubled.
+QString csvCell(const QString& cell) {
+    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// The records held from a temporary database whose copy is gone (a cleaner
+// of the temporary folder took it while the label was open), written as a
+// CSV file at `path` in the order the grid shows them, with the field names
+// first when the label reads them from the first row. An existing file is
+// never replaced, and a write that fails leaves no part of the file behind.
+bool writeHeldRecords(const CSVDatabase& database, const QString& path) {
+    const CSVDatabase::Snapshot records = database.snapshot();
+    const qsizetype first = records.displayLineNo() ? 1 : 0;  // not the record-number column
+    auto line = [first](const QStringList& cells) {
+        QStringList out;
+        for (qsizetype i = first; i < cells.size(); ++i) out << csvCell(cells[i]);
+        return out.join(u',') + u'\n';
+    };
+    QString csv;
+    if (database.headerRowContainsFieldNames) csv += line(records.fieldName());
+    for (int row = 0; row < records.numberOfRows(); ++row) {
+        const std::optional<QStringList> cells = records.rowArray(row);
+        if (!cells) return false;
+        csv += line(*cells);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    if (file.write(csv.toUtf8()) < 0 || !file.flush()) {
+        file.close();
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool NGXDocument::isTemporaryDatabase() {
@@ -311,7 +352,11 @@ void NGXDocument::saveTempDatabaseFile(std::function<void(bool)> completion) {
             return;
         }
         // QFile::copy never replaces an existing file: choosing one fails.
-        if (!QFile::copy(temp, *chosen)) {
+        // A copy that is gone leaves the records the label still holds.
+        const bool written = QFileInfo::exists(temp)
+                                 ? QFile::copy(temp, *chosen)
+                                 : self->database && writeHeldRecords(*self->database, *chosen);
+        if (!written) {
             qWarning("Could not copy the database %s to %s", qPrintable(temp), qPrintable(*chosen));
             if (completion) completion(false);
             return;

@@ -188,6 +188,50 @@ TEST_F(DatabaseTest, SavingRescuesATemporaryDatabaseAndRefusesAnExistingTarget) 
     NGXDocument::databaseSavePanel = {};
 }
 
+// The temporary copy a dropped table was read from is gone (a cleaner of
+// the temporary folder took it) while its records are still held: the save
+// writes those records to the chosen file, which the label then links,
+// rather than failing on every save and every close.
+TEST_F(DatabaseTest, SavingRescuesTheHeldRecordsOfATemporaryDatabaseWhoseCopyIsGone) {
+    struct Case {
+        bool header;
+        const char* rows;  // as Python's csv module reads the rescued file
+    };
+    for (const Case& c : {Case{true, "[['Name', 'Note'], ['Ann', 'a, \"b\"'], ['Bo', '']]"},
+                          Case{false, "[['Name', 'Note'], ['Ann', 'a, \"b\"'], ['Bo', '']]"}}) {
+        SCOPED_TRACE(c.header);
+        const QString temp =
+            writeFile(CommonOperateWrapper::createTempPath(QStringLiteral("DropedDatabase"), std::nullopt,
+                                                           QString(), QStringLiteral("csv")),
+                      "Name,Note\nAnn,\"a, \"\"b\"\"\"\nBo,\n");
+        ASSERT_TRUE(NGXDocument::isTemporaryDatabasePath(temp));
+        const QString target = path(c.header ? QStringLiteral("with.csv") : QStringLiteral("without.csv"));
+        NGXDocument::databaseSavePanel =
+            [&](QWidget*, const QString&, std::function<void(std::optional<QString>)> done) { done(target); };
+        QWidget window;
+        Alerts alerts;
+        NGXDocument doc;
+        doc.setWindowForSheet(&window);
+        ASSERT_TRUE(doc.createDatabase(temp, c.header));
+        doc.setDatabaseField({});
+        const std::string field = c.header ? "Note" : "F2";
+        auto text = linkedText(doc, field);
+        ASSERT_TRUE(QFile::remove(temp));
+
+        bool saved = false;
+        doc.save(path(QStringLiteral("label.ngx")), false, [&](bool ok) { saved = ok; });
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(QString::fromStdString(doc.ngx().sheet().databaseManager().filePath()), target);
+        EXPECT_TRUE(doc.ngx().sheet().databaseManager().hasDatabase());
+        EXPECT_EQ(text->mergeField(), field);
+        const QString read =
+            QStringLiteral("import csv, sys; print(list(csv.reader(open(sys.argv[1], newline=''))))");
+        EXPECT_EQ(run(QStringLiteral("python3"), {QStringLiteral("-c"), read, target}),
+                  std::optional<QString>(QString::fromLatin1(c.rows) + u'\n'));
+    }
+    NGXDocument::databaseSavePanel = {};
+}
+
 namespace {
 class ParameterCount : public QObject, public NGXDocumentDelegate {
 public:
