@@ -166,6 +166,21 @@ TEST_F(SelectionTest, PrintResolutionFollowsTheShapeOfEachModelsEntries) {
     }
 }
 
+TEST_F(SelectionTest, APrintResolutionIsTheDocumentsOwn) {
+    // Two windows on one model: the advanced settings of one set its own
+    // print resolution, not the other's.
+    NGXDocument chosen, other;
+    chosen.changePrinter(NCWPrinter::NX_S160W);
+    other.changePrinter(NCWPrinter::NX_S160W);
+    ASSERT_TRUE(PrintResolution(PrintResolution::High).value(chosen.ngx()));
+    chosen.setPrintResolution(PrintResolution::High);
+    EXPECT_TRUE(other.printResolution() == PrintResolution::Normal);
+    EXPECT_TRUE(chosen.printResolution() == PrintResolution::High);
+    NGXDocument later;
+    later.changePrinter(NCWPrinter::NX_S160W);
+    EXPECT_TRUE(later.printResolution() == PrintResolution::Normal);
+}
+
 TEST_F(SelectionTest, AChangedSelectionLeavesTheColourPanelWithoutATarget) {
     NGXDocument doc;
     auto a = doc.createRectObject();

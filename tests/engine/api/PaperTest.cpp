@@ -140,3 +140,54 @@ TEST_F(PaperTest, ALongLabelKeepsItsLengthAtEveryResolution) {
 }
 
 }  // namespace
+
+TEST_F(PaperTest, EachLabelKeepsItsOwnPrintResolution) {
+    // Every label of a model prints through one printer record; the
+    // resolution one label chooses must not move another's print.
+    std::optional<NCWRasterImage> freshPrint;
+    double freshLength = 0;
+    {
+        NCWNgx fresh(NCWPrinter::NX_S160W);
+        ASSERT_TRUE(AddText(fresh, "fresh"));
+        freshPrint = fresh.getPrintingImage(0);
+        freshLength = fresh.sheet().paper().paperLength();
+    }
+    NCWNgx chooser(NCWPrinter::NX_S160W);
+    NCWNgx other(NCWPrinter::NX_S160W);
+    ASSERT_TRUE(AddText(chooser, "A"));
+    ASSERT_TRUE(AddText(other, "B"));
+    const DSize normal = other.sheet().paper().resolution();
+    const std::optional<NCWRasterImage> otherPrint = other.getPrintingImage(0);
+
+    std::optional<DSize> high;
+    for (const DSize& r : chooser.getCurrentPrinterResolutionList())
+        if (r.height > r.width) high = r;
+    ASSERT_TRUE(high);
+    chooser.sheet().paper().setResolution(*high);
+    const std::optional<NCWRasterImage> highPrint = chooser.getPrintingImage(0);
+    ASSERT_TRUE(highPrint && otherPrint);
+    EXPECT_GT(highPrint->width, otherPrint->width);
+
+    EXPECT_EQ(other.sheet().paper().resolution(), normal);
+    ExpectSamePrint(other.getPrintingImage(0), otherPrint);
+    {
+        // A label started meanwhile starts at the model's own resolution and
+        // on the sheet any new label gets.
+        NCWNgx started(NCWPrinter::NX_S160W);
+        ASSERT_TRUE(AddText(started, "fresh"));
+        EXPECT_EQ(started.sheet().paper().resolution(), normal);
+        EXPECT_EQ(started.sheet().paper().paperLength(), freshLength);
+        ExpectSamePrint(started.getPrintingImage(0), freshPrint);
+    }
+
+    // The chooser keeps its choice after the others printed, and across a
+    // reload of its own file (as undo does): the file stores no resolution.
+    EXPECT_EQ(chooser.sheet().paper().resolution(), *high);
+    ExpectSamePrint(chooser.getPrintingImage(0), highPrint);
+    document_test::TempFolder tmp;
+    const std::string own = tmp / "own.ngx";
+    ASSERT_EQ(chooser.save(own), NCWError::NoError);
+    ASSERT_EQ(chooser.open(own), NCWError::NoError);
+    EXPECT_EQ(chooser.sheet().paper().resolution(), *high);
+    ExpectSamePrint(chooser.getPrintingImage(0), highPrint);
+}

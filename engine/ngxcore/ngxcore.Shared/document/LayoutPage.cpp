@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -285,6 +286,13 @@ bool CLayoutPageList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool save) 
         }
         return true;
     }
+    // The file keeps no print resolution: the one chosen for this document
+    // stays across a reload on the same printer.
+    std::optional<CLayoutSheet> kept;
+    if (m_pCurrent) {
+        m_pCurrent->m_sheet.GetPrinterResolution();  // brings its choice up to date
+        kept = m_pCurrent->m_sheet;
+    }
     DeleteAll();
     m_nNameCounter = 1;
     const int count = ctx.GetNodeCount("style:sheet", parent);
@@ -294,6 +302,7 @@ bool CLayoutPageList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool save) 
         if (!sheet) continue;
         auto page = std::make_unique<CLayoutPage>();
         m_pCurrent = page.get();
+        if (kept) page->m_sheet.KeepPrinterResolution(*kept);
         page->SerializeXML(ctx, sheet, false);
         m_lstPages.push_back(page.release());
         Activate(m_pCurrent);

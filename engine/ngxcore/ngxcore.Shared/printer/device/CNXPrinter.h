@@ -132,7 +132,18 @@ public:
 
     // Resolutions.
     tagSIZE GetCurRes() const;
+    // The model's own resolution, the one creation starts at.
+    tagSIZE GetDefaultRes() const { return m_sizeDefaultRes; }
+    // The sheet whose resolution the printer is at (a sheet's own number, 0
+    // for none): the documents of a model take turns on this one object.
+    uint64_t m_nResHolder = 0;
+    // Fails, changing nothing, for a resolution the model neither lists nor
+    // starts at.
     bool SetCurRes(tagSIZE& resolution);
+    // SetCurRes for a document taking the printer over at its own resolution:
+    // the sheet in force and its margins are rescaled too, so that the record
+    // a new sheet starts from still describes the same sheet.
+    bool SwitchCurRes(tagSIZE& resolution);
     bool CalcRes();
     void SortResList();
 
@@ -210,6 +221,7 @@ public:
     char16_t m_szDriverName[260] = {};
     std::vector<tagSIZE> m_ResList;  // ascending by cx * cy
     tagSIZE m_sizeCurRes{};
+    tagSIZE m_sizeDefaultRes{};
     tagSIZE m_sizeMinExtent{};  // 0.1 mm
     tagSIZE m_sizeMaxExtent{};  // 0.1 mm
     int16_t m_nOrientationCap = 0;

@@ -182,6 +182,7 @@ void CNXPrinter::GetResolution() {
         SortResList();
     }
     m_sizeCurRes = SplitWords(m_pInfo->GetRes());
+    m_sizeDefaultRes = m_sizeCurRes;
 }
 
 bool CNXPrinter::LoadNuvexInfo() {
@@ -426,8 +427,12 @@ bool CNXPrinter::SetCurRes(tagSIZE& resolution) {
     const tagSIZE r = resolution;
     const tagSIZE cur = m_sizeCurRes;
     if (r.cx == cur.cx && r.cy == cur.cy) return true;
-    if (std::none_of(m_ResList.begin(), m_ResList.end(),
-                     [&](const tagSIZE& s) { return s.cx == r.cx && s.cy == r.cy; }))
+    // Every document of the model shares this object, so one that never chose
+    // a resolution must be able to bring it back to the model's own, listed
+    // or not.
+    const bool isDefault = r.cx == m_sizeDefaultRes.cx && r.cy == m_sizeDefaultRes.cy;
+    if (!isDefault && std::none_of(m_ResList.begin(), m_ResList.end(),
+                                   [&](const tagSIZE& s) { return s.cx == r.cx && s.cy == r.cy; }))
         return false;
 
     _SHEETINFO& sheet = m_SheetInfo;
@@ -451,6 +456,29 @@ bool CNXPrinter::SetCurRes(tagSIZE& resolution) {
     if (m_pInfo != nullptr) LoadTapeAndFeed(*m_pInfo, r);
     m_sizeCurRes = r;
     m_NuvexInfo.sizeRes = r;
+    return true;
+}
+
+bool CNXPrinter::SwitchCurRes(tagSIZE& resolution) {
+    const tagSIZE cur = m_sizeCurRes;
+    if (!SetCurRes(resolution)) return false;
+    const tagSIZE r = m_sizeCurRes;
+    _SHEETINFO& sheet = m_SheetInfo;
+    if (r.cy != cur.cy && cur.cy > 0) {
+        sheet.dwLength = uint32_t(int64_t(sheet.dwLength) * r.cy / cur.cy);
+        sheet.rcMargin.top = sheet.rcMargin.top * r.cy / cur.cy;
+        sheet.rcMargin.bottom = sheet.rcMargin.bottom * r.cy / cur.cy;
+        // The feed margin stands for the top and bottom margins of continuous
+        // paper; it never falls below the first feed.
+        m_nFeedMargin = int32_t(int64_t(m_nFeedMargin) * r.cy / cur.cy);
+        if (!m_FeedList.empty() && m_FeedList.front().nFeedDots > m_nFeedMargin)
+            m_nFeedMargin = m_FeedList.front().nFeedDots;
+    }
+    if (r.cx != cur.cx && cur.cx > 0) {
+        sheet.dwWidth = uint32_t(int64_t(sheet.dwWidth) * r.cx / cur.cx);
+        sheet.rcMargin.left = sheet.rcMargin.left * r.cx / cur.cx;
+        sheet.rcMargin.right = sheet.rcMargin.right * r.cx / cur.cx;
+    }
     return true;
 }
 

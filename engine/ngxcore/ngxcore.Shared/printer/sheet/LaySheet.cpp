@@ -6,6 +6,7 @@
 #include "printer/device/Prnlist.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace ngxcore {
@@ -87,8 +88,31 @@ CLayoutSheet::CLayoutSheet()
 
 // --- printer -------------------------------------------------------------
 
+CLayoutSheet::HolderId::HolderId() {
+    static std::atomic<uint64_t> last{0};
+    value = ++last;
+}
+
+CNXPrinter* CLayoutSheet::Printer() const {
+    if (!m_pPrinter) return nullptr;
+    if (m_pPrinter->m_nResHolder == m_resHolder.value) {
+        m_sizeRes = m_pPrinter->GetCurRes();
+        m_pResPrinter = m_pPrinter;
+        return m_pPrinter;
+    }
+    tagSIZE wanted = m_pResPrinter == m_pPrinter ? m_sizeRes : m_pPrinter->GetDefaultRes();
+    const tagSIZE now = m_pPrinter->GetCurRes();
+    if (wanted.cx > 0 && wanted.cy > 0 && (wanted.cx != now.cx || wanted.cy != now.cy))
+        m_pPrinter->SwitchCurRes(wanted);
+    m_pPrinter->m_nResHolder = m_resHolder.value;
+    m_sizeRes = m_pPrinter->GetCurRes();
+    m_pResPrinter = m_pPrinter;
+    return m_pPrinter;
+}
+
 _NUVEX_INFO* CLayoutSheet::Info() const {
-    return m_pPrinter ? m_pPrinter->GetNuvexInfoPtr() : nullptr;
+    CNXPrinter* printer = Printer();
+    return printer ? printer->GetNuvexInfoPtr() : nullptr;
 }
 
 uint32_t CLayoutSheet::ModelID() const {
@@ -105,14 +129,22 @@ void CLayoutSheet::SetNxPrinter(CNXPrinter* printer) {
 }
 
 tagSIZE CLayoutSheet::GetPrinterResolution() const {
-    if (!m_pPrinter) return tagSIZE{kUnitsPerInch, kUnitsPerInch};
-    return m_pPrinter->GetCurRes();
+    CNXPrinter* printer = Printer();
+    if (!printer) return tagSIZE{kUnitsPerInch, kUnitsPerInch};
+    return printer->GetCurRes();
 }
 
 tagSIZE CLayoutSheet::SetPrinterResolution(tagSIZE res) {
     const tagSIZE previous = GetPrinterResolution();
-    if (m_pPrinter) m_pPrinter->SetCurRes(res);
+    if (m_pPrinter && m_pPrinter->SetCurRes(res)) m_sizeRes = res;
     return previous;
+}
+
+void CLayoutSheet::KeepPrinterResolution(const CLayoutSheet& other) {
+    m_sizeRes = other.m_sizeRes;
+    m_pResPrinter = other.m_pResPrinter;
+    // Holding the printer would make the sheet follow it instead.
+    if (m_pPrinter && m_pPrinter->m_nResHolder == m_resHolder.value) m_pPrinter->m_nResHolder = 0;
 }
 
 CSize CLayoutSheet::SetPrinterResolution(CSize res) {

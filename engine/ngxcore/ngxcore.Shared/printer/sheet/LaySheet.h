@@ -102,8 +102,13 @@ public:
     // Binds a printer (not owned), takes its media kind and resets the margins;
     // the metrics agree with it only after the next Update.
     void SetNxPrinter(CNXPrinter* printer);
-    CNXPrinter* GetNxPrinter() const { return m_pPrinter; }
+    // The bound printer, set to this sheet's resolution first.
+    CNXPrinter* GetNxPrinter() const { return Printer(); }
     CSize SetPrinterResolution(CSize res);
+    // Takes the resolution another sheet chose, in force while this sheet
+    // prints on the printer it was chosen for; a label file keeps none, so a
+    // reload carries it over.
+    void KeepPrinterResolution(const CLayoutSheet& other);
     uint32_t GetPrinterID() const;
     std::u16string GetPrinterName() const;
     int GetPrinterSeries() const;
@@ -226,6 +231,22 @@ public:
     uint32_t m_nPrinterID = 0;
 
 private:
+    // Every document of a model shares one printer object, so the resolution
+    // a document chose lives here, with the printer it was chosen for, and is
+    // put back on the printer whenever the sheet takes the printer over from
+    // another; while it holds the printer it follows what the printer is set
+    // to. On any other printer the sheet prints at the model's own.
+    mutable tagSIZE m_sizeRes{};
+    mutable const CNXPrinter* m_pResPrinter = nullptr;
+    // A number of this sheet alone; a copy is another sheet and gets its own.
+    struct HolderId {
+        uint64_t value;
+        HolderId();
+        HolderId(const HolderId&) : HolderId() {}
+        HolderId& operator=(const HolderId&) { return *this; }
+    };
+    HolderId m_resHolder;
+    CNXPrinter* Printer() const;
     // Physical side of a logical one; -1 outside 0..3.
     int PhysicalSide(int side) const;
     int MinOfPhysical(int side) const;
