@@ -222,6 +222,10 @@ public:
     std::vector<tagSIZE> m_ResList;  // ascending by cx * cy
     tagSIZE m_sizeCurRes{};
     tagSIZE m_sizeDefaultRes{};
+    // The smallest and largest sheet length (cx, cy) in dots at the
+    // resolution creation set them up at.
+    tagSIZE m_sizeLimitsRes{};
+    tagSIZE m_sizeLimitsAlong{};
     tagSIZE m_sizeMinExtent{};  // 0.1 mm
     tagSIZE m_sizeMaxExtent{};  // 0.1 mm
     int16_t m_nOrientationCap = 0;

@@ -112,6 +112,8 @@ bool CNXPrinter::CreatePrinter(const char16_t* printerName, uint32_t modelID) {
     if (m_nOrientationCap != 0) info.wChangeMask |= 0x10;
 
     SetupMinMaxExtent();
+    m_sizeLimitsRes = m_sizeCurRes;
+    m_sizeLimitsAlong = tagSIZE{info.sizeMinSheet.cy, info.sizeMaxSheet.cy};
     BuildSheetMetrics();
     m_dwState |= kStateSheetReady;
     return true;
@@ -439,8 +441,17 @@ bool CNXPrinter::SetCurRes(tagSIZE& resolution) {
     // Without a current value there is nothing to scale from.
     if (r.cy != cur.cy && cur.cy != 0) {
         auto scale = [&](int64_t v) { return v * r.cy / cur.cy; };
-        m_NuvexInfo.sizeMinSheet.cy = scale(m_NuvexInfo.sizeMinSheet.cy);
-        m_NuvexInfo.sizeMaxSheet.cy = scale(m_NuvexInfo.sizeMaxSheet.cy);
+        // The length limits are scaled from the resolution they were set up
+        // at: scaling each step's truncated value would shorten them a dot
+        // with every trip through a coarser resolution and back.
+        const int64_t base = m_sizeLimitsRes.cy;
+        if (base > 0) {
+            m_NuvexInfo.sizeMinSheet.cy = m_sizeLimitsAlong.cx * r.cy / base;
+            m_NuvexInfo.sizeMaxSheet.cy = m_sizeLimitsAlong.cy * r.cy / base;
+        } else {
+            m_NuvexInfo.sizeMinSheet.cy = scale(m_NuvexInfo.sizeMinSheet.cy);
+            m_NuvexInfo.sizeMaxSheet.cy = scale(m_NuvexInfo.sizeMaxSheet.cy);
+        }
         m_NuvexInfo.LastFeed.nFeedDots = int16_t(scale(m_NuvexInfo.LastFeed.nFeedDots));
         for (tagRECT* rc : {&sheet.rcMinMargin, &sheet.rcPaperMargin}) {
             rc->top = scale(rc->top);

@@ -263,6 +263,20 @@ TEST_F(PrinterObjectTest, SetCurResRescalesAndReloadsPapers) {
     EXPECT_EQ(request.dwMinLength, 283u);
 }
 
+TEST_F(PrinterObjectTest, LengthLimitsSurviveATripThroughACoarserResolution) {
+    // 1000 mm along is 14173 dots at 360 dpi, odd, so halving it loses half
+    // a dot; back at 360 the label may again be the full 1000 mm long.
+    CNXPrinter printer;
+    ASSERT_TRUE(printer.CreatePrinter(u"Tape One", 0));
+    const tagSIZE start{printer.GetNuvexInfoPtr()->sizeMinSheet.cy,
+                        printer.GetNuvexInfoPtr()->sizeMaxSheet.cy};
+    ASSERT_EQ(start.cy, 14173);
+    tagSIZE normal = printer.GetCurRes(), half{180, 180}, high{360, 720};
+    for (tagSIZE* step : {&half, &normal, &high, &half, &normal}) ASSERT_TRUE(printer.SetCurRes(*step));
+    EXPECT_EQ(printer.GetNuvexInfoPtr()->sizeMinSheet.cy, start.cx);
+    EXPECT_EQ(printer.GetNuvexInfoPtr()->sizeMaxSheet.cy, start.cy);
+}
+
 TEST_F(PrinterObjectTest, CreationFailuresAndNameChoice) {
     CNXPrinter printer;
     EXPECT_FALSE(printer.CreatePrinter(nullptr, 0));
