@@ -207,6 +207,58 @@ bool latinReadingHoldsTogether(std::u16string_view text) {
     return true;
 }
 
+bool isJapaneseDoubleByte(const QString& name) {
+    return name.compare(QLatin1String("EUC-JP"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("Shift_JIS"), Qt::CaseInsensitive) == 0;
+}
+
+bool isChineseDoubleByte(const QString& name) {
+    return name.compare(QLatin1String("GB18030"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("Big5"), Qt::CaseInsensitive) == 0;
+}
+
+// Kanji that Japanese text is made of day to day: the most used ones of
+// newspaper prose, and those of the field names, addresses and surnames a
+// database holds. A few of them in a row read as Japanese; other text read
+// in a Japanese encoding gives kanji at random from the whole first level.
+bool isEverydayKanji(UChar32 c) {
+    static const std::u16string_view kanji =
+        u"日一国人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合"
+        u"市業内相方四定今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外"
+        u"最言氏現理調体化田当八六約主題下首意法不来作性的要用制治度務強気小七成期公持野協"
+        u"取都和統以機平総加山思家話世受区領多県続進正安設保改数記院女初北午指権心界支第産"
+        u"結百派点教報済書府活原先共得解名交資予川向際査勝面委告軍文反元重近千考判認画海参"
+        u"売利組知案道信策集在件団別物側任引使求所次水半品昨論計死官増係感特情投示変打男基"
+        u"私各始島直両朝革価式確村提運終挙果西勢減台広容必応演電歳住争談能無再位置企真流格"
+        u"有疑口過局少放税検藤町常校料沢裁状工建語球営空職証土与急止送援供可役構木割聞身費"
+        u"付施切由説転食比難防補車優夫研収断井何南石足違消境神番規術護展態導備宅害配副算視"
+        u"条幹独警宮究育席輸訪楽起万着乗店述残想線率病農州武声質念待試族象銀域助労例衛然早"
+        u"張映限親額監環験追審商葉義伝働形景落欧担好退準賞訴辺造英被株頭技低毎医復仕去姿味"
+        u"負閣渡失移差衆個門写評課末守若脳極種美岡影命含福蔵量望松非撃佐核観察整段横融型白"
+        u"深字答夜製票況音申様財港識注呼達良響阪帰針専推妻請座鈴郵便号齢属署姓称顧客単込会"
+        u"丁郡青森岩城秋茨栃群馬埼玉奈潟富梨岐阜静愛滋賀兵庫歌鳥根徳香媛熊鹿児沖縄伊吉清斎"
+        u"斉橋林池谷浜崎坂竹梅桜菊花太郎雄彦恵幸久";
+    return c <= 0xFFFF && kanji.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
+}
+
+// Whether a Japanese reading is made of everyday kanji, kana and marks
+// alone, with at least two kanji to go by.
+bool readsAsEverydayJapanese(std::u16string_view text) {
+    int kanji = 0;
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (c < 0x80) continue;
+        const UBlockCode block = ublock_getCode(c);
+        if (block == UBLOCK_HIRAGANA || block == UBLOCK_KATAKANA ||
+            block == UBLOCK_CJK_SYMBOLS_AND_PUNCTUATION || block == UBLOCK_HALFWIDTH_AND_FULLWIDTH_FORMS)
+            continue;
+        if (!isEverydayKanji(c)) return false;
+        ++kanji;
+    }
+    return kanji >= 2;
+}
+
 QString localeCodeset() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && *codeset ? QString::fromLatin1(codeset) : QStringLiteral("US-ASCII");
@@ -388,8 +440,28 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
             if (isWestern(c.name) && c.confidence + westernMargin >= candidates.front().confidence && readable(c))
                 return c.name;
     }
+    const Candidate* best = nullptr;
     for (const Candidate& c : candidates)
-        if (readable(c)) return c.name;
+        if (readable(c)) {
+            best = &c;
+            break;
+        }
+    // On a file of kanji alone the common-character tables cannot tell
+    // Japanese from Chinese: the Japanese ones hold mostly kana, so
+    // "氏名,住所" in EUC-JP scores nothing as Japanese and full marks as
+    // Chinese, and "東京都,大阪府" loses even to KOI8-R. A Japanese reading
+    // made of everyday kanji then beats a Chinese or 8-bit one that only its
+    // table or a clean decode speaks for.
+    if (best && best->form == Form::table &&
+        (isChineseDoubleByte(best->name) || !isMultiByteCjk(best->name))) {
+        for (const Candidate& c : candidates) {
+            if (!isJapaneseDoubleByte(c.name) || !readable(c)) continue;
+            const std::optional<std::u16string> text =
+                CommonOperateWrapper::decodeStrictly(data, whole, c.name);
+            if (text && readsAsEverydayJapanese(*text)) return c.name;
+        }
+    }
+    if (best) return best->name;
     return std::nullopt;
 }
 

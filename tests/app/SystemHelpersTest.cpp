@@ -145,6 +145,15 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         {"EUC-KR", QStringLiteral("한국어\n"), "EUC-KR"},
         {"EUC-KR", QStringLiteral("서울특별시\n"), "EUC-KR"},
         {"EUC-KR", QStringLiteral("이름,주소\n"), "EUC-KR"},
+        // Kanji alone: the Japanese tables see only kana, so the Chinese
+        // table or an 8-bit page took these; Chinese hanzi stay Chinese.
+        {"EUC-JP", QStringLiteral("氏名,住所\n"), "EUC-JP"},
+        {"EUC-JP", QStringLiteral("東京都,大阪府\n"), "EUC-JP"},
+        {"EUC-JP", QStringLiteral("品名,価格,数量\n"), "EUC-JP"},
+        {"EUC-JP", QStringLiteral("氏名,住所,電話\n山田,東京\n"), "EUC-JP"},
+        {"SHIFT_JIS", QStringLiteral("会社名,部署\n"), "Shift_JIS"},
+        {"GB18030", QStringLiteral("北京市,上海市\n"), "GB18030"},
+        {"GB18030", QStringLiteral("产品名称,价格\n"), "GB18030"},
         {"ISO-8859-7", QStringLiteral("Καλημέρα\n"), "ISO-8859-7"},
         // Its letters decode as double bytes too, but read as the Latin they are.
         {"ISO-8859-1", QStringLiteral("coração, não\n"), "ISO-8859-1"},
