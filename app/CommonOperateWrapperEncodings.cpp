@@ -259,6 +259,41 @@ bool readsAsEverydayJapanese(std::u16string_view text) {
     return kanji >= 2;
 }
 
+// Whether every character of a Chinese reading lies in the first level of
+// its set, where the everyday characters are (GB 2312's symbols and
+// first-level hanzi, Big5's symbols and common hanzi), with some hanzi to go
+// by. Text of one set read in the other strays into the second level or out
+// of the set after a character or two.
+bool readsAsFirstLevelChinese(std::u16string_view text, bool big5) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(big5 ? "Big5" : "GB18030", &status),
+                                                            &ucnv_close);
+    if (U_FAILURE(status) || !conv) return false;
+    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return false;
+    bool han = false;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (c < 0x80) continue;
+        char bytes[8];
+        status = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(conv.get());
+        const int32_t n = ucnv_fromUChars(conv.get(), bytes, sizeof bytes,
+                                          reinterpret_cast<const UChar*>(text.data() + start),
+                                          static_cast<int32_t>(i - start), &status);
+        if (U_FAILURE(status) || n != 2) return false;
+        const auto lead = static_cast<unsigned char>(bytes[0]), trail = static_cast<unsigned char>(bytes[1]);
+        const bool firstLevel =
+            big5 ? (lead >= 0xA1 && lead <= 0xC5) || (lead == 0xC6 && trail <= 0x7E)
+                 : trail >= 0xA1 && ((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xD7));
+        if (!firstLevel) return false;
+        han = han || u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC);
+    }
+    return han;
+}
+
 QString localeCodeset() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && *codeset ? QString::fromLatin1(codeset) : QStringLiteral("US-ASCII");
@@ -459,6 +494,23 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
             const std::optional<std::u16string> text =
                 CommonOperateWrapper::decodeStrictly(data, whole, c.name);
             if (text && readsAsEverydayJapanese(*text)) return c.name;
+        }
+    }
+    // GB18030 and Big5 each decode most of the other's double bytes, and on
+    // a few hanzi the detector's tables may favour the wrong one ("姓名,地址"
+    // in GB18030 read as Big5 "俷靡,華硊"). A reading that strays out of its
+    // set's first level loses to the other one that keeps within it.
+    if (best && isChineseDoubleByte(best->name)) {
+        const bool bestIsBig5 = best->name.compare(QLatin1String("Big5"), Qt::CaseInsensitive) == 0;
+        const std::optional<std::u16string> bestText =
+            CommonOperateWrapper::decodeStrictly(data, whole, best->name);
+        if (bestText && !readsAsFirstLevelChinese(*bestText, bestIsBig5)) {
+            for (const Candidate& c : candidates) {
+                if (!isChineseDoubleByte(c.name) || c.name == best->name || !readable(c)) continue;
+                const std::optional<std::u16string> text =
+                    CommonOperateWrapper::decodeStrictly(data, whole, c.name);
+                if (text && readsAsFirstLevelChinese(*text, !bestIsBig5)) return c.name;
+            }
         }
     }
     if (best) return best->name;

@@ -154,6 +154,12 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         {"SHIFT_JIS", QStringLiteral("会社名,部署\n"), "Shift_JIS"},
         {"GB18030", QStringLiteral("北京市,上海市\n"), "GB18030"},
         {"GB18030", QStringLiteral("产品名称,价格\n"), "GB18030"},
+        // Each Chinese set decodes the other's; the reading that keeps to its
+        // first level is the one.
+        {"GB18030", QStringLiteral("姓名,地址\n"), "GB18030"},
+        {"BIG5", QStringLiteral("臺北市,高雄市\n"), "Big5"},
+        {"BIG5", QStringLiteral("臺灣\n"), "Big5"},
+        {"BIG5", QStringLiteral("產品名稱,價格\n"), "Big5"},
         {"ISO-8859-7", QStringLiteral("Καλημέρα\n"), "ISO-8859-7"},
         // Its letters decode as double bytes too, but read as the Latin they are.
         {"ISO-8859-1", QStringLiteral("coração, não\n"), "ISO-8859-1"},
