@@ -237,7 +237,8 @@ bool isEverydayKanji(UChar32 c) {
         u"負閣渡失移差衆個門写評課末守若脳極種美岡影命含福蔵量望松非撃佐核観察整段横融型白"
         u"深字答夜製票況音申様財港識注呼達良響阪帰針専推妻請座鈴郵便号齢属署姓称顧客単込会"
         u"丁郡青森岩城秋茨栃群馬埼玉奈潟富梨岐阜静愛滋賀兵庫歌鳥根徳香媛熊鹿児沖縄伊吉清斎"
-        u"斉橋林池谷浜崎坂竹梅桜菊花太郎雄彦恵幸久";
+        u"斉橋林池谷浜崎坂竹梅桜菊花太郎雄彦恵幸久"
+        u"戸駅館曜週秒色赤黒緑紙箱袋枚冊階室棟殿宛御券録登締契払振預貯険抜販納積類簿絡携帯";
     return c <= 0xFFFF && kanji.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
 }
 
@@ -487,10 +488,27 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
     // Chinese, and "東京都,大阪府" loses even to KOI8-R. A Japanese reading
     // made of everyday kanji then beats a Chinese or 8-bit one that only its
     // table or a clean decode speaks for.
-    if (best && best->form == Form::table &&
-        (isChineseDoubleByte(best->name) || !isMultiByteCjk(best->name))) {
+    // A Korean reading that mixes hanja into its Hangul ("뀜소潔,쏜") and a
+    // Shift_JIS one of half-width katakana ("ﾈﾍ") are what EUC-JP kanji
+    // look like in those encodings; they give way too.
+    auto givesWay = [&](const Candidate& c) {
+        if (isChineseDoubleByte(c.name) || !isMultiByteCjk(c.name)) return true;
+        const bool korean = c.name.compare(QLatin1String("EUC-KR"), Qt::CaseInsensitive) == 0;
+        const bool shiftJis = c.name.compare(QLatin1String("Shift_JIS"), Qt::CaseInsensitive) == 0;
+        if (!korean && !shiftJis) return false;
+        const std::optional<std::u16string> text = CommonOperateWrapper::decodeStrictly(data, whole, c.name);
+        if (!text) return false;
+        for (size_t i = 0; i < text->size();) {
+            UChar32 ch;
+            U16_NEXT(text->data(), i, text->size(), ch);
+            if (korean ? u_hasBinaryProperty(ch, UCHAR_IDEOGRAPHIC) : ch >= 0xFF61 && ch <= 0xFF9F)
+                return true;
+        }
+        return false;
+    };
+    if (best && best->form == Form::table && givesWay(*best)) {
         for (const Candidate& c : candidates) {
-            if (!isJapaneseDoubleByte(c.name) || !readable(c)) continue;
+            if (!isJapaneseDoubleByte(c.name) || c.name == best->name || !readable(c)) continue;
             const std::optional<std::u16string> text =
                 CommonOperateWrapper::decodeStrictly(data, whole, c.name);
             if (text && readsAsEverydayJapanese(*text)) return c.name;

@@ -152,6 +152,12 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         {"EUC-JP", QStringLiteral("品名,価格,数量\n"), "EUC-JP"},
         {"EUC-JP", QStringLiteral("氏名,住所,電話\n山田,東京\n"), "EUC-JP"},
         {"SHIFT_JIS", QStringLiteral("会社名,部署\n"), "Shift_JIS"},
+        // Read as Korean with a hanja among the Hangul, or as Shift_JIS
+        // half-width katakana; Korean that holds hanja of its own stays Korean.
+        {"EUC-JP", QStringLiteral("会社名,部署\n"), "EUC-JP"},
+        {"EUC-JP", QStringLiteral("横浜市,神戸市,福岡市\n"), "EUC-JP"},
+        {"EUC-JP", QStringLiteral("備考\n"), "EUC-JP"},
+        {"EUC-KR", QStringLiteral("서울特別市\n"), "EUC-KR"},
         {"GB18030", QStringLiteral("北京市,上海市\n"), "GB18030"},
         {"GB18030", QStringLiteral("产品名称,价格\n"), "GB18030"},
         // Each Chinese set decodes the other's; the reading that keeps to its
