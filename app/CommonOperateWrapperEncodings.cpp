@@ -189,10 +189,18 @@ bool isMultiByteCjk(const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
-// A Latin page reads Japanese double bytes as letters glued to quote marks
-// and fractions ("ŽR“c‘¾˜Y"); in real text such a sign stands between words,
-// and within a word only an apostrophe does.
-bool latinReadingHoldsTogether(std::u16string_view text) {
+// A page of one byte a character: neither a double-byte East Asian
+// encoding nor a 7-bit ISO-2022 one, whose text is East Asian too.
+bool isEightBitPage(const QString& name) {
+    return !isMultiByteCjk(name) && !name.startsWith(QLatin1String("ISO-2022-"), Qt::CaseInsensitive) &&
+           !name.startsWith(QLatin1String("UTF-"), Qt::CaseInsensitive);
+}
+
+// An 8-bit page reads double bytes as letters glued to quote marks and
+// fractions ("ŽR“c‘¾˜Y"), or Cyrillic to box-drawing lines ("йоцШ,в║кЫ");
+// in real text such a sign stands between words, and within a word only an
+// apostrophe does.
+bool eightBitReadingHoldsTogether(std::u16string_view text) {
     std::vector<UChar32> chars;
     for (size_t i = 0; i < text.size();) {
         UChar32 c;
@@ -464,7 +472,8 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
     auto readable = [&](const Candidate& c) {
         const std::optional<std::u16string> text = CommonOperateWrapper::decodeStrictly(data, whole, c.name);
         if (!text || !plausibleText(*text, data, c.form)) return false;
-        return !shortCjk || !isEightBitLatin(c.name) || latinReadingHoldsTogether(*text);
+        return !shortCjk || c.form != Form::table || !isEightBitPage(c.name) ||
+               eightBitReadingHoldsTogether(*text);
     };
     // "Café Crème" scores a little higher as Central European than as
     // Western: on a Western locale a Western reading close behind an 8-bit
@@ -492,7 +501,7 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
     // Shift_JIS one of half-width katakana ("ﾈﾍ") are what EUC-JP kanji
     // look like in those encodings; they give way too.
     auto givesWay = [&](const Candidate& c) {
-        if (isChineseDoubleByte(c.name) || !isMultiByteCjk(c.name)) return true;
+        if (isChineseDoubleByte(c.name) || isEightBitPage(c.name)) return true;
         const bool korean = c.name.compare(QLatin1String("EUC-KR"), Qt::CaseInsensitive) == 0;
         const bool shiftJis = c.name.compare(QLatin1String("Shift_JIS"), Qt::CaseInsensitive) == 0;
         if (!korean && !shiftJis) return false;

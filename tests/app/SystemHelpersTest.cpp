@@ -167,12 +167,18 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         {"BIG5", QStringLiteral("臺灣\n"), "Big5"},
         {"BIG5", QStringLiteral("產品名稱,價格\n"), "Big5"},
         {"ISO-8859-7", QStringLiteral("Καλημέρα\n"), "ISO-8859-7"},
+        // KOI8-R reads these hanzi as Cyrillic glued to box-drawing lines.
+        {"GB18030", QStringLiteral("氏名,住所\n"), "GB18030"},
+        {"GB18030", QStringLiteral("山田太郎\n"), "GB18030"},
+        {"KOI8-R", QStringLiteral("Привет,Москва\n"), "KOI8-R"},
         // Its letters decode as double bytes too, but read as the Latin they are.
         {"ISO-8859-1", QStringLiteral("coração, não\n"), "ISO-8859-1"},
         // Plain ASCII is the default encoding; 7-bit text with NULs or escapes is not.
         {"US-ASCII", QStringLiteral("Name,City\nSmith,Leeds\n"), "UTF-8"},
         {"UTF-16LE", QStringLiteral("Name,City\nSmith,Leeds\n").repeated(4), "UTF-16LE"},
         {"ISO-2022-JP", QStringLiteral("名前,住所\n山田太郎,東京都\n").repeated(4), "ISO-2022-JP"},
+        // ISO-2022-JP is no 8-bit page: its ideographic space between kanji stands.
+        {"ISO-2022-JP", QStringLiteral("山田　太郎\n"), "ISO-2022-JP"},
     };
     for (const Fixture& fx : fixtures) {
         const QString utf8 = dir.filePath(QStringLiteral("src.txt"));
