@@ -207,9 +207,12 @@ bool eightBitReadingHoldsTogether(std::u16string_view text) {
         U16_NEXT(text.data(), i, text.size(), c);
         chars.push_back(c);
     }
+    auto sign = [](UChar32 c) { return c >= 0x80 && !u_isalpha(c) && c != 0x2019; };
     for (size_t i = 1; i + 1 < chars.size(); ++i) {
         const UChar32 c = chars[i];
-        if (c < 0x80 || u_isalpha(c) || c == 0x2019) continue;
+        // Nor does a lone letter sit between two such signs ("΅η»").
+        if (u_isalpha(c) && c >= 0x80 && sign(chars[i - 1]) && sign(chars[i + 1])) return false;
+        if (!sign(c)) continue;
         if (u_isalpha(chars[i - 1]) && u_isalpha(chars[i + 1])) return false;
     }
     return true;

@@ -171,6 +171,10 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         {"GB18030", QStringLiteral("氏名,住所\n"), "GB18030"},
         {"GB18030", QStringLiteral("山田太郎\n"), "GB18030"},
         {"KOI8-R", QStringLiteral("Привет,Москва\n"), "KOI8-R"},
+        // Greek reads "电话" as a lone letter between signs ("΅η»"); a
+        // quoted Greek letter has ASCII beside its quotes.
+        {"GB18030", QStringLiteral("姓名,电话\n"), "GB18030"},
+        {"ISO-8859-7", QStringLiteral("Ωμέγα «α» β\n"), "ISO-8859-7"},
         // Its letters decode as double bytes too, but read as the Latin they are.
         {"ISO-8859-1", QStringLiteral("coração, não\n"), "ISO-8859-1"},
         // Plain ASCII is the default encoding; 7-bit text with NULs or escapes is not.
