@@ -12,6 +12,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -254,9 +255,9 @@ bool isEverydayKanji(UChar32 c) {
 }
 
 // Whether a Japanese reading is made of everyday kanji, kana and marks
-// alone, with at least two kanji to go by.
-bool readsAsEverydayJapanese(std::u16string_view text) {
-    int kanji = 0;
+// alone, with at least the given number of different kanji to go by.
+bool readsAsEverydayJapanese(std::u16string_view text, size_t leastKanji) {
+    std::vector<UChar32> kanji;
     for (size_t i = 0; i < text.size();) {
         UChar32 c;
         U16_NEXT(text.data(), i, text.size(), c);
@@ -266,9 +267,9 @@ bool readsAsEverydayJapanese(std::u16string_view text) {
             block == UBLOCK_CJK_SYMBOLS_AND_PUNCTUATION || block == UBLOCK_HALFWIDTH_AND_FULLWIDTH_FORMS)
             continue;
         if (!isEverydayKanji(c)) return false;
-        ++kanji;
+        if (std::find(kanji.begin(), kanji.end(), c) == kanji.end()) kanji.push_back(c);
     }
-    return kanji >= 2;
+    return kanji.size() >= leastKanji;
 }
 
 // Whether every character of a Chinese reading lies in the first level of
@@ -304,6 +305,34 @@ bool readsAsFirstLevelChinese(std::u16string_view text, bool big5) {
         han = han || u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC);
     }
     return han;
+}
+
+// Whether the detector's table of common characters holds at least two of
+// a Chinese reading's characters. Its score for a text is full after a few
+// hits, so the text is weighed among many copies of one rare character that
+// no table holds; the score then grows with the hits alone, and it is above
+// the score of a single hit exactly when there are more.
+bool chineseTableHoldsSeveral(const QByteArray& data, const QString& name, size_t characters) {
+    const bool big5 = name.compare(QLatin1String("Big5"), Qt::CaseInsensitive) == 0;
+    constexpr int rare = 400;
+    QByteArray sample = data + '\n';
+    for (int i = 0; i < rare; ++i) sample += big5 ? "\xF9\xD5" : "\xF7\xFE";
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status), &ucsdet_close);
+    if (U_FAILURE(status)) return false;
+    ucsdet_setText(detector.get(), sample.constData(), static_cast<int32_t>(sample.size()), &status);
+    int32_t found = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &found, &status);
+    if (U_FAILURE(status) || !matches) return false;
+    const double scale = 90.0 / std::log((static_cast<double>(characters) + rare) / 4.0);
+    const int32_t oneHit = static_cast<int32_t>(std::log(2.0) * scale + 10.0);
+    for (int32_t i = 0; i < found; ++i) {
+        UErrorCode s = U_ZERO_ERROR;
+        const char* n = ucsdet_getName(matches[i], &s);
+        if (U_SUCCESS(s) && n && name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return ucsdet_getConfidence(matches[i], &s) > oneHit;
+    }
+    return false;
 }
 
 QString localeCodeset() {
@@ -518,12 +547,29 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
         }
         return false;
     };
-    if (best && best->form == Form::table && givesWay(*best)) {
+    // Chinese hanzi read in EUC-JP are everyday kanji now and then
+    // ("网络,数据" as "利大,方象"): a Chinese reading that the Chinese table
+    // knows several characters of holds, and on one it scores at all it
+    // takes three different kanji to outweigh it.
+    bool chineseTableSpeaks = false;
+    size_t leastKanji = 2;
+    if (best && isChineseDoubleByte(best->name) && best->confidence > multiByteFloor) {
+        leastKanji = 3;
+        const std::optional<std::u16string> text =
+            CommonOperateWrapper::decodeStrictly(data, whole, best->name);
+        const size_t characters =
+            text
+                ? static_cast<size_t>(std::count_if(text->cbegin(), text->cend(),
+                                                    [](char16_t u) { return u >= 0x80 && !U16_IS_TRAIL(u); }))
+                : 0;
+        chineseTableSpeaks = chineseTableHoldsSeveral(data, best->name, characters);
+    }
+    if (best && best->form == Form::table && !chineseTableSpeaks && givesWay(*best)) {
         for (const Candidate& c : candidates) {
             if (!isJapaneseDoubleByte(c.name) || c.name == best->name || !readable(c)) continue;
             const std::optional<std::u16string> text =
                 CommonOperateWrapper::decodeStrictly(data, whole, c.name);
-            if (text && readsAsEverydayJapanese(*text)) return c.name;
+            if (text && readsAsEverydayJapanese(*text, leastKanji)) return c.name;
         }
     }
     // GB18030 and Big5 each decode most of the other's double bytes, and on

@@ -160,6 +160,9 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         {"EUC-KR", QStringLiteral("서울特別市\n"), "EUC-KR"},
         {"GB18030", QStringLiteral("北京市,上海市\n"), "GB18030"},
         {"GB18030", QStringLiteral("产品名称,价格\n"), "GB18030"},
+        // Read in EUC-JP these are everyday kanji too ("利大,方象"), but the
+        // Chinese table knows them.
+        {"GB18030", QStringLiteral("网络,数据\n"), "GB18030"},
         // Each Chinese set decodes the other's; the reading that keeps to its
         // first level is the one.
         {"GB18030", QStringLiteral("姓名,地址\n"), "GB18030"},
