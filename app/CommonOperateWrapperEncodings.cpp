@@ -572,6 +572,26 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
             if (text && readsAsEverydayJapanese(*text, leastKanji)) return c.name;
         }
     }
+    // Shift_JIS maps its user-defined rows to private-use characters, so it
+    // reads a short GB18030 file of hanzi too ("王芳" as "ﾍ\uE422ｼ"). A
+    // reading that needs private-use characters gives way to a Chinese one
+    // that keeps to its set's first level; a Japanese file with a gaiji of its
+    // own reads in GB18030 as rare hanzi, and stays.
+    if (best && best->form == Form::table) {
+        const std::optional<std::u16string> bestText =
+            CommonOperateWrapper::decodeStrictly(data, whole, best->name);
+        const bool privateUse = bestText && std::any_of(bestText->cbegin(), bestText->cend(), [](char16_t u) {
+                                    return u_charType(u) == U_PRIVATE_USE_CHAR;
+                                });
+        if (privateUse)
+            for (const Candidate& c : candidates) {
+                if (!isChineseDoubleByte(c.name) || c.name == best->name || !readable(c)) continue;
+                const std::optional<std::u16string> text =
+                    CommonOperateWrapper::decodeStrictly(data, whole, c.name);
+                const bool big5 = c.name.compare(QLatin1String("Big5"), Qt::CaseInsensitive) == 0;
+                if (text && readsAsFirstLevelChinese(*text, big5)) return c.name;
+            }
+    }
     // GB18030 and Big5 each decode most of the other's double bytes, and on
     // a few hanzi the detector's tables may favour the wrong one ("姓名,地址"
     // in GB18030 read as Big5 "俷靡,華硊"). A reading that strays out of its

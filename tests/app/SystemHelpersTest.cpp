@@ -163,6 +163,9 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         // Read in EUC-JP these are everyday kanji too ("利大,方象"), but the
         // Chinese table knows them.
         {"GB18030", QStringLiteral("网络,数据\n"), "GB18030"},
+        // Shift_JIS reads these only with user-defined characters.
+        {"GB18030", QStringLiteral("王芳\n"), "GB18030"},
+        {"GB18030", QStringLiteral("西安\n"), "GB18030"},
         // Each Chinese set decodes the other's; the reading that keeps to its
         // first level is the one.
         {"GB18030", QStringLiteral("姓名,地址\n"), "GB18030"},
