@@ -7,6 +7,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
 #include <langinfo.h>
@@ -335,6 +336,26 @@ bool chineseTableHoldsSeveral(const QByteArray& data, const QString& name, size_
     return false;
 }
 
+// Whether the letters of a text come from more than one script other than
+// Latin, as two double bytes taken for UTF-8 give ("ҽԺ", Cyrillic and
+// Armenian). Latin letters stand beside any script in real data.
+bool mixesScripts(std::u16string_view text) {
+    UScriptCode seen = USCRIPT_INVALID_CODE;
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (c < 0x80) continue;
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
+            script == USCRIPT_LATIN)
+            continue;
+        if (seen != USCRIPT_INVALID_CODE && script != seen) return true;
+        seen = script;
+    }
+    return false;
+}
+
 QString localeCodeset() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && *codeset ? QString::fromLatin1(codeset) : QStringLiteral("US-ASCII");
@@ -523,6 +544,28 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
             best = &c;
             break;
         }
+    // Two or three double bytes of GB18030 or EUC-JP may also be valid
+    // UTF-8 ("医院" as "ҽԺ"), and the detector trusts UTF-8 first. A UTF-8
+    // reading of a short file whose letters mix scripts gives way to a
+    // Chinese reading that keeps to its set's first level, or a Japanese one
+    // of everyday kanji; UTF-8 text of hanzi or kana never reads so.
+    if (best && shortCjk && best->form == Form::unicode &&
+        best->name.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) {
+        const std::optional<std::u16string> bestText =
+            CommonOperateWrapper::decodeStrictly(data, whole, best->name);
+        if (bestText && mixesScripts(*bestText))
+            for (const Candidate& c : candidates) {
+                if (!(isChineseDoubleByte(c.name) || isJapaneseDoubleByte(c.name)) || !readable(c)) continue;
+                const std::optional<std::u16string> text =
+                    CommonOperateWrapper::decodeStrictly(data, whole, c.name);
+                if (!text) continue;
+                if (isJapaneseDoubleByte(c.name)
+                        ? readsAsEverydayJapanese(*text, 2)
+                        : readsAsFirstLevelChinese(
+                              *text, c.name.compare(QLatin1String("Big5"), Qt::CaseInsensitive) == 0))
+                    return c.name;
+            }
+    }
     // On a file of kanji alone the common-character tables cannot tell
     // Japanese from Chinese: the Japanese ones hold mostly kana, so
     // "氏名,住所" in EUC-JP scores nothing as Japanese and full marks as

@@ -166,6 +166,11 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         // Shift_JIS reads these only with user-defined characters.
         {"GB18030", QStringLiteral("王芳\n"), "GB18030"},
         {"GB18030", QStringLiteral("西安\n"), "GB18030"},
+        // Valid UTF-8 too, as Cyrillic beside Armenian ("ҽԺ"); Latin beside
+        // Cyrillic is real text.
+        {"GB18030", QStringLiteral("医院\n"), "GB18030"},
+        {"GB18030", QStringLiteral("系统,学习\n"), "GB18030"},
+        {"UTF-8", QStringLiteral("é,ж\n"), "UTF-8"},
         // Each Chinese set decodes the other's; the reading that keeps to its
         // first level is the one.
         {"GB18030", QStringLiteral("姓名,地址\n"), "GB18030"},
