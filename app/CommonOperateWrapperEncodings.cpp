@@ -626,7 +626,17 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
         const bool privateUse = bestText && std::any_of(bestText->cbegin(), bestText->cend(), [](char16_t u) {
                                     return u_charType(u) == U_PRIVATE_USE_CHAR;
                                 });
-        if (privateUse)
+        // Half-width katakana between kanji ("ﾏ羣ﾛ" for "香港") is the same
+        // misreading: Shift_JIS kanji read in GB18030 never keep to its
+        // first level, so real Japanese text of both kinds stays.
+        const bool halfWidthAmongKanji =
+            shortCjk && bestText &&
+            best->name.compare(QLatin1String("Shift_JIS"), Qt::CaseInsensitive) == 0 &&
+            std::any_of(bestText->cbegin(), bestText->cend(),
+                        [](char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }) &&
+            std::any_of(bestText->cbegin(), bestText->cend(),
+                        [](char16_t u) { return u_hasBinaryProperty(u, UCHAR_IDEOGRAPHIC); });
+        if (privateUse || halfWidthAmongKanji)
             for (const Candidate& c : candidates) {
                 if (!isChineseDoubleByte(c.name) || c.name == best->name || !readable(c)) continue;
                 const std::optional<std::u16string> text =

@@ -166,6 +166,10 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         // Shift_JIS reads these only with user-defined characters.
         {"GB18030", QStringLiteral("王芳\n"), "GB18030"},
         {"GB18030", QStringLiteral("西安\n"), "GB18030"},
+        // ... or as half-width katakana around a kanji ("ﾏ羣ﾛ"), which real
+        // Shift_JIS text of both kinds keeps.
+        {"GB18030", QStringLiteral("香港\n"), "GB18030"},
+        {"SHIFT_JIS", QStringLiteral("山田ﾀﾛｳ\n"), "Shift_JIS"},
         // Valid UTF-8 too, as Cyrillic beside Armenian ("ҽԺ"); Latin beside
         // Cyrillic is real text.
         {"GB18030", QStringLiteral("医院\n"), "GB18030"},
