@@ -158,6 +158,9 @@ public:
     // Tab-separated table text written as a CSV file; absent when it cannot
     // be written.
     static std::optional<QString> writeTableTextToTemp(const QString& text);
+    // A cell as a CSV file holds it (RFC 4180): one holding a comma, a quote
+    // or a line break is quoted, its quotes doubled.
+    static QString csvCell(const QString& cell);
     // Whether the clipboard holds a table copied from a spreadsheet program.
     static bool pasteboardHasTableString(const QMimeData* pasteboard);
     // The image drawn stretched into a bitmap of the size's whole pixels.

@@ -111,16 +111,6 @@ CheckedFolders& checkedFolders() {
 
 }  // namespace
 
-// RFC 4180: a cell holding a comma, a quote or a line break is quoted, with
-// its quotes doubled.
-QString csvCell(const QString& cell) {
-    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 bool isBlankSeparator(QChar c) {
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
@@ -204,6 +194,14 @@ QString CommonOperateWrapper::createTempPath(const QString& folder, const std::o
         n = n == 1 ? std::max(2, resume + 1) : n + 1;
     }
     return {};
+}
+
+QString CommonOperateWrapper::csvCell(const QString& cell) {
+    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
 }
 
 std::optional<QString> CommonOperateWrapper::writeTableTextToTemp(const QString& text) {

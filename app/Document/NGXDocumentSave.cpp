@@ -4,6 +4,7 @@
 
 #include "AlertTitle.h"
 #include "AppDelegate.h"
+#include "CommonOperateWrapper.h"
 #include "Database/CSVDatabase.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/SnapshotHistory.h"
@@ -163,16 +164,6 @@ bool askRevert(QWidget* parent, LabelVersions::Kind kind) {
     return box.clickedButton() == revert;
 }
 
-// A cell as a CSV file holds it: one with a comma, a quote or a line break
-// is quoted, its quotes doubled.
-QString csvCell(const QString& cell) {
-    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 // The records held from a temporary database whose copy is gone (a cleaner
 // of the temporary folder took it while the label was open), written as a
 // CSV file at `path` in the order the grid shows them, with the field names
@@ -183,7 +174,7 @@ bool writeHeldRecords(const CSVDatabase& database, const QString& path) {
     const qsizetype first = records.displayLineNo() ? 1 : 0;  // not the record-number column
     auto line = [first](const QStringList& cells) {
         QStringList out;
-        for (qsizetype i = first; i < cells.size(); ++i) out << csvCell(cells[i]);
+        for (qsizetype i = first; i < cells.size(); ++i) out << CommonOperateWrapper::csvCell(cells[i]);
         return out.join(u',') + u'\n';
     };
     QString csv;
