@@ -144,12 +144,18 @@ TEST(NxCanvasFacade, HalftoneBrushIsMadeOnce) {
     EXPECT_EQ(lb.lbStyle, 3u);
 }
 
-TEST_F(AttachedCanvas, StretchDIBitsTakesDepthsThatMakeABitmap) {
+// The header of a 2 x 2 device-independent bitmap, its depth still to set.
+tagBITMAPINFO TwoByTwoInfo() {
     tagBITMAPINFO info{};
     info.bmiHeader.biSize = 40;
     info.bmiHeader.biWidth = 2;
     info.bmiHeader.biHeight = 2;
     info.bmiHeader.biPlanes = 1;
+    return info;
+}
+
+TEST_F(AttachedCanvas, StretchDIBitsTakesDepthsThatMakeABitmap) {
+    tagBITMAPINFO info = TwoByTwoInfo();
     std::vector<unsigned char> bits(64, 0);
     info.bmiHeader.biBitCount = 16;
     EXPECT_EQ(canvas.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, bits.data(), &info, 0, 0xCC0020), -1);
@@ -161,11 +167,7 @@ TEST_F(AttachedCanvas, StretchDIBitsTakesDepthsThatMakeABitmap) {
 // A monochrome picture of a metafile (clear bits are its black) shows like a
 // colour one, rather than reporting success and leaving the page blank.
 TEST_F(AttachedCanvas, StretchDIBitsDrawsMonochromeRows) {
-    tagBITMAPINFO info{};
-    info.bmiHeader.biSize = 40;
-    info.bmiHeader.biWidth = 2;
-    info.bmiHeader.biHeight = 2;
-    info.bmiHeader.biPlanes = 1;
+    tagBITMAPINFO info = TwoByTwoInfo();
     std::vector<unsigned char> black(16, 0);
     auto pixel = [this](int x, int y) {
         cairo_surface_flush(surface);
