@@ -7,6 +7,7 @@
 #include "Document/NGXDocument.h"
 #include "NCWDatabaseManager.h"
 #include "NCWNgx.h"
+#include "NCWObjectManager.h"
 #include "NCWSheet.h"
 #include "Object/NCWText.h"
 
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 std::function<void(const CSVDatabase*)> DatabaseTableViewController::reloadSortMenu;
 std::function<void(const QString&, bool)> DatabaseTableViewController::updateSortItemState;
@@ -225,7 +228,16 @@ void DatabaseTableViewController::tableViewSelectionDidChange() {
 void DatabaseTableViewController::followUndoneRecord() {
     if (!document_) return;
     NCWDatabaseManager& manager = document_->ngx().sheet().databaseManager();
-    if (!manager.hasDatabaseLinkedObject()) return;
+    // The grid shows the records read when the file was linked; a file moved
+    // or deleted since leaves them here, and the label and the print go on
+    // with them, so the grid must follow the undone record all the same.
+    if (!manager.hasDatabaseLinkedObject()) {
+        if (!document_->database || manager.filePath().empty()) return;
+        const auto objects = document_->ngx().sheet().objectManager().allObjectList();
+        if (std::none_of(objects.begin(), objects.end(),
+                         [](const auto& o) { return !o->mergeField().empty(); }))
+            return;
+    }
     const int64_t record = manager.currentRecord();
     if (record < 0 || record >= model_.rowCount()) return;
     followingUndo_ = true;

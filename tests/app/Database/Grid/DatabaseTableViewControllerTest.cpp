@@ -166,31 +166,37 @@ TEST_F(RecordGridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
     EXPECT_FALSE(doc->highlightFiled());
 }
 
-// The grid shows, and prints, the record the label shows after an undo or a redo.
+// The grid shows, and prints, the record the label shows after an undo or a
+// redo, also when the linked file went away after its records were read.
 TEST_F(RecordGridTest, UndoAndRedoMoveTheGridToTheRecordTheyBringBack) {
-    auto doc = linkedDocument(numbered(8));
-    // The grid writes the field list the link needs.
-    DatabaseTableViewController grid(doc.get());
-    auto text = doc->createTextObject();
-    doc->ngx().sheet().databaseManager().link(*text, std::string("Name"));
-    grid.show();
-    grid.selectRows(rows({4}));
-    grid.selectRows(rows({6}));
-    const int steps = doc->undoManager().stack.count();
-    doc->undoManager().undo();
-    EXPECT_EQ(grid.selectedRows(), rows({4}));
-    EXPECT_EQ(doc->databaseCurrentRecord(), 4);
-    // Following the undo registered nothing, so the redo is still there.
-    EXPECT_EQ(doc->undoManager().stack.count(), steps);
-    ASSERT_TRUE(doc->undoManager().canRedo());
-    doc->undoManager().redo();
-    EXPECT_EQ(doc->databaseCurrentRecord(), 6);
-    EXPECT_EQ(grid.selectedRows(), rows({6}));
-    EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{6}));
-    EXPECT_EQ(doc->undoManager().stack.count(), steps);
-    EXPECT_FALSE(doc->undoManager().canRedo());
-    doc->undoManager().undo();
-    EXPECT_EQ(grid.selectedRows(), rows({4}));
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "file gone" : "file present");
+        auto doc = linkedDocument(numbered(8));
+        // The grid writes the field list the link needs.
+        DatabaseTableViewController grid(doc.get());
+        auto text = doc->createTextObject();
+        doc->ngx().sheet().databaseManager().link(*text, std::string("Name"));
+        grid.show();
+        if (gone) ASSERT_TRUE(QFile::remove(path(QStringLiteral("g.csv"))));
+        grid.selectRows(rows({4}));
+        grid.selectRows(rows({6}));
+        const int steps = doc->undoManager().stack.count();
+        doc->undoManager().undo();
+        EXPECT_EQ(grid.selectedRows(), rows({4}));
+        EXPECT_EQ(doc->databaseCurrentRecord(), 4);
+        EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{4}));
+        // Following the undo registered nothing, so the redo is still there.
+        EXPECT_EQ(doc->undoManager().stack.count(), steps);
+        ASSERT_TRUE(doc->undoManager().canRedo());
+        doc->undoManager().redo();
+        EXPECT_EQ(doc->databaseCurrentRecord(), 6);
+        EXPECT_EQ(grid.selectedRows(), rows({6}));
+        EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{6}));
+        EXPECT_EQ(doc->undoManager().stack.count(), steps);
+        EXPECT_FALSE(doc->undoManager().canRedo());
+        doc->undoManager().undo();
+        EXPECT_EQ(grid.selectedRows(), rows({4}));
+    }
 }
 
 TEST_F(RecordGridTest, PointerOverALinkedFieldHighlightsItAndMergeNeedsAText) {
