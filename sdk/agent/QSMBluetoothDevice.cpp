@@ -42,6 +42,14 @@ void QSMBluetoothReader::rfcommChannelData(const std::uint8_t* data, std::size_t
 void QSMBluetoothReader::clear() {
     std::lock_guard<std::mutex> l(m_);
     receivedData_.clear();
+    readGaveUp_ = false;
+}
+
+void QSMBluetoothReader::dropLateReply() {
+    std::lock_guard<std::mutex> l(m_);
+    if (!readGaveUp_) return;
+    readGaveUp_ = false;
+    receivedData_.clear();
 }
 
 bool QSMBluetoothReader::readData(double timeout, QSMBytes& data) {
@@ -53,13 +61,17 @@ bool QSMBluetoothReader::readData(double timeout, QSMBytes& data) {
             if (receivedData_.size() >= kStatusReplySize) {
                 data.assign(receivedData_.begin(), receivedData_.begin() + kStatusReplySize);
                 receivedData_.erase(receivedData_.begin(), receivedData_.begin() + kStatusReplySize);
+                readGaveUp_ = false;
                 return true;
             }
         }
         // A cancelled job stops waiting for the reply.
-        if (!QSIJobWaits::sleepFor(step)) return false;
-        elapsed += step;
-        if (elapsed >= timeout) return false;
+        const bool gaveUp = !QSIJobWaits::sleepFor(step) || (elapsed += step) >= timeout;
+        if (gaveUp) {
+            std::lock_guard<std::mutex> l(m_);
+            readGaveUp_ = true;
+            return false;
+        }
     }
 }
 
@@ -221,6 +233,9 @@ QSMSocketWriteResult QSMBluetoothDevice::write(std::span<const std::uint8_t> dat
     try {
         std::lock_guard<std::mutex> l(lockObject_);
         if (channel_ < 0 && openLocked() != 0) return QSMSocketWriteResultNotConnected;
+        // A new request: a reply that came too late for its read must not be
+        // taken as this one's.
+        reader_->dropLateReply();
         // One channel write per MTU-sized piece; empty data is one empty write.
         std::size_t done = 0;
         do {

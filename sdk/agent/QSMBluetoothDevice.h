@@ -71,10 +71,14 @@ public:
     // Forgets what a channel that has gone sent: none of it answers what the
     // next channel asks.
     void clear();
+    // Called before each write: once a read has given up, what came since
+    // belongs to the request that read was for.
+    void dropLateReply();
 
 private:
     std::mutex m_;
     QSMBytes receivedData_;
+    bool readGaveUp_ = false;
 };
 
 class QSMBluetoothDevice : public QSMDeviceConcrete {

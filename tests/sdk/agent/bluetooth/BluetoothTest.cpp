@@ -578,6 +578,55 @@ TEST_F(Bluetooth, BytesOfAChannelThatWentAreNotReadOnTheNext) {
     device->close();
 }
 
+// A reply the printer sends after its read has given up answers that request,
+// not the next: be it a status reply or one too short to make one, what came
+// before the next request is not read as that one's reply; and when nothing
+// came, the next reply is read whole.
+TEST_F(Bluetooth, AReplyThatComesAfterItsReadGaveUpIsNotTheNextReply) {
+    reset();
+    addAdapter();
+    addPairedPrinter();
+    const std::vector<std::uint8_t> request{0x1B, 0x69, 0x53};
+    for (std::size_t late : {std::size_t{32}, std::size_t{8}, std::size_t{0}}) {
+        SCOPED_TRACE(late);
+        auto device =
+            QSMBluetoothDevice::bluetoothDeviceWithRawDevice(kPrinter, std::string("printer"), "HV-2100");
+        auto printerSends = [&](const std::vector<std::uint8_t>& bytes) {
+            if (bytes.empty()) return;
+            std::lock_guard<std::mutex> l(link->m);
+            ASSERT_EQ(::send(link->peer, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        };
+        auto printerTakesRequest = [&] {
+            std::lock_guard<std::mutex> l(link->m);
+            std::uint8_t asked[64];
+            ASSERT_EQ(recv(link->peer, asked, sizeof asked, MSG_DONTWAIT), 3);
+        };
+        ASSERT_EQ(device->write(request), QSMSocketWriteResultSuccess);
+        printerTakesRequest();
+        QSMSocketReadResult result;
+        EXPECT_FALSE(device->read(result));
+        EXPECT_EQ(result, QSMSocketReadResultTimeout);
+
+        printerSends(std::vector<std::uint8_t>(late, 0x11));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the reader takes it in
+        ASSERT_EQ(device->write(request), QSMSocketWriteResultSuccess);
+        printerTakesRequest();
+        printerSends(std::vector<std::uint8_t>(32, 0x80));
+
+        auto status = device->read(result);
+        EXPECT_EQ(result, QSMSocketReadResultSuccess);
+        EXPECT_EQ(status, std::vector<std::uint8_t>(32, 0x80));
+
+        // A job that waits on by reading again still takes the reply it waits for.
+        EXPECT_FALSE(device->read(result));
+        printerSends(std::vector<std::uint8_t>(32, 0x81));
+        status = device->read(result);
+        EXPECT_EQ(result, QSMSocketReadResultSuccess);
+        EXPECT_EQ(status, std::vector<std::uint8_t>(32, 0x81));
+        device->close();
+    }
+}
+
 // The daemon keeps a discovery going for as long as the client that started
 // it stays on the bus, and lets only that client stop it: the search holds
 // the connection that started its discovery until it stops it over the same.
