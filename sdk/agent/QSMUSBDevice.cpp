@@ -6,6 +6,14 @@
 #include "agent/QSMDeviceId.h"
 #include "Utility/TVCppBridgeString.h"
 
+namespace {
+
+// Enough for any reply the printer sends; a printer that keeps on sending is
+// not waited out before a write.
+constexpr int kLatePacketsDropped = 64;
+
+}  // namespace
+
 std::optional<std::string> QSMIOKitManager::get1284String(std::span<const std::uint8_t> reply) {
     if (reply.size() < 2) return std::nullopt;
     std::size_t length = (std::size_t(reply[0]) << 8) | reply[1];
@@ -87,6 +95,14 @@ std::unique_ptr<QSMUSBBackend::Channel> QSMIOKitManager::inquireInterface(const 
 
 QSMIOKitIOResult QSMIOKitUSBInterface::write(std::span<const std::uint8_t> data) {
     std::lock_guard<std::mutex> l(lockObject_);
+    if (readGaveUp_) {
+        // What the printer has handed in since answers the request whose read
+        // gave up; left in the pipe, it would be read as this request's reply.
+        readGaveUp_ = false;
+        std::vector<std::uint8_t> late;
+        for (int packets = 0; packets < kLatePacketsDropped; ++packets)
+            if (channel_->bulkRead(late, 0) != QSMIOKitIOResultSuccess || late.empty()) break;
+    }
     return channel_->bulkWrite(data);
 }
 
@@ -103,12 +119,16 @@ QSMIOKitIOResult QSMIOKitUSBInterface::read(std::vector<std::uint8_t>& out, doub
     if (channel_->bulkRead(buffer, interval) != QSMIOKitIOResultSuccess) return QSMIOKitIOResultError;
     for (;;) {
         if (!buffer.empty()) {
+            readGaveUp_ = false;
             out = std::move(buffer);
             return QSMIOKitIOResultSuccess;
         }
         clock->sleepFor(interval);
         elapsed += interval;
-        if (!(elapsed < timeout)) return QSMIOKitIOResultTimeout;
+        if (!(elapsed < timeout)) {
+            readGaveUp_ = true;
+            return QSMIOKitIOResultTimeout;
+        }
         if (channel_->bulkRead(buffer, interval) != QSMIOKitIOResultSuccess) return QSMIOKitIOResultError;
     }
 }

@@ -82,6 +82,9 @@ public:
 private:
     std::mutex lockObject_;
     std::unique_ptr<QSMUSBBackend::Channel> channel_;
+    // A read gave up since the last write: the printer may still hand in the
+    // reply it was waiting for.
+    bool readGaveUp_ = false;
 };
 
 class QSMUSBDevice : public QSMDeviceConcrete {

@@ -239,3 +239,39 @@ TEST_F(Usb, WritesReachBulkOutAndRemovalMidWriteIsAnError) {
     EXPECT_TRUE(device->read(result));
     EXPECT_EQ(result, QSMSocketReadResultSuccess);
 }
+
+// The printer keeps a reply that comes after its read gave up until the pipe
+// is read: the next request's read must not take it, while a job that waits
+// on by reading again, or a request after a printer that never answered,
+// still gets its own reply.
+TEST_F(Usb, AReplyThatComesAfterItsReadGaveUpIsNotTheNextReply) {
+    auto printer = usb->add(0x1234, "MFG:X;CMD:Y;MDL:HV-2100;CLS:PRINTER;", u"SN9");
+    auto found = search();
+    ASSERT_EQ(found.size(), 1u);
+    auto device = found[0].first;
+    const std::vector<std::uint8_t> request{0x1B, 0x69, 0x53};
+    auto printerReplies = [&](std::uint8_t fill) {
+        std::lock_guard<std::mutex> l(usb->m);
+        printer->bulkIn.push_back(std::vector<std::uint8_t>(32, fill));
+    };
+    QSMSocketReadResult result;
+    for (bool lateReply : {true, false}) {
+        SCOPED_TRACE(lateReply);
+        ASSERT_EQ(device->write(request), QSMSocketWriteResultSuccess);
+        EXPECT_FALSE(device->read(result));
+        EXPECT_EQ(result, QSMSocketReadResultTimeout);
+        if (lateReply) printerReplies(0x11);
+        ASSERT_EQ(device->write(request), QSMSocketWriteResultSuccess);
+        printerReplies(0x80);
+        auto reply = device->read(result);
+        EXPECT_EQ(result, QSMSocketReadResultSuccess);
+        EXPECT_EQ(reply, std::vector<std::uint8_t>(32, 0x80));
+    }
+
+    EXPECT_FALSE(device->read(result));
+    printerReplies(0x81);
+    auto reply = device->read(result);
+    EXPECT_EQ(result, QSMSocketReadResultSuccess);
+    EXPECT_EQ(reply, std::vector<std::uint8_t>(32, 0x81));
+    EXPECT_EQ(printer->bulkOut.size(), 4 * request.size());
+}
