@@ -1000,16 +1000,21 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         // first pass that moves nothing, so the passes past eight are only
         // those texts'.
         constexpr int fitPasses = 32;
+        // The text as each pass found it, to go back to.
+        struct PassStart {
+            CSize extent;
+            FontsByPosition fonts;
+            int32_t size;
+            std::vector<CRect> boxes;
+        };
+        std::vector<PassStart> starts;
         for (int pass = 0; m_nCharCount > 0 && pass < fitPasses; ++pass) {
             if (pass > 0) {
                 across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
                 along = double(AlongOf(content)) / std::max<int64_t>(1, m_sizeText.cx);
             }
             const auto before = fonts();
-            const auto boxesBefore = fittedBoxes();
-            const FontsByPosition fontsBefore = FontsOf(*this);
-            const CSize extentBefore = m_sizeText;
-            const int32_t sizeBefore = CurrentSize();
+            starts.push_back({m_sizeText, FontsOf(*this), CurrentSize(), fittedBoxes()});
             std::vector<StretchedRun> runs = StretchedRuns(*this);
             auto fit = [](const StretchedRun& s, double alongBy, double acrossBy) {
                 CNxString* r = s.run;
@@ -1101,19 +1106,34 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             if (pass == 0 && along < 1 && fonts() != before)
                 SetCurrentSize(std::max(CNxFontInfo::kMinPoint, static_cast<int>(along * m_fontCur.m_nPoint)));
             MeasureBlock(false);
-            if (fonts() == before && fittedBoxes() == boxesBefore) break;
+            if (fonts() == before && fittedBoxes() == starts.back().boxes) break;
             // A pass that moved fonts or boxes and left the text's extent
             // where it was has nothing to fit: a run whose own height is no
             // part of that extent (lines laid over one another by a line
             // spacing of -100 %) grew by the same ratio at every pass, and
             // doubled at every open of the saved label. The pass is undone.
-            if (m_sizeText == extentBefore) {
+            //
+            // Nor has a pass that brought the extent back to where an earlier
+            // pass found it: the fit goes round. An empty line that makes the
+            // extent across alone steps a unit past the frame and back, and
+            // the runs beside it lost a unit at every step down and took
+            // nothing back at the steps up, so they shrank by the passes left
+            // at every open of the saved label. The text goes back to the
+            // first state of the round that fits its frame (the first of the
+            // round when none does), which the next layout comes back to.
+            const auto seen = std::find_if(starts.begin(), starts.end(),
+                                           [this](const PassStart& p) { return p.extent == m_sizeText; });
+            if (seen != starts.end()) {
+                const auto fitting = std::find_if(seen, starts.end(), [&](const PassStart& p) {
+                    return p.extent.cx <= AlongOf(content) && p.extent.cy <= AcrossOf(content);
+                });
+                const PassStart& back = fitting != starts.end() ? *fitting : *seen;
                 size_t box = 0;
                 for (CNxString* r : m_listString)
-                    if (HoldsFittedBox(*r) && box < boxesBefore.size())
-                        r->GetInnerObj()->MoveTo(boxesBefore[box++]);
-                SetCurrentSize(sizeBefore);
-                SetFonts(*this, fontsBefore, true);
+                    if (HoldsFittedBox(*r) && box < back.boxes.size())
+                        r->GetInnerObj()->MoveTo(back.boxes[box++]);
+                SetCurrentSize(back.size);
+                SetFonts(*this, back.fonts, true);
                 break;
             }
         }

@@ -591,6 +591,7 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
         const char* height;
         // A font effect on every run, drawn around the symbol's box too.
         const char* effect = nullptr;
+        const char* lineSpace = nullptr;
     };
     const Case cases[] = {
         {"vertical, ending in a symbol thinner than its column",
@@ -637,6 +638,17 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
          "200pt",
          "12pt",
          "SURROUND"},
+        // The shadowed empty first line alone makes the extent across, the
+        // line after it laid over it, and steps a unit past the column and
+        // back: the other line lost a unit at every step down.
+        {"vertical, an empty line over the next",
+         "\niiiiiiiiiiiiiiiiiiii",
+         {{"1", "11pt", "Noto Sans CJK JP"}, {"20", "11pt", "Noto Sans CJK JP"}},
+         kVertical,
+         "12pt",
+         "12pt",
+         "SHADOWLIGHT",
+         "-100"},
     };
     const auto sizes = RunFonts;
     auto boxes = [](const CTextObj& o) {
@@ -673,6 +685,8 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
         }
         xmlSetProp(Child(node, "text:textStyle"), BAD_CAST "vertical",
                    BAD_CAST(c.shape & kVertical ? "true" : "false"));
+        if (c.lineSpace)
+            xmlSetProp(Child(node, "text:textStyle"), BAD_CAST "lineSpace", BAD_CAST c.lineSpace);
         xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "width", BAD_CAST c.width);
         xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "height", BAD_CAST c.height);
 
