@@ -1,7 +1,6 @@
 // Ordering, measurement and the layout pass of text objects.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -78,86 +77,6 @@ bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content) {
         carry = need > along ? need - along + halfUnit : 0;
     }
     return carry > 0 && height + height / double(t.m_vecLine.size()) * grow > across;
-}
-
-// A layout's inputs that decide its block: the font of every character,
-// the object's own font and the room. Runs that differ only in where the
-// last layout cut them compare equal.
-struct LaidOutFonts {
-    int largest = 0;
-    size_t units = 0;
-    CRect content;
-    CNxFontInfo current;
-    std::vector<std::pair<size_t, CNxFontInfo>> fonts;
-
-    static LaidOutFonts Of(const CTextObj& t) {
-        LaidOutFonts f;
-        f.largest = t.LargestRunPoint();
-        f.content = t.ContentRect();
-        f.current = t.m_fontCur;
-        for (const CNxString* r : t.m_listString) {
-            if (r->empty()) continue;
-            if (f.fonts.empty() || !(f.fonts.back().second == r->m_FontInfo))
-                f.fonts.emplace_back(f.units, r->m_FontInfo);
-            f.units += r->size();
-        }
-        return f;
-    }
-    bool operator==(const LaidOutFonts& o) const {
-        return largest == o.largest && units == o.units && content == o.content && current == o.current &&
-               fonts == o.fonts;
-    }
-};
-
-// The sizes the running fit of one object laid out and found too large.
-// While a fit runs, its text, its frame and what lies over the frame stay
-// as they are, so runs in the fonts of one of these overflow again: the
-// steps up by tenths that come back to such a size need not lay it out.
-struct FitOverflows {
-    const CTextObj* owner = nullptr;
-    std::vector<LaidOutFonts> sizes;
-};
-thread_local FitOverflows* t_fitOverflows = nullptr;
-
-// The record of one fit; a text laid out inside a run of it fits with its own.
-class FitOverflowScope {
-public:
-    explicit FitOverflowScope(const CTextObj& t) : m_outer(t_fitOverflows) {
-        m_own.owner = &t;
-        t_fitOverflows = &m_own;
-    }
-    ~FitOverflowScope() { t_fitOverflows = m_outer; }
-    FitOverflowScope(const FitOverflowScope&) = delete;
-    FitOverflowScope& operator=(const FitOverflowScope&) = delete;
-
-private:
-    FitOverflows m_own;
-    FitOverflows* m_outer;
-};
-
-// Notes the layout just made as too large, in the fit running for t. An
-// insertion lays out every step (see the steps up), so it notes none; nor
-// is a text holding objects noted, whose boxes a layout may move.
-void NoteOverflow(const CTextObj& t) {
-    if (!t_fitOverflows || t_fitOverflows->owner != &t || t.m_pFitMemo) return;
-    for (const CNxString* r : t.m_listString)
-        if (r->GetInnerObj() || r->IsObjectRun()) return;
-    t_fitOverflows->sizes.push_back(LaidOutFonts::Of(t));
-}
-
-// Whether a size with this largest run size was noted: only then are the
-// fonts worth comparing.
-bool MayBeNoted(const CTextObj& t, int largest) {
-    if (!CTextObj::m_bFitShortcuts || !t_fitOverflows || t_fitOverflows->owner != &t) return false;
-    return std::any_of(t_fitOverflows->sizes.begin(), t_fitOverflows->sizes.end(),
-                       [largest](const LaidOutFonts& f) { return f.largest == largest; });
-}
-
-bool KnownToOverflow(const CTextObj& t) {
-    if (!MayBeNoted(t, t.LargestRunPoint())) return false;
-    const LaidOutFonts now = LaidOutFonts::Of(t);
-    return std::find(t_fitOverflows->sizes.begin(), t_fitOverflows->sizes.end(), now) !=
-           t_fitOverflows->sizes.end();
 }
 
 }  // namespace
@@ -493,9 +412,7 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
         sizeTo(step);
         MeasureBlock(true);
         measured = step;
-        const bool fitted = BlockFits(content);
-        if (!fitted) NoteOverflow(*this);
-        return fitted;
+        return BlockFits(content);
     };
     // The block's height goes with the square of the size in a wrapped text:
     // the guess is the first step that fits. The step before it is laid out
@@ -565,7 +482,6 @@ int CTextObj::ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRec
         ChangeRunsByRatio(ratio);
         MeasureBlock(true);
         if (BlockFits(content) || content.IsRectEmpty()) return 1;
-        NoteOverflow(*this);
         // A step that left the block as it was (the runs at the smallest
         // size, all but one that no longer shows in the lines' height) is
         // taken back: kept, the next open of the saved label took one more
@@ -720,7 +636,6 @@ std::vector<StretchedRun> StretchedRuns(const CTextObj& t) {
 
 void CTextObj::ResizeAutoLFFixFrameBlock() {
     SketchedFit sketched(m_bSketchLines);
-    const FitOverflowScope overflows(*this);
     const CRect frame = m_rect;
     const int mode = m_nTextControl;
     m_nTextControl = LONGTEXT;
@@ -743,7 +658,6 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         } else {
             MeasureBlock(true);
             overflowed = !BlockFits(content);
-            if (overflowed) NoteOverflow(*this);
             RememberFit(content);
             // Where the present size fits as well, as it mostly does, the
             // first step up comes back to this layout.
@@ -760,7 +674,6 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         return;
     }
     MeasureBlock(true);
-    if (!BlockFits(content)) NoteOverflow(*this);
     // A frame without room (0 x 0) has nothing to fit to, so the sizes stay:
     // stepping up while the text fits and one step down again took a tenth
     // of a point off at every layout, and so at every reopen.
@@ -771,30 +684,13 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         if (BlockFits(content)) {
             // The step back lands on the size laid out last but one, kept.
             KeptLayout kept;
-            bool stepped = false, backAlready = false;
+            bool stepped = false;
             for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
                 const int before = LargestRunPoint();
-                // A size this fit already found too large is not laid out
-                // again: the layout below it stays, and so does the step
-                // back. An insertion lays every step out, as it remembers
-                // the runs of the size that overflows for its second fit.
-                const bool mayKnow = MayBeNoted(*this, before + 1);
-                std::optional<LaidOutFonts> below;
-                if (mayKnow) {
-                    DropKeptLayout(kept);
-                    below = LaidOutFonts::Of(*this);
-                } else {
-                    KeepLayout(kept, NextSizeLikelyOverflows(*this, content));
-                }
+                KeepLayout(kept, NextSizeLikelyOverflows(*this, content));
                 ChangeAllStringSize(1);
                 stepped = true;
                 if (LargestRunPoint() == before) break;
-                if (mayKnow && KnownToOverflow(*this)) {
-                    ChangeAllStringSize(-1);
-                    if (!(LaidOutFonts::Of(*this) == *below)) MeasureBlock(true);
-                    backAlready = true;
-                    break;
-                }
                 if (!above.valid || !TakeKeptLayout(above)) MeasureBlock(true);
                 // Only the size that overflows is asked again: the insertion
                 // lays the text out once more one size above where the fit
@@ -812,10 +708,8 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                     at += r->size();
                 }
             }
-            if (!backAlready) {
-                ChangeAllStringSize(-1);
-                if (!TakeKeptLayout(kept)) MeasureBlock(true);
-            }
+            ChangeAllStringSize(-1);
+            if (!TakeKeptLayout(kept)) MeasureBlock(true);
             // Lines wrap otherwise at another size: a step back from a fit
             // that was never stepped up from (the size already past the
             // reference size) may overflow the frame, and the next layout
