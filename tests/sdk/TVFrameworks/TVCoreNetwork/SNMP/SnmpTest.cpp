@@ -72,6 +72,21 @@ struct DecodeTarget {
     }
 };
 
+// A table asking for the agent's sysName alone; it points into itself, so
+// it stays where it was made.
+struct SysNameRequest {
+    std::vector<std::uint16_t> ids{1, 3, 6, 1, 2, 1, 1, 5, 0};
+    TVSNMPManagerVariable var;
+    TVSNMPManagerKeyProc proc{"sysName", TVSNMPManagerAddString};
+    TVSNMPManagerTable table{&var, 1, &proc};
+    SysNameRequest() {
+        var.type = kSnmpTypeOctetString;
+        var.oid = oidOf(ids);
+    }
+    SysNameRequest(const SysNameRequest&) = delete;
+    SysNameRequest& operator=(const SysNameRequest&) = delete;
+};
+
 }  // namespace
 
 TEST(SnmpCodec, IntegersLengthsAndIdentifiers) {
@@ -350,12 +365,8 @@ TEST(SnmpWithSnmpd, AnswersOurSysNameRequest) {
     Snmpd daemon;
     ASSERT_GT(daemon.pid, 0);
     sdktest::SettingsGuard guard([&](QSISettings& s) { s.snmpPort = daemon.port; });
-    std::vector<std::uint16_t> ids{1, 3, 6, 1, 2, 1, 1, 5, 0};
-    TVSNMPManagerVariable var;
-    var.type = kSnmpTypeOctetString;
-    var.oid = oidOf(ids);
-    TVSNMPManagerKeyProc proc{"sysName", TVSNMPManagerAddString};
-    TVSNMPManagerTable table{&var, 1, &proc};
+    SysNameRequest sysName;
+    const TVSNMPManagerTable& table = sysName.table;
     std::optional<nlohmann::json> dict;
     // The daemon needs a moment to start; ask for up to five real seconds.
     for (int i = 0; i < 50 && !dict; ++i) {
@@ -540,12 +551,8 @@ TEST(SnmpOverIPv6, RepliesFromTheAddressAskedAreTaken) {
             ::sendto(s, buf, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fl);
         }
     });
-    std::vector<std::uint16_t> ids{1, 3, 6, 1, 2, 1, 1, 5, 0};
-    TVSNMPManagerVariable var;
-    var.type = kSnmpTypeOctetString;
-    var.oid = oidOf(ids);
-    TVSNMPManagerKeyProc proc{"sysName", TVSNMPManagerAddString};
-    TVSNMPManagerTable table{&var, 1, &proc};
+    SysNameRequest sysName;
+    const TVSNMPManagerTable& table = sysName.table;
     for (const char* host : {"::1", "::1%1"}) {
         std::uint8_t failure = 9;
         EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&table, host, &failure, nullptr, nullptr));
