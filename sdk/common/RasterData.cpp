@@ -196,8 +196,12 @@ void RasterData::setVariousMode(Bytes& block) {
     block.insert(block.end(), {0x1B, 0x69, 0x4D, static_cast<unsigned char>(x)});
 }
 
+// The printer keeps the cut cycle in one byte: a longer cycle is held at the
+// longest it can count rather than wrapped to a short one (300 would cut every
+// 44 labels), and a cycle of 0 labels means cutting after every label.
 void RasterData::setAutoCutPage(Bytes& block) {
-    block.insert(block.end(), {0x1B, 0x69, 0x41, static_cast<unsigned char>(option.auto_cut_page & 0xFF)});
+    const unsigned char every = static_cast<unsigned char>(std::clamp<int>(option.auto_cut_page, 1, 0xFF));
+    block.insert(block.end(), {0x1B, 0x69, 0x41, every});
 }
 
 void RasterData::setDensity(Bytes& block) {

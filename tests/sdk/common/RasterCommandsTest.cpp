@@ -215,6 +215,28 @@ TEST_F(RasterCommands, CommandBlocksFollowTheModelAndOptions) {
     }
 }
 
+// ESC i A holds the cut cycle in one byte: a cycle past it must not wrap to a
+// short one, nor a cycle of 0 ask the printer to cut every 0 labels.
+TEST_F(RasterCommands, CutCycleStaysWithinItsByte) {
+    RasterPrintOption o = quietOptions(NX_62);
+    RasterPrint session(PORT_USB, &observer_, MODEL_HV_620W, o);
+    PrinterSpec spec = session.getPrinterSpec();
+    ASSERT_TRUE(spec.variousModeMask & 0x01);
+    Paper paper = session.currentPaper();
+    const std::pair<int, int> cycles[] = {{1, 1},     {3, 3},       {255, 255}, {256, 255},
+                                          {300, 255}, {65535, 255}, {0, 1}};
+    for (auto [cycle, sent] : cycles) {
+        RasterPrintOption cut;
+        cut.is_autocut = true;
+        cut.auto_cut_page = uint16_t(cycle);
+        S status;
+        RasterData rd(cut, spec, paper, status);
+        rd.createOtherPageCommand(0, 0, 2);
+        EXPECT_TRUE(contains(rd.otherPageCommand, {0x1B, 0x69, 0x41, static_cast<unsigned char>(sent)}))
+            << cycle;
+    }
+}
+
 // ESC i d carries the feed margin in 16 bits of the dots the printer feeds:
 // the high-resolution factor must not push a wide margin past that field,
 // where it would wrap to a short margin.
