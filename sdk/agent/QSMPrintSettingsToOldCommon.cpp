@@ -1,5 +1,6 @@
 #include "agent/QSMPrintSettingsToOldCommon.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -94,9 +95,11 @@ bool PrintSettingsToOldCommon::is_endcut() const { return get<bool>(settings, Ca
 bool PrintSettingsToOldCommon::is_autocut() const {
     return get<bool>(settings, Cat::PrintAutoCutEvery).value_or(false);
 }
+// A cycle past 16 bits is held at the longest the option counts: wrapped, 65537
+// would cut after every label.
 std::uint16_t PrintSettingsToOldCommon::auto_cut_page() const {
-    return static_cast<std::uint16_t>(
-        static_cast<std::uint32_t>(get<std::int32_t>(settings, Cat::PrintAutoCutEveryCyclePerPage).value_or(1)));
+    const std::int32_t cycle = get<std::int32_t>(settings, Cat::PrintAutoCutEveryCyclePerPage).value_or(1);
+    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(cycle, 0, 0xFFFF));
 }
 bool PrintSettingsToOldCommon::is_specialtape() const {
     return get<bool>(settings, Cat::PrintAutoCutDisableForSpecialTape).value_or(false);

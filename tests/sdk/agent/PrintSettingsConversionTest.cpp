@@ -81,7 +81,11 @@ TEST(PrintSettingsConversion, FlagsAndIntegersReadOnlyNumbers) {
     EXPECT_EQ(convert({{Cat::PrintCopies, 2.9}}).numberofcopies, 2);
     EXPECT_EQ(convert({{Cat::PrintCopies, -3.5}}).numberofcopies, -3);
     EXPECT_EQ(convert({{Cat::PrintCopies, 1e20}}).numberofcopies, std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(convert({{Cat::PrintAutoCutEveryCyclePerPage, 65537.0}}).auto_cut_page, 1);
+    // The cut cycle is held at its 16 bits, not wrapped to a short cycle.
+    const std::pair<double, int> cycles[] = {
+        {3.0, 3}, {65535.0, 65535}, {65537.0, 65535}, {1e12, 65535}, {-1.0, 0}};
+    for (auto [cycle, kept] : cycles)
+        EXPECT_EQ(convert({{Cat::PrintAutoCutEveryCyclePerPage, cycle}}).auto_cut_page, kept) << cycle;
     EXPECT_TRUE(convert({{Cat::PrintAutoCutEvery, 0.5}}).is_autocut);
     EXPECT_TRUE(convert({{Cat::PrintAutoCutLast, NAN}}).is_endcut);
     EXPECT_FALSE(convert({{Cat::PrintBidirectionalCommunication, 0.0}}).bidirectional);
