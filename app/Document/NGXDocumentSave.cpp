@@ -344,11 +344,20 @@ void NGXDocument::saveTempDatabaseFile(std::function<void(bool)> completion) {
         }
         // QFile::copy never replaces an existing file: choosing one fails.
         // A copy that is gone leaves the records the label still holds.
+        const bool taken = QFileInfo::exists(*chosen);
         const bool written = QFileInfo::exists(temp)
                                  ? QFile::copy(temp, *chosen)
                                  : self->database && writeHeldRecords(*self->database, *chosen);
         if (!written) {
             qWarning("Could not copy the database %s to %s", qPrintable(temp), qPrintable(*chosen));
+            // Without a word the refused save or close looks like a click
+            // that did nothing, and the panel gave no warning of the name.
+            const QString why =
+                taken ? QCoreApplication::translate("NGXDocument",
+                                                    "The database file could not be saved: a file of that name "
+                                                    "already exists. Choose another name.")
+                      : QCoreApplication::translate("NGXDocument", "The database file could not be saved.");
+            DocumentAlerts::show(self->window_, why + QStringLiteral("\n") + *chosen);
             if (completion) completion(false);
             return;
         }

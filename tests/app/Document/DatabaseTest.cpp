@@ -161,15 +161,28 @@ TEST_F(DatabaseTest, SavingRescuesATemporaryDatabaseAndRefusesAnExistingTarget) 
         EXPECT_EQ(text->mergeField(), "Name");
         EXPECT_TRUE(QFileInfo::exists(temp));  // the temporary copy stays
 
-        // An existing file is never replaced: the link stays where it was.
+        // An existing file is never replaced: the link stays where it was,
+        // and the user is told why the close was refused.
         NGXDocument other;
         other.setWindowForSheet(&window);
         ASSERT_TRUE(other.createDatabase(temp, true));
         bool answered = true;
         other.setFileURL(label);
+        const QByteArray kept = readFile(target);
         other.canClose([&](bool ok) { answered = ok; });
         EXPECT_FALSE(answered);
         EXPECT_EQ(QString::fromStdString(other.ngx().sheet().databaseManager().filePath()), temp);
+        EXPECT_EQ(readFile(target), kept);
+        ASSERT_FALSE(alerts.texts.isEmpty());
+        EXPECT_TRUE(alerts.texts.last().contains(QStringLiteral("already exists")))
+            << alerts.texts.last().toStdString();
+        EXPECT_TRUE(alerts.texts.last().endsWith(target)) << alerts.texts.last().toStdString();
+        // A folder that is not there refuses the copy too, and says so.
+        target = path(QStringLiteral("gone/kept.csv"));
+        answered = true;
+        other.canClose([&](bool ok) { answered = ok; });
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(alerts.texts.last(), QStringLiteral("The database file could not be saved.\n") + target);
 
         // With no window for the panel the alert is all there is: nothing
         // is chosen, so neither the close nor the save hears back, and
