@@ -8,6 +8,9 @@ AddressTableItem::AddressTableItem(QWidget* parent) : QWidget(parent) {
     checkButton = new QCheckBox(this);
     label = new QLabel(this);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A contact's values come from a card file: one that looks like markup
+    // is shown as the characters it holds.
+    label->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);
     layout->addWidget(checkButton);

@@ -1,5 +1,18 @@
 #include "DatabaseTableModel.h"
 
+#include <QTextDocument>
+
+namespace {
+
+// A tip that looks like markup is laid out as rich text: a field such as
+// "<b>sale</b>" is shown as the characters the record holds.
+QString tipText(const QString& field) {
+    const QString shown = DatabaseTableModel::shownText(field);
+    return Qt::mightBeRichText(shown) ? Qt::convertFromPlainText(shown, Qt::WhiteSpacePre) : shown;
+}
+
+}  // namespace
+
 void DatabaseTableModel::setDatabase(std::shared_ptr<const CSVDatabase> database) {
     beginResetModel();
     database_ = std::move(database);
@@ -31,7 +44,7 @@ QVariant DatabaseTableModel::data(const QModelIndex& index, int role) const {
     }
     if (index.column() >= cachedCells_.size()) return {};
     const QString& field = cachedCells_.at(index.column());
-    return role == Qt::ToolTipRole ? QVariant(shownText(field)) : QVariant(field);
+    return role == Qt::ToolTipRole ? QVariant(tipText(field)) : QVariant(field);
 }
 
 QString DatabaseTableModel::shownText(const QString& field) {

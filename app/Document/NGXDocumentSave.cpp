@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 
 NGXDocument::DatabaseSavePanel NGXDocument::databaseSavePanel;
 NGXDocument::UntitledCloseQuestion NGXDocument::untitledCloseQuestion;
@@ -69,6 +70,13 @@ std::optional<QString> askSaveAsPath(QWidget* parent) {
     return panel.selectedFiles().front();
 }
 
+// The questions name labels and paths, which may hold anything a file name
+// can: one that looks like markup is shown as the characters it has. The
+// informative line has no format of its own, so its text is escaped.
+QString plainInformative(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
 std::optional<QString> askUntitled(QWidget* parent) {
     if (NGXDocument::untitledCloseQuestion) return NGXDocument::untitledCloseQuestion(parent);
     QMessageBox box(parent);
@@ -76,6 +84,7 @@ std::optional<QString> askUntitled(QWidget* parent) {
     // each in turn.
     const QString name = alertTitle(parent);
     box.setWindowTitle(name);
+    box.setTextFormat(Qt::PlainText);
     box.setText(QCoreApplication::translate("NGXDocument", "Do you want to save the changes made to the label “%1”?")
                     .arg(name));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -100,11 +109,13 @@ std::optional<QString> askAfterFailedCloseSave(QWidget* parent, const QString& p
     const QString name = alertTitle(parent);
     box.setWindowTitle(name);
     box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
     box.setText(QCoreApplication::translate("NGXDocument", "The label “%1” could not be saved.").arg(name));
-    box.setInformativeText(path + QStringLiteral("\n\n") +
-                           QCoreApplication::translate("NGXDocument",
-                                                       "Save it under another name, or close it without saving "
-                                                       "your changes?"));
+    box.setInformativeText(
+        plainInformative(path + QStringLiteral("\n\n") +
+                         QCoreApplication::translate("NGXDocument",
+                                                     "Save it under another name, or close it "
+                                                     "without saving your changes?")));
     QPushButton* saveAs =
         box.addButton(QCoreApplication::translate("NGXDocument", "&Save As…"), QMessageBox::AcceptRole);
     QPushButton* discard =
@@ -125,6 +136,7 @@ NGXDocument::ExternalChangeAnswer askExternalChange(QWidget* parent, const QStri
     QMessageBox box(parent);
     box.setWindowTitle(alertTitle(parent));
     box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
     box.setText(QCoreApplication::translate("NGXDocument",
                                             "The file of the label “%1” has been changed by another program.")
                     .arg(QFileInfo(path).completeBaseName()));

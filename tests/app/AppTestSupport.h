@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+
+// The characters a label or a tip shows of its text: Qt lays out a text
+// that looks like markup as rich text unless it is told the text is plain.
+inline QString shownCharacters(const QString& text, Qt::TextFormat format = Qt::AutoText) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text))) return text;
+    QTextDocument laidOut;
+    laidOut.setHtml(text);
+    return laidOut.toPlainText();
+}
+inline QString shownCharacters(const QLabel& label) {
+    return shownCharacters(label.text(), label.textFormat());
+}
 
 // Output of `python3 -c script args...`, absent when it fails.
 inline std::optional<QString> runPython(const QString& script, const QStringList& args = {}) {

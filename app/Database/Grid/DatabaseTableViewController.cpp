@@ -86,6 +86,7 @@ DatabaseTableViewController::DatabaseTableViewController(NGXDocument* document, 
     layout->addWidget(dragHeadField);
     auto* bar = new QHBoxLayout;
     filePath = new QLabel(this);
+    filePath->setTextFormat(Qt::PlainText);  // a file name, not markup
     searchString = new QLineEdit(this);
     searchString->setClearButtonEnabled(true);
     Option = new QToolButton(this);

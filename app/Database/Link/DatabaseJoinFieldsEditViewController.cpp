@@ -43,6 +43,7 @@ DatabaseJoinFieldsEditViewController::DatabaseJoinFieldsEditViewController(QWidg
     setWindowModality(Qt::WindowModal);
     titleField = new QLabel(this);
     databaseFileName = new QLabel(this);
+    databaseFileName->setTextFormat(Qt::PlainText);  // a file name, not markup
     fieldName = new QListWidget(this);
     fieldName->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Add = new QPushButton(this);

@@ -177,6 +177,8 @@ void TVPrintSettingsViewController::buildViews() {
     auto* stack = new QVBoxLayout(this);
     printerNameField = new QLabel(this);
     printerNameField->setObjectName(QStringLiteral("printerNameField"));
+    // The name a printer gave itself on the network, not markup.
+    printerNameField->setTextFormat(Qt::PlainText);
     QFont bold = printerNameField->font();
     bold.setBold(true);
     printerNameField->setFont(bold);

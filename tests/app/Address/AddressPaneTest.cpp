@@ -44,6 +44,11 @@ TEST(AddressTableItemTest, TitlesAndValues) {
     EXPECT_EQ(item.label->text(), QString());
     item.reflectContact(std::nullopt);
     EXPECT_EQ(item.label->text(), QString());
+    // A value that looks like markup shows as the card holds it.
+    item.setContactType(NCWContactType::Name);
+    c.fullName = "<b>Ann</b> & <i>Bo</i>";
+    item.reflectContact(c);
+    EXPECT_EQ(shownCharacters(*item.label), QString::fromStdString(c.fullName));
 }
 
 class AddressPaneTest : public AddressTest {};

@@ -187,7 +187,10 @@ TEST_F(SaveTest, TheCloseQuestionHasAnAltKeyForEachAnswer) {
     NGXDocument::untitledCloseQuestion = {};
     QStringList texts;
     QString defaultText, escapeText;
-    QTimer::singleShot(0, [&] {
+    // The timers go with the test: the second one, left waiting when no
+    // other dialog opened, fired in a later test's question.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         for (QAbstractButton* b : box->buttons()) texts << b->text();
@@ -195,7 +198,7 @@ TEST_F(SaveTest, TheCloseQuestionHasAnAltKeyForEachAnswer) {
         if (box->escapeButton()) escapeText = box->escapeButton()->text();
         QTest::keyClick(box, Qt::Key_Escape);
         // A Save As panel opened instead would wait for ever.
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &scope, [&] {
             if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 texts << QStringLiteral("(another dialog)");
                 other->reject();
@@ -215,6 +218,47 @@ TEST_F(SaveTest, TheCloseQuestionHasAnAltKeyForEachAnswer) {
     EXPECT_EQ(keys.size(), 3) << texts.join(u'|').toStdString();
     EXPECT_EQ(QString(defaultText).remove(u'&'), QStringLiteral("Save"));
     EXPECT_EQ(QString(escapeText).remove(u'&'), QStringLiteral("Cancel"));
+}
+
+// The questions name labels and paths as they are typed, also ones that
+// look like markup.
+TEST_F(SaveTest, TheQuestionsShowNamesThatLookLikeMarkupAsTyped) {
+    QStringList shown;
+    QObject scope;
+    auto answerCancel = [&] {
+        QTimer::singleShot(0, &scope, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (const QLabel* l : box->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) shown << shownCharacters(*l);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    };
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("<b>Sale</b>[*]"));
+    NGXDocument untitled;
+    untitled.setWindowForSheet(&window);
+    untitled.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    answerCancel();
+    untitled.canClose([](bool) {});
+    EXPECT_TRUE(shown.join(u'|').contains(QStringLiteral("“<b>Sale</b>”"))) << shown.join(u'|').toStdString();
+
+    const QString folder = path(QStringLiteral("<i>shelf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString label = QDir(folder).filePath(QStringLiteral("label.ngx"));
+    NGXDocument doc;
+    bool saved = false;
+    doc.save(label, false, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    shown.clear();
+    {
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.ok()) GTEST_SKIP() << "cannot make a read-only folder here";
+        answerCancel();
+        doc.canClose([](bool) {});
+    }
+    EXPECT_TRUE(shown.join(u'|').contains(label)) << shown.join(u'|').toStdString();
 }
 
 TEST_F(SaveTest, OnlyTheEditorsOwnCopiesAreTemporaryDatabases) {

@@ -257,6 +257,21 @@ TEST_F(RecordGridTest, WithoutADatabaseThePaneKeepsItsTextsAndCommandsDoNothing)
     }
 }
 
+// Fields and file names that look like markup show as the characters they
+// hold, in the grid's tips and above it.
+TEST_F(RecordGridTest, MarkupInFieldsAndNamesShowsAsTyped) {
+    auto doc = linkedDocument("Item\n<b>sale</b>\n<img src=x.png> a &amp; b\nplain\n",
+                              QStringLiteral("<b>stock.csv"));
+    DatabaseTableViewController grid(doc.get());
+    QAbstractItemModel* m = grid.tableView->model();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(shownCharacters(*grid.filePath), QStringLiteral("<b>stock.csv"));
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex at = m->index(row, 1);
+        EXPECT_EQ(shownCharacters(m->data(at, Qt::ToolTipRole).toString()), m->data(at).toString()) << row;
+    }
+}
+
 // A field of megabytes is laid out whole at every paint of its row: a cell
 // draws (and tips) the field's first 8192 units and an ellipsis, never half a
 // surrogate pair, while the record keeps the whole field for the merge and
