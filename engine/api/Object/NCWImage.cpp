@@ -243,8 +243,10 @@ bool NCWImage::writeImageBytes(const std::vector<uint8_t>& bytes, const std::str
 }
 
 bool NCWImage::fillFromContact(const std::vector<uint8_t>& picture) {
-    const size_t before = bitmapProperty_.pImageData ? bitmapProperty_.pImageData->size() : 0;
-    const bool had = bitmapProperty_.pImageData != nullptr;
+    // The picture held before, by its bytes: two photos of the same byte
+    // length (uncompressed ones of one size) are still two photos, and the
+    // label that shows the second must hear that it changed.
+    const ByteBuffer before = bitmapProperty_.pImageData;
     setBitmapData(picture.empty() ? nullptr : std::make_shared<std::vector<uint8_t>>(picture));
     ngxcore::DecodedImage decoded;
     if (bitmapProperty_.pImageData && Decode(*bitmapProperty_.pImageData, decoded) && iBitmapObj_) {
@@ -257,6 +259,7 @@ bool NCWImage::fillFromContact(const std::vector<uint8_t>& picture) {
         NCWObject::updateProperties();
         iBitmapObj_->getProperty(bitmapProperty_);
     }
-    if (bitmapProperty_.pImageData) return !had || bitmapProperty_.pImageData->size() != before;
-    return had;
+    const auto& now = bitmapProperty_.pImageData;
+    if (now) return !before || *now != *before;
+    return before != nullptr;
 }

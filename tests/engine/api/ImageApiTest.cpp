@@ -252,6 +252,16 @@ TEST_F(ImageObjectTest, AContactsPhotoFillsThePhotoImageWholeAndUntrimmed) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(*image->bitmapData(), *shown);
     EXPECT_EQ(image->objRect(), fitted);
+
+    // The next contact's photo has as many bytes as this one's: still a change.
+    VCardContact first = read.contacts[0], second = read.contacts[0];
+    first.imageData = Bitmap32(8, 8);
+    second.imageData = first.imageData;
+    second.imageData.back() ^= 0xFF;
+    EXPECT_TRUE(contacts.replaceContactData(first));
+    EXPECT_TRUE(contacts.replaceContactData(second));
+    EXPECT_EQ(*image->bitmapData(), second.imageData);
+    EXPECT_FALSE(contacts.replaceContactData(second));
 }
 
 TEST_F(ImageObjectTest, ContactImagesComeAfterTextsAndKeepTheirPictureWhenUnlinked) {
