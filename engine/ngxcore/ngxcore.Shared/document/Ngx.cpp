@@ -142,10 +142,16 @@ bool Ngx::saveNgx(const std::string& path) {
     ctx.FlattenWrittenObjects();
     if (!ctx.InitXMLPaser(0)) return false;
     if (!ctx.CreateXML("document")) return false;
-    ctx.SetSummInfo(m_summInfo);
+    // The editing session restarts only with a save that reached the file:
+    // after a failed one the next save must still count the minutes since
+    // the session began.
+    _SUMMINFO summ = m_summInfo;
+    ctx.SetSummInfo(summ);
     if (!SerializeXML(ctx, nullptr, true)) return false;
     if (!ObjectFilesReadable(ctx)) return false;
-    return ctx.Save(path);
+    if (!ctx.Save(path)) return false;
+    m_summInfo.timeEditStart = summ.timeEditStart;
+    return true;
 }
 
 bool Ngx::saveNgx(const std::u16string& path) {

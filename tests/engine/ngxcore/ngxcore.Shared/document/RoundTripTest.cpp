@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -306,11 +307,16 @@ TEST_F(RoundTripTest, AFailedSaveKeepsTheOldPackageAndLeavesNoTemporary) {
     const std::string package = tmp / "label.ngx";
     ASSERT_TRUE(doc->saveNgx(package));
     const std::string before = ReadFile(package);
+    // An editing session that began an hour ago: a failed save must not
+    // restart it, or the next save loses that hour from the editing time.
+    const int64_t sessionStart = int64_t(std::time(nullptr)) - 3600;
+    doc->m_summInfo.timeEditStart = sessionStart;
 
     // A folder that is a regular file: refused even for root.
     const std::string notAFolder = tmp / "plain";
     std::ofstream(notAFolder) << "x";
     EXPECT_FALSE(doc->saveNgx(notAFolder + "/label.ngx"));
+    EXPECT_EQ(doc->m_summInfo.timeEditStart, sessionStart);
 
     // An object whose data file was never written.
     doc->LayoutPageChange(0);
@@ -319,6 +325,7 @@ TEST_F(RoundTripTest, AFailedSaveKeepsTheOldPackageAndLeavesNoTemporary) {
     doc->GetCurrentPage()->Add(image, nullptr);
     EXPECT_FALSE(doc->saveNgx(package));
     EXPECT_EQ(ReadFile(package), before);
+    EXPECT_EQ(doc->m_summInfo.timeEditStart, sessionStart);
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(tmp.path)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
