@@ -9,6 +9,7 @@
 #include "barcode/object/BcdObj.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
+#include "package/NgxCtrl.h"
 
 namespace ngxcore {
 
@@ -89,8 +90,14 @@ bool CBcdObj::SetBcdData(const std::u16string& input) {
             if (numberingAreaCount < kMaxNumberingAreas) numberingAreas[numberingAreaCount++].end = pos;
             i += 2;
         } else if (IsWideProtocol()) {
-            wideData += text[size_t(i)];
-            ++pos;
+            // U+FFFE and U+FFFF have no place in label.xml, not even escaped:
+            // kept, they were printed but lost with the next save, and the
+            // reopened label printed other data.
+            const char16_t u = text[size_t(i)];
+            if (u < 0xFFFE) {
+                wideData += u;
+                ++pos;
+            }
             ++i;
         } else if (ByteOriented(protocol)) {
             const char16_t u = text[size_t(i)];
@@ -107,7 +114,13 @@ bool CBcdObj::SetBcdData(const std::u16string& input) {
             pos += int(bytes.size());
         } else {
             const char16_t u = text[size_t(i)];
-            if (u < 0x100)
+            // Linear data holds control characters as 0xB0 + code, the form
+            // the encoders print and the file's escapes read back as. Taken
+            // raw, those XML cannot hold were dropped by the next save. Tab,
+            // line feed and carriage return the file keeps as they are.
+            if (u < 0x20 && !CNgxCtrl::XmlCanHold(u))
+                data += char(0xB0 + u);
+            else if (u < 0x100)
                 data += char(u);
             else
                 data += u16stringToString(std::u16string(1, u), Ngx::m_LangID);

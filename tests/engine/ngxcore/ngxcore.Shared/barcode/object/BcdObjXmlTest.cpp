@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BcdTestSupport.h"
 #include "barcode/object/BcdObj.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
@@ -176,6 +177,64 @@ TEST_F(BcdXml, QrAreasOfAnUnnamedCodePageComeBackInPlace) {
         std::u16string read;
         back.GetText(read, false);
         EXPECT_EQ(read, text);
+    }
+}
+
+// Characters XML cannot hold, in data that reached the object as text: the
+// label reopened after a save holds and prints the data it held before.
+TEST_F(BcdXml, DataXmlCannotHoldSurvivesASave) {
+    struct Case {
+        unsigned protocol;
+        std::u16string text;
+        const char* printed;  // what a reader decodes, before and after the save
+    };
+    const Case cases[] = {
+        {kProtoCode128,
+         u"A\x01"
+         "B\x1D"
+         "C",
+         "A\x01"
+         "B\x1D"
+         "C"},
+        {kProtoCode128,
+         u"\x1F"
+         "A\x7F",
+         "\x1F"
+         "A\x7F"},
+        {kProtoQrcode, u"A\uFFFEB\uFFFF", "AB"},
+    };
+    auto printed = [](const CBcdObj& o) {
+        if (o.Protocol() != kProtoQrcode) return bcdtest::DecodeLinear(o);
+        const int side = o.symbolSides[0];
+        return bcdtest::Decode(nuvex::testing::RenderMatrix(bcdtest::Matrix(o, 0, side, side)), {"QRCode"});
+    };
+    for (const Case& c : cases) {
+        CBcdObj o(CRect(0, 0, 2000, 720));
+        o.barcodeData.protocol = int32_t(c.protocol);
+        o.qrcodeData.mbcs = 65001;
+        o.SetText(c.text, false);
+        ASSERT_EQ(o.PatternKind(), int(c.protocol)) << c.printed;
+        const auto before = printed(o);
+        ASSERT_TRUE(before.ok) << c.printed;
+        EXPECT_EQ(before.text, c.printed);
+
+        CNgxCtrl first{nullptr, 0};
+        ASSERT_TRUE(first.InitXMLPaser(0));
+        first.CreateXML("document");
+        o.SerializeXML(first, first.CreateNode("barcode:barcode", first.CreateBodyNode()), true);
+        const std::string saved = Saved(first);
+        CNgxCtrl second{nullptr, 0};
+        ASSERT_TRUE(second.LoadBuffer(saved.c_str(), uint32_t(saved.size()))) << c.printed;
+        xmlNodePtr element = second.GetBodyNode()->children;
+        while (element && element->type != XML_ELEMENT_NODE) element = element->next;
+        CBcdObj back;
+        back.SerializeXML(second, element, false);
+        EXPECT_EQ(back.data, o.data) << c.printed;
+        EXPECT_EQ(back.wideData, o.wideData) << c.printed;
+        ASSERT_EQ(back.PatternKind(), int(c.protocol)) << c.printed;
+        const auto after = printed(back);
+        EXPECT_TRUE(after.ok) << c.printed;
+        EXPECT_EQ(after.text, before.text);
     }
 }
 
