@@ -337,7 +337,11 @@ void CNxFontInfo::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     std::u16string name = ctrl.GetAttributeString("name", logFont, u"Arial");
     CFontPanel::DetectOldMacEditorSymbolFontName(name);
     SetFaceName(name);
-    elfLogFont.lfWidth = std::max<int64_t>(0, ctrl.GetAttributeLength("width", logFont, u"0"));
+    // A damaged file can hold any width. Past the largest size a face is no
+    // longer set up at all and the text prints nothing, so the width is held
+    // at that size. (The weight needs no such bound: the face's style that
+    // ChangeToInstalledFont picks brings its own.)
+    elfLogFont.lfWidth = std::clamp<int64_t>(ctrl.GetAttributeLength("width", logFont, u"0"), 0, kMaxPoint);
     elfLogFont.lfItalic = ctrl.GetAttributeBOOL("italic", logFont, false) ? 255 : 0;
     elfLogFont.lfWeight = ctrl.GetAttributeLong("weight", logFont, 400);
     elfLogFont.lfCharSet = uint8_t(ctrl.GetAttributeLong("charSet", logFont, 1) & 0xFF);

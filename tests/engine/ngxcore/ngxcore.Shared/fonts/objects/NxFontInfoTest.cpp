@@ -253,6 +253,22 @@ TEST_F(FontInfo, ReadingFillsDefaultsAndKeepsAliasedFaces) {
     EXPECT_TRUE(Ngx::m_bChangeToInstalledFont) << "the renamed face is not installed here either";
 }
 
+// Widths of a damaged file: past the largest size the text printed nothing.
+// Its weight, however large, gives way to the weight of the face's style.
+TEST_F(FontInfo, ReadingHoldsTheWidthInsideWhatAFaceDraws) {
+    const struct {
+        const char* width;
+        int64_t lfWidth;
+    } cases[] = {{"999.9pt", 9999}, {"1000pt", 9999}, {"100000pt", 9999}, {"1e300pt", 9999}, {"-1e300pt", 0}};
+    for (const auto& c : cases) {
+        CNxFontInfo f;
+        f.SerializeXML(
+            ctrl, Element({{"name", "Alpha Sans"}, {"weight", "2147483647"}, {"width", c.width}}, {}), false);
+        EXPECT_EQ(f.elfLogFont.lfWidth, c.lfWidth) << c.width;
+        EXPECT_EQ(f.elfLogFont.lfWeight, 700) << c.width;
+    }
+}
+
 TEST_F(FontInfo, AFaceThatIsNotInstalledIsReplacedAndFlagged) {
     CNxFontInfo f;
     f.SerializeXML(ctrl, Element({{"name", "Nowhere Sans"}}, {{"size", "12pt"}}), false);
