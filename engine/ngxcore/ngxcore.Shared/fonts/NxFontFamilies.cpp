@@ -159,6 +159,17 @@ const std::vector<NxFontFamilies::LocalNameEntry>* NxFontFamilies::LocalNameEntr
         };
         addCut(m_listResource, false);
         addCut(m_listSystem, true);
+        // A vertical-writing face name spends one unit on its "@": stripped
+        // of it, a family of 31 units or more comes back one unit shorter
+        // still. Those come last, so a family carrying that name wins.
+        auto addVerticalCut = [this](const NxFontFamilyList& list, bool system) {
+            for (const auto& f : list)
+                if (f->m_strLocalName.size() >= 31)
+                    m_byLocalName[LocalNameAsFaceName(u"@" + f->m_strLocalName).substr(1)].push_back(
+                        {f.get(), system});
+        };
+        addVerticalCut(m_listResource, false);
+        addVerticalCut(m_listSystem, true);
         m_indexStamp = stamp;
     }
     const auto it = m_byLocalName.find(localName);

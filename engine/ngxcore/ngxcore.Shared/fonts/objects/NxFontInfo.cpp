@@ -9,6 +9,7 @@
 #include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
 #include "fonts/FontMetricRecords.h"
+#include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
 #include "fonts/objects/FontPanel.h"
 #include "gdi/NxFont.h"
@@ -229,7 +230,14 @@ int CNxFontInfo::ChangeToInstalledFont() {
     // A vertical-writing face is its family's: the family is resolved as
     // any other and the prefix put back in front of what it resolves to.
     if (elfLogFont.lfFaceName[0] == u'@') {
-        SetFaceName(FaceName().substr(1));
+        // With its "@" a family of 31 units or more no longer fits the face
+        // name and is kept one unit short: it is resolved by the family that
+        // short name stands for, or it was taken for a missing face.
+        std::u16string family = FaceName().substr(1);
+        if (g_Fontfamily && !InFaceTable(family, elfLogFont.lfCharSet))
+            if (const NxFontFamily* f = g_Fontfamily->FindLocalName(family))
+                family = LocalNameAsFaceName(f->m_strLocalName);
+        SetFaceName(family);
         ChangeToInstalledFont();
         SetFaceName(u"@" + FaceName());
         return 1;

@@ -380,3 +380,28 @@ TEST(OldSymbolFontNames, RenamedOnlyWhenPrefixAndRuleMatch) {
         EXPECT_EQ(name, out);
     }
 }
+// "@" and a family name of 31 units or more overfill the face name, which
+// keeps one unit less of the family: the vertical-writing face must still
+// be that family's, read from a file and looked up for drawing.
+TEST_F(FontInfo, AVerticalWritingFaceOfALongFamilyNameIsThatFamily) {
+    for (const char16_t* name : {u"Tifinagh Agraw Imazighen Sans T", u"Aurel Grotesk Extra Condensed Text"}) {
+        const std::u16string family = name;
+        SCOPED_TRACE(std::string(family.begin(), family.end()));
+        g_Fontfamily->m_listSystem.push_back(
+            fixture::Family(name, std::string(family.begin(), family.end()).c_str(), kLatin,
+                            {{"Regular", 400, false}, {"Bold", 700, false}}));
+        panel->EnumFont(true);
+        Ngx::m_bChangeToInstalledFont = false;
+        CNxFontInfo f;
+        const std::string written = "@" + std::string(family.begin(), family.end());
+        f.SerializeXML(ctrl, Element({{"name", written.c_str()}, {"weight", "700"}}, {}), false);
+        EXPECT_FALSE(Ngx::m_bChangeToInstalledFont);
+        const std::u16string face = Face(f);
+        EXPECT_EQ(face, u"@" + family.substr(0, 30));
+        EXPECT_EQ(f.elfLogFont.lfWeight, 700);
+        int faceIndex = -1;
+        EXPECT_EQ(g_Fontfamily->GetFontPath(face.substr(1), 700, false, faceIndex, 0, 0),
+                  "/fixture/" + std::string(family.begin(), family.end()) + ".otf");
+        EXPECT_EQ(g_Fontfamily->GetFamilyName(face), std::string(family.begin(), family.end()));
+    }
+}
