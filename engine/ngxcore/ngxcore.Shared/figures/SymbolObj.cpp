@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -133,14 +134,17 @@ bool CSymbolObj::IsDingbats(const std::u16string& name) {
     return name.compare(0, 11, u"NX Dingbats") == 0;
 }
 
+// A label file's code is any 32-bit value, and changing the font turns one
+// font's index into the other's code: both steps are taken in 64 bits and
+// held in range, never wrapped into another character.
 int32_t CSymbolObj::DataToIndex(const std::u16string& name, int32_t value) {
     if (IsDingbats(name) && value > 160) return value - 67;
-    return std::max(value - 33, 0);
+    return int32_t(std::max<int64_t>(int64_t(value) - 33, 0));
 }
 
 int32_t CSymbolObj::IndexToData(const std::u16string& name, int32_t index) {
-    if (IsDingbats(name) && index >= 94) return index + 67;
-    return index + 33;
+    const int64_t code = int64_t(index) + (IsDingbats(name) && index >= 94 ? 67 : 33);
+    return int32_t(std::min<int64_t>(code, std::numeric_limits<int32_t>::max()));
 }
 
 int32_t CSymbolObj::GetMaxIndex(std::u16string name) {

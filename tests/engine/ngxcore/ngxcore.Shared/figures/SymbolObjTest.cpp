@@ -62,17 +62,27 @@ TEST(SymbolObj, IndexAndCodeFollowTheFontName) {
         const char16_t* font;
         int32_t index, code;
     } toCode[] = {
-        {u"NX Dingbats 1", 93, 126}, {u"NX Dingbats 1", 94, 161}, {u"NX Symbol 1", 94, 127},
-        {u"NX Dingbats 3", 100, 167}, {u"Wingdings", 100, 133},   {u"nx dingbats 1", 94, 127},
-        {u"NX Dingbats 4", 166, 233}, {u"NX Symbol 2", 222, 255},
+        {u"NX Dingbats 1", 93, 126},
+        {u"NX Dingbats 1", 94, 161},
+        {u"NX Symbol 1", 94, 127},
+        {u"NX Dingbats 3", 100, 167},
+        {u"Wingdings", 100, 133},
+        {u"nx dingbats 1", 94, 127},
+        {u"NX Dingbats 4", 166, 233},
+        {u"NX Symbol 2", 222, 255},
+        // A file's code seen through another font: held at the largest code.
+        {u"NX Dingbats 2", INT32_MAX - 40, INT32_MAX},
+        {u"NX Symbol 1", INT32_MAX, INT32_MAX},
     };
     for (const auto& c : toCode)
         EXPECT_EQ(CSymbolObj::IndexToData(c.font, c.index), c.code) << c.index;
     struct {
         const char16_t* font;
         int32_t code, index;
-    } toIndex[] = {{u"NX Dingbats 2", 161, 94}, {u"NX Dingbats 2", 140, 107}, {u"NX Dingbats 2", 20, 0},
-                   {u"Symbol", 20, 0},          {u"Symbol", 140, 107},        {u"NX Symbol 1", 255, 222}};
+    } toIndex[] = {{u"NX Dingbats 2", 161, 94},    {u"NX Dingbats 2", 140, 107},
+                   {u"NX Dingbats 2", 20, 0},      {u"Symbol", 20, 0},
+                   {u"Symbol", 140, 107},          {u"NX Symbol 1", 255, 222},
+                   {u"NX Symbol 1", INT32_MIN, 0}, {u"NX Dingbats 2", INT32_MIN + 20, 0}};
     for (const auto& c : toIndex)
         EXPECT_EQ(CSymbolObj::DataToIndex(c.font, c.code), c.index) << c.code;
     CSymbolObj s;
