@@ -101,6 +101,12 @@ bool CBcdObj::SetBcdData(const std::u16string& input) {
             ++i;
         } else if (ByteOriented(protocol)) {
             const char16_t u = text[size_t(i)];
+            // As in QR Code data: under a UTF-8 interface they would become
+            // bytes that the file reads back as characters it cannot hold.
+            if (u >= 0xFFFE) {
+                ++i;
+                continue;
+            }
             std::string bytes;
             if (u >= 0xD800 && u <= 0xDBFF && i + 1 < m) {
                 bytes = u16stringToString(text.substr(size_t(i), 2), Ngx::m_LangID);

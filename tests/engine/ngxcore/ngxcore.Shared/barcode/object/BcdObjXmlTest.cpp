@@ -183,32 +183,33 @@ TEST_F(BcdXml, QrAreasOfAnUnnamedCodePageComeBackInPlace) {
 // Characters XML cannot hold, in data that reached the object as text: the
 // label reopened after a save holds and prints the data it held before.
 TEST_F(BcdXml, DataXmlCannotHoldSurvivesASave) {
+    constexpr int kJapanese = 1041, kGeorgian = 1079;  // Shift JIS and UTF-8 interfaces
     struct Case {
         unsigned protocol;
+        int lang;
         std::u16string text;
         const char* printed;  // what a reader decodes, before and after the save
     };
     const Case cases[] = {
-        {kProtoCode128,
-         u"A\x01"
-         "B\x1D"
-         "C",
-         "A\x01"
-         "B\x1D"
-         "C"},
-        {kProtoCode128,
-         u"\x1F"
-         "A\x7F",
-         "\x1F"
-         "A\x7F"},
-        {kProtoQrcode, u"A\uFFFEB\uFFFF", "AB"},
+        {kProtoCode128, kJapanese, u"A\001B\035C", "A\001B\035C"},
+        {kProtoCode128, kJapanese, u"\037A\177", "\037A\177"},
+        {kProtoQrcode, kJapanese, u"A\uFFFEB\uFFFF", "AB"},
+        {kProtoDataMatrix, kGeorgian, u"A\uFFFEB\uFFFF", "AB"},
     };
     auto printed = [](const CBcdObj& o) {
-        if (o.Protocol() != kProtoQrcode) return bcdtest::DecodeLinear(o);
-        const int side = o.symbolSides[0];
-        return bcdtest::Decode(nuvex::testing::RenderMatrix(bcdtest::Matrix(o, 0, side, side)), {"QRCode"});
+        if (o.Protocol() == kProtoQrcode) {
+            const int side = o.symbolSides[0];
+            return bcdtest::Decode(nuvex::testing::RenderMatrix(bcdtest::Matrix(o, 0, side, side)),
+                                   {"QRCode"});
+        }
+        if (o.Protocol() == kProtoDataMatrix)
+            return bcdtest::Decode(
+                nuvex::testing::RenderMatrix(bcdtest::Matrix(o, 0, o.dmSymbolColumns[0], o.dmSymbolRows[0])),
+                {"DataMatrix"});
+        return bcdtest::DecodeLinear(o);
     };
     for (const Case& c : cases) {
+        Ngx::m_LangID = c.lang;
         CBcdObj o(CRect(0, 0, 2000, 720));
         o.barcodeData.protocol = int32_t(c.protocol);
         o.qrcodeData.mbcs = 65001;
