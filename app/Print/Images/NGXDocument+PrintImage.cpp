@@ -17,10 +17,12 @@
 #include <utility>
 
 bool isPrintImageTurned(NCWPaper& paper) {
-    const bool portrait = paper.orientation() == NCWPaperOrientation::Portrait;
-    // The printers feed every medium across its width except the 102 x 51 mm
-    // label, which runs the other way.
-    return paper.media() == NCWMedia::HV_102mm_51mm ? !portrait : portrait;
+    // The engine lays every medium out with its width across the head, the
+    // 102 x 51 mm label too (its description gives 102 mm as the width), so
+    // only a portrait label needs the quarter turn onto the feed. Turning the
+    // wide label the other way sent it crosswise, and the printer shrank it
+    // to fit.
+    return paper.orientation() == NCWPaperOrientation::Portrait;
 }
 
 int64_t printableRecordCount(const NGXDocument& document) {

@@ -688,8 +688,8 @@ TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
     } cases[] = {
         {NCWMedia::HV_62mm, NCWPaperOrientation::Portrait, true},
         {NCWMedia::HV_62mm, NCWPaperOrientation::Landscape, false},
-        {NCWMedia::HV_102mm_51mm, NCWPaperOrientation::Landscape, true},
-        {NCWMedia::HV_102mm_51mm, NCWPaperOrientation::Portrait, false},
+        {NCWMedia::HV_102mm_51mm, NCWPaperOrientation::Landscape, false},
+        {NCWMedia::HV_102mm_51mm, NCWPaperOrientation::Portrait, true},
     };
     for (const bool mirror : {false, true}) {
         for (const auto& c : cases) {
