@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QLockFile>
 #include <QSettings>
 
 #include <mutex>
@@ -176,25 +177,9 @@ const QString SearchOptSearchSelectedCellsOnly = QStringLiteral("Database_Search
 const QString TypeOrders = QStringLiteral("AddressBook_TypeOrders");
 }  // namespace key
 
-// A text list as the INI file gives it back: one element comes back as plain
-// text and the empty list as no value under a present key.
 std::optional<QStringList> textList(const QString& k) {
-    QVariant v = appprefs::object(k);
-    if (!v.isValid()) {
-        if (appprefs::contains(k)) return QStringList{};
-        return std::nullopt;
-    }
-    if (v.typeId() == QMetaType::QString) return QStringList{v.toString()};
-    if (v.typeId() == QMetaType::QStringList) return v.toStringList();
-    if (v.typeId() == QMetaType::QVariantList) {
-        QStringList out;
-        for (const QVariant& e : v.toList()) {
-            if (e.typeId() != QMetaType::QString) return std::nullopt;
-            out << e.toString();
-        }
-        return out;
-    }
-    return std::nullopt;
+    const QVariant v = appprefs::object(k);
+    return appprefs::textListOf(v.isValid() || appprefs::contains(k) ? std::optional(v) : std::nullopt);
 }
 
 void setOptionalText(const QString& k, const std::optional<QString>& text) {
@@ -278,6 +263,53 @@ void setObject(const QString& k, const QVariant& value) {
 
 void remove(const QString& k) {
     withSettings([&](QSettings& s) { s.remove(k); });
+}
+
+// A text list as the INI file gives it back: one element comes back as plain
+// text and the empty list as no value under a present key.
+std::optional<QStringList> textListOf(const std::optional<QVariant>& stored) {
+    if (!stored) return std::nullopt;
+    const QVariant& v = *stored;
+    if (!v.isValid()) return QStringList{};
+    if (v.typeId() == QMetaType::QString) return QStringList{v.toString()};
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList();
+    if (v.typeId() == QMetaType::QVariantList) {
+        QStringList out;
+        for (const QVariant& e : v.toList()) {
+            if (e.typeId() != QMetaType::QString) return std::nullopt;
+            out << e.toString();
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
+void update(const QString& k,
+            const std::function<std::optional<QVariant>(const std::optional<QVariant>&)>& change) {
+    withSettings([&](QSettings& s) {
+        // Each process's settings keep what they read until they sync, and a
+        // sync writes every key this process set over the file's: a list
+        // changed from that stale read drops what another editor added to it
+        // meanwhile. Where no lock can be had (a folder that takes no new
+        // file, a holder that hangs), the fresh read still narrows the gap.
+        // The name is not the settings' own lock file, which their sync
+        // takes while this one is held.
+        QLockFile lock(s.fileName() + QStringLiteral(".update.lock"));
+        lock.setStaleLockTime(10000);
+        const bool locked = lock.tryLock(5000);
+        s.sync();
+        const std::optional<QVariant> stored = s.contains(k) ? std::optional(s.value(k)) : std::nullopt;
+        const std::optional<QVariant> value = change(stored);
+        // Looking at a list leaves the file alone when the list stays as it is.
+        if (value != stored) {
+            if (value)
+                s.setValue(k, *value);
+            else
+                s.remove(k);
+            s.sync();
+        }
+        if (locked) lock.unlock();
+    });
 }
 
 }  // namespace appprefs
@@ -366,17 +398,27 @@ bool AppPreferences::Printer::DoneFirstConnect() {
 void AppPreferences::Printer::setDoneFirstConnect(bool done) {
     appprefs::setBool(key::NeverConnected, done);
 }
-std::vector<AppPreferences::Printer::ManualPrinter> AppPreferences::Printer::manuallyConnectedPrinters() {
-    std::vector<ManualPrinter> out;
+namespace {
+
+std::vector<AppPreferences::Printer::ManualPrinter> manualPrintersOf(
+    const std::optional<QStringList>& texts) {
+    std::vector<AppPreferences::Printer::ManualPrinter> out;
     // An element that is no such record (written by hand, or cut short) is
     // passed over; the others still serve.
-    for (const QString& text : textList(key::ManuallyConnected).value_or(QStringList{})) {
+    for (const QString& text : texts.value_or(QStringList{})) {
         const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
-        ManualPrinter p{o.value(QLatin1String("driver")).toString(), o.value(QLatin1String("display")).toString(),
-                        o.value(QLatin1String("model")).toString()};
+        AppPreferences::Printer::ManualPrinter p{o.value(QLatin1String("driver")).toString(),
+                                                 o.value(QLatin1String("display")).toString(),
+                                                 o.value(QLatin1String("model")).toString()};
         if (!p.driverName.isEmpty() && !p.displayName.isEmpty()) out.push_back(std::move(p));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<AppPreferences::Printer::ManualPrinter> AppPreferences::Printer::manuallyConnectedPrinters() {
+    return manualPrintersOf(textList(key::ManuallyConnected));
 }
 void AppPreferences::Printer::addManuallyConnectedPrinter(const ManualPrinter& printer) {
     if (printer.driverName.isEmpty() || printer.displayName.isEmpty()) return;
@@ -386,11 +428,13 @@ void AppPreferences::Printer::addManuallyConnectedPrinter(const ManualPrinter& p
                             {QLatin1String("model"), p.modelName}};
         return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
     };
-    QStringList texts;
-    for (const ManualPrinter& p : manuallyConnectedPrinters())
-        if (p.driverName != printer.driverName && p.displayName != printer.displayName) texts << text(p);
-    texts << text(printer);
-    appprefs::setObject(key::ManuallyConnected, texts);
+    appprefs::update(key::ManuallyConnected, [&](const std::optional<QVariant>& stored) {
+        QStringList texts;
+        for (const ManualPrinter& p : manualPrintersOf(appprefs::textListOf(stored)))
+            if (p.driverName != printer.driverName && p.displayName != printer.displayName) texts << text(p);
+        texts << text(printer);
+        return std::optional<QVariant>(texts);
+    });
 }
 
 // PrintSettings
@@ -531,6 +575,14 @@ void AppPreferences::General::setFavoriteImageNameList(const std::optional<QStri
         appprefs::setObject(key::FavoriteImageNameList, *names);
     else
         appprefs::remove(key::FavoriteImageNameList);
+}
+void AppPreferences::General::updateFavoriteImageNameList(
+    const std::function<std::optional<QStringList>(const std::optional<QStringList>&)>& change) {
+    appprefs::update(key::FavoriteImageNameList, [&](const std::optional<QVariant>& stored) {
+        if (const std::optional<QStringList> names = change(appprefs::textListOf(stored)))
+            return std::optional<QVariant>(*names);
+        return stored;
+    });
 }
 std::optional<QString> AppPreferences::General::lastDialogFolder() {
     return appprefs::stringForKey(key::LastDialogFolder);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -183,6 +184,11 @@ public:
         static void setInsertImageWithFavorite(bool on);
         static std::optional<QStringList> FavoriteImageNameList();
         static void setFavoriteImageNameList(const std::optional<QStringList>& names);
+        // The list as the file holds it now, changed and written back in one
+        // step that no other editor's change comes between; `change` gives
+        // none to leave the stored value as it is.
+        static void updateFavoriteImageNameList(
+            const std::function<std::optional<QStringList>(const std::optional<QStringList>&)>& change);
         // The folder the user last chose a file in, in any of the editor's
         // file dialogs: they start there again after a restart.
         static std::optional<QString> lastDialogFolder();

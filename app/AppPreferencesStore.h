@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace appprefs {
@@ -24,6 +25,14 @@ void setBool(const QString& key, bool value);
 void setInteger(const QString& key, int64_t value);
 void setObject(const QString& key, const QVariant& value);
 void remove(const QString& key);
+// Reads the value as the file holds it now (none when the key is absent),
+// lets `change` make the new one (none removes the key) and writes it out,
+// all under a lock that every editor sharing the file takes: for values
+// built on the stored one, such as a list another editor may add to.
+void update(const QString& key,
+            const std::function<std::optional<QVariant>(const std::optional<QVariant>&)>& change);
+// A text list as the INI file gives it back (see textList in the store).
+std::optional<QStringList> textListOf(const std::optional<QVariant>& stored);
 
 // The sidebar's per-kind rows: key and the tab a stored integer that names no
 // tab reads as (also the first-launch value).

@@ -14,11 +14,14 @@ QStringList DocumentController::recentDocumentURLs() const {
 void DocumentController::noteNewRecentDocumentURL(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (absolute.isEmpty()) return;
-    QStringList list = recentDocumentURLs();
-    list.removeAll(absolute);
-    list.prepend(absolute);
-    while (list.size() > kMaxRecentDocuments) list.removeLast();
-    appprefs::setObject(RecentDocuments, list);
+    // Another editor may have opened labels since this one last looked.
+    appprefs::update(RecentDocuments, [&absolute](const std::optional<QVariant>& stored) {
+        QStringList list = stored ? stored->toStringList() : QStringList{};
+        list.removeAll(absolute);
+        list.prepend(absolute);
+        while (list.size() > kMaxRecentDocuments) list.removeLast();
+        return std::optional<QVariant>(list);
+    });
 }
 
 void DocumentController::clearRecentDocuments() { appprefs::remove(RecentDocuments); }

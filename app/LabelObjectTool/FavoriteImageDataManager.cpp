@@ -58,12 +58,15 @@ QString pathExtension(const QString& name) {
 }  // namespace
 
 std::optional<QStringList> FavoriteImageDataManager::getImageNameListFromFavorite() {
-    const std::optional<QStringList> stored = AppPreferences::General::FavoriteImageNameList();
-    if (!stored) return std::nullopt;
-    QStringList kept;
-    for (const QString& name : *stored)
-        if (existsInFolder(name)) kept.append(name);
-    AppPreferences::General::setFavoriteImageNameList(kept);
+    std::optional<QStringList> kept;
+    AppPreferences::General::updateFavoriteImageNameList(
+        [&kept](const std::optional<QStringList>& stored) -> std::optional<QStringList> {
+            if (!stored) return std::nullopt;
+            kept.emplace();
+            for (const QString& name : *stored)
+                if (existsInFolder(name)) kept->append(name);
+            return kept;
+        });
     return kept;
 }
 
@@ -102,19 +105,34 @@ bool FavoriteImageDataManager::addImageToFavorite(NCWImage& ncwImage) {
     // The marker follows whatever base remains, so even an empty name, "." or
     // ".." gives a name of its own inside the folder.
     plain = plain.section(u'/', -1).remove(QChar(0));
-    const QString path = createImageFilePath(plain);
-    const QString newName = QString(path).remove(folder);
-    QStringList list = getImageNameListFromFavorite().value_or(QStringList{});
-    list.append(newName);
     // Written under a temporary name and moved into place, so a failed write
     // leaves no half file under a favourite's name.
     const QString temporary = folder + QStringLiteral(".favorite-") + QUuid::createUuid().toString(QUuid::Id128) +
                               QStringLiteral(".tmp");
-    if (!ncwImage.writeImage(QFile::encodeName(temporary).toStdString()) || !QFile::rename(temporary, path)) {
+    if (!ncwImage.writeImage(QFile::encodeName(temporary).toStdString())) {
         QFile::remove(temporary);
         return false;
     }
-    AppPreferences::General::setFavoriteImageNameList(list);
+    // The move never replaces a file: another editor adding a picture of the
+    // same name at the same time has taken that one, and the next is free.
+    QString path;
+    for (int attempt = 0; attempt < 16 && path.isEmpty(); ++attempt) {
+        const QString candidate = createImageFilePath(plain);
+        if (QFile::rename(temporary, candidate)) path = candidate;
+    }
+    if (path.isEmpty()) {
+        QFile::remove(temporary);
+        return false;
+    }
+    const QString newName = QString(path).remove(folder);
+    AppPreferences::General::updateFavoriteImageNameList(
+        [&newName](const std::optional<QStringList>& stored) {
+            QStringList list;
+            for (const QString& name : stored.value_or(QStringList{}))
+                if (existsInFolder(name)) list.append(name);
+            list.append(newName);
+            return std::optional(list);
+        });
     ncwImage.setImageName(newName.toStdString());
     NotificationCenter::defaultCenter().post(addImageToFavoriteNotification);
     return true;
@@ -122,11 +140,15 @@ bool FavoriteImageDataManager::addImageToFavorite(NCWImage& ncwImage) {
 
 bool FavoriteImageDataManager::deleteImageFromFavorite(const QString& imageName) {
     if (!isPlainFileName(imageName)) return false;
-    std::optional<QStringList> list = getImageNameListFromFavorite();
-    if (!list) return false;
+    if (!getImageNameListFromFavorite()) return false;
     if (!QFile::remove(favoriteFinderPath() + imageName)) return false;
-    list->removeAll(imageName);
-    AppPreferences::General::setFavoriteImageNameList(*list);
+    AppPreferences::General::updateFavoriteImageNameList(
+        [&imageName](const std::optional<QStringList>& stored) -> std::optional<QStringList> {
+            if (!stored) return std::nullopt;
+            QStringList list = *stored;
+            list.removeAll(imageName);
+            return list;
+        });
     NotificationCenter::defaultCenter().post(deleteImageFromFavoriteNotification);
     return true;
 }

@@ -276,3 +276,21 @@ TEST_F(PrefsTest, ThreadsShareTheStore) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+// Two editors share one settings file, each with what it read at its last
+// sync: a list one adds to must not drop what the other added meanwhile.
+TEST_F(PrefsTest, AnotherEditorsAdditionToAListSurvivesTheNextChange) {
+    using Printer = AppPreferences::Printer;
+    Printer::addManuallyConnectedPrinter({"tcp://192.0.2.1", "Shelf 192.0.2.1", "NX-S140W"});
+    AppPreferences::synchronize();
+    ASSERT_TRUE(anotherEditorAddsTo(iniPath(), QStringLiteral("Printer_ManuallyConnectedPrinters"),
+                                    QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.7")));
+    Printer::addManuallyConnectedPrinter({"tcp://192.0.2.9", "Desk", "HV-620W"});
+    AppPreferences::synchronize();
+
+    QStringList drivers;
+    for (const Printer::ManualPrinter& p : Printer::manuallyConnectedPrinters()) drivers << p.driverName;
+    EXPECT_EQ(drivers, QStringList({"tcp://192.0.2.1", "tcp://192.0.2.7", "tcp://192.0.2.9"}));
+    EXPECT_TRUE(
+        readIni(iniPath()).value("Printer_ManuallyConnectedPrinters").toString().contains("192.0.2.7"));
+}

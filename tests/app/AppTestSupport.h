@@ -100,6 +100,31 @@ inline std::optional<QString> runPython(const QString& script, const QStringList
 #endif
 }
 
+// Another editor on the same settings file, as a process of its own: it adds
+// one element to the text list under `key` (a copy of the first, with `from`
+// replaced by `to`) and writes the file anew beside it and renamed over it,
+// as the settings do.
+inline bool anotherEditorAddsTo(const QString& ini, const QString& key, const QString& from,
+                                const QString& to) {
+    return runPython(QStringLiteral(R"(
+import os, sys
+path, key, old, new = sys.argv[1:5]
+lines = open(path, encoding="utf-8").read().split("\n")
+for i, line in enumerate(lines):
+    if line.startswith(key + "="):
+        first = line[len(key) + 1:].split(", ")[0]
+        lines[i] = line + ", " + first.replace(old, new)
+        break
+else:
+    sys.exit("no " + key + " in " + path)
+with open(path + ".other", "w", encoding="utf-8") as f:
+    f.write("\n".join(lines))
+os.replace(path + ".other", path)
+)"),
+                     {ini, key, from, to})
+        .has_value();
+}
+
 // How many of the libraries mapped into this process lie in a folder whose
 // path holds `folder` ("/imageformats/"): what a start loaded, read without
 // asking Qt, which would load them to answer.

@@ -51,3 +51,19 @@ TEST_F(DocumentControllerTest, EverySaveOfTheUsersNotesARecentFile) {
     controller.removeDocument(*document);
     controller.clearRecentDocuments();
 }
+
+// A label another editor opened since this one last read the list stays in
+// it when this one notes its own.
+TEST_F(DocumentControllerTest, ARecentFileOfAnotherEditorStaysRecent) {
+    DocumentController& controller = DocumentController::shared();
+    controller.clearRecentDocuments();
+    const QString first = path(QStringLiteral("first.ngx")), second = path(QStringLiteral("second.ngx"));
+    controller.noteNewRecentDocumentURL(first);
+    AppPreferences::synchronize();
+    ASSERT_TRUE(anotherEditorAddsTo(AppPreferences::storeFile(), QStringLiteral("General_RecentDocuments"),
+                                    QStringLiteral("first.ngx"), QStringLiteral("theirs.ngx")));
+    controller.noteNewRecentDocumentURL(second);
+    EXPECT_EQ(controller.recentDocumentURLs(),
+              QStringList({second, first, path(QStringLiteral("theirs.ngx"))}));
+    controller.clearRecentDocuments();
+}

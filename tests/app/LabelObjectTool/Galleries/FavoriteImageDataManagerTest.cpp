@@ -186,3 +186,23 @@ TEST_F(FavoriteTest, ANameTooLongWithTheMarkerIsShortenedToFitTheFolder) {
         EXPECT_FALSE(favoriteImageOf(QUrl::fromLocalFile(folder() + name)).isNull()) << name.toStdString();
     }
 }
+
+// Another editor adds a favourite while this one runs on what it read
+// before: looking at the list and adding to it keep the other's picture.
+TEST_F(FavoriteTest, AFavouriteAnotherEditorAddedStaysListed) {
+    auto cat = picture("cat.png");
+    ASSERT_TRUE(FavoriteImageDataManager::addImageToFavorite(*cat));
+    AppPreferences::synchronize();
+    const QString ours = "cat" + M + ".png", theirs = "dog" + M + ".png";
+    ASSERT_TRUE(QFile::copy(folder() + ours, folder() + theirs));
+    ASSERT_TRUE(anotherEditorAddsTo(AppPreferences::storeFile(),
+                                    QStringLiteral("General_FavoriteImageNameList"), QStringLiteral("cat"),
+                                    QStringLiteral("dog")));
+
+    EXPECT_EQ(FavoriteImageDataManager::getImageNameListFromFavorite(), (QStringList{ours, theirs}));
+    auto bird = picture("bird.png");
+    ASSERT_TRUE(FavoriteImageDataManager::addImageToFavorite(*bird));
+    AppPreferences::synchronize();
+    EXPECT_EQ(AppPreferences::General::FavoriteImageNameList(),
+              (QStringList{ours, theirs, "bird" + M + ".png"}));
+}
