@@ -1,10 +1,16 @@
 // Dictionaries, arrays and XML property lists over JSON values.
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -75,6 +81,9 @@ std::optional<std::vector<std::uint8_t>> unbase64(const std::string& s) {
 
 struct WriterDeleter {
     void operator()(xmlTextWriter* w) const { xmlFreeTextWriter(w); }
+};
+struct BufferDeleter {
+    void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
 };
 struct DocDeleter {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
@@ -305,25 +314,47 @@ int TVCFPropertyListUtilityCopyFromURL(std::optional<nlohmann::json>& out, TVURL
 int TVCFPropertyListUtilityWriteToURL(TVURL url, const nlohmann::json& plist) {
     auto path = pathOf(url);
     if (!path) return 1;
-    std::string temporary = *path + ".tmp";
+    // The document is made in memory, where nothing can fail half-way; the
+    // file is then written under a name of this write's own (another
+    // process may be writing the same list) and renamed over the old one
+    // only once every byte is on the disk.
+    std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xmlBufferCreate());
+    if (!buffer) return 1;
     {
-        std::unique_ptr<xmlTextWriter, WriterDeleter> w(xmlNewTextWriterFilename(temporary.c_str(), 0));
+        std::unique_ptr<xmlTextWriter, WriterDeleter> w(xmlNewTextWriterMemory(buffer.get(), 0));
         if (!w) return 1;
         xmlTextWriterSetIndent(w.get(), 1);
         bool ok = xmlTextWriterStartDocument(w.get(), "1.0", "UTF-8", nullptr) >= 0 &&
                   xmlTextWriterStartElement(w.get(), BAD_CAST "plist") >= 0 &&
                   xmlTextWriterWriteAttribute(w.get(), BAD_CAST "version", BAD_CAST "1.0") >= 0 &&
                   writeValue(w.get(), plist, 0) && xmlTextWriterEndElement(w.get()) >= 0 &&
-                  xmlTextWriterEndDocument(w.get()) >= 0;
-        if (!ok) {
-            w.reset();
-            std::remove(temporary.c_str());
-            return 1;
-        }
+                  xmlTextWriterEndDocument(w.get()) >= 0 && xmlTextWriterFlush(w.get()) >= 0;
+        if (!ok) return 1;
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, *path, ec);
-    if (ec) {
+    static std::atomic<unsigned> written{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = *path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(++written);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) return 1;
+    }
+    if (fd < 0) return 1;
+    // A list written again keeps the mode it had.
+    struct stat existing;
+    bool ok = ::stat(path->c_str(), &existing) != 0 || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    const auto* bytes = reinterpret_cast<const char*>(xmlBufferContent(buffer.get()));
+    for (std::size_t put = 0, size = std::size_t(xmlBufferLength(buffer.get())); ok && put < size;) {
+        const ssize_t n = ::write(fd, bytes + put, size - put);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            put += std::size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path->c_str()) != 0) {
         std::remove(temporary.c_str());
         return 1;
     }

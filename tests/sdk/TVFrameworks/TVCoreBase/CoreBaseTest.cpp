@@ -5,7 +5,11 @@
 #include <optional>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,46 @@ TEST_F(CoreBase, PropertyListsRoundTripAndPassXmllint) {
     EXPECT_EQ(TVCFPropertyListUtilityCopyFromURL(back, url(dir / "bad.plist").c_str()), 1);
     EXPECT_EQ(TVCFPropertyListUtilityCopyFromURL(back, nullptr), 1);
     EXPECT_EQ(TVCFPropertyListUtilityWriteToURL(url(dir / "no/such/folder.plist").c_str(), d), 1);
+}
+
+// A list written again while the disk fills up, or while another process
+// writes the same list: the old list stays whole and the failure is told.
+TEST_F(CoreBase, AFailedPropertyListWriteKeepsTheOldList) {
+    const std::string target = url(dir / "printers.plist");
+    nlohmann::json old = nlohmann::json::object();
+    TVCFDictionaryUtilitySetCStringValue(&old, "Name", "HV-2100");
+    ASSERT_EQ(TVCFPropertyListUtilityWriteToURL(target.c_str(), old), 0);
+    nlohmann::json bigger = old;
+    bigger["List"] = nlohmann::json::array();
+    for (int i = 0; i < 50; ++i) bigger["List"].push_back("NX-R230BT shelf " + std::to_string(i));
+
+    // The disk is full once a file holds 256 bytes: the new list does not fit.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256, 256};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(TVCFPropertyListUtilityWriteToURL(target.c_str(), bigger));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "a write the disk cut short reported success";
+    std::optional<nlohmann::json> back;
+    ASSERT_EQ(TVCFPropertyListUtilityCopyFromURL(back, target.c_str()), 0) << "the list was torn";
+    EXPECT_EQ(*back, old);
+
+    // Another writer of the same list has its file under way beside it.
+    std::ofstream(dir / "printers.plist.tmp") << "theirs";
+    ASSERT_EQ(TVCFPropertyListUtilityWriteToURL(target.c_str(), bigger), 0);
+    std::ifstream theirs(dir / "printers.plist.tmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+    ASSERT_EQ(TVCFPropertyListUtilityCopyFromURL(back, target.c_str()), 0);
+    EXPECT_EQ(*back, bigger);
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 2) << "no temporary file is left";
 }
 
 // The editor runs in the user's locale; with a decimal comma a property list's
