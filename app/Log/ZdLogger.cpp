@@ -14,7 +14,13 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +47,32 @@ void storeSentLines(const QString& file, int lines) {
     f.write(QByteArray::number(lines));
     f.commit();
 }
+
+// An upload's hold on the folder, across processes, for as long as it lives.
+// A folder that takes no lock file is uploaded from unguarded, as before.
+class UploadLock {
+public:
+    explicit UploadLock(const QByteArray& path)
+        : fd_(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            taken_ = errno == EWOULDBLOCK;
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    UploadLock(UploadLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), taken_(other.taken_) {}
+    UploadLock(const UploadLock&) = delete;
+    UploadLock& operator=(const UploadLock&) = delete;
+    ~UploadLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // Another upload holds the folder.
+    bool taken() const { return taken_; }
+
+private:
+    int fd_;
+    bool taken_ = false;
+};
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -129,6 +161,12 @@ void ZdLogger::writeLog(const QVariantMap& record) {
 void ZdLogger::forceUpload() {
     std::lock_guard lock(mutex_);
     if (!permission_ || baseUrl_.isEmpty() || uploading_) return;
+    // Every editor the user runs logs into this folder and uploads what any
+    // of them left unsent: while one upload is under way, another would send
+    // the same records again. One at a time, then; the next upload after it
+    // takes what this one left.
+    UploadLock held(QFile::encodeName(QDir(folder_).filePath(QStringLiteral(".upload.lock"))));
+    if (held.taken()) return;
     const QDir dir(folder_);
     QJsonArray records;
     QList<std::pair<QString, int>> taken;
@@ -157,7 +195,7 @@ void ZdLogger::forceUpload() {
     uploading_ = true;
     uploader_ =
         std::thread([this, url = baseUrl_, body = QJsonDocument(records).toJson(QJsonDocument::Compact),
-                     taken = std::move(taken)] {
+                     taken = std::move(taken), held = std::move(held)] {
             const bool sent = post(url, body);
             std::lock_guard lock(mutex_);
             if (sent)

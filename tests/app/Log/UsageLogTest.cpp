@@ -19,7 +19,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -38,10 +40,11 @@ int ListenOnLoopback(quint16& port) {
     return fd;
 }
 
-// Accepts connections until stopped; counts POSTs and keeps the last body.
+// Accepts connections until stopped; counts POSTs and keeps their bodies.
+// Each answer can be held back a while, as a far host's would be.
 class LoopbackServer {
 public:
-    LoopbackServer() {
+    explicit LoopbackServer(int answerAfterMs = 0) : answerAfterMs_(answerAfterMs) {
         fd_ = ListenOnLoopback(port_);
         thread_ = std::thread([this] { run(); });
     }
@@ -54,7 +57,11 @@ public:
     int posts() const { return posts_; }
     QByteArray body() {
         std::lock_guard l(m_);
-        return body_;
+        return bodies_.isEmpty() ? QByteArray() : bodies_.back();
+    }
+    QList<QByteArray> bodies() {
+        std::lock_guard l(m_);
+        return bodies_;
     }
 
 private:
@@ -80,9 +87,10 @@ private:
             }
             if (in.startsWith("POST")) {
                 std::lock_guard l(m_);
-                body_ = in.mid(in.indexOf("\r\n\r\n") + 4);
+                bodies_ << in.mid(in.indexOf("\r\n\r\n") + 4);
                 ++posts_;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(answerAfterMs_));
             const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             ::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
             ::close(c);
@@ -92,8 +100,9 @@ private:
     quint16 port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> posts_{0};
+    int answerAfterMs_;
     std::mutex m_;
-    QByteArray body_;
+    QList<QByteArray> bodies_;
     std::thread thread_;
 };
 
@@ -189,6 +198,33 @@ TEST_F(UsageLog, UploadsPendingLinesOnceAndOnlyToAConfiguredAddress) {
         log.forceUpload();
     }
     EXPECT_EQ(server.posts(), 1);
+}
+
+// Two editors log into the same folder and each uploads what is unsent
+// there: a record goes to the service once, whichever editor sends it.
+TEST_F(UsageLog, TwoEditorsUploadingAtOnceSendEachRecordOnce) {
+    LoopbackServer server(500);
+    const QVariantMap configured{{QStringLiteral("tvanalytics.baseUrl"), server.url()}};
+    {
+        ZdLogger first(configured, folder()), second(configured, folder());
+        first.setPermission(true);
+        second.setPermission(true);
+        first.writeLog({{QStringLiteral("n"), 1}});
+        first.forceUpload();
+        second.writeLog({{QStringLiteral("n"), 2}});
+        second.forceUpload();
+    }
+    {
+        ZdLogger later(configured, folder());
+        later.setPermission(true);
+        later.forceUpload();
+    }
+    QList<int> sent;
+    for (const QByteArray& body : server.bodies())
+        for (const QJsonValue& record : QJsonDocument::fromJson(body).array())
+            sent << record.toObject().value(QStringLiteral("n")).toInt();
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, QList<int>({1, 2}));
 }
 
 TEST_F(UsageLog, ControllerSettingsAndEvents) {
