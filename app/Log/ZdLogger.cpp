@@ -174,7 +174,10 @@ void ZdLogger::forceUpload() {
          dir.entryInfoList({QStringLiteral("*") + QLatin1String(kSuffix)}, QDir::Files, QDir::Name)) {
         QFile f(info.absoluteFilePath());
         if (!f.open(QIODevice::ReadOnly)) continue;
-        const QList<QByteArray> lines = f.readAll().split('\n');
+        QList<QByteArray> lines = f.readAll().split('\n');
+        // What follows the last line's end is a line another editor is
+        // still writing: counted now, it would pass for sent once whole.
+        lines.removeLast();
         const int done = sentLines(info.absoluteFilePath());
         int count = 0;
         for (const QByteArray& line : lines) {

@@ -227,6 +227,35 @@ TEST_F(UsageLog, TwoEditorsUploadingAtOnceSendEachRecordOnce) {
     EXPECT_EQ(sent, QList<int>({1, 2}));
 }
 
+// A line another editor is still writing when an upload reads the file is
+// sent by the upload after it is whole.
+TEST_F(UsageLog, ARecordHalfWrittenAtAnUploadIsSentOnceWhole) {
+    LoopbackServer server;
+    const QVariantMap configured{{QStringLiteral("tvanalytics.baseUrl"), server.url()}};
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString theirs = QDir(folder()).filePath(QStringLiteral("0000000000001-0000.jsonl"));
+    writeFile(theirs, "{\"n\":1}\n{\"n\":");
+    {
+        ZdLogger log(configured, folder());
+        log.setPermission(true);
+        log.forceUpload();
+    }
+    QFile rest(theirs);
+    ASSERT_TRUE(rest.open(QIODevice::Append));
+    rest.write("2}\n");
+    rest.close();
+    {
+        ZdLogger log(configured, folder());
+        log.setPermission(true);
+        log.forceUpload();
+    }
+    QList<int> sent;
+    for (const QByteArray& body : server.bodies())
+        for (const QJsonValue& record : QJsonDocument::fromJson(body).array())
+            sent << record.toObject().value(QStringLiteral("n")).toInt();
+    EXPECT_EQ(sent, QList<int>({1, 2}));
+}
+
 TEST_F(UsageLog, ControllerSettingsAndEvents) {
     TVLogController::setLogFolder(folder());
     TVLogController* c = TVLogController::sharedController();
