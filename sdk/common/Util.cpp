@@ -134,10 +134,18 @@ bool utilWriteInPlace(const std::string& path, const unsigned char* data, int si
 bool Util::writeFile(std::string path, unsigned char* data, int size, bool overwrite) {
     if (size < 0 || (size > 0 && !data)) return false;
     if (!overwrite) {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(data), size);
-        return bool(out);
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return false;
+        // An append the disk cannot take whole is taken back off again: the
+        // file keeps what it held, and the failure is told.
+        struct stat before;
+        const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+        const bool written = utilWriteAll(fd, data, size);
+        if (!written && regular) (void)!::ftruncate(fd, before.st_size);
+        return ::close(fd) == 0 && written;
     }
     // The file a symbolic link names is the one written; the link stays.
     std::string target = path;

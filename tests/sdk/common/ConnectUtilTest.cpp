@@ -6,7 +6,11 @@
 #include <iterator>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include "ScratchDir.h"
 #include "common/Connect.h"
@@ -121,6 +125,37 @@ TEST(CommonUtil, Files) {
     EXPECT_EQ(untouched, a);
     EXPECT_EQ(keep, 99);
     EXPECT_FALSE(Util::writeFile("/nonexistent/dir/file", a, 3, true));
+}
+
+// A write the disk cannot take, appended or replacing: false, and the file
+// holds what it held before.
+TEST(CommonUtil, AWriteThatDoesNotFitLeavesTheFileAsItWas) {
+    const sdk_common_test::ScratchDir dir("sdk_common_full_");
+    const auto path = (dir / "job.bin").string();
+    Bytes old(100, 7);
+    ASSERT_TRUE(Util::writeFile(path, old.data(), int(old.size()), true));
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "append");
+        // The disk is full once a file holds 150 bytes.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{150, 150};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Bytes more(200, 1);
+            _exit(Util::writeFile(path, more.data(), int(more.size()), overwrite) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "a write the disk cut short reported success";
+        unsigned char* data = nullptr;
+        int size = 0;
+        ASSERT_TRUE(Util::readFile(path, data, size));
+        const std::unique_ptr<unsigned char[]> owned(data);
+        EXPECT_EQ(Bytes(data, data + size), old);
+    }
 }
 
 // Overwriting replaces the content of what the path names and nothing else:
