@@ -277,7 +277,10 @@ namespace {
 // The runs given back on one thread, with their tables' storage. Deleted
 // when the thread ends; a run given back after that is deleted at once.
 struct KeptRuns {
-    static constexpr size_t kKept = 256;
+    static constexpr size_t kKept = 512;
+    // A run that held a long paragraph keeps tables of its size: such runs
+    // are let go rather than kept for the runs of a word or a line.
+    static constexpr size_t kKeptUnits = 1024;
     std::vector<CNxString*> runs;
     bool closed = false;
     ~KeptRuns() {
@@ -313,7 +316,7 @@ CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count
 void CNxString::Recycle(CNxString* run) {
     if (!run) return;
     if (g_keptRuns.closed || run->m_pInnerObj || typeid(*run) != typeid(CNxString) ||
-        g_keptRuns.runs.size() >= KeptRuns::kKept) {
+        g_keptRuns.runs.size() >= KeptRuns::kKept || run->capacity() > KeptRuns::kKeptUnits) {
         delete run;
         return;
     }

@@ -151,7 +151,8 @@ public:
     // storage of its tables.
     static CNxString* MakeCopy(const CNxString& other, size_t from = 0, size_t count = SIZE_MAX);
     // Gives a run that is no longer listed back: kept for MakeCopy when it
-    // is a plain run without an inner object, else deleted.
+    // is a plain run without an inner object that never held a long
+    // paragraph, else deleted.
     static void Recycle(CNxString* run);
 
     // ---- editing ----

@@ -95,7 +95,10 @@ CTextObj::~CTextObj() {
 }
 
 void CTextObj::FreeRuns() {
-    for (CNxString* run : m_listString) delete run;
+    // The runs go to the kept runs with their tables' storage: the text laid
+    // out next cuts as many runs at its first size, and a label's texts are
+    // made and let go together.
+    for (CNxString* run : m_listString) CNxString::Recycle(run);
     m_listString.clear();
     m_listViewString.clear();
 }
