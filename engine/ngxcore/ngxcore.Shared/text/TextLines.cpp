@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "document/LayoutPage.h"
@@ -1168,14 +1167,18 @@ void CTextObj::SetStringPos() {
     auto run = m_listViewString.begin();
     int pos = 0;
     // Each run's place in logical order, found once for every line: a long
-    // paragraph has hundreds of lines and runs.
-    std::unordered_map<const CNxString*, size_t> logicalPlace;
+    // paragraph has hundreds of lines and runs. Sorted by run in one block,
+    // as every size a fit tries places its runs: a node a run cost an
+    // allocation each.
+    std::vector<std::pair<const CNxString*, size_t>> logicalPlace;
     logicalPlace.reserve(m_listString.size());
-    for (const CNxString* r : m_listString) logicalPlace.emplace(r, logicalPlace.size());
+    for (const CNxString* r : m_listString) logicalPlace.emplace_back(r, logicalPlace.size());
+    std::sort(logicalPlace.begin(), logicalPlace.end());
+    std::vector<CNxString*> runs;
     for (size_t li = 0; li < m_vecLine.size(); ++li) {
         CLineInfo& line = m_vecLine[li];
         const int avail = AlongOf(m_rcInner);
-        std::vector<CNxString*> runs;
+        runs.clear();
         while (run != m_listViewString.end() && pos < line.m_nEnd) {
             runs.push_back(*run);
             pos += static_cast<int>((*run)->size());
@@ -1192,8 +1195,9 @@ void CTextObj::SetStringPos() {
             CNxString* logicalLast = nullptr;
             size_t lastPlace = 0;
             for (CNxString* r : runs)
-                if (const auto at = logicalPlace.find(r);
-                    at != logicalPlace.end() && (!logicalLast || at->second > lastPlace)) {
+                if (const auto at = std::lower_bound(logicalPlace.begin(), logicalPlace.end(),
+                                                     std::pair<const CNxString*, size_t>(r, 0));
+                    at != logicalPlace.end() && at->first == r && (!logicalLast || at->second > lastPlace)) {
                     logicalLast = r;
                     lastPlace = at->second;
                 }
