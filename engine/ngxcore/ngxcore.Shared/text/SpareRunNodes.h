@@ -50,6 +50,14 @@ public:
             spare.splice(spare.begin(), list, std::prev(list.end()));
     }
 
+    // Empties the list, its nodes to the spares while they take more. A
+    // list let go as the thread ends, after the spares are gone, frees its
+    // own: a text object may outlive them.
+    static void Free(CNxStringList& list) {
+        if (!Closed()) Release(list);
+        list.clear();
+    }
+
     // Gives the nodes of two lists to the spares as it goes.
     struct Giver {
         CNxStringList& first;
@@ -61,9 +69,18 @@ public:
     };
 
 private:
+    struct Spares {
+        CNxStringList nodes;
+        ~Spares() { Closed() = true; }
+    };
     static CNxStringList& Nodes() {
-        thread_local CNxStringList spare;
-        return spare;
+        thread_local Spares spare;
+        return spare.nodes;
+    }
+    // Plain storage, readable after the spares are gone.
+    static bool& Closed() {
+        thread_local bool closed = false;
+        return closed;
     }
 };
 

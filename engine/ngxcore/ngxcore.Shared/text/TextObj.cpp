@@ -11,6 +11,7 @@
 #include "objects/NxObjRoot.h"
 #include "objects/NxPanelList.h"
 #include "package/NgxCtrl.h"
+#include "text/SpareRunNodes.h"
 
 namespace ngxcore {
 
@@ -99,8 +100,8 @@ void CTextObj::FreeRuns() {
     // out next cuts as many runs at its first size, and a label's texts are
     // made and let go together.
     for (CNxString* run : m_listString) CNxString::Recycle(run);
-    m_listString.clear();
-    m_listViewString.clear();
+    SpareRunNodes::Free(m_listString);
+    SpareRunNodes::Free(m_listViewString);
 }
 
 void CTextObj::CommonInit() {
