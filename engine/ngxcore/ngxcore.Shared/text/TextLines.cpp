@@ -789,7 +789,27 @@ int CTextObj::InternalLeading(const CNxString& r) {
     return std::max(0, r.m_nHeight - static_cast<int>(std::llabs(r.m_FontInfo.elfLogFont.lfHeight)));
 }
 
+namespace {
+
+// The section tables of lines laid out before, emptied, with their storage:
+// every size a fit tries lays its lines out again, each with a table of one
+// section.
+std::vector<std::vector<CAreaInfo>>& SpareSectionTables() {
+    thread_local std::vector<std::vector<CAreaInfo>> spare;
+    return spare;
+}
+constexpr size_t kSpareSectionTables = 1024;
+
+}  // namespace
+
 int CTextObj::GetLineInfo(bool innerRoom) {
+    std::vector<std::vector<CAreaInfo>>& spareAreas = SpareSectionTables();
+    for (CLineInfo& l : m_vecLine) {
+        if (spareAreas.size() >= kSpareSectionTables) break;
+        if (l.m_vecAreas.capacity() == 0) continue;
+        l.m_vecAreas.clear();
+        spareAreas.push_back(std::move(l.m_vecAreas));
+    }
     m_vecLine.clear();
     const bool sketch = innerRoom && m_bSketchLines && m_bFitShortcuts;
     m_bLinesSketched = sketch;
@@ -821,8 +841,11 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             return std::max(1, (lineSpace + 100) * last->m_nHeight / 100);
         return std::max(1, fontHeight((lineSpace + 100) * point / 100));
     };
-    std::vector<CNxString*> lineRuns, visualRuns;
-    std::vector<NXSTRAREA> sections;
+    // Kept from one call to the next, as the lines of every size are made.
+    thread_local std::vector<CNxString*> lineRuns, visualRuns;
+    thread_local std::vector<NXSTRAREA> sections;
+    lineRuns.clear();
+    sections.clear();
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
     auto close = [&](bool force) {
@@ -846,6 +869,10 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         else
             OrderRuns(lineRuns.begin(), lineRuns.end(), 0, visualRuns);
         // The line is new: its one section goes in without a copy.
+        if (line.m_vecAreas.capacity() == 0 && !spareAreas.empty()) {
+            line.m_vecAreas = std::move(spareAreas.back());
+            spareAreas.pop_back();
+        }
         line.m_vecAreas.push_back(
             MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
                            !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));
