@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "text/SpareRunNodes.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -55,7 +56,7 @@ void MarkBreak(CNxStringList& runs, int last, int mode, bool line, CNxStringList
             empty->m_bLogLineEnd = empty->m_bViewLineEnd = empty->m_bLogParaEnd = empty->m_bViewParaEnd = 0;
             mark(empty);
             empty->RecalcStringSize(nullptr, 0);
-            runs.insert(std::next(it), empty);
+            SpareRunNodes::Insert(runs, std::next(it), empty);
             return;
         }
         if (run->GetInnerObj()) return;
@@ -71,7 +72,7 @@ void MarkBreak(CNxStringList& runs, int last, int mode, bool line, CNxStringList
         // be cut there; the tail first, while the run still holds them all.
         tail->RecalcStringSizeAsPart(*run, cut);
         run->RecalcStringSizeAsPart(*run, 0);
-        runs.insert(std::next(it), tail);
+        SpareRunNodes::Insert(runs, std::next(it), tail);
         return;
     }
 }
