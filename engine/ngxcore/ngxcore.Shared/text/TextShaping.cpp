@@ -1538,14 +1538,44 @@ uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
     return static_cast<uint32_t>(table.size());
 }
 
+// Copies a kept table over a run's. A run holds a few glyphs to a few
+// dozen, and eight of its tables are taken at every size a fit finds it
+// again: short tables are copied in two blocks that may overlap, without
+// the call the library's copy costs for each.
+inline void CopyTableBytes(void* to, const void* from, size_t n) {
+    auto* d = static_cast<unsigned char*>(to);
+    const auto* s = static_cast<const unsigned char*>(from);
+    if (n > 64) {
+        std::memcpy(d, s, n);
+    } else if (n >= 32) {
+        std::memcpy(d, s, 32);
+        std::memcpy(d + n - 32, s + n - 32, 32);
+    } else if (n >= 16) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n > 0) {
+        d[0] = s[0];
+        d[n / 2] = s[n / 2];
+        d[n - 1] = s[n - 1];
+    }
+}
+
+// Taken for every table of every run found again: inlined into the taking
+// of a run's tables, the call outcost the copy.
 template <typename T>
-void TakeTable(const std::byte*& at, std::vector<T>& table, uint32_t count) {
+[[gnu::always_inline]] inline void TakeTable(const std::byte*& at, std::vector<T>& table, uint32_t count) {
     const T* first = reinterpret_cast<const T*>(at);
     at += TableBytes<T>(count);
     // A run found at the next size of a fit mostly has as many glyphs as at
     // the size before: its tables are written over where they are.
     if (count == table.size()) {
-        if (count) std::memcpy(static_cast<void*>(table.data()), first, count * sizeof(T));
+        CopyTableBytes(table.data(), first, count * sizeof(T));
         return;
     }
     table.assign(first, first + count);
