@@ -8,17 +8,17 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -174,22 +174,31 @@ bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const h
 
 // A font and script that gave no face without replacement; asking again
 // walks the font families, so the answer is kept until the font back end
-// clears its cache (the installed fonts changed).
+// clears its cache (the installed fonts changed). Every run whose
+// availability is asked anew asks here, for its script and then for none:
+// the key is one block of fields, the name held in place, compared and
+// hashed as bytes rather than built as a string each time.
 struct TextShapingFaceKey {
-    std::u16string face;
-    int64_t height, width, weight;
-    int charSet, italic, pitch, script;
-    bool operator<(const TextShapingFaceKey& o) const {
-        return std::tie(face, height, width, weight, charSet, italic, pitch, script) <
-               std::tie(o.face, o.height, o.width, o.weight, o.charSet, o.italic, o.pitch, o.script);
+    char16_t face[32] = {};
+    int64_t height = 0, width = 0, weight = 0;
+    int32_t charSet = 0, italic = 0, pitch = 0, script = 0;
+    bool operator==(const TextShapingFaceKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+static_assert(std::has_unique_object_representations_v<TextShapingFaceKey>);
+
+struct TextShapingFaceKeyHash {
+    size_t operator()(const TextShapingFaceKey& k) const {
+        return CRunShapeCache::KeyHash(std::string_view(reinterpret_cast<const char*>(&k), sizeof k));
     }
 };
+
+using TextShapingFaceSet = std::unordered_set<TextShapingFaceKey, TextShapingFaceKeyHash>;
 
 // Keyed by size too: a fit asks at every size it tries.
 NxKeptBytes g_missingFaceBytes{size_t(64) << 10};
 
-std::set<TextShapingFaceKey>& TextShapingMissingFaces() {
-    static std::set<TextShapingFaceKey> missing;
+TextShapingFaceSet& TextShapingMissingFaces() {
+    static TextShapingFaceSet missing;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         missing.clear();
@@ -204,19 +213,21 @@ FT_Face RunFace(const tagLOGFONT& lf, int script, bool allowReplace) {
     tagLOGFONT copy = lf;
     copy.lfEscapement = 0;
     if (!allowReplace) {
-        auto ask = [&copy, &lf](int sc) -> FT_Face {
-            const TextShapingFaceKey key{
-                std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
-                static_cast<int64_t>(lf.lfHeight), static_cast<int64_t>(lf.lfWidth), static_cast<int64_t>(lf.lfWeight),
-                lf.lfCharSet, lf.lfItalic, lf.lfPitchAndFamily, sc};
-            std::set<TextShapingFaceKey>& missing = TextShapingMissingFaces();
+        TextShapingFaceKey key;
+        for (size_t i = 0; i < 32 && lf.lfFaceName[i] != 0; ++i) key.face[i] = lf.lfFaceName[i];
+        key.height = static_cast<int64_t>(lf.lfHeight);
+        key.width = static_cast<int64_t>(lf.lfWidth);
+        key.weight = static_cast<int64_t>(lf.lfWeight);
+        key.charSet = lf.lfCharSet, key.italic = lf.lfItalic, key.pitch = lf.lfPitchAndFamily;
+        auto ask = [&copy, &key](int sc) -> FT_Face {
+            key.script = sc;
+            TextShapingFaceSet& missing = TextShapingMissingFaces();
             if (missing.count(key)) return nullptr;
             FT_Face face = nullptr;
             if (g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, static_cast<unsigned short>(sc),
                                           false) == 0)
                 return face;
-            if (g_missingFaceBytes.Add(kKeptNodeBytes + sizeof key + key.face.size() * sizeof(char16_t)))
-                missing.clear();
+            if (g_missingFaceBytes.Add(kKeptNodeBytes + sizeof key)) missing.clear();
             missing.insert(key);
             return nullptr;
         };
@@ -483,6 +494,58 @@ struct TextShapingKeyHash {
 using TextShapingEnableMap =
     std::unordered_map<std::u16string, TextShapingEnableAnswer, TextShapingKeyHash, TextShapingSameKey>;
 
+// What shaping a character alone gives in a face that does not map it, per
+// face: a run asked about anew is shaped a character at a time up to the
+// first such character, and a fit makes new runs of the same characters at
+// every size it tries. Counted in the availability answers' budget and
+// emptied with them.
+struct TextShapingFaceBlanks {
+    // A face closed may leave its address to another: the record holds what
+    // tells the faces apart, and the map its characters are read through.
+    std::string family, style;
+    FT_Long glyphs = 0, index = 0, streamSize = 0;
+    FT_UShort upem = 0;
+    FT_Int charmap = -1;
+    // By character, direction and script: whether it shapes to glyph 0.
+    std::unordered_map<uint64_t, bool> blank;
+
+    static FT_Long StreamSize(FT_Face f) { return f->stream ? static_cast<FT_Long>(f->stream->size) : 0; }
+    bool Describes(FT_Face f) const {
+        return glyphs == f->num_glyphs && index == f->face_index && upem == f->units_per_EM &&
+               streamSize == StreamSize(f) &&
+               charmap == (f->charmap ? FT_Get_Charmap_Index(f->charmap) : -1) &&
+               family == (f->family_name ? f->family_name : "") &&
+               style == (f->style_name ? f->style_name : "");
+    }
+};
+
+using TextShapingBlankMap = std::unordered_map<FT_Face, TextShapingFaceBlanks>;
+
+TextShapingBlankMap& TextShapingBlanks() {
+    static TextShapingBlankMap blanks;
+    static unsigned generation = 0;
+    if (generation != g_FreeType.CacheGeneration()) {
+        blanks.clear();
+        generation = g_FreeType.CacheGeneration();
+    }
+    return blanks;
+}
+
+// The units of a face name before its end, read four at a time: every
+// run's availability key starts with it.
+size_t FaceNameLength(const char16_t (&name)[32]) {
+    static_assert(std::endian::native == std::endian::little, "the first unit is the lowest of a word");
+    for (size_t i = 0; i < 32; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, name + i, sizeof w);
+        // The lowest marked unit is the first zero one: a unit above a zero
+        // may be marked by its borrow, one below never.
+        if (const uint64_t zero = (w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull)
+            return i + static_cast<size_t>(std::countr_zero(zero) >> 4);
+    }
+    return 32;
+}
+
 // Keyed by a run's units: a paragraph typed long adds its whole text at
 // every keystroke.
 NxKeptBytes g_enableAnswerBytes{size_t(1) << 20};
@@ -492,10 +555,37 @@ TextShapingEnableMap& TextShapingEnableAnswers() {
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         answers.clear();
+        TextShapingBlanks().clear();
         g_enableAnswerBytes.Reset();
         generation = g_FreeType.CacheGeneration();
     }
     return answers;
+}
+
+// Room in the availability budget for `bytes` more; past it the answers
+// and the blanks start over together (true then).
+bool TextShapingCountAnswer(size_t bytes) {
+    if (!g_enableAnswerBytes.Add(bytes)) return false;
+    TextShapingEnableAnswers().clear();
+    TextShapingBlanks().clear();
+    return true;
+}
+
+TextShapingFaceBlanks& TextShapingBlanksOf(FT_Face f) {
+    TextShapingBlankMap& blanks = TextShapingBlanks();
+    if (const auto it = blanks.find(f); it != blanks.end()) {
+        if (it->second.Describes(f)) return it->second;
+        blanks.erase(it);
+    }
+    TextShapingFaceBlanks kept;
+    kept.family = f->family_name ? f->family_name : "";
+    kept.style = f->style_name ? f->style_name : "";
+    kept.glyphs = f->num_glyphs, kept.index = f->face_index, kept.upem = f->units_per_EM;
+    kept.streamSize = TextShapingFaceBlanks::StreamSize(f);
+    kept.charmap = f->charmap ? FT_Get_Charmap_Index(f->charmap) : -1;
+    TextShapingCountAnswer(kKeptNodeBytes + sizeof(FT_Face) + sizeof kept + kept.family.size() +
+                           kept.style.size());
+    return TextShapingBlanks().emplace(f, std::move(kept)).first->second;
 }
 
 }  // namespace
@@ -515,8 +605,7 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     // a fit measures the same runs at many sizes: the answers are kept by
     // face, style, script, direction and the units the face must show. Asked
     // for every run measured anew, so the key keeps its buffer.
-    size_t faceLength = 0;
-    while (faceLength < 32 && lf.lfFaceName[faceLength] != 0) ++faceLength;
+    const size_t faceLength = FaceNameLength(lf.lfFaceName);
     // The key is written in place into a buffer the thread keeps, sized for
     // the longest it can be; reached through a reference, since every use of
     // the thread's own buffer by name goes through its initialisation guard.
@@ -534,12 +623,20 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
         buffer.resize(longest);
     char16_t* const key = buffer.data();
     std::copy_n(lf.lfFaceName, faceLength, key);
-    size_t length = faceLength;
-    for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
-                            int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
-                            int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
-                            int64_t(m_ScriptItem.a.IsRTL())})
-        key[length++] = static_cast<char16_t>(0xE000 + (v & 0xFFF));
+    auto field = [](int64_t v) { return static_cast<char16_t>(0xE000 + (v & 0xFFF)); };
+    char16_t* const fields = key + faceLength;
+    fields[0] = field(int64_t(lf.lfWeight));
+    fields[1] = field(int64_t(lf.lfItalic));
+    fields[2] = field(int64_t(lf.lfCharSet));
+    fields[3] = field(int64_t(lf.lfPitchAndFamily));
+    fields[4] = field(int64_t(lf.lfUnderline));
+    fields[5] = field(int64_t(lf.lfStrikeOut));
+    fields[6] = field(int64_t(lf.lfOutPrecision));
+    fields[7] = field(int64_t(lf.lfClipPrecision));
+    fields[8] = field(int64_t(lf.lfQuality));
+    fields[9] = field(int64_t(script));
+    fields[10] = field(int64_t(m_ScriptItem.a.IsRTL()));
+    size_t length = prefix;
     // The units a face must show: emoji and dingbats are left to their own
     // faces.
     auto add = [key, &length](char16_t u) {
@@ -577,39 +674,50 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
         return m_bEnableResult = hit->second.ok;
     }
     FT_Face ft = RunFace(lf, script, false);
-    // The answer's room for a replacement face kept with it later counts now.
-    if (g_enableAnswerBytes.Add(kKeptNodeBytes + sizeof(std::u16string) + sizeof(TextShapingEnableAnswer) +
-                                sizeof(TextShapingReplaced) + (whole.size() + 2 * 32) * sizeof(char16_t)))
-        answers.clear();
-    auto remember = [&](bool ok) {
-        const auto kept = answers.insert_or_assign(
-            std::u16string(whole),
-            TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight, std::nullopt});
-        g_lastEnableAnswer = &kept.first->second;
-        return m_bEnableResult = ok;
-    };
-    if (!ft) return remember(false);
     // A character the face maps never shapes to glyph 0; a character it does
     // not map is shaped on its own, since the shaper may still show it (by
     // decomposing or hiding it). The first one shown as glyph 0 answers.
-    hb_font_t* hb = g_FreeType.GetHbFont(ft);
-    bool ok = true;
-    for (size_t i = 0; i < kept.size() && ok; ++i) {
-        char32_t cp = kept[i];
-        size_t units = 1;
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < kept.size() && kept[i + 1] >= 0xDC00 && kept[i + 1] <= 0xDFFF)
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (kept[i + 1] - 0xDC00), units = 2;
-        if (FT_Get_Char_Index(ft, cp) == 0) {
-            HbBuffer buf = MakeBuffer(kept.data() + i, static_cast<int>(units), m_ScriptItem.a.IsRTL(), script);
-            Shape(hb, buf.get());
-            unsigned n = 0;
-            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &n);
-            for (unsigned k = 0; k < n; ++k)
-                if (info[k].codepoint == 0) ok = false;
+    bool ok = ft != nullptr;
+    if (ft) {
+        const bool rtl = m_ScriptItem.a.IsRTL();
+        TextShapingFaceBlanks* blanks = &TextShapingBlanksOf(ft);
+        hb_font_t* hb = nullptr;
+        for (size_t i = 0; i < kept.size() && ok; ++i) {
+            char32_t cp = kept[i];
+            size_t units = 1;
+            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < kept.size() && kept[i + 1] >= 0xDC00 &&
+                kept[i + 1] <= 0xDFFF)
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (kept[i + 1] - 0xDC00), units = 2;
+            if (FT_Get_Char_Index(ft, cp) == 0) {
+                const uint64_t which =
+                    uint64_t(cp) | uint64_t(uint32_t(script)) << 21 | uint64_t(rtl ? 1 : 0) << 53;
+                if (const auto known = blanks->blank.find(which); known != blanks->blank.end()) {
+                    ok = !known->second;
+                } else {
+                    if (!hb) hb = g_FreeType.GetHbFont(ft);
+                    HbBuffer buf = MakeBuffer(kept.data() + i, static_cast<int>(units), rtl, script);
+                    Shape(hb, buf.get());
+                    unsigned n = 0;
+                    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &n);
+                    bool blank = false;
+                    for (unsigned k = 0; k < n; ++k)
+                        if (info[k].codepoint == 0) blank = true;
+                    ok = !blank;
+                    if (TextShapingCountAnswer(kKeptNodeBytes + sizeof(std::pair<const uint64_t, bool>)))
+                        blanks = &TextShapingBlanksOf(ft);
+                    blanks->blank.emplace(which, blank);
+                }
+            }
+            i += units - 1;
         }
-        i += units - 1;
     }
-    return remember(ok);
+    // The answer's room for a replacement face kept with it later counts now.
+    TextShapingCountAnswer(kKeptNodeBytes + sizeof(std::u16string) + sizeof(TextShapingEnableAnswer) +
+                           sizeof(TextShapingReplaced) + (whole.size() + 2 * 32) * sizeof(char16_t));
+    const auto remembered = answers.insert_or_assign(
+        std::u16string(whole), TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight, std::nullopt});
+    g_lastEnableAnswer = &remembered.first->second;
+    return m_bEnableResult = ok;
 }
 
 namespace {
