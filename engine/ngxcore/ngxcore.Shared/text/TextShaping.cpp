@@ -594,18 +594,22 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     g_lastEnableAnswer = nullptr;
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
+    // The name is measured once for the comparisons and the key.
+    const size_t faceLength = FaceNameLength(lf.lfFaceName);
+    auto faceIs = [&lf, faceLength](std::u16string_view name) {
+        return faceLength == name.size() && std::equal(name.begin(), name.end(), lf.lfFaceName);
+    };
     // The run asks again at every size with the same face and units.
-    if (script == m_nEnableScript && FaceNameIs(lf, m_strEnableFace) &&
+    if (script == m_nEnableScript && faceIs(m_strEnableFace) &&
         std::equal(begin(), end(), m_vecEnableText.begin(), m_vecEnableText.end()))
         return m_bEnableResult;
     if (size() == 1 && front() == kObjectMark && !m_pInnerObj) return true;
-    if ((script == 17 || script == 73 || script == 74) && FaceNameIs(lf, kBitmapFace)) return true;
+    if ((script == 17 || script == 73 || script == 74) && faceIs(kBitmapFace)) return true;
     if (script == 25 && lf.lfCharSet == 0) return true;
     // Whether a scalable face shows a text does not depend on its size, and
     // a fit measures the same runs at many sizes: the answers are kept by
     // face, style, script, direction and the units the face must show. Asked
     // for every run measured anew, so the key keeps its buffer.
-    const size_t faceLength = FaceNameLength(lf.lfFaceName);
     // The key is written in place into a buffer the thread keeps, sized for
     // the longest it can be; reached through a reference, since every use of
     // the thread's own buffer by name goes through its initialisation guard.
@@ -1316,19 +1320,36 @@ NxKeptBytes g_replacementBytes{size_t(64) << 10};
 const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
     static std::unordered_map<TextShapingReplaceKey, std::u16string, TextShapingReplaceHash> known;
     static unsigned generation = 0;
+    // Counts the table's emptyings, which leave no answer where it was.
+    static unsigned emptied = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
+        ++emptied;
         g_replacementBytes.Reset();
         generation = g_FreeType.CacheGeneration();
     }
     // Asked for every run measured anew, and mostly answered from the
-    // table: the key to look it up in keeps its buffer.
+    // table: the key to look it up in keeps its buffer. The runs of a text
+    // mostly ask in turn for one font: the last answer is tried before the
+    // table.
     thread_local TextShapingReplaceKey probe;
-    probe.face.assign(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
+    thread_local const std::u16string* last = nullptr;
+    thread_local unsigned lastEmptied = 0;
+    const std::u16string_view face(lf.lfFaceName, FaceNameLength(lf.lfFaceName));
+    if (last && lastEmptied == emptied && probe.weight == static_cast<int64_t>(lf.lfWeight) &&
+        probe.charSet == lf.lfCharSet && probe.italic == lf.lfItalic && probe.pitch == lf.lfPitchAndFamily &&
+        probe.script == script && CRunShapeCache::SameUnits(probe.face, face))
+        return *last;
+    last = nullptr;
+    probe.face.assign(face);
     probe.weight = static_cast<int64_t>(lf.lfWeight);
     probe.charSet = lf.lfCharSet, probe.italic = lf.lfItalic, probe.pitch = lf.lfPitchAndFamily;
     probe.script = script;
-    if (const auto it = known.find(probe); it != known.end()) return it->second;
+    if (const auto it = known.find(probe); it != known.end()) {
+        last = &it->second;
+        lastEmptied = emptied;
+        return it->second;
+    }
     TextShapingReplaceKey key = probe;
     tagLOGFONT asked = lf;
     std::u16string name;
@@ -1339,9 +1360,13 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
         NxFreeType::GetReplaceFont(&plain, name, script, true);
     }
     if (g_replacementBytes.Add(kKeptNodeBytes + sizeof key + sizeof name +
-                               (key.face.size() + name.size()) * sizeof(char16_t)))
+                               (key.face.size() + name.size()) * sizeof(char16_t))) {
         known.clear();
-    return known.emplace(std::move(key), name).first->second;
+        ++emptied;
+    }
+    last = &known.emplace(std::move(key), name).first->second;
+    lastEmptied = emptied;
+    return *last;
 }
 
 }  // namespace
