@@ -170,49 +170,59 @@ uint64_t RangeOf(const NxFontFamily::StyleTable<uint64_t>& table, const std::str
 bool Bit(uint64_t value, int bit) {
     return ((value >> bit) & 1u) != 0;
 }
+// The style asked about, or the family's first for none, without a copy.
+const std::string& StyleOrFirst(const NxFontFamily& family, const std::string& style) {
+    static const std::string none;
+    if (!style.empty()) return style;
+    return family.m_mapFilePath.empty() ? none : family.m_mapFilePath.begin()->first;
+}
 }  // namespace
 
 bool NxFontFamily::IsCodePageAvailable(unsigned char charSet, const std::string& styleName) const {
-    const std::string style = ResolveStyle(styleName);
-    const uint64_t cp1 = RangeOf(m_mapCodePageRange1, style);
-    const uint64_t cp2 = RangeOf(m_mapCodePageRange2, style);
+    // A font list asks every family about every character set code, and
+    // most codes are none a face can carry: the style's tables are read only
+    // for a code that needs them.
+    const std::string& style = StyleOrFirst(*this, styleName);
+    auto cp1 = [this, &style] { return RangeOf(m_mapCodePageRange1, style); };
     switch (charSet) {
-        case 0:
-            return Bit(cp1, 0) || (cp1 == 0 && cp2 == 0);
+        case 0: {
+            const uint64_t first = cp1();
+            return Bit(first, 0) || (first == 0 && RangeOf(m_mapCodePageRange2, style) == 0);
+        }
         case 1:
             return true;
         case 2:
-            return Bit(cp1, 31);
+            return Bit(cp1(), 31);
         case 128:
-            return Bit(cp1, 17);
+            return Bit(cp1(), 17);
         case 129:
-            return Bit(cp1, 19);
+            return Bit(cp1(), 19);
         case 130:
-            return Bit(cp1, 21);
+            return Bit(cp1(), 21);
         case 134:
-            return Bit(cp1, 18);
+            return Bit(cp1(), 18);
         case 136:
-            return Bit(cp1, 20);
+            return Bit(cp1(), 20);
         case 161:
-            if (Bit(cp1, 3) && !NameContains("Noto Sans Khmer")) return true;
+            if (Bit(cp1(), 3) && !NameContains("Noto Sans Khmer")) return true;
             return IsScriptAvailable(14, style);
         case 162:
-            return Bit(cp1, 4);
+            return Bit(cp1(), 4);
         case 163:
-            return Bit(cp1, 8);
+            return Bit(cp1(), 8);
         case 177:
-            return Bit(cp1, 5) || IsScriptAvailable(19, style);
+            return Bit(cp1(), 5) || IsScriptAvailable(19, style);
         case 178:
-            return Bit(cp1, 6) || IsScriptAvailable(2, style);
+            return Bit(cp1(), 6) || IsScriptAvailable(2, style);
         case 186:
-            return Bit(cp1, 7);
+            return Bit(cp1(), 7);
         case 204:
-            return Bit(cp1, 2);
+            return Bit(cp1(), 2);
         case 222:
-            if (Bit(cp1, 16) && !NameContains("Noto Sans Lao")) return true;
+            if (Bit(cp1(), 16) && !NameContains("Noto Sans Lao")) return true;
             return IsScriptAvailable(38, style);
         case 238:
-            return Bit(cp1, 1);
+            return Bit(cp1(), 1);
         default:
             return false;
     }
