@@ -14,6 +14,7 @@
 #include "Database/Grid/DatabaseTableHeaderView.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/PDFImage.h"
+#include "String+NSString.h"
 
 #include "NCWDatabaseManager.h"
 #include "NCWNgx.h"
@@ -167,7 +168,9 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
                     created.push_back(object);
                 }
             } else if (auto text = document->createTextObject()) {
-                text->setText(path.normalized(QString::NormalizationForm_C).toStdString());
+                text->setText(
+                    leadingCharacters(path.normalized(QString::NormalizationForm_C), NCWText::MAX_TEXT_LENGTH)
+                        .toStdString());
                 created.push_back(text);
             }
         }
@@ -213,7 +216,8 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
     } else if (data->hasText()) {
         if (document)
             if (auto text = document->createTextObject()) {
-                text->setText(data->text().toStdString());
+                // A text refuses a longer string whole and would stay empty.
+                text->setText(leadingCharacters(data->text(), NCWText::MAX_TEXT_LENGTH).toStdString());
                 created.push_back(text);
             }
     }

@@ -11,6 +11,7 @@
 #include "LabelRuler/PDFImage.h"
 #include "MainWindow/NCWTable+Menu.h"
 #include "NGXView.h"
+#include "String+NSString.h"
 
 #include "NCWNgx.h"
 #include "NCWObjectManager.h"
@@ -299,17 +300,20 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         pasted_.push_back(created);
     };
     auto textStep = [&](const QString& string) {
+        // A text refuses a longer string whole and would stay empty: it
+        // takes as much as it holds.
+        const std::string held = leadingCharacters(string, NCWText::MAX_TEXT_LENGTH).toStdString();
         if (cellFlag) {
             intoCells([&](const NGXDocument::AddObjectBlock& add) -> std::shared_ptr<NCWObject> {
                 auto created = document.createTextObject(add);
-                if (created) created->setText(string.toStdString());
+                if (created) created->setText(held);
                 return created;
             });
             return;
         }
         auto created = document.createTextObject();
         if (!created) return;
-        created->setText(string.toStdString());
+        created->setText(held);
         pasted_.push_back(created);
     };
     pasted_.clear();

@@ -12,6 +12,7 @@
 #include "Object/NCWText.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -659,6 +660,40 @@ TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneSt
     QMimeData empty;
     EXPECT_FALSE(view().performDrop(&empty));
     EXPECT_EQ(undoSteps(), steps + 2);
+}
+
+// Text from another program longer than a text object holds is dropped as
+// its leading characters; the engine refuses a longer text whole, and the
+// drop once made an empty text.
+TEST_F(DropTest, TextLongerThanATextHoldsIsDroppedAsItsLeadingCharacters) {
+    const QString words =
+        QString(QLatin1Char('y')).repeated(NCWText::MAX_TEXT_LENGTH) + QStringLiteral("past the end");
+    QMimeData data;
+    data.setText(words);
+    EXPECT_TRUE(view().performDrop(&data));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    auto dropped = std::dynamic_pointer_cast<NCWText>(document.selectedObjects().front());
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->text(), words.left(NCWText::MAX_TEXT_LENGTH).toStdString());
+
+    // So is the path of a file that is no picture, deep in its folders.
+    QString folder = files.path();
+    for (int i = 0; i < 3; ++i) {
+        folder += u'/' + QString(QLatin1Char('d')).repeated(200);
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString note = folder + QStringLiteral("/note.txt");
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("text") == 4);
+    file.close();
+    ASSERT_GT(note.size(), NCWText::MAX_TEXT_LENGTH);
+    QMimeData deep;
+    deep.setUrls({QUrl::fromLocalFile(note)});
+    EXPECT_TRUE(view().performDrop(&deep));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    auto named = std::dynamic_pointer_cast<NCWText>(document.selectedObjects().front());
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->text(), note.left(NCWText::MAX_TEXT_LENGTH).toStdString());
 }
 
 // What was typed into a text edited in place is a step of its own when

@@ -416,6 +416,39 @@ TEST_F(ClipboardTest, PasteFillsEachChosenCellFromEverySource) {
     }
 }
 
+// Text from another program longer than a text object holds pastes as its
+// leading characters, onto the label and into chosen cells alike: the engine
+// refuses a longer text whole, and the paste once left an empty text.
+TEST_F(ClipboardTest, TextLongerThanATextHoldsPastesItsLeadingCharacters) {
+    // Two-character clusters at the end tell characters from code units.
+    const QString words = QString(QLatin1Char('x')).repeated(NCWText::MAX_TEXT_LENGTH - 2) +
+                          QString::fromUtf8("e\u0301\u00e9") + QStringLiteral("tail past the end");
+    const std::string kept = words.left(NCWText::MAX_TEXT_LENGTH + 1).toStdString();
+    auto* data = new QMimeData;
+    data->setText(words);
+    QGuiApplication::clipboard()->setMimeData(data);
+    window->paste(nullptr);
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto pasted = std::dynamic_pointer_cast<NCWText>(document->selectedObjects().front());
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->text(), kept);
+
+    document->deleteObjects(document->allObjects(false));
+    auto table = tableWithCells(2);
+    ASSERT_TRUE(table);
+    window->labelViewController->ngxView->setEditMode(NGXView::SelectTableCells{});
+    const auto chosen = table->selectedCells;
+    auto* again = new QMimeData;
+    again->setText(words);
+    QGuiApplication::clipboard()->setMimeData(again);
+    window->paste(nullptr);
+    for (const auto& cell : chosen) {
+        auto held = std::dynamic_pointer_cast<NCWText>(cell->object());
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->text(), kept);
+    }
+}
+
 namespace {
 
 class ParameterListener : public QObject, public NGXDocumentDelegate {
