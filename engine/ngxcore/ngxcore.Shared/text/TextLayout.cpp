@@ -79,6 +79,13 @@ bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content) {
     return carry > 0 && height + height / double(t.m_vecLine.size()) * grow > across;
 }
 
+// A run whose embedded object a fit sizes by giving it the target box (a
+// symbol, a picture), as CNxString::ResizeString tells them apart.
+bool HoldsFittedBox(const CNxString& r) {
+    const CNxObj* inner = r.GetInnerObj();
+    return inner && r.IsObjectRun() && !dynamic_cast<const CTextObj*>(inner);
+}
+
 }  // namespace
 
 CRect CTextObj::ContentRect() const {
@@ -157,6 +164,18 @@ bool CTextObj::FitMovesSizes() const {
 
 bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
     const CRunShapeCache::Scope shaping(ShapeCache());
+    // An embedded object stands as its run does once the runs are placed,
+    // and measuring and fitting read its box by how it stands. A quarter
+    // turn swaps the box's sides as it swaps the way they are read, so the
+    // box reads the same before and after it turns; a turn by other than
+    // quarters does not (by a degree no side moves, and the box is read as
+    // turned). Laid out before such a turn, the box was read back with its
+    // sides the other way round when the saved label opened again: the
+    // frame took another size, and a fit started from another extent and
+    // landed on another size. Such a box is turned before the layout.
+    for (CNxString* r : m_listString)
+        if (HoldsFittedBox(*r) && r->m_nRotate % 900 != 0 && r->GetInnerObj()->Rotate(r->m_nRotate / 10))
+            r->RecalcStringSize(nullptr, 0);
     if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {
         if (FittingMode())
             ResizeAutoLFFixFrameBlock();
@@ -526,13 +545,6 @@ struct SketchedFit {
     SketchedFit(const SketchedFit&) = delete;
     SketchedFit& operator=(const SketchedFit&) = delete;
 };
-
-// A run whose embedded object a fit sizes by giving it the target box (a
-// symbol, a picture), as CNxString::ResizeString tells them apart.
-bool HoldsFittedBox(const CNxString& r) {
-    const CNxObj* inner = r.GetInnerObj();
-    return inner && r.IsObjectRun() && !dynamic_cast<const CTextObj*>(inner);
-}
 
 // A run as a pass of the stretched fit finds it: the font and the box of
 // its embedded object to go back to, its extents, and whether it is one of

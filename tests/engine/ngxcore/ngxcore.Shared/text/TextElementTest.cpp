@@ -592,6 +592,7 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
         // A font effect on every run, drawn around the symbol's box too.
         const char* effect = nullptr;
         const char* lineSpace = nullptr;
+        const char* angle = nullptr;
     };
     const Case cases[] = {
         {"vertical, ending in a symbol thinner than its column",
@@ -649,6 +650,17 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
          "12pt",
          "SHADOWLIGHT",
          "-100"},
+        // Turned by other than a quarter, the symbol turns with its run
+        // without a side moving, and is read as turned all the same.
+        {"Japanese ending in a shadowed symbol, turned by a degree",
+         "\xE6\x9D\xB1\xE4\xBA\xAC\x7F",
+         {{"2", "20pt", "Noto Sans CJK JP"}},
+         kSymbol,
+         "60pt",
+         "40pt",
+         "SHADOW",
+         nullptr,
+         "1"},
     };
     const auto sizes = RunFonts;
     auto boxes = [](const CTextObj& o) {
@@ -689,6 +701,7 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
             xmlSetProp(Child(node, "text:textStyle"), BAD_CAST "lineSpace", BAD_CAST c.lineSpace);
         xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "width", BAD_CAST c.width);
         xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "height", BAD_CAST c.height);
+        if (c.angle) xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "angle", BAD_CAST c.angle);
 
         auto opened = Read(node);
         const xmlNodePtr saved = Write(*opened);
@@ -696,6 +709,50 @@ TEST_F(TextTest, AStretchedTextReadsBackAsItWasFitted) {
         EXPECT_EQ(sizes(*reopened), sizes(*opened));
         EXPECT_EQ(boxes(*reopened), boxes(*opened));
         EXPECT_EQ(reopened->m_fontCur.m_nPoint, opened->m_fontCur.m_nPoint);
+        EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+    }
+}
+
+// A text turned by other than a quarter turns its symbol with it, which
+// moves no side of the symbol's box, and lays the box out as turned. Laid
+// out before the symbol turned, the box was read with its sides the other
+// way round than at the next open: in every mode the frame or the fit came
+// out another way, and the label changed at every save.
+TEST_F(TextTest, ASymbolInATextTurnedByADegreeReadsBackAsLaidOut) {
+    struct Mode {
+        const char* name;
+        const char* control;
+        bool shrink, aspect, autoLF;
+    };
+    const Mode modes[] = {{"free", "FREE", false, true, false},
+                          {"automatic length", "AUTOLEN", true, true, false},
+                          {"fixed, clipped", "FIXEDFRAME", false, false, false},
+                          {"fixed, wrapped and fitted", "FIXEDFRAME", true, true, true},
+                          {"long text", "LONGTEXT", false, true, true}};
+    auto t = Typed(u"x");
+    const xmlNodePtr model = Write(*t);
+    xmlNodeSetContent(Child(model, "nx:data"), BAD_CAST "Box \x7F");
+    SetRuns(model, {{"4", "20pt", "DejaVu Sans"}, {"1", "20pt", "DejaVu Sans"}});
+    {
+        InlineSymbol symbol;
+        symbol.m_rect = CRect(0, 0, 120, 300);
+        xmlNodePtr inner = ctrl.CreateNode("text:innerObject", Child(model, "text:stringItem", 1));
+        symbol.SerializeXML(ctrl, ctrl.CreateNode("draw:symbol", inner), true);
+    }
+    xmlNodePtr style = Child(model, "nx:objectStyle");
+    xmlSetProp(style, BAD_CAST "width", BAD_CAST "60pt");
+    xmlSetProp(style, BAD_CAST "height", BAD_CAST "40pt");
+    xmlSetProp(style, BAD_CAST "angle", BAD_CAST "1");
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        xmlNodePtr node = xmlCopyNode(model, 1);
+        xmlAddChild(body, node);
+        SetFrameMode(node, m.control, m.shrink, m.aspect, m.autoLF);
+        auto opened = Read(node);
+        const xmlNodePtr saved = Write(*opened);
+        auto reopened = Read(saved);
+        EXPECT_EQ(reopened->m_rect, opened->m_rect);
+        EXPECT_EQ(RunFonts(*reopened), RunFonts(*opened));
         EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
     }
 }
