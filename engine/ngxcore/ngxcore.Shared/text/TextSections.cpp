@@ -213,7 +213,9 @@ CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const 
         if (!(lonePara && a.m_nInkRight != -2147483647 - 1)) a.m_nInkRight = std::max(a.m_nInkRight, pen + r->m_nOverhangR);
         a.m_nCharGaps += len;
         a.m_nKintouGaps += r->GetCombinativeCharSize();
-        r->CharWidths(cw);
+        // Only spaces are counted by their widths: a run without one (most
+        // runs of Japanese) needs none.
+        bool widths = false;
         for (int j = 0; j < len; ++j) {
             const int k = rtl ? len - 1 - j : j;
             const char16_t c = (*r)[k];
@@ -222,6 +224,10 @@ CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const 
             if (r == hangRun && k == hangFrom) a.m_nHangStart = rtl ? offset : rel;
             const bool hanging = r == hangRun && k >= hangFrom;
             if (IsSpace(c)) {
+                if (!widths) {
+                    r->CharWidths(cw);
+                    widths = true;
+                }
                 if (prevText && gap < 0 && !hanging) gap = rel - (rtl ? 1 : 0);
                 if (!rtl) {
                     a.m_nTrailSpaceWidth += cw[k];
