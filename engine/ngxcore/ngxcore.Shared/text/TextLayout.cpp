@@ -188,6 +188,13 @@ bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
     } else {
         ResizeFreeSizeBlock(changeFrame, anchor);
     }
+    // An embedded text takes its run's font from this layout, fitted or
+    // not, and is saved in it. Reading the saved label raises its reference
+    // size to that font, so it is raised here as well: kept below it, the
+    // reference grew at the save after the next open.
+    for (CNxString* r : m_listString)
+        if (auto* text = dynamic_cast<CTextObj*>(r->GetInnerObj()); text && r->IsObjectRun())
+            text->RaiseReferenceToCurrentSize();
     return true;
 }
 

@@ -757,6 +757,63 @@ TEST_F(TextTest, ASymbolInATextTurnedByADegreeReadsBackAsLaidOut) {
     }
 }
 
+// A text embedded in a text takes its run's font when the outer text lays
+// it out, and is read back in that font: its reference size, never below the
+// size it is laid out in, follows, so the label opened again saves as it
+// was saved. The whole element is compared where the outer text stands by
+// quarters.
+TEST_F(TextTest, ATextInATextSavesAsItWasRead) {
+    struct Mode {
+        const char* name;
+        const char* control;
+        bool shrink, aspect, autoLF;
+    };
+    const Mode modes[] = {{"free", "FREE", false, true, false},
+                          {"stretched", "FIXEDFRAME", true, false, false},
+                          {"fitted on one line", "FIXEDFRAME", true, true, false},
+                          {"long text", "LONGTEXT", false, true, true}};
+    auto inner = Typed(u"ab", CRect(0, 0, 120, 300));
+    auto t = Typed(u"x");
+    const xmlNodePtr model = Write(*t);
+    xmlNodeSetContent(Child(model, "nx:data"), BAD_CAST "Box \x7F");
+    SetRuns(model, {{"4", "20pt", "DejaVu Sans"}, {"1", "20pt", "DejaVu Sans"}});
+    {
+        xmlNodePtr element = ctrl.CreateNode(
+            "text:text", ctrl.CreateNode("text:innerObject", Child(model, "text:stringItem", 1)));
+        inner->SerializeXML(ctrl, element, true);
+        SetRuns(element, {{"2", "10pt", "DejaVu Sans"}});
+        xmlSetProp(Child(Child(element, "text:nxFontInfo"), "text:fontExt"), BAD_CAST "size",
+                   BAD_CAST "10pt");
+        xmlUnsetProp(Child(element, "text:textStyle"), BAD_CAST "orgPoint");
+    }
+    const auto innerOrg = [](const CTextObj& o) {
+        const CNxObj* obj = o.m_listString.size() == 2 ? o.m_listString.back()->GetInnerObj() : nullptr;
+        const auto* text = dynamic_cast<const CTextObj*>(obj);
+        return text ? text->m_nOrgPoint : -1;
+    };
+    xmlNodePtr style = Child(model, "nx:objectStyle");
+    xmlSetProp(style, BAD_CAST "width", BAD_CAST "60pt");
+    xmlSetProp(style, BAD_CAST "height", BAD_CAST "40pt");
+    for (const Mode& m : modes)
+        for (const char* angle : {"0", "1", "45", "90"})
+            for (const char* vertical : {"false", "true"}) {
+                SCOPED_TRACE(std::string(m.name) + ", angle " + angle + ", vertical " + vertical);
+                xmlNodePtr node = xmlCopyNode(model, 1);
+                xmlAddChild(body, node);
+                SetFrameMode(node, m.control, m.shrink, m.aspect, m.autoLF);
+                xmlSetProp(Child(node, "nx:objectStyle"), BAD_CAST "angle", BAD_CAST angle);
+                xmlSetProp(Child(node, "text:textStyle"), BAD_CAST "vertical", BAD_CAST vertical);
+                auto opened = Read(node);
+                const xmlNodePtr saved = Write(*opened);
+                auto reopened = Read(saved);
+                EXPECT_EQ(innerOrg(*reopened), innerOrg(*opened));
+                if (std::atoi(angle) % 90 != 0) continue;
+                EXPECT_EQ(reopened->m_rect, opened->m_rect);
+                EXPECT_EQ(RunFonts(*reopened), RunFonts(*opened));
+                EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+            }
+}
+
 // A symbol's box of no side in a stretched text without an effect is given
 // its share as it is: its run's font follows the box's sides, and a side
 // lifted from none to a unit scaled it hundreds of times over.
