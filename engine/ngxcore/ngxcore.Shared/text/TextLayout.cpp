@@ -172,9 +172,12 @@ bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
     // turned). Laid out before such a turn, the box was read back with its
     // sides the other way round when the saved label opened again: the
     // frame took another size, and a fit started from another extent and
-    // landed on another size. Such a box is turned before the layout.
+    // landed on another size. Such a box is turned before the layout, an
+    // embedded text's as well: measured upright, it was read as turned from
+    // the next open on, and the frame took its other side.
     for (CNxString* r : m_listString)
-        if (HoldsFittedBox(*r) && r->m_nRotate % 900 != 0 && r->GetInnerObj()->Rotate(r->m_nRotate / 10))
+        if (r->GetInnerObj() && r->IsObjectRun() && r->m_nRotate % 900 != 0 &&
+            r->GetInnerObj()->Rotate(r->m_nRotate / 10))
             r->RecalcStringSize(nullptr, 0);
     if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {
         if (FittingMode())
@@ -1522,11 +1525,20 @@ bool CTextObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, SelectMo
 bool CTextObj::Rotate(int32_t angle) {
     // A vertical combined-characters text stands a quarter turn back.
     const int target = (m_bCombinedChars && m_bVertical) ? ((angle + 270) % 360 + 360) % 360 : ((angle + 360) % 360 + 360) % 360;
+    // A turn by other than quarters may change the way the frame is read
+    // without moving a side (from upright by a degree, the lines run down
+    // the frame's height): a free frame follows its lines again, as reading
+    // the turned text does, or it was laid out otherwise at the next open.
+    // A quarter turn swaps the sides itself.
+    const bool wasAlongWidth = AlongIsWidth();
+    const int from = m_nAngle;
     if (!CFontObj::Rotate(target)) return false;
     m_rect.NormalizeRect();
     for (CNxString* r : m_listString) r->SetFontRotate(m_nAngle * 10);
     Invalidate(nullptr);
-    ResizeBlock(false, false, 0);
+    const bool refit =
+        m_nTextControl == FREE && wasAlongWidth != AlongIsWidth() && (m_nAngle - from) % 90 != 0;
+    ResizeBlock(refit, false, 0);
     Invalidate(nullptr);
     return true;
 }

@@ -760,8 +760,9 @@ TEST_F(TextTest, ASymbolInATextTurnedByADegreeReadsBackAsLaidOut) {
 // A text embedded in a text takes its run's font when the outer text lays
 // it out, and is read back in that font: its reference size, never below the
 // size it is laid out in, follows, so the label opened again saves as it
-// was saved. The whole element is compared where the outer text stands by
-// quarters.
+// was saved. Turned by other than quarters, it is turned before the outer
+// text measures it, and its frame follows the turn, as reading the label
+// finds it.
 TEST_F(TextTest, ATextInATextSavesAsItWasRead) {
     struct Mode {
         const char* name;
@@ -807,7 +808,6 @@ TEST_F(TextTest, ATextInATextSavesAsItWasRead) {
                 const xmlNodePtr saved = Write(*opened);
                 auto reopened = Read(saved);
                 EXPECT_EQ(innerOrg(*reopened), innerOrg(*opened));
-                if (std::atoi(angle) % 90 != 0) continue;
                 EXPECT_EQ(reopened->m_rect, opened->m_rect);
                 EXPECT_EQ(RunFonts(*reopened), RunFonts(*opened));
                 EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
