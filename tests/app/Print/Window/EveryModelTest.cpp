@@ -6,10 +6,8 @@
 #include "../../AppTestSupport.h"
 #include "../../Printer/EmulatorSupport.h"
 #include "Document/DocumentController.h"
+#include "FacadePrint.h"
 #include "Print/Images/NGXDocument+PrintImage.h"
-#include "Print/Images/PrintImageProvider.h"
-#include "Printer/PrintParameterConverter.h"
-#include "Printer/SDKFacade.h"
 #include "RasterDecoder.h"
 #include "common/PaperBuilder.h"
 #include "common/PrinterSpecBuilder.h"
@@ -20,9 +18,7 @@
 #include "NCWSheet.h"
 #include "Object/NCWRect.h"
 
-#include <atomic>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -40,23 +36,8 @@ protected:
     }
 
     std::optional<PrinterManagerError> print(const QString& printerName) {
-        const PrintImageProviderParameter request =
-            PrintParameterConverter::createPrintImageProviderParameter(
-                *document, CorePrintingImageRegion::printableArea);
-        const std::shared_ptr<PrintImageProvider> provider = PrintImageProvider::create();
-        PrintImageProvider::Closures made = provider->createPrintImageClosures(request);
-        const PrintJobParam job{std::move(made.closures), provider->createDeleteImageClosure(),
-                                PrintParameterConverter::createPrintSettings(*document)};
-        std::atomic<bool> done{false};
-        std::optional<PrinterManagerError> result;
-        std::thread start([&] {
-            SDKFacade::print(printerName, job, [&](PrinterManagerError error) {
-                result = error;
-                done = true;
-            });
-        });
-        start.join();
-        EXPECT_TRUE(printer_test::waitUntil([&] { return done.load(); }));
+        const std::optional<PrinterManagerError> result =
+            printer_test::printThroughFacade(*document, printerName);
         printer.waitUntilConnectionsClosed(10000);
         return result;
     }

@@ -6,10 +6,8 @@
 #include "../../Printer/EmulatorSupport.h"
 #include "BarcodeTestImage.h"
 #include "Document/DocumentController.h"
+#include "FacadePrint.h"
 #include "Print/Images/NGXDocument+PrintImage.h"
-#include "Print/Images/PrintImageProvider.h"
-#include "Printer/PrintParameterConverter.h"
-#include "Printer/SDKFacade.h"
 #include "RasterDecoder.h"
 #include "common/PaperBuilder.h"
 #include "common/PrinterSpecBuilder.h"
@@ -21,9 +19,6 @@
 #include "Object/NCWBarcode.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -48,23 +43,8 @@ protected:
     // The pages the emulator took in for one label of the document as it stands.
     rasterdecode::Stream print(const QString& printerName) {
         printer.clearReceived();
-        const PrintImageProviderParameter request =
-            PrintParameterConverter::createPrintImageProviderParameter(
-                *document, CorePrintingImageRegion::printableArea);
-        const std::shared_ptr<PrintImageProvider> provider = PrintImageProvider::create();
-        PrintImageProvider::Closures made = provider->createPrintImageClosures(request);
-        const PrintJobParam job{std::move(made.closures), provider->createDeleteImageClosure(),
-                                PrintParameterConverter::createPrintSettings(*document)};
-        std::atomic<bool> done{false};
-        std::optional<PrinterManagerError> result;
-        std::thread start([&] {
-            SDKFacade::print(printerName, job, [&](PrinterManagerError error) {
-                result = error;
-                done = true;
-            });
-        });
-        start.join();
-        EXPECT_TRUE(printer_test::waitUntil([&] { return done.load(); }));
+        const std::optional<PrinterManagerError> result =
+            printer_test::printThroughFacade(*document, printerName);
         EXPECT_TRUE(result && *result == PrinterManagerError::success());
         printer.waitUntilConnectionsClosed(10000);
         return rasterdecode::decode(printer.received());
