@@ -22,27 +22,14 @@
 
 namespace {
 
-class EveryModel : public printer_test::EmulatorTest {
+class EveryModel : public printer_test::DocumentOnEmulator {
 protected:
-    void SetUp() override {
-        EmulatorTest::SetUp();
-        AppPreferences::restoreDefaults();
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        document = DocumentController::shared().newDocument();
-    }
-    void TearDown() override {
-        DocumentController::shared().removeDocument(*document);
-        EmulatorTest::TearDown();
-    }
-
     std::optional<PrinterManagerError> print(const QString& printerName) {
         const std::optional<PrinterManagerError> result =
             printer_test::printThroughFacade(*document, printerName);
         printer.waitUntilConnectionsClosed(10000);
         return result;
     }
-
-    NGXDocument* document = nullptr;
 };
 
 }  // namespace

@@ -22,22 +22,15 @@
 
 namespace {
 
-class LabelOnTheHead : public printer_test::EmulatorTest {
+class LabelOnTheHead : public printer_test::DocumentOnEmulator {
 protected:
     void SetUp() override {
-        EmulatorTest::SetUp();
-        AppPreferences::restoreDefaults();
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        document = DocumentController::shared().newDocument();
+        DocumentOnEmulator::SetUp();
         document->changePrinter(NCWPrinter::HV_2120NWB);
         AppPreferences::Printer::setPrinter(NCWPrinter::HV_2120NWB);
         PrinterSpec spec;
         PrinterSpecBuilder().getPrinterSpec(spec, MODEL_HV_2120NWB);
         PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
-    }
-    void TearDown() override {
-        DocumentController::shared().removeDocument(*document);
-        EmulatorTest::TearDown();
     }
 
     // The pages the emulator took in for one label of the document as it stands.
@@ -50,7 +43,6 @@ protected:
         return rasterdecode::decode(printer.received());
     }
 
-    NGXDocument* document = nullptr;
     PaperMap papers;
 };
 

@@ -6,11 +6,10 @@
 #include "../../Printer/EmulatorSupport.h"
 #include "BarcodeTestImage.h"
 #include "Document/DocumentController.h"
+#include "FacadePrint.h"
 #include "PageCompare.h"
 #include "Print/Images/NGXDocument+PrintImage.h"
-#include "Print/Images/PrintImageProvider.h"
 #include "Printer/PrintParameterConverter.h"
-#include "Printer/SDKFacade.h"
 #include "RasterDecoder.h"
 
 #include "NCWDatabaseManager.h"
@@ -23,25 +22,9 @@
 
 #include <QTransform>
 
-#include <atomic>
-#include <thread>
-
 namespace {
 
-class MergedDots : public printer_test::EmulatorTest {
-protected:
-    void SetUp() override {
-        EmulatorTest::SetUp();
-        AppPreferences::restoreDefaults();
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        document = DocumentController::shared().newDocument();
-    }
-    void TearDown() override {
-        DocumentController::shared().removeDocument(*document);
-        EmulatorTest::TearDown();
-    }
-    NGXDocument* document = nullptr;
-};
+class MergedDots : public printer_test::DocumentOnEmulator {};
 
 pagecompare::Gray mergedDotsGray(const QImage& image) {
     const QImage g = image.convertToFormat(QImage::Format_Grayscale8);
@@ -92,21 +75,10 @@ TEST_F(MergedDots, EveryRecordPrintsAsTheEngineDrewIt) {
 
     const PrintImageProviderParameter request = PrintParameterConverter::createPrintImageProviderParameter(
         *document, CorePrintingImageRegion::printableArea);
-    const std::shared_ptr<PrintImageProvider> provider = PrintImageProvider::create();
-    PrintImageProvider::Closures made = provider->createPrintImageClosures(request);
-    ASSERT_EQ(made.closures.size(), size_t(records));
-    const PrintJobParam job{std::move(made.closures), provider->createDeleteImageClosure(),
-                            PrintParameterConverter::createPrintSettings(*document)};
-    std::atomic<bool> done{false};
-    std::optional<PrinterManagerError> result;
-    std::thread start([&] {
-        SDKFacade::print(printerName, job, [&](PrinterManagerError error) {
-            result = error;
-            done = true;
-        });
-    });
-    start.join();
-    ASSERT_TRUE(printer_test::waitUntil([&] { return done.load(); }, 60000));
+    size_t images = 0;
+    const std::optional<PrinterManagerError> result =
+        printer_test::printThroughFacade(*document, printerName, request, &images, 60000);
+    ASSERT_EQ(images, size_t(records));
     ASSERT_TRUE(result && *result == PrinterManagerError::success());
 
     // The job ends once its bytes are written; the emulator may still be
