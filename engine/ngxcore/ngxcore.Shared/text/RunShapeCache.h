@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,68 +156,10 @@ private:
     // places stay put while others come and go at the ends.
     struct Entry {
         std::string key;
-        size_t hash = 0, bytes = 0;
+        size_t hash, bytes;
         CNxString::ShapeOutputs outputs;
     };
-    // The shapings in blocks of several: the standard double-ended queue
-    // gives an element the size of a shaping a block of its own, one
-    // allocation for every shaping kept. An entry stays where it was put
-    // until it is given up; a block given up whole is kept for the next.
-    class EntryQueue {
-    public:
-        bool empty() const { return m_nSize == 0; }
-        size_t size() const { return m_nSize; }
-        Entry& front() { return m_blocks[m_nFirstBlock][m_nFirst]; }
-        Entry& back() { return m_blocks.back()[m_nLast - 1]; }
-        void push_back(Entry&& entry) {
-            if (m_blocks.size() == m_nFirstBlock || m_nLast == kBlock) {
-                m_blocks.push_back(m_spare ? std::move(m_spare) : std::make_unique<Entry[]>(kBlock));
-                m_nLast = 0;
-            }
-            m_blocks.back()[m_nLast++] = std::move(entry);
-            ++m_nSize;
-        }
-        void pop_front() {
-            {
-                // Moved out and let go here, so that the key's and tables'
-                // storage goes with it, not with its block.
-                const Entry spent = std::move(front());
-            }
-            --m_nSize;
-            if (++m_nFirst < kBlock && m_nSize > 0) return;
-            // The first block is spent: it is kept for the blocks to come,
-            // and the places of the blocks before the first are reused once
-            // they are half the list.
-            if (m_nSize == 0) {
-                m_spare = std::move(m_blocks[m_nFirstBlock]);
-                m_blocks.clear();
-                m_nFirstBlock = m_nFirst = m_nLast = 0;
-                return;
-            }
-            m_spare = std::move(m_blocks[m_nFirstBlock++]);
-            m_nFirst = 0;
-            if (m_nFirstBlock * 2 >= m_blocks.size()) {
-                m_blocks.erase(m_blocks.begin(),
-                               m_blocks.begin() + static_cast<std::ptrdiff_t>(m_nFirstBlock));
-                m_nFirstBlock = 0;
-            }
-        }
-        void clear() {
-            m_blocks.clear();
-            m_spare.reset();
-            m_nFirstBlock = m_nFirst = m_nLast = m_nSize = 0;
-        }
-
-    private:
-        static constexpr size_t kBlock = 16;
-        std::vector<std::unique_ptr<Entry[]>> m_blocks;
-        std::unique_ptr<Entry[]> m_spare;
-        size_t m_nFirstBlock = 0;  // blocks before it are spent, their places empty
-        size_t m_nFirst = 0;       // the first entry in the first block
-        size_t m_nLast = 0;        // entries taken in the last block
-        size_t m_nSize = 0;
-    };
-    EntryQueue m_kept;
+    std::deque<Entry> m_kept;
     // The shapings by the hash of their key, in a table of their own that
     // holds only the hash and the shaping's place: most runs of a fit are
     // looked up, and a look-up reads one slot, and the shaping only where
