@@ -1320,36 +1320,19 @@ NxKeptBytes g_replacementBytes{size_t(64) << 10};
 const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
     static std::unordered_map<TextShapingReplaceKey, std::u16string, TextShapingReplaceHash> known;
     static unsigned generation = 0;
-    // Counts the table's emptyings, which leave no answer where it was.
-    static unsigned emptied = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
-        ++emptied;
         g_replacementBytes.Reset();
         generation = g_FreeType.CacheGeneration();
     }
     // Asked for every run measured anew, and mostly answered from the
-    // table: the key to look it up in keeps its buffer. The runs of a text
-    // mostly ask in turn for one font: the last answer is tried before the
-    // table.
+    // table: the key to look it up in keeps its buffer.
     thread_local TextShapingReplaceKey probe;
-    thread_local const std::u16string* last = nullptr;
-    thread_local unsigned lastEmptied = 0;
-    const std::u16string_view face(lf.lfFaceName, FaceNameLength(lf.lfFaceName));
-    if (last && lastEmptied == emptied && probe.weight == static_cast<int64_t>(lf.lfWeight) &&
-        probe.charSet == lf.lfCharSet && probe.italic == lf.lfItalic && probe.pitch == lf.lfPitchAndFamily &&
-        probe.script == script && CRunShapeCache::SameUnits(probe.face, face))
-        return *last;
-    last = nullptr;
-    probe.face.assign(face);
+    probe.face.assign(lf.lfFaceName, FaceNameLength(lf.lfFaceName));
     probe.weight = static_cast<int64_t>(lf.lfWeight);
     probe.charSet = lf.lfCharSet, probe.italic = lf.lfItalic, probe.pitch = lf.lfPitchAndFamily;
     probe.script = script;
-    if (const auto it = known.find(probe); it != known.end()) {
-        last = &it->second;
-        lastEmptied = emptied;
-        return it->second;
-    }
+    if (const auto it = known.find(probe); it != known.end()) return it->second;
     TextShapingReplaceKey key = probe;
     tagLOGFONT asked = lf;
     std::u16string name;
@@ -1360,13 +1343,9 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
         NxFreeType::GetReplaceFont(&plain, name, script, true);
     }
     if (g_replacementBytes.Add(kKeptNodeBytes + sizeof key + sizeof name +
-                               (key.face.size() + name.size()) * sizeof(char16_t))) {
+                               (key.face.size() + name.size()) * sizeof(char16_t)))
         known.clear();
-        ++emptied;
-    }
-    last = &known.emplace(std::move(key), name).first->second;
-    lastEmptied = emptied;
-    return *last;
+    return known.emplace(std::move(key), name).first->second;
 }
 
 }  // namespace
