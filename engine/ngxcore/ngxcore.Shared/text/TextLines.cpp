@@ -244,6 +244,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     int pos = 0, paragraph = 0;
     CTextObj::VisualOrder& order = t.m_visualOrder;
     if (!CRunShapeCache::SameUnits(order.text, t.m_strText) || order.levels != levels) {
+        order.runLengths.clear();
         std::vector<int>& visual = order.positions;
         auto orderParagraph = [&](int from, int to) {
             const int len = to - from;
@@ -261,6 +262,26 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
             }
         order.text = t.m_strText;
         order.levels = levels;
+    }
+    // Runs of the lengths the slots were found for have the same keys: they
+    // start at the same characters, and their direction is their first
+    // character's.
+    const size_t runs = t.m_listString.size();
+    if (runs > 0 && order.runLengths.size() == runs) {
+        auto length = order.runLengths.begin();
+        bool same = true;
+        for (const CNxString* r : t.m_listString)
+            if (static_cast<int>(r->size()) != *length++) {
+                same = false;
+                break;
+            }
+        if (same) {
+            int32_t index = 0;
+            for (CNxString* r : t.m_listString) r->m_nItemIndex = index++;
+            t.m_vecVisualSlot = order.slots;
+            t.m_nItemCount = static_cast<int32_t>(runs);
+            return;
+        }
     }
     const std::vector<int>& visual = order.positions;  // display position of each character in its paragraph
     size_t item = 0;
@@ -289,6 +310,9 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     for (size_t slot = 0; slot < items; ++slot)
         t.m_vecVisualSlot[keys[slot].item] = static_cast<uint32_t>(slot);
     t.m_nItemCount = static_cast<int32_t>(items);
+    order.runLengths.clear();
+    for (const CNxString* r : t.m_listString) order.runLengths.push_back(static_cast<int>(r->size()));
+    order.slots = t.m_vecVisualSlot;
 }
 
 }  // namespace
@@ -316,31 +340,34 @@ void CTextObj::DivUniscribeItems(bool measure) {
     }
     const std::vector<UBiDiLevel>& levels = found->levels;
     const std::vector<int>& scripts = found->scripts;
-    auto itemStarts = [&](int i) {
-        return levels[i] != levels[i - 1] || (scripts[i] != scripts[i - 1] && !IsLow(m_strText[i]));
-    };
+    // An item starts where the level or the script changes. Every size a
+    // fit tries cuts the same text at the same places: where the next item
+    // starts after each character is found once for the text.
+    VisualOrder& order = m_visualOrder;
+    if (order.nextItem.size() != size_t(n) || order.itemRtl != rtl || order.itemWide != wide ||
+        !CRunShapeCache::SameUnits(order.itemText, m_strText)) {
+        order.nextItem.assign(n, n);
+        for (int i = n - 1; i > 0; --i)
+            order.nextItem[i - 1] =
+                levels[i] != levels[i - 1] || (scripts[i] != scripts[i - 1] && !IsLow(m_strText[i]))
+                    ? i
+                    : order.nextItem[i];
+        order.itemText = m_strText;
+        order.itemRtl = rtl;
+        order.itemWide = wide;
+    }
+    const int* const nextItem = order.nextItem.data();
     // The runs join again where they may (MergeNxString), but not across
     // the start of an item: the pieces a layout cut at its line ends go
     // back together, and what would only be cut again stays apart.
-    JoinRuns(m_listString, [&](int at) { return at > 0 && at < n && itemStarts(at); });
-    // Cut every run where the level or the script changes: the units of
-    // every run at every size a fit tries are asked, from the tables at hand.
-    const UBiDiLevel* const level = levels.data();
-    const int* const script = scripts.data();
-    const char16_t* const unit = m_strText.data();
+    JoinRuns(m_listString, [&](int at) { return at > 0 && at < n && nextItem[at - 1] == at; });
+    // Cut every run where its first item ends.
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
         CNxString* run = *it;
         const int len = static_cast<int>(run->size());
         int cut = 0;
-        if (!run->GetInnerObj()) {
-            for (int i = pos + 1; i < pos + len; ++i) {
-                if (level[i] != level[i - 1] || (script[i] != script[i - 1] && !IsLow(unit[i]))) {
-                    cut = i - pos;
-                    break;
-                }
-            }
-        }
+        if (!run->GetInnerObj() && len > 1 && pos < n && nextItem[pos] < pos + len) cut = nextItem[pos] - pos;
         auto setItem = [&](CNxString* r, int at) {
             // A run without characters (a file may give one) takes the
             // analysis of the character before it when it ends the text.

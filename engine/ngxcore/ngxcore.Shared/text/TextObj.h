@@ -415,6 +415,17 @@ public:
         std::u16string text;
         std::vector<uint8_t> levels;
         std::vector<int> positions;
+        // The runs' lengths the slots below were found for: a size cuts the
+        // text as the size before did.
+        std::vector<int> runLengths;
+        std::vector<uint32_t> slots;
+        // For each character of the text itemised, the start of the next
+        // item; the items follow from the units, the paragraph direction
+        // and the script wide characters take.
+        std::u16string itemText;
+        bool itemRtl = false;
+        int32_t itemWide = 0;
+        std::vector<int> nextItem;
     };
     VisualOrder m_visualOrder;
     CTextObj* m_pRotatedCopy = nullptr;  // owned

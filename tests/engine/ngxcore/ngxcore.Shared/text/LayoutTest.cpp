@@ -148,6 +148,37 @@ TEST_F(Layout, ItemsKeepTheirVisualSlots) {
     EXPECT_EQ(Text(u"")->m_nItemCount, 0);
 }
 
+TEST_F(Layout, ARelaidObjectCutsItsItemsAsANewOneDoes) {
+    // One object takes texts of one length with items elsewhere, and the
+    // same text in the other paragraph direction: each layout cuts and
+    // orders its runs as a new object with that text does.
+    const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
+    const std::u16string first = u"abc " + hebrew + u" def", second = hebrew + u" abc def";
+    auto runs = [](const CTextObj& t) {
+        std::vector<int> lengths;
+        for (const CNxString* r : t.m_listString) lengths.push_back(static_cast<int>(r->size()));
+        return lengths;
+    };
+    auto t = Text(first);
+    const struct {
+        bool rtl;
+        const std::u16string& text;
+    } steps[] = {{false, second}, {true, second}, {true, first}, {false, first}};
+    for (const auto& [rtl, text] : steps) {
+        SCOPED_TRACE(Utf8(text) + (rtl ? " rtl" : " ltr"));
+        doc->m_bRTL = rtl;
+        if (t->m_strText != text)
+            t->SetText(text, false);
+        else
+            t->ResizeBlock(true, true, 0);
+        auto fresh = Text(text);
+        EXPECT_EQ(runs(*t), runs(*fresh));
+        EXPECT_EQ(t->m_vecVisualSlot, fresh->m_vecVisualSlot);
+        EXPECT_EQ(VisualOrder(*t), VisualOrder(*fresh));
+    }
+    doc->m_bRTL = false;
+}
+
 TEST_F(Layout, LatinBreaksAfterTheLastSpaceThatFits) {
     const std::u16string s = u"alpha beta gamma delta";
     auto width = [](const char* text) {
