@@ -33,7 +33,11 @@ void NCWText::updateProperties() {
 
 void NCWText::setText(const std::string& text) {
     if (!iTextObj_) return;
-    if (static_cast<int64_t>(CharacterClusterLengths(text).size()) > MAX_TEXT_LENGTH) {
+    // Every character holds one code point at least: a text of no more code
+    // points than the limit is within it, without breaking it into
+    // characters.
+    const bool within = icu::UnicodeString::fromUTF8(text).countChar32() <= MAX_TEXT_LENGTH;
+    if (!within && static_cast<int64_t>(CharacterClusterLengths(text).size()) > MAX_TEXT_LENGTH) {
         ReportRefusal("text did NOT update because of invalid value");
         return;
     }

@@ -65,6 +65,24 @@ TEST_F(TextIndexTest, CountsFollowGraphemeClustersAndTheLimit) {
     EXPECT_EQ(text->charCount(), 512);
 }
 
+// The limit counts characters, not code points: a text of more code points
+// than the limit may still be within it when its characters combine.
+TEST_F(TextIndexTest, LimitCountsCombinedCharactersOnce) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "x");
+    ASSERT_TRUE(text);
+    auto combined = [](int characters) {
+        std::string s;
+        for (int i = 0; i < characters; ++i) s += "e\u0301";
+        return s;
+    };
+    text->setText(combined(512));
+    EXPECT_EQ(text->charCount(), 512);
+    testing::internal::CaptureStdout();
+    text->setText(combined(513));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "text did NOT update because of invalid value\n");
+    EXPECT_EQ(text->text(), combined(512));
+}
 
 TEST_F(TextIndexTest, VerticalWritingIsAskedFromTheTextAndSizesAreUnchecked) {
     NCWNgx doc(NCWPrinter::HV_620W);
