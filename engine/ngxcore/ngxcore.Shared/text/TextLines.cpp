@@ -278,7 +278,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
         if (same) {
             int32_t index = 0;
             for (CNxString* r : t.m_listString) r->m_nItemIndex = index++;
-            t.m_vecVisualSlot = order.slots;
+            t.m_vecVisualSlot = order.visualSlots;
             t.m_nItemCount = static_cast<int32_t>(runs);
             return;
         }
@@ -312,7 +312,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     t.m_nItemCount = static_cast<int32_t>(items);
     order.runLengths.clear();
     for (const CNxString* r : t.m_listString) order.runLengths.push_back(static_cast<int>(r->size()));
-    order.slots = t.m_vecVisualSlot;
+    order.visualSlots = t.m_vecVisualSlot;
 }
 
 }  // namespace

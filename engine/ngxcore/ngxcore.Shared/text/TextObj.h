@@ -418,7 +418,7 @@ public:
         // The runs' lengths the slots below were found for: a size cuts the
         // text as the size before did.
         std::vector<int> runLengths;
-        std::vector<uint32_t> slots;
+        std::vector<uint32_t> visualSlots;
         // For each character of the text itemised, the start of the next
         // item; the items follow from the units, the paragraph direction
         // and the script wide characters take.
