@@ -226,9 +226,14 @@ public:
         bool plain = false, replaced = false, scalable = false, fixedUpright = false;
         // The extent these glyphs gave at one character spacing: a run
         // found again at its size mostly has the spacing it had.
+        // It is kept with the effect room, which also follows from the
+        // run's effect, underline and turn, and the line ascent and descent
+        // the run asks for (the line's are the larger of theirs and these).
         struct Extent {
             bool known = false;
             int32_t charSpace = 0, width = 0, overhangL = 0, overhangR = 0, height = 0, ascent = 0;
+            int32_t effect = 0, underline = 0, rotate = 0;
+            int32_t effectSize = 0, lineAscent = 0, lineDescent = 0;
         };
         mutable Extent extent;
     };
@@ -526,10 +531,6 @@ private:
     void FinishStringSize(bool scalable, bool fixedUpright);
     // FinishStringSize after SetSizeParam.
     void FinishSizedString(bool scalable, bool fixedUpright);
-    // The key of the run's shaping: its units and everything of its font
-    // and script that shaping reads; lf and multiByte take the run's
-    // logical font and multi-byte kind the key holds.
-    void ShapeKey(std::string& key, tagLOGFONT& lf, int& multiByte) const;
     // The shaped tables into a kept shaping, and back from one.
     void KeepShapeTables(ShapeOutputs& out) const;
     void TakeShapeTables(const ShapeOutputs& kept);

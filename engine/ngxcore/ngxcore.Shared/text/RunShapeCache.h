@@ -49,7 +49,13 @@ public:
     // long (the font and the run's units), so its hash is taken once by the
     // caller for the look-up and the store after it.
     static size_t KeyHash(std::string_view key);
-    const CNxString::ShapeOutputs* Find(std::string_view key, size_t hash) const;
+    const CNxString::ShapeOutputs* Find(std::string_view key, size_t hash) const {
+        return Find(key, {}, hash);
+    }
+    // The same for the key head followed by tail: a run found again is
+    // looked up by its font and script and by its units where they are,
+    // not put together into a key first.
+    const CNxString::ShapeOutputs* Find(std::string_view head, std::string_view tail, size_t hash) const;
     void Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs);
     void Clear();
 

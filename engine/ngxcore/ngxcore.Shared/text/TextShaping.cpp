@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1399,6 +1401,72 @@ struct TextShapingCanvasFont {
 
 }  // namespace
 
+namespace {
+
+// The head of a run's shaping key: the run's logical font, then its script,
+// level, multi-byte kind, writing direction, kumi and preview, and room to
+// make it whole words, which the key leaves out.
+struct TextShapingKeyHead {
+    tagLOGFONT font;
+    uint16_t flags[6];
+    uint32_t room = 0;
+};
+constexpr size_t kShapingKeyHeadBytes = offsetof(TextShapingKeyHead, room);
+static_assert(std::has_unique_object_representations_v<tagLOGFONT> &&
+              offsetof(TextShapingKeyHead, flags) == sizeof(tagLOGFONT) &&
+              sizeof(TextShapingKeyHead) % 16 == 0);
+
+// The hash of a run's key from its head and units where they are, as
+// KeyHash mixes words in two lanes: the head is of one size, so it is
+// taken in whole words without a loop, and the last units of a run are
+// read as whole words that may overlap the ones before (the length, mixed
+// in first, tells such reads apart).
+size_t TextShapingKeyHash(const TextShapingKeyHead& head, std::string_view units) {
+    constexpr uint64_t kOdd1 = 0x9E3779B97F4A7C15ull, kOdd2 = 0xC2B2AE3D27D4EB4Full;
+    uint64_t a = kOdd1 ^ units.size(), b = kOdd2;
+    const auto* h = reinterpret_cast<const char*>(&head);
+#pragma GCC unroll 8
+    for (size_t i = 0; i < sizeof head; i += 16) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, h + i, 8);
+        std::memcpy(&w1, h + i + 8, 8);
+        a = (a ^ w0) * kOdd1;
+        b = (b ^ w1) * kOdd2;
+    }
+    const char* p = units.data();
+    size_t n = units.size();
+    for (; n >= 16; p += 16, n -= 16) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        a = (a ^ w0) * kOdd1;
+        b = (b ^ w1) * kOdd2;
+    }
+    uint64_t w0 = 0, w1 = 0;
+    if (n >= 8) {
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        w0 = uint64_t(hi) << 32 | lo;
+    } else if (n >= 2) {
+        uint16_t unit;
+        std::memcpy(&unit, p, 2);
+        w0 = unit;
+    }
+    a = (a ^ w0) * kOdd1;
+    b = (b ^ w1) * kOdd2;
+    uint64_t x = a ^ ((b << 31) | (b >> 33));
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    return static_cast<size_t>(x);
+}
+
+}  // namespace
+
 void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const int n = static_cast<int>(size());
     m_vecKintouSpace.assign(n, 0);
@@ -1409,35 +1477,63 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     std::string key;
     size_t keyHash = 0;
     if (cache) {
-        // Most runs of a fit are found: the key is made in a buffer kept for
-        // it, and copied only for a run shaped anew.
-        thread_local std::string probe;
-        tagLOGFONT keyFont;
-        int multiByte = 0;
-        ShapeKey(probe, keyFont, multiByte);
-        keyHash = CRunShapeCache::KeyHash(probe);
-        if (const ShapeOutputs* kept = cache->Find(probe, keyHash)) {
+        // The key is everything of the run's font and script that shaping
+        // reads, then its units. Most runs of a fit are found: they are
+        // looked up by the two parts, put together only for a run shaped
+        // anew.
+        const int multiByte = m_FontInfo.IsMBFont();
+        const TextShapingKeyHead head{
+            GetLogFont(0),
+            {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
+             static_cast<uint16_t>(multiByte), static_cast<uint16_t>(m_bVertical != 0),
+             static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)}};
+        const std::string_view headBytes(reinterpret_cast<const char*>(&head), kShapingKeyHeadBytes);
+        const std::string_view units(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
+        keyHash = TextShapingKeyHash(head, units);
+        if (const ShapeOutputs* kept = cache->Find(headBytes, units, keyHash)) {
             TakeShapeTables(*kept);
             m_otm = kept->otm;
             m_tmFallback = kept->fallback;
             m_bShapedPlain = kept->plain;
             m_ScriptItem.a.word &= 0x7FFF;
             // The run's font is the one its key was made of.
-            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright, keyFont, multiByte != 0);
-            // The extent follows from the kept glyphs and the spacing alone.
+            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright, head.font, multiByte != 0);
+            // The extent follows from the kept glyphs, the spacing, the
+            // effect, the underline and the turn alone (the equal spacing
+            // was just emptied).
             ShapeOutputs::Extent& e = kept->extent;
-            if (e.known && e.charSpace == m_nCharSpace) {
+            if (e.known && e.charSpace == m_nCharSpace && e.effect == m_FontInfo.m_nEffect &&
+                e.underline == m_FontInfo.m_nUnderline && e.rotate == m_nRotate) {
                 m_nWidth = e.width, m_nOverhangL = e.overhangL, m_nOverhangR = e.overhangR;
                 m_nHeight = e.height, m_nAscent = e.ascent;
+                m_nEffectSize = e.effectSize;
             } else {
-                SetSizeParam(std::max(0, static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0)), m_otm);
-                e = {true, m_nCharSpace, m_nWidth, m_nOverhangL, m_nOverhangR, m_nHeight, m_nAscent};
+                // What the run asks of its line is found apart from what
+                // the line held before.
+                const int32_t lineAscent = m_nLineAscent, lineDescent = m_nLineDescent;
+                m_nLineAscent = m_nLineDescent = std::numeric_limits<int32_t>::min();
+                FinishStringSize(kept->scalable, kept->fixedUpright);
+                e = ShapeOutputs::Extent{.known = true,
+                                         .charSpace = m_nCharSpace,
+                                         .width = m_nWidth,
+                                         .overhangL = m_nOverhangL,
+                                         .overhangR = m_nOverhangR,
+                                         .height = m_nHeight,
+                                         .ascent = m_nAscent,
+                                         .effect = m_FontInfo.m_nEffect,
+                                         .underline = m_FontInfo.m_nUnderline,
+                                         .rotate = m_nRotate,
+                                         .effectSize = m_nEffectSize,
+                                         .lineAscent = m_nLineAscent,
+                                         .lineDescent = m_nLineDescent};
+                m_nLineAscent = lineAscent, m_nLineDescent = lineDescent;
             }
-            FinishSizedString(kept->scalable, kept->fixedUpright);
+            m_nLineAscent = std::max(m_nLineAscent, e.lineAscent);
+            m_nLineDescent = std::max(m_nLineDescent, e.lineDescent);
             return;
         }
-        // Shaping may lay out other text, which takes the buffer.
-        key = probe;
+        key.reserve(headBytes.size() + units.size());
+        key.append(headBytes).append(units);
     }
     tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
@@ -1584,24 +1680,6 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         cache->Store(std::move(key), keyHash, std::move(outputs));
     }
     FinishStringSize(IsScalable(face), fixedUpright);
-}
-
-void CNxString::ShapeKey(std::string& key, tagLOGFONT& lf, int& multiByte) const {
-    lf = GetLogFont(0);
-    multiByte = m_FontInfo.IsMBFont();
-    const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF),
-                              m_ScriptItem.a.level,
-                              static_cast<uint16_t>(multiByte),
-                              static_cast<uint16_t>(m_bVertical != 0),
-                              static_cast<uint16_t>(m_bKumiRun != 0),
-                              static_cast<uint16_t>(m_bIsPreview)};
-    // Made for every run at every size: sized once, then filled in place.
-    const size_t units = size() * sizeof(uint16_t);
-    key.resize(sizeof lf + sizeof flags + units);
-    char* at = key.data();
-    std::memcpy(at, &lf, sizeof lf);
-    std::memcpy(at + sizeof lf, flags, sizeof flags);
-    if (units) std::memcpy(at + sizeof lf + sizeof flags, data(), units);
 }
 
 void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
@@ -1907,12 +1985,47 @@ void CRunShapeCache::MakeRoom(size_t bytes) {
     }
 }
 
-const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view key, size_t hash) const {
+namespace {
+
+// Whether the n bytes at a and b are the same. The units of most runs are
+// a few words, compared in place without the call of the library's
+// comparison; the last word may overlap the one before.
+inline bool SameKeyBytes(const char* a, const char* b, size_t n) {
+    if (n > 32) return std::memcmp(a, b, n) == 0;
+    auto word = [](const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (n >= 8) {
+        uint64_t diff = word(a + n - 8) ^ word(b + n - 8);
+        for (size_t i = 0; i + 8 < n; i += 8) diff |= word(a + i) ^ word(b + i);
+        return diff == 0;
+    }
+    if (n >= 4) {
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4), std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b0, b, 4), std::memcpy(&b1, b + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
+}  // namespace
+
+const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::string_view tail,
+                                                    size_t hash) const {
     if (m_nGeneration != g_FreeType.CacheGeneration() || m_index.empty()) return nullptr;
     const size_t mask = m_index.size() - 1;
+    const size_t length = head.size() + tail.size();
     for (size_t i = hash & mask; m_index[i].entry; i = (i + 1) & mask) {
         const Slot& s = m_index[i];
-        if (s.hash == hash && std::string_view(s.entry->key) == key) return &s.entry->outputs;
+        if (s.hash != hash) continue;
+        const std::string& key = s.entry->key;
+        if (key.size() == length &&
+            (head.empty() || std::memcmp(key.data(), head.data(), head.size()) == 0) &&
+            SameKeyBytes(key.data() + head.size(), tail.data(), tail.size()))
+            return &s.entry->outputs;
     }
     return nullptr;
 }

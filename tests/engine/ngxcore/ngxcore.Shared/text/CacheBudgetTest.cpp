@@ -204,3 +204,65 @@ TEST(RunShapeCacheLookUp, KeptShapingsAreFoundThroughCollidingHashesAndGivingUp)
     cache.Store(keyOf(7), hashOf(7), CNxString::ShapeOutputs{});
     EXPECT_NE(cache.Find(keyOf(7), hashOf(7)), nullptr);
 }
+
+// A run found in the cache has the extent of its own effect, underline,
+// spacing and line, not those of the run of the same units and font that
+// was measured before it: each must measure as it does with nothing kept.
+TEST(RunShapeCacheLookUp, AFoundRunTakesTheExtentOfItsOwnStyle) {
+    CFontObj::GetFontPanel();
+    // Each differs from the one before in one thing the run's key leaves
+    // out (the first of a key is shaped, the second found with the extent
+    // kept), and a vertical line shows the underline's room in any face.
+    const struct {
+        const char* name;
+        int effect, underline, spacing, lineAscent, vertical;
+    } styles[] = {
+        {"plain", 0, 0, 0, 0, 0},
+        {"plain, found", 0, 0, 0, 0, 0},
+        {"underlined", 0, 1, 0, 0, 0},
+        {"shadowed", 2, 0, 0, 0, 0},
+        {"shadowed, doubly underlined", 2, 2, 0, 0, 0},
+        {"framed, doubly underlined", 5, 2, 0, 0, 0},
+        {"spaced", 5, 2, 50, 0, 0},
+        {"in a taller line", 5, 2, 50, 100000, 0},
+        {"vertical", 0, 0, 0, 0, 1},
+        {"vertical, found", 0, 0, 0, 0, 1},
+        {"vertical, underlined", 0, 1, 0, 0, 1},
+        {"plain again", 0, 0, 0, 0, 0},
+    };
+    auto measured = [](const auto& style) {
+        CNxFontInfo font;
+        font.SetFaceName(u"DejaVu Sans");
+        font.SetPoint(240, 240);
+        font.m_nEffect = style.effect;
+        font.m_nUnderline = style.underline;
+        CNxString run(&font);
+        const std::u16string text = u"Tape 12 mm";
+        run.insert(run.end(), text.begin(), text.end());
+        run.m_nCharSpace = style.spacing;
+        run.m_nLineAscent = style.lineAscent;
+        run.m_bVertical = style.vertical;
+        run.RecalcStringSize(nullptr, 0);
+        return run;
+    };
+    CRunShapeCache shared;
+    for (const auto& style : styles) {
+        SCOPED_TRACE(style.name);
+        const CNxString found = [&] {
+            const CRunShapeCache::Scope scope(&shared);
+            return measured(style);
+        }();
+        CRunShapeCache fresh;
+        const CRunShapeCache::Scope scope(&fresh);
+        const CNxString alone = measured(style);
+        EXPECT_EQ(found.m_nWidth, alone.m_nWidth);
+        EXPECT_EQ(found.m_nHeight, alone.m_nHeight);
+        EXPECT_EQ(found.m_nAscent, alone.m_nAscent);
+        EXPECT_EQ(found.m_nOverhangL, alone.m_nOverhangL);
+        EXPECT_EQ(found.m_nOverhangR, alone.m_nOverhangR);
+        EXPECT_EQ(found.m_nEffectSize, alone.m_nEffectSize);
+        EXPECT_EQ(found.m_nLineAscent, alone.m_nLineAscent);
+        EXPECT_EQ(found.m_nLineDescent, alone.m_nLineDescent);
+    }
+    EXPECT_GT(shared.Bytes(), 0u);
+}
