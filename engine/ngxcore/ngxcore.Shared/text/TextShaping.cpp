@@ -2589,41 +2589,53 @@ void CNxString::CharWidths(std::vector<int>& w) const {
         if (n) w[0] = m_nWidth;
         return;
     }
-    w.resize(size_t(n));
+    if (w.size() != size_t(n)) w.resize(size_t(n));
     if (n == 0) return;
+    const size_t glyphs = std::min(m_vecAdvance.size(), m_vecGlyphCluster.size());
+    const int32_t* const cluster = m_vecGlyphCluster.data();
+    const float* const advance = m_vecAdvance.data();
+    const bool sideways = IsSidewaysVertical();
+    const int spaced = std::min(n, static_cast<int>(m_vecKintouSpace.size()));
+    const uint32_t* const kintou = m_vecKintouSpace.data();
+    int* const out = w.data();
+    auto widths = [&](auto sum) {
+        // Most runs have no character spacing and lie along the line: their
+        // widths are the sums with the equal spacing added, nothing more.
+        if (m_nCharSpace == 0 && !sideways) {
+            for (int u = 0; u < spaced; ++u)
+                out[u] = static_cast<int>(RoundHalfAway(sum(u) + static_cast<int32_t>(kintou[u])));
+            for (int u = std::max(spaced, 0); u < n; ++u) out[u] = static_cast<int>(RoundHalfAway(sum(u)));
+            return;
+        }
+        const double spacing =
+            double(m_nCharSpace) * (sideways ? m_otm.tmHeight : m_otm.tmAveCharWidth) / 100.0;
+        const double space = static_cast<double>(static_cast<int64_t>(spacing));
+        const double height = m_otm.tmHeight;
+        const uint16_t* const units = data();
+        for (int u = 0; u < n; ++u) {
+            double a = sum(u);
+            if (sideways && a > 0) a = height;
+            if (units[u] != kParaEnd && a > 0) a += space;
+            if (u < spaced) a += static_cast<int32_t>(kintou[u]);
+            out[u] = static_cast<int>(RoundHalfAway(a));
+        }
+    };
+    // Most runs give every unit a glyph of its own, in order: a unit's sum
+    // is its glyph's advance alone.
+    bool own = glyphs == size_t(n);
+    for (size_t k = 0; own && k < glyphs; ++k) own = cluster[k] == static_cast<int32_t>(k);
+    if (own) {
+        widths([advance](int u) { return 0.0 + advance[u]; });
+        return;
+    }
     // Asked for every run at every line division, most of a few units: the
     // sums take a buffer kept for the purpose, cleared only as far as used.
     thread_local std::vector<double> acc;
     if (acc.size() < size_t(n)) acc.resize(size_t(n));
     double* const sum = acc.data();
     std::fill_n(sum, n, 0.0);
-    const size_t glyphs = std::min(m_vecAdvance.size(), m_vecGlyphCluster.size());
-    const int32_t* const cluster = m_vecGlyphCluster.data();
-    const float* const advance = m_vecAdvance.data();
     for (size_t k = 0; k < glyphs; ++k) sum[std::clamp<int>(cluster[k], 0, n - 1)] += advance[k];
-    const bool sideways = IsSidewaysVertical();
-    const int spaced = std::min(n, static_cast<int>(m_vecKintouSpace.size()));
-    const uint32_t* const kintou = m_vecKintouSpace.data();
-    int* const out = w.data();
-    // Most runs have no character spacing and lie along the line: their
-    // widths are the sums with the equal spacing added, nothing more.
-    if (m_nCharSpace == 0 && !sideways) {
-        for (int u = 0; u < spaced; ++u)
-            out[u] = static_cast<int>(RoundHalfAway(sum[u] + static_cast<int32_t>(kintou[u])));
-        for (int u = std::max(spaced, 0); u < n; ++u) out[u] = static_cast<int>(RoundHalfAway(sum[u]));
-        return;
-    }
-    const double spacing = double(m_nCharSpace) * (sideways ? m_otm.tmHeight : m_otm.tmAveCharWidth) / 100.0;
-    const double space = static_cast<double>(static_cast<int64_t>(spacing));
-    const double height = m_otm.tmHeight;
-    const uint16_t* const units = data();
-    for (int u = 0; u < n; ++u) {
-        double a = sum[u];
-        if (sideways && a > 0) a = height;
-        if (units[u] != kParaEnd && a > 0) a += space;
-        if (u < spaced) a += static_cast<int32_t>(kintou[u]);
-        out[u] = static_cast<int>(RoundHalfAway(a));
-    }
+    widths([sum](int u) { return sum[u]; });
 }
 
 }  // namespace ngxcore
