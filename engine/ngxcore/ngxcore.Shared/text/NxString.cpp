@@ -277,11 +277,18 @@ namespace {
 // The runs given back on one thread, with their tables' storage. Deleted
 // when the thread ends; a run given back after that is deleted at once.
 struct KeptRuns {
-    static constexpr size_t kKept = 512;
+    // The texts of a label let go of thousands of runs of a word or less,
+    // and a run made anew takes every table of its first measurement from
+    // the heap: many are kept, within the room their units take together.
+    static constexpr size_t kKept = 4096;
     // A run that held a long paragraph keeps tables of its size: such runs
     // are let go rather than kept for the runs of a word or a line.
     static constexpr size_t kKeptUnits = 1024;
+    // What all kept runs may have room for: as much as 512 runs of the
+    // longest kept.
+    static constexpr size_t kKeptRoom = 512 * kKeptUnits;
     std::vector<CNxString*> runs;
+    size_t room = 0;  // the units the kept runs have room for
     bool closed = false;
     ~KeptRuns() {
         closed = true;
@@ -309,6 +316,7 @@ CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count
     }
     CNxString* run = g_keptRuns.runs.back();
     g_keptRuns.runs.pop_back();
+    g_keptRuns.room -= run->capacity();
     run->ReuseAsCopyOf(other, from, count);
     return run;
 }
@@ -316,11 +324,13 @@ CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count
 void CNxString::Recycle(CNxString* run) {
     if (!run) return;
     if (g_keptRuns.closed || run->m_pInnerObj || typeid(*run) != typeid(CNxString) ||
-        g_keptRuns.runs.size() >= KeptRuns::kKept || run->capacity() > KeptRuns::kKeptUnits) {
+        g_keptRuns.runs.size() >= KeptRuns::kKept || run->capacity() > KeptRuns::kKeptUnits ||
+        g_keptRuns.room + run->capacity() > KeptRuns::kKeptRoom) {
         delete run;
         return;
     }
     g_keptRuns.runs.push_back(run);
+    g_keptRuns.room += run->capacity();
 }
 
 void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count) {
