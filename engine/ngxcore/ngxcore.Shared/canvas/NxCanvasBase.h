@@ -48,6 +48,15 @@ struct CoverageRuns {
     const uint16_t* runs = nullptr;
 };
 
+// A mask drawn at a window origin of its own, as DrawMaskImageAt draws it;
+// without coverage only the origin is set, as SetWindowOrg sets it.
+struct PlacedMask {
+    float originX = 0, originY = 0;
+    unsigned char* coverage = nullptr;
+    int x = 0, y = 0, width = 0, height = 0, bytesPerRow = 0;
+    CoverageRuns runs;
+};
+
 class NxCanvasBase {
 public:
     NxCanvasBase() = default;
@@ -228,6 +237,22 @@ public:
     virtual bool GetDrawableBox(tagRECT* box) {
         (void)box;
         return false;
+    }
+    // The masks in turn, all in one colour, then SetMapping(*then) unless
+    // then is null: what a run of glyphs paints before its own mapping comes
+    // back. A back end may set up once what each of them would set up again.
+    virtual void DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour,
+                             const NxCanvasMapping* then) {
+        for (size_t i = 0; i < count; ++i) {
+            const PlacedMask& m = masks[i];
+            if (!m.coverage) {
+                SetWindowOrg(m.originX, m.originY);
+                continue;
+            }
+            DrawMaskImageAt(m.originX, m.originY, m.coverage, m.x, m.y, m.width, m.height, m.bytesPerRow,
+                            colour, m.runs.rowFirst ? &m.runs : nullptr);
+        }
+        if (then) SetMapping(*then);
     }
 
 protected:

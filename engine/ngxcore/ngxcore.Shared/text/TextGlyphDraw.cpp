@@ -28,7 +28,6 @@ namespace ngxcore {
 extern NxFreeType g_FreeType;
 
 using textdraw::GlyphRaster;
-using textdraw::PaintRasterAt;
 using textdraw::RenderGlyph;
 using textdraw::SavedCanvas;
 
@@ -224,6 +223,29 @@ RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, i
     k.renderMode = renderMode;
     k.vertical = vertical;
     return k;
+}
+
+// Room for a run's batch of masks, left unset until each is written: most
+// runs hold a few glyphs, and setting every slot would cost more than
+// placing them.
+template <size_t N>
+union BatchSlots {
+    BatchSlots() {}
+    PlacedMask masks[N];
+};
+
+// A kept raster as the canvas paints it with its window origin at
+// (originX, originY); one with no pixels only moves the origin.
+PlacedMask PlacedAt(const GlyphRaster& r, float originX, float originY) {
+    PlacedMask m;
+    m.originX = originX;
+    m.originY = originY;
+    if (r.coverage.empty()) return m;
+    m.coverage = const_cast<unsigned char*>(r.coverage.data());
+    m.x = r.left, m.y = -r.top, m.width = r.width, m.height = r.rows, m.bytesPerRow = r.width;
+    if (r.runRows.size() == static_cast<size_t>(r.rows) + 1)
+        m.runs = CoverageRuns{r.runRows.data(), r.runs.data()};
+    return m;
 }
 
 }  // namespace
@@ -480,8 +502,22 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     // font: the run's font is selected only once a glyph is loaded or drawn
     // by the other painters, which may ask the canvas for it.
     const tagLOGFONT runFont = lf;
+    // Glyphs painted from their kept rasters go to the canvas a batch at a
+    // time, which it lays in one go; whatever else reaches the canvas, or
+    // may drop a kept raster, sends the batch first.
+    constexpr size_t kBatch = 32;
+    BatchSlots<kBatch> batch;
+    size_t batched = 0;
+    uint32_t batchInk = 0;
+    auto sendBatch = [&](const NxCanvasMapping* then = nullptr) {
+        if (batched == 0) return false;
+        canvas->DrawMasksAt(batch.masks, batched, batchInk, then);
+        batched = 0;
+        return true;
+    };
     std::optional<SelectedFont> selected;
     auto selectRunFont = [&] {
+        sendBatch();
         if (selected) return;
         tagLOGFONT asked = runFont;
         selected.emplace(canvas, asked);
@@ -572,13 +608,19 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         deviceMapping = true;
     };
     auto toRun = [&] {
-        if (!deviceMapping) return;
+        if (!deviceMapping) {
+            sendBatch();
+            return;
+        }
+        // Painting the glyphs leaves the viewport origin alone, so the
+        // run's mapping can be made before they are painted, and set with
+        // them.
         NxCanvasMapping run = canvas->GetMapping();
         run.mode = mapMode;
         run.windowExtX = Low32(we.cx), run.windowExtY = Low32(we.cy);
         run.viewportExtX = Low32(ve.cx), run.viewportExtY = Low32(ve.cy);
         run.windowOrg = wo;
-        canvas->SetMapping(run);
+        if (!sendBatch(&run)) canvas->SetMapping(run);
         deviceMapping = false;
     };
 
@@ -685,6 +727,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             gm = raster->gm;
         } else if (!platform) {
             selectRunFont();
+            // A new raster may make room by dropping the kept ones.
+            sendBatch();
             GetGlyphData(face, glyphFont, gm, contours, counts, code, format, verticalFace ? 1 : 0, multiByte,
                          printing, CSize(sx, sy));
             const bool colourBitmap = face->glyph && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
@@ -728,13 +772,15 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             toDevice();
             const uint32_t rasterInk =
                 effect == CNxFontInfo::REVERSAL ? (mono ? (~ink & 0xFFFFFF) : m_FontInfo.m_color.GetReverseColor()) : ink;
-            // A raster is placed with its paint, in one call to the canvas.
+            // A raster is placed with its paint.
             if (!raster) {
                 selectRunFont();
                 canvas->SetWindowOrg(float(-px), float(-py));
             }
             if (raster) {
-                PaintRasterAt(canvas, *raster, float(-px), float(-py), rasterInk);
+                if (batched == kBatch || (batched > 0 && batchInk != rasterInk)) sendBatch();
+                batchInk = rasterInk;
+                batch.masks[batched++] = PlacedAt(*raster, float(-px), float(-py));
             } else if (platform) {
                 tagLOGFONT copy = *glyphFont;
                 if (emojiChar || byChar) {

@@ -835,46 +835,35 @@ void CoverRuns(const CoverageRuns& runs, int y0, int y1, int y2, int from, int t
     }
 }
 
-// The coverage of an opaque colour laid over the pixels of a 32-bit image
-// the way Cairo lays it (source in coverage, then over), written directly:
-// a glyph mask made into a Cairo surface costs more than its pixels. The
-// mask's first row is its top in device space; m is the user space the mask
-// is painted in, whose unit must be one device pixel, unturned, with the
-// mask's corner on a pixel corner; deviceClip gives the context's clip as
-// whole-pixel boxes, or null when it is none. False, with nothing drawn,
-// for anything Cairo might paint differently.
-template <class DeviceClip>
-bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigned char* coverage, double dx,
-                             double dy, int width, int height, int stride, unsigned colour,
-                             const CoverageRuns* runs, DeviceClip&& deviceClip) {
+// Where a mask lands in whole device pixels: its top left corner (x0, y0).
+enum class MaskPlace { Pixels, Beside, Off };
+
+// The placement of a mask under m, whose unit must be one device pixel,
+// unturned, with the mask's corner on a pixel corner: Off for anything
+// else, Beside for a mask wholly beside the image, however far away (a
+// pixel of margin on each side is more than its filter reaches).
+MaskPlace PlaceMask(const cairo_matrix_t& m, double dx, double dy, int width, int height, int imageWidth,
+                    int imageHeight, int& x0, int& y0) {
     constexpr double kExact = 1e-9, kOnPixel = 1e-6;
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-        return false;
-    if (std::fabs(m.xx - 1) > kExact || std::fabs(m.yy + 1) > kExact || m.xy != 0 || m.yx != 0) return false;
+    if (std::fabs(m.xx - 1) > kExact || std::fabs(m.yy + 1) > kExact || m.xy != 0 || m.yx != 0)
+        return MaskPlace::Off;
     const double left = dx + m.x0, top = m.y0 - dy - height;
-    cairo_surface_t* target = PixelTarget(cr);
-    if (!target) return false;
-    // A mask wholly beside the image lays nothing on it, however far away:
-    // a pixel of margin on each side is more than its filter reaches.
     if (std::isfinite(left) && std::isfinite(top) &&
-        (left + width + 1 <= 0 || top + height + 1 <= 0 ||
-         left - 1 >= cairo_image_surface_get_width(target) ||
-         top - 1 >= cairo_image_surface_get_height(target)))
-        return true;
+        (left + width + 1 <= 0 || top + height + 1 <= 0 || left - 1 >= imageWidth || top - 1 >= imageHeight))
+        return MaskPlace::Beside;
     const double l = std::round(left), t = std::round(top);
     if (std::fabs(left - l) > kOnPixel || std::fabs(top - t) > kOnPixel || std::fabs(l) > 1e9 ||
         std::fabs(t) > 1e9)
-        return false;
-    const std::vector<PixelBox>* clipBoxes = deviceClip();
-    if (!clipBoxes) return false;
-    const std::vector<PixelBox>& clip = *clipBoxes;
+        return MaskPlace::Off;
+    x0 = int(l), y0 = int(t);
+    return MaskPlace::Pixels;
+}
 
-    const int x0 = int(l), y0 = int(t);
-    const int imageWidth = cairo_image_surface_get_width(target),
-              imageHeight = cairo_image_surface_get_height(target);
-    // The parts of the mask to paint; a pixel in two of them would be
-    // painted twice, so overlapping clip boxes go Cairo's way.
-    static thread_local std::vector<PixelBox> parts;
+// The parts of a mask at (x0, y0) to paint, one for each clip box it meets;
+// false when two of them overlap, for a pixel in both would be painted
+// twice.
+bool MaskParts(const std::vector<PixelBox>& clip, int x0, int y0, int width, int height, int imageWidth,
+               int imageHeight, std::vector<PixelBox>& parts) {
     parts.clear();
     for (const PixelBox& c : clip) {
         const PixelBox p{std::max({x0, c.x1, 0}), std::max({y0, c.y1, 0}),
@@ -885,27 +874,64 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
             if (p.x1 < q.x2 && q.x1 < p.x2 && p.y1 < q.y2 && q.y1 < p.y2) return false;
         parts.push_back(p);
     }
-    const uint32_t source =
-        0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+    return true;
+}
+
+uint32_t OpaquePixel(unsigned colour) {
+    return 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+}
+
+// One part of a mask at (x0, y0) laid over the image's pixels.
+void CoverPart(const PixelBox& p, int x0, int y0, int width, const unsigned char* coverage, int stride,
+               const CoverageRuns* runs, unsigned char* data, int targetStride, uint32_t source) {
+    const int x1 = p.x1, x2 = p.x2, y1 = p.y1, y2 = p.y2;
+    const bool wholeRows = x1 == x0 && x2 == x0 + width;
+    if (runs) {
+        CoverRuns(*runs, y0, y1, y2, x1 - x0, x2 - x0, wholeRows,
+                  data + size_t(y1) * size_t(targetStride) + size_t(x1) * 4, size_t(targetStride), source);
+        return;
+    }
+    for (int y = y1; y < y2; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
+        const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
+        CoverRow(m8, d, x2 - x1, source);
+    }
+}
+
+// The coverage of an opaque colour laid over the pixels of a 32-bit image
+// the way Cairo lays it (source in coverage, then over), written directly:
+// a glyph mask made into a Cairo surface costs more than its pixels. The
+// mask's first row is its top in device space; m is the user space the mask
+// is painted in (see PlaceMask); deviceClip gives the context's clip as
+// whole-pixel boxes, or null when it is none. False, with nothing drawn,
+// for anything Cairo might paint differently.
+template <class DeviceClip>
+bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigned char* coverage, double dx,
+                             double dy, int width, int height, int stride, unsigned colour,
+                             const CoverageRuns* runs, DeviceClip&& deviceClip) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    if (std::fabs(m.xx - 1) > 1e-9 || std::fabs(m.yy + 1) > 1e-9 || m.xy != 0 || m.yx != 0) return false;
+    cairo_surface_t* target = PixelTarget(cr);
+    if (!target) return false;
+    const int imageWidth = cairo_image_surface_get_width(target),
+              imageHeight = cairo_image_surface_get_height(target);
+    int x0 = 0, y0 = 0;
+    const MaskPlace place = PlaceMask(m, dx, dy, width, height, imageWidth, imageHeight, x0, y0);
+    if (place == MaskPlace::Beside) return true;
+    if (place == MaskPlace::Off) return false;
+    const std::vector<PixelBox>* clipBoxes = deviceClip();
+    if (!clipBoxes) return false;
+    static thread_local std::vector<PixelBox> parts;
+    if (!MaskParts(*clipBoxes, x0, y0, width, height, imageWidth, imageHeight, parts)) return false;
+    const uint32_t source = OpaquePixel(colour);
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int targetStride = cairo_image_surface_get_stride(target);
     if (!data) return false;
     for (const PixelBox& p : parts) {
-        const int x1 = p.x1, x2 = p.x2, y1 = p.y1, y2 = p.y2;
-        const bool wholeRows = x1 == x0 && x2 == x0 + width;
-        if (runs) {
-            CoverRuns(*runs, y0, y1, y2, x1 - x0, x2 - x0, wholeRows,
-                      data + size_t(y1) * size_t(targetStride) + size_t(x1) * 4, size_t(targetStride),
-                      source);
-        } else {
-            for (int y = y1; y < y2; ++y) {
-                auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
-                const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
-                CoverRow(m8, d, x2 - x1, source);
-            }
-        }
-        NoteWrittenIn(target, x1, y1, x2 - x1, y2 - y1, source);
+        CoverPart(p, x0, y0, width, coverage, stride, runs, data, targetStride, source);
+        NoteWrittenIn(target, p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1, source);
     }
     return true;
 }
@@ -981,6 +1007,123 @@ bool NxCanvasIOS::PaintMask(const cairo_matrix_t& ctm, bool mapped, unsigned cha
     mask.Mask(context_, dx, dy, width, height, false);
     PopState();
     return true;
+}
+
+void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour,
+                              const NxCanvasMapping* then) {
+    // Where PaintMask would write a mask straight into the pixels under a
+    // clip already listed, so are the masks here: each finds the same
+    // target, clip, operator and colour, and only its placement is worked
+    // out again. What PaintMask leaves behind for each (the context's
+    // matrix, the drawn rows of the page) is left once, for the last, before
+    // anything else may look at it: the rows drawn as one box holding every
+    // mask's parts, which lets no pixel be read that the parts themselves
+    // would not; the matrix not at all when the mapping set next makes the
+    // context's matrix anew from the base, as it does whatever matrix of
+    // the masks it finds.
+    bool direct = false;
+    cairo_surface_t* target = nullptr;
+    unsigned char* data = nullptr;
+    int targetStride = 0, imageWidth = 0, imageHeight = 0;
+    const uint32_t source = OpaquePixel(colour);
+    // The matrix the last mask would have left on the context, and whether
+    // an origin set since would have mapped the context anew.
+    cairo_matrix_t lastCtm{};
+    bool matrixOwed = false, mappingOwed = false;
+    PixelBox written{0, 0, 0, 0};
+    bool anyWritten = false;
+    static thread_local std::vector<PixelBox> parts;
+    auto settle = [&](bool remapped) {
+        if (!direct) return;
+        if (!remapped) {
+            if (matrixOwed) {
+                cairo_identity_matrix(context_);
+                cairo_set_matrix(context_, &lastCtm);
+            }
+            if (mappingOwed) LPtoDP();
+        }
+        if (anyWritten)
+            NoteWrittenIn(target, written.x1, written.y1, written.x2 - written.x1, written.y2 - written.y1,
+                          source);
+        direct = matrixOwed = mappingOwed = anyWritten = false;
+    };
+    // What PaintMask checks of the context before it writes a mask itself.
+    auto start = [&] {
+        if (!context_ || context_ != ownedContext_.get() || !maskClipKnown_ || !maskClipWhole_ ||
+            cairo_status(context_) != CAIRO_STATUS_SUCCESS ||
+            cairo_get_operator(context_) != CAIRO_OPERATOR_OVER)
+            return;
+        target = PixelTarget(context_);
+        if (!target) return;
+        cairo_surface_flush(target);
+        data = cairo_image_surface_get_data(target);
+        if (!data) return;
+        targetStride = cairo_image_surface_get_stride(target);
+        imageWidth = cairo_image_surface_get_width(target);
+        imageHeight = cairo_image_surface_get_height(target);
+        direct = true;
+    };
+    start();
+    for (size_t i = 0; i < count; ++i) {
+        const PlacedMask& pm = masks[i];
+        const CoverageRuns* runs = pm.runs.rowFirst && pm.runs.runs ? &pm.runs : nullptr;
+        if (!pm.coverage) {
+            if (direct) {
+                windowOrgX_ = pm.originX;
+                windowOrgY_ = pm.originY;
+                mappingOwed = true;
+            } else {
+                SetWindowOrg(pm.originX, pm.originY);
+            }
+            continue;
+        }
+        if (direct && pm.width > 0 && pm.height > 0 && pm.bytesPerRow >= pm.width &&
+            int64_t(pm.height) * pm.width <= (int64_t(1) << 28)) {
+            const float keptX = windowOrgX_, keptY = windowOrgY_;
+            windowOrgX_ = pm.originX;
+            windowOrgY_ = pm.originY;
+            cairo_matrix_t ctm;
+            if (MappedMatrix(ctm)) {
+                tagSIZE d{pm.x, pm.y};
+                LPtoDP(&d);
+                const double dx = double(d.cx), dy = double(d.cy);
+                cairo_matrix_t m = ctm;
+                cairo_matrix_scale(&m, 1.0 / scale_, -1.0 / scale_);
+                cairo_matrix_translate(&m, 0, -2 * dy - pm.height);
+                int x0 = 0, y0 = 0;
+                if (PlaceMask(m, dx, dy, pm.width, pm.height, imageWidth, imageHeight, x0, y0) ==
+                        MaskPlace::Pixels &&
+                    MaskParts(maskClip_, x0, y0, pm.width, pm.height, imageWidth, imageHeight, parts)) {
+                    for (const PixelBox& p : parts) {
+                        CoverPart(p, x0, y0, pm.width, pm.coverage, pm.bytesPerRow, runs, data, targetStride,
+                                  source);
+                        if (!anyWritten) {
+                            written = p;
+                            anyWritten = true;
+                        } else {
+                            written = {std::min(written.x1, p.x1), std::min(written.y1, p.y1),
+                                       std::max(written.x2, p.x2), std::max(written.y2, p.y2)};
+                        }
+                    }
+                    textColour_ = colour;
+                    lastCtm = ctm;
+                    matrixOwed = true;
+                    mappingOwed = false;
+                    continue;
+                }
+            }
+            windowOrgX_ = keptX;
+            windowOrgY_ = keptY;
+        }
+        // Anything else goes PaintMask's own way, which lists the clip where
+        // it must.
+        settle(false);
+        DrawMaskImageAt(pm.originX, pm.originY, pm.coverage, pm.x, pm.y, pm.width, pm.height, pm.bytesPerRow,
+                        colour, runs);
+        start();
+    }
+    settle(then != nullptr);
+    if (then) SetMapping(*then);
 }
 
 }  // namespace ngxcore
