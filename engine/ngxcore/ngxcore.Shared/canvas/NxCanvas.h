@@ -231,8 +231,9 @@ public:
         return canvas->DrawMaskImageAt(originX, originY, coverage, x, y, width, height, bytesPerRow, colour,
                                        runs);
     }
-    void DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour, const NxCanvasMapping* then) {
-        canvas->DrawMasksAt(masks, count, colour, then);
+    void DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour, const NxCanvasMapping* first,
+                     const NxCanvasMapping* then) {
+        canvas->DrawMasksAt(masks, count, colour, first, then);
     }
     // Copies device-independent rows through a temporary memory canvas;
     // hDest on success, -1 for a depth that makes no bitmap or a failed copy.

@@ -238,11 +238,13 @@ public:
         (void)box;
         return false;
     }
-    // The masks in turn, all in one colour, then SetMapping(*then) unless
-    // then is null: what a run of glyphs paints before its own mapping comes
-    // back. A back end may set up once what each of them would set up again.
+    // SetMapping(*first), the masks in turn, all in one colour, then
+    // SetMapping(*then), each mapping left out where null: what a run of
+    // glyphs paints in a device mapping of its own. A back end may set up
+    // once what each of them would set up again.
     virtual void DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour,
-                             const NxCanvasMapping* then) {
+                             const NxCanvasMapping* first, const NxCanvasMapping* then) {
+        if (first) SetMapping(*first);
         for (size_t i = 0; i < count; ++i) {
             const PlacedMask& m = masks[i];
             if (!m.coverage) {

@@ -509,9 +509,14 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     BatchSlots<kBatch> batch;
     size_t batched = 0;
     uint32_t batchInk = 0;
+    // The device mapping the first batch is painted in, when it is set with
+    // the batch.
+    NxCanvasMapping batchFirst;
+    bool firstPending = false;
     auto sendBatch = [&](const NxCanvasMapping* then = nullptr) {
         if (batched == 0) return false;
-        canvas->DrawMasksAt(batch.masks, batched, batchInk, then);
+        canvas->DrawMasksAt(batch.masks, batched, batchInk, firstPending ? &batchFirst : nullptr, then);
+        firstPending = false;
         batched = 0;
         return true;
     };
@@ -599,12 +604,18 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     // Each way is set in one step, which rebuilds the matrix once rather
     // than for every setting.
     bool deviceMapping = false;
-    auto toDevice = [&] {
+    // For a raster, the mapping goes to the canvas with the batch it begins.
+    auto toDevice = [&](bool withBatch) {
         if (deviceMapping) return;
         NxCanvasMapping device = canvas->GetMapping();
         device.mode = 8;
         device.windowExtX = device.windowExtY = device.viewportExtX = device.viewportExtY = 1000;
-        canvas->SetMapping(device);
+        if (withBatch) {
+            batchFirst = device;
+            firstPending = true;
+        } else {
+            canvas->SetMapping(device);
+        }
         deviceMapping = true;
     };
     auto toRun = [&] {
@@ -769,7 +780,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         const long py = runY + std::lround(toDevY(ly) - toDevY(float(y)));
         {
             // A one-to-one device mapping at the glyph origin.
-            toDevice();
+            toDevice(raster != nullptr);
             const uint32_t rasterInk =
                 effect == CNxFontInfo::REVERSAL ? (mono ? (~ink & 0xFFFFFF) : m_FontInfo.m_color.GetReverseColor()) : ink;
             // A raster is placed with its paint.

@@ -173,7 +173,7 @@ public:
     bool DrawMaskImageAt(float originX, float originY, unsigned char* coverage, int x, int y, int width,
                          int height, int bytesPerRow, unsigned colour,
                          const CoverageRuns* runs = nullptr) override;
-    void DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour,
+    void DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour, const NxCanvasMapping* first,
                      const NxCanvasMapping* then) override;
     unsigned SetPixel(int x, int y, unsigned colour) override;
     float GetScale() override { return scale_; }

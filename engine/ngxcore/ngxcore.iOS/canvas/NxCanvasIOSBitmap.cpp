@@ -1010,7 +1010,7 @@ bool NxCanvasIOS::PaintMask(const cairo_matrix_t& ctm, bool mapped, unsigned cha
 }
 
 void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned colour,
-                              const NxCanvasMapping* then) {
+                              const NxCanvasMapping* first, const NxCanvasMapping* then) {
     // Where PaintMask would write a mask straight into the pixels under a
     // clip already listed, so are the masks here: each finds the same
     // target, clip, operator and colour, and only its placement is worked
@@ -1021,6 +1021,23 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
     // would not; the matrix not at all when the mapping set next makes the
     // context's matrix anew from the base, as it does whatever matrix of
     // the masks it finds.
+    if (first) {
+        // SetMapping without its rebuilding of the context's matrix: every
+        // mask below makes the matrix anew before anything reads it, the
+        // way PaintMask does, and only a mapping that would put the context
+        // in error is set as SetMapping sets it.
+        mapMode_ = first->mode;
+        windowOrgX_ = first->windowOrg.x;
+        windowOrgY_ = first->windowOrg.y;
+        windowExtX_ = first->windowExtX;
+        windowExtY_ = first->windowExtY;
+        viewportOrgX_ = first->viewportOrg.x;
+        viewportOrgY_ = first->viewportOrg.y;
+        viewportExtX_ = first->viewportExtX;
+        viewportExtY_ = first->viewportExtY;
+        cairo_matrix_t mapped;
+        if (!MappedMatrix(mapped)) LPtoDP();
+    }
     bool direct = false;
     cairo_surface_t* target = nullptr;
     unsigned char* data = nullptr;
