@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
@@ -64,8 +65,10 @@ const std::u16string& EmojiFamily() {
     return family;
 }
 
+// Asked for every glyph drawn: the family name is compared where it lies.
 bool IsPlatformFace(FT_Face face) {
-    return face && (!FT_IS_SCALABLE(face) || (face->family_name && std::string(face->family_name) == "Apple Color Emoji"));
+    return face && (!FT_IS_SCALABLE(face) ||
+                    (face->family_name && std::strcmp(face->family_name, "Apple Color Emoji") == 0));
 }
 
 class SelectedFont {
