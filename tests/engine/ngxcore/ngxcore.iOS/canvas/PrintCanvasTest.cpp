@@ -500,6 +500,91 @@ TEST(PrintCanvas, GlyphCoverageFollowsEveryClipChange) {
             }
 }
 
+TEST(PrintCanvas, MasksPaintedTogetherLeaveWhatTheyLeaveOneByOne) {
+    EngineStarted started;
+    constexpr int kW = 12, kH = 9;
+    std::vector<unsigned char> glyph(kW * kH);
+    for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = (i % kW + 2 * (i / kW)) % 7 < 3 ? 0 : 0xFF;
+    NxCanvasMapping device;
+    device.mode = 8;
+    device.windowExtX = device.windowExtY = device.viewportExtX = device.viewportExtY = 1000;
+    NxCanvasMapping run = device;
+    run.windowExtX = run.windowExtY = 720;
+    run.viewportExtX = run.viewportExtY = 300;
+    auto mask = [&](float x, float y) {
+        PlacedMask m;
+        m.originX = x, m.originY = y;
+        m.coverage = glyph.data();
+        m.x = 2, m.y = -7, m.width = kW, m.height = kH, m.bytesPerRow = kW;
+        return m;
+    };
+    auto origin = [](float x, float y) {
+        PlacedMask m;
+        m.originX = x, m.originY = y;
+        return m;
+    };
+    // Masks on whole pixels and one between them, one far beside the page
+    // and one cut by the clip, with bare origins (a space's) among and after
+    // them.
+    const std::vector<PlacedMask> masks = {mask(-20, -30),   origin(-34, -30), mask(-40, -30),
+                                           mask(-5000, -30), mask(-60, -30),   mask(-70.5f, -30.25f),
+                                           mask(-80, -30),   mask(-150, -52),  origin(-160, -30)};
+    auto page = [&](bool grey, bool together, bool withFirst, bool withThen, bool clipKnown, size_t count) {
+        NxCanvas canvas;
+        auto settings = Record(220, 100, 720, 720, grey);
+        if (!canvas.CreateCanvas(u"", u"printer", settings)) return std::vector<uint8_t>{};
+        canvas.IntersectClipRect(10, 10, 160, 60);
+        // A mask laid first lists the clip for those after it.
+        if (clipKnown) canvas.DrawMaskImage(glyph.data(), 180, 80, kW, kH, kW, 0x00306090);
+        if (together) {
+            canvas.DrawMasksAt(masks.data(), count, 0x00306090, withFirst ? &device : nullptr,
+                               withThen ? &run : nullptr);
+        } else {
+            if (withFirst) canvas.SetMapping(device);
+            for (size_t i = 0; i < count; ++i) {
+                const PlacedMask& m = masks[i];
+                if (!m.coverage) {
+                    canvas.SetWindowOrg(m.originX, m.originY);
+                    continue;
+                }
+                canvas.DrawMaskImageAt(m.originX, m.originY, m.coverage, m.x, m.y, m.width, m.height,
+                                       m.bytesPerRow, 0x00306090);
+            }
+            if (withThen) canvas.SetMapping(run);
+        }
+        // What comes next finds the origin and the context's matrix as the
+        // masks left them.
+        const tagPOINTF o = canvas.GetWindowOrg();
+        canvas.DrawMaskImage(glyph.data(), 3, 5, kW, kH, kW, 0x00C08040);
+        canvas.SetWindowOrg(0, 0);
+        canvas.FillSolidRect(CRect(50, 70, 60, 75), 0x00102030);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rows;
+        canvas.TakePrintingRows(w, h, rows);
+        for (float v : {o.x, o.y}) {
+            uint8_t b[sizeof v];
+            std::memcpy(b, &v, sizeof v);
+            rows.insert(rows.end(), b, b + sizeof v);
+        }
+        return rows;
+    };
+    // Ending on a mask or on a bare origin, and with the batch cut short.
+    for (const size_t count : {masks.size(), masks.size() - 1, size_t(1)})
+        for (const bool grey : {true, false})
+            for (const bool withFirst : {false, true})
+                for (const bool withThen : {false, true})
+                    for (const bool clipKnown : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << count << " masks, " << (grey ? "grey" : "colour")
+                                     << (withFirst ? ", first" : "") << (withThen ? ", then" : "")
+                                     << (clipKnown ? ", clip listed" : ""));
+                        const std::vector<uint8_t> one =
+                            page(grey, false, withFirst, withThen, clipKnown, count);
+                        ASSERT_FALSE(one.empty());
+                        EXPECT_TRUE(one == page(grey, true, withFirst, withThen, clipKnown, count));
+                    }
+}
+
 TEST(PrintCanvas, ColourModeAndReset) {
     EngineStarted started;
     NxCanvas canvas;
