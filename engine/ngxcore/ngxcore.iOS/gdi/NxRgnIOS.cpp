@@ -46,9 +46,9 @@ struct SourceImage {
     }
 };
 
-std::unique_ptr<RegionMask> NewMask(int width, int height) {
+std::unique_ptr<RegionMask> NewMask(int width, int height, uint8_t fill = 0) {
     auto mask = std::make_unique<RegionMask>();
-    if (!mask->Create(width, height)) return nullptr;
+    if (!mask->Create(width, height, fill)) return nullptr;
     return mask;
 }
 
@@ -263,12 +263,13 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         return type_;
     }
 
-    auto mask = NewMask(Width(box), Height(box));
+    // The overlap of two rectangles is all of the box: its mask is made
+    // full at once (a text's clip on every print is one).
+    const bool whole = mode == RGN_AND && a.plainRect && b.plainRect;
+    auto mask = NewMask(Width(box), Height(box), whole ? 255 : 0);
     if (!mask) return becomeEmpty();
     const int width = mask->Width();
-    if (mode == RGN_AND && a.plainRect && b.plainRect) {
-        // The overlap of two rectangles is all of the box.
-        mask->FillAll();
+    if (whole) {
         rcBound_ = box;
         mask_ = std::move(mask);
         type_ = kRgnComplex;

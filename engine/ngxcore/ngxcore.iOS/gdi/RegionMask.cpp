@@ -16,22 +16,18 @@ constexpr int64_t kMaxMaskPixels = int64_t(1) << 30;
 
 }  // namespace
 
-bool RegionMask::Create(int width, int height) {
+bool RegionMask::Create(int width, int height, uint8_t fill) {
     width_ = height_ = 0;
     data_.clear();
     if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxMaskPixels) return false;
     try {
-        data_.assign(size_t(width) * size_t(height), 0);
+        data_.assign(size_t(width) * size_t(height), fill);
     } catch (const std::bad_alloc&) {
         return false;
     }
     width_ = width;
     height_ = height;
     return true;
-}
-
-void RegionMask::FillAll() {
-    std::fill(data_.begin(), data_.end(), uint8_t(255));
 }
 
 void RegionMask::FillEllipse() {

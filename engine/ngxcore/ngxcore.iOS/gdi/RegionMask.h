@@ -17,7 +17,8 @@ class RegionMask {
 public:
     // Zeroed; false, leaving the mask empty, for a non-positive size or one
     // too large to hold.
-    bool Create(int width, int height);
+    // A mask of the given size, every pixel at fill.
+    bool Create(int width, int height, uint8_t fill = 0);
     bool IsValid() const { return width_ > 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -29,7 +30,6 @@ public:
     uint8_t* MutableRow(int y) { return data_.data() + size_t(y) * size_t(width_); }
     void Set(int x, int y, uint8_t v) { data_[size_t(y) * size_t(width_) + size_t(x)] = v; }
 
-    void FillAll();
     // The ellipse inscribed in the whole mask.
     void FillEllipse();
     // The whole mask with its corners rounded by an ellipse of the given size.
