@@ -427,6 +427,61 @@ CNxStringList::iterator RunFrom(const CNxStringList& runs, CNxStringList::iterat
     return it;
 }
 
+// The rounding of the unit widths (CharWidths): halves away from zero.
+long RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::lround(x);
+    const long t = static_cast<long>(x);
+    const double fraction = x - static_cast<double>(t);
+    return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+}
+
+// A run of one glyph to each unit in order, left to right, along the line,
+// without character spacing or an inner object: nearly every run a line
+// walks, most of them a word or a few ideographs long. Its units' widths
+// and inks are those CharWidths and UnitInks give, read from its glyph
+// tables as the walk reaches them: building both tables for the whole run
+// at every run a line enters cost more than the walk itself.
+class PlainUnits {
+public:
+    // Whether run is such a run, its tables taken if so.
+    bool Take(const CNxString& run) {
+        const size_t n = run.size();
+        if (n == 0 || run.GetInnerObj() || run.m_bVertical || run.m_nCharSpace != 0 ||
+            run.m_ScriptItem.a.IsRTL())
+            return false;
+        if (run.m_vecLogClust.size() < n || run.m_vecGlyph.size() != n || run.m_vecGlyphMetrics.size() < n ||
+            std::min(run.m_vecAdvance.size(), run.m_vecGlyphCluster.size()) != n)
+            return false;
+        const uint16_t* const clust = run.m_vecLogClust.data();
+        const int32_t* const first = run.m_vecGlyphCluster.data();
+        for (size_t k = 0; k < n; ++k)
+            if (size_t(clust[k]) != k || first[k] != static_cast<int32_t>(k)) return false;
+        m_advance = run.m_vecAdvance.data();
+        m_metrics = run.m_vecGlyphMetrics.data();
+        m_kintou = run.m_vecKintouSpace.data();
+        m_spaced = static_cast<int>(std::min(n, run.m_vecKintouSpace.size()));
+        m_margin = run.GetEffectSize(std::max(run.m_nEffectSize, 6));
+        return true;
+    }
+    // Unit k's width, and its ink's start and width.
+    void Unit(int k, int& adv, int& origin, int& box) const {
+        double sum = 0.0;
+        sum += m_advance[k];
+        adv = static_cast<int>(RoundHalfAway(k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum));
+        const _GLYPHMETRICS& gm = m_metrics[k];
+        origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
+        box =
+            static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
+    }
+
+private:
+    const float* m_advance = nullptr;
+    const _GLYPHMETRICS* m_metrics = nullptr;
+    const uint32_t* m_kintou = nullptr;
+    int m_spaced = 0;
+    CRect m_margin;
+};
+
 }  // namespace
 
 void CTextObj::DivLineIntoSections(int avail) {
@@ -518,8 +573,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         bool continues = false;  // the next run is a piece of this one's
         // What the walk reads of the run it is in, taken as it enters it.
         int runEnd = 0;
-        bool fills = false, rtl = false;
+        bool fills = false, rtl = false, plain = false;
         std::optional<UnitInks> inks;
+        PlainUnits plainUnits;
         auto enter = [&]() {
             const CNxString* run = *it;
             runEnd = runStart + static_cast<int>(run->size());
@@ -530,6 +586,8 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
             // boxes of vertical runs lie across the line.
             fills = run->GetInnerObj() || run->m_bVertical;
             rtl = run->m_ScriptItem.a.IsRTL();
+            plain = plainUnits.Take(*run);
+            if (plain) return;
             run->CharWidths(cw);
             inks.emplace(*run);
         };
@@ -543,7 +601,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
             const int stop = std::min(runEnd, m_nCharCount);
             const int* const widths = cw.data();
             const int measured = static_cast<int>(cw.size());
-            const UnitInks& ink = *inks;
+            const UnitInks* const ink = plain ? nullptr : &*inks;
             for (; a < stop; ++a) {
                 const int k = a - runStart;
                 const char16_t c = text[a];
@@ -552,9 +610,14 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                     if (cursor) *cursor = RunCursor{lineRun, lineRunStart};
                     return a + 1;
                 }
-                const int adv = k < measured ? widths[k] : 0;
-                int origin = 0, box = adv;
-                if (!fills) ink.Ink(k, origin, box);
+                int adv = 0, origin = 0, box = 0;
+                if (plain) {
+                    plainUnits.Unit(k, adv, origin, box);
+                } else {
+                    adv = k < measured ? widths[k] : 0;
+                    box = adv;
+                    if (!fills) ink->Ink(k, origin, box);
+                }
                 // Ink before the line's first pen and past its last.
                 if (!rtl) {
                     if (!leftSet)
