@@ -460,7 +460,17 @@ public:
         m_metrics = run.m_vecGlyphMetrics.data();
         m_kintou = run.m_vecKintouSpace.data();
         m_spaced = static_cast<int>(std::min(n, run.m_vecKintouSpace.size()));
-        m_margin = run.GetEffectSize(std::max(run.m_nEffectSize, 6));
+        // The runs of a line mostly share their effect: the room it takes is
+        // asked again only when what GetEffectSize reads of the run changes.
+        const int unit = std::max(run.m_nEffectSize, 6);
+        if (!m_marginKnown || unit != m_unit || run.m_FontInfo.m_nEffect != m_effect ||
+            run.m_nRotate != m_rotate) {
+            m_margin = run.GetEffectSize(unit);
+            m_marginKnown = true;
+            m_unit = unit;
+            m_effect = run.m_FontInfo.m_nEffect;
+            m_rotate = run.m_nRotate;
+        }
         return true;
     }
     // Unit k's width, and its ink's start and width.
@@ -480,6 +490,10 @@ private:
     const uint32_t* m_kintou = nullptr;
     int m_spaced = 0;
     CRect m_margin;
+    // What m_margin was asked for (of runs along the line).
+    bool m_marginKnown = false;
+    int m_unit = 0;
+    int32_t m_effect = 0, m_rotate = 0;
 };
 
 }  // namespace
@@ -991,15 +1005,16 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         line = CLineInfo();
         line.m_nStart = line.m_nEnd = pos;
     };
+    // The unit widths are read at once, for every line end: into a buffer
+    // kept for them.
+    thread_local std::vector<int> cw;
     for (CNxString* r : m_listString) {
         const int len = static_cast<int>(r->size());
         lineRuns.push_back(r);
         line.m_nEnd = pos + len;
         int w = r->m_nWidth;
-        // The unit widths are read at once, for every line end: into a
-        // buffer kept for them.
-        thread_local std::vector<int> cw;
-        const bool paraEnd = r->IsLineEnd() == 1;
+        // IsLineEnd() == 1, read in place for every run.
+        const bool paraEnd = len > 0 && r->back() == kParaEnd;
         if (paraEnd) {
             r->CharWidths(cw);
             if (!cw.empty()) w -= cw.back();

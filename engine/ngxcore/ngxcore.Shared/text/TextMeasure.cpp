@@ -361,9 +361,24 @@ int CNxString::IsDisableKintou(int index, int logical) const {
 }
 
 int CNxString::GetCombinativeCharSize() const {
-    int count = 0;
-    for (int i = 0; i < static_cast<int>(size()); ++i)
-        if (IsClusterBorder(i) && !IsDisableKintou(i, 1)) ++count;
+    // The units that begin a cluster (IsClusterBorder) and are not kept
+    // from equal spacing (IsDisableKintou, logical), asked of every run of
+    // every line measured: both tests read in place. The first unit begins
+    // a cluster and is never kept.
+    const int n = static_cast<int>(size());
+    if (n == 0) return 0;
+    const uint16_t* const units = data();
+    const uint16_t* const clust = m_vecLogClust.data();
+    const int clusters = static_cast<int>(m_vecLogClust.size());
+    const bool rtl = m_ScriptItem.a.IsRTL();
+    auto thai = [](uint16_t u) { return u >= 0x0E00 && u <= 0x0E7F; };
+    int count = 1;
+    for (int i = 1; i < n; ++i) {
+        if (clusters != 0 && i < clusters && clust[i] == clust[i - 1]) continue;
+        const bool kept = !rtl ? thai(units[i - 1]) && thai(units[i])
+                               : !m_bVertical && units[i] != u' ' && units[i - 1] != u' ';
+        if (!kept) ++count;
+    }
     return count;
 }
 
