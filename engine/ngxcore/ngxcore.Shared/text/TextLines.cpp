@@ -427,6 +427,11 @@ CNxStringList::iterator RunFrom(const CNxStringList& runs, CNxStringList::iterat
     return it;
 }
 
+// CTextObj::InternalLeading, asked of every run of every line measured.
+int InternalLeadingOf(const CNxString& r) {
+    return std::max(0, r.m_nHeight - static_cast<int>(std::llabs(r.m_FontInfo.elfLogFont.lfHeight)));
+}
+
 // The rounding of the unit widths (CharWidths): halves away from zero.
 long RoundHalfAway(double x) {
     if (!(std::fabs(x) < 4503599627370496.0)) return std::lround(x);
@@ -460,16 +465,23 @@ public:
         m_metrics = run.m_vecGlyphMetrics.data();
         m_kintou = run.m_vecKintouSpace.data();
         m_spaced = static_cast<int>(std::min(n, run.m_vecKintouSpace.size()));
-        // The runs of a line mostly share their effect: the room it takes is
-        // asked again only when what GetEffectSize reads of the run changes.
+        // The runs of a line mostly share their effect, or take turns at two
+        // (a word in a face that stands in for the text's): the room it
+        // takes is asked again only for what GetEffectSize reads of the run
+        // that neither of the last two answers was asked for.
         const int unit = std::max(run.m_nEffectSize, 6);
-        if (!m_marginKnown || unit != m_unit || run.m_FontInfo.m_nEffect != m_effect ||
-            run.m_nRotate != m_rotate) {
+        const int32_t effect = run.m_FontInfo.m_nEffect, rotate = run.m_nRotate;
+        auto asked = [&](const Margin& m) {
+            return m.known && m.unit == unit && m.effect == effect && m.rotate == rotate;
+        };
+        if (asked(m_asked[0])) {
+            m_margin = m_asked[0].margin;
+        } else if (asked(m_asked[1])) {
+            m_margin = m_asked[1].margin;
+        } else {
             m_margin = run.GetEffectSize(unit);
-            m_marginKnown = true;
-            m_unit = unit;
-            m_effect = run.m_FontInfo.m_nEffect;
-            m_rotate = run.m_nRotate;
+            m_asked[m_nextAsked] = Margin{true, unit, effect, rotate, m_margin};
+            m_nextAsked ^= 1;
         }
         return true;
     }
@@ -490,10 +502,16 @@ private:
     const uint32_t* m_kintou = nullptr;
     int m_spaced = 0;
     CRect m_margin;
-    // What m_margin was asked for (of runs along the line).
-    bool m_marginKnown = false;
-    int m_unit = 0;
-    int32_t m_effect = 0, m_rotate = 0;
+    // The last two answers of GetEffectSize, with what they were asked for
+    // (of runs along the line).
+    struct Margin {
+        bool known = false;
+        int unit = 0;
+        int32_t effect = 0, rotate = 0;
+        CRect margin;
+    };
+    Margin m_asked[2];
+    int m_nextAsked = 0;
 };
 
 }  // namespace
@@ -890,7 +908,7 @@ void CTextObj::GetMinMaxGlyph(const std::list<CNxString*>& runs, int& inkLeft, i
 }
 
 int CTextObj::InternalLeading(const CNxString& r) {
-    return std::max(0, r.m_nHeight - static_cast<int>(std::llabs(r.m_FontInfo.elfLogFont.lfHeight)));
+    return InternalLeadingOf(r);
 }
 
 namespace {
@@ -1008,10 +1026,20 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     // The unit widths are read at once, for every line end: into a buffer
     // kept for them.
     thread_local std::vector<int> cw;
+    // The extent of the line, gathered run by run in locals (the line itself
+    // is shared with close) and put into the line before it closes.
+    int width = 0, ascent = 0, descent = 0, leading = 0;
+    auto putExtent = [&]() {
+        line.m_nWidth = width;
+        line.m_nMaxAscent = ascent;
+        line.m_nMaxDescent = descent;
+        line.m_nHeight = ascent + descent;
+        line.m_nMaxIntLeading = leading;
+    };
+    bool runsInLine = false;
     for (CNxString* r : m_listString) {
         const int len = static_cast<int>(r->size());
         lineRuns.push_back(r);
-        line.m_nEnd = pos + len;
         int w = r->m_nWidth;
         // IsLineEnd() == 1, read in place for every run.
         const bool paraEnd = len > 0 && r->back() == kParaEnd;
@@ -1019,11 +1047,11 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             r->CharWidths(cw);
             if (!cw.empty()) w -= cw.back();
         }
-        line.m_nWidth += w;
-        line.m_nMaxAscent = std::max(line.m_nMaxAscent, r->m_nAscent);
-        line.m_nMaxDescent = std::max(line.m_nMaxDescent, r->m_nHeight - r->m_nAscent);
-        line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
-        line.m_nMaxIntLeading = std::max(line.m_nMaxIntLeading, InternalLeading(*r));
+        width += w;
+        ascent = std::max(ascent, r->m_nAscent);
+        descent = std::max(descent, r->m_nHeight - r->m_nAscent);
+        leading = std::max(leading, InternalLeadingOf(*r));
+        runsInLine = true;
         // Spaces at the end of a line broken by wrapping hang: alignment
         // leaves them out. A paragraph's own end keeps them.
         if (r->m_bLogLineEnd && !paraEnd && !sketch) {
@@ -1032,7 +1060,17 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];
         }
         pos += len;
-        if (paraEnd || r->m_bLogLineEnd) close(true);
+        if (paraEnd || r->m_bLogLineEnd) {
+            line.m_nEnd = pos;
+            putExtent();
+            close(true);
+            width = ascent = descent = leading = 0;
+            runsInLine = false;
+        }
+    }
+    if (runsInLine) {
+        line.m_nEnd = pos;
+        putExtent();
     }
     // A final paragraph mark opens one more, empty line.
     if (m_listString.empty() || m_listString.back()->IsLineEnd() == 1 || line.m_nEnd > line.m_nStart) close(true);

@@ -168,16 +168,21 @@ CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const 
     CAreaInfo a;
     a.m_nAreaLen = section.m_nEnd - section.m_nStart;
     if (sketch) {
-        int pen = 0;
+        // Every line of every size a fit tries is sketched: the ink is
+        // gathered in locals, which the runs' position marks cannot reach.
+        const int32_t posFlag = section.m_nStart;
+        int pen = 0, inkLeft = a.m_nInkLeft, inkRight = a.m_nInkRight;
         for (CNxString* r : visual) {
-            r->m_nPosFlag = section.m_nStart;
-            a.m_nInkLeft = std::min(a.m_nInkLeft, pen + r->m_nOverhangL);
+            r->m_nPosFlag = posFlag;
+            inkLeft = std::min(inkLeft, pen + r->m_nOverhangL);
             pen += r->m_nWidth;
             const bool lonePara = r->size() == 1 && r->front() == kParaEnd;
-            if (!(lonePara && a.m_nInkRight != -2147483647 - 1)) a.m_nInkRight = std::max(a.m_nInkRight, pen + r->m_nOverhangR);
+            if (!(lonePara && inkRight != -2147483647 - 1))
+                inkRight = std::max(inkRight, pen + r->m_nOverhangR);
         }
+        a.m_nInkLeft = inkLeft;
         a.m_nAdvance = pen;
-        if (a.m_nInkRight != -2147483647 - 1) a.m_nInkRight -= a.m_nAdvance;
+        a.m_nInkRight = inkRight != -2147483647 - 1 ? inkRight - pen : inkRight;
         return a;
     }
     // Every line of every size a fit tries is measured: the widths take a
