@@ -440,27 +440,34 @@ long RoundHalfAway(double x) {
     return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
 }
 
-// A run of one glyph to each unit in order, left to right, along the line,
-// without character spacing or an inner object: nearly every run a line
-// walks, most of them a word or a few ideographs long. Its units' widths
-// and inks are those CharWidths and UnitInks give, read from its glyph
-// tables as the walk reaches them: building both tables for the whole run
-// at every run a line enters cost more than the walk itself.
+// A run of one glyph to each unit in order (in reverse order right to
+// left), along the line, without character spacing or an inner object:
+// nearly every run a line walks, most of them a word or a few ideographs
+// long. Its units' widths and inks are those CharWidths and UnitInks give,
+// read from its glyph tables as the walk reaches them: building both tables
+// for the whole run at every run a line enters cost more than the walk
+// itself.
 class PlainUnits {
 public:
     // Whether run is such a run, its tables taken if so.
     bool Take(const CNxString& run) {
         const size_t n = run.size();
-        if (n == 0 || run.GetInnerObj() || run.m_bVertical || run.m_nCharSpace != 0 ||
-            run.m_ScriptItem.a.IsRTL())
-            return false;
+        if (n == 0 || run.GetInnerObj() || run.m_bVertical || run.m_nCharSpace != 0) return false;
         if (run.m_vecLogClust.size() < n || run.m_vecGlyph.size() != n || run.m_vecGlyphMetrics.size() < n ||
             std::min(run.m_vecAdvance.size(), run.m_vecGlyphCluster.size()) != n)
             return false;
+        // Unit k has glyph k, or glyph n - 1 - k right to left, which
+        // begins with unit k.
         const uint16_t* const clust = run.m_vecLogClust.data();
         const int32_t* const first = run.m_vecGlyphCluster.data();
-        for (size_t k = 0; k < n; ++k)
-            if (size_t(clust[k]) != k || first[k] != static_cast<int32_t>(k)) return false;
+        m_last = static_cast<int>(n) - 1;
+        if (!run.m_ScriptItem.a.IsRTL()) {
+            for (size_t k = 0; k < n; ++k)
+                if (size_t(clust[k]) != k || first[k] != static_cast<int32_t>(k)) return false;
+        } else {
+            for (int k = 0; k <= m_last; ++k)
+                if (clust[k] != m_last - k || first[m_last - k] != k) return false;
+        }
         m_advance = run.m_vecAdvance.data();
         m_metrics = run.m_vecGlyphMetrics.data();
         m_kintou = run.m_vecKintouSpace.data();
@@ -485,22 +492,28 @@ public:
         }
         return true;
     }
-    // Unit k's width, and its ink's start and width.
-    void Unit(int k, int& adv, int& origin, int& box) const {
+    // Unit k's width, and its ink's start and width, left to right and right
+    // to left.
+    void Unit(int k, int& adv, int& origin, int& box) const { UnitOfGlyph(k, k, adv, origin, box); }
+    void ReversedUnit(int k, int& adv, int& origin, int& box) const {
+        UnitOfGlyph(k, m_last - k, adv, origin, box);
+    }
+
+private:
+    void UnitOfGlyph(int k, int g, int& adv, int& origin, int& box) const {
         double sum = 0.0;
-        sum += m_advance[k];
+        sum += m_advance[g];
         adv = static_cast<int>(RoundHalfAway(k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum));
-        const _GLYPHMETRICS& gm = m_metrics[k];
+        const _GLYPHMETRICS& gm = m_metrics[g];
         origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
         box =
             static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
     }
 
-private:
     const float* m_advance = nullptr;
     const _GLYPHMETRICS* m_metrics = nullptr;
     const uint32_t* m_kintou = nullptr;
-    int m_spaced = 0;
+    int m_spaced = 0, m_last = 0;
     CRect m_margin;
     // The last two answers of GetEffectSize, with what they were asked for
     // (of runs along the line).
@@ -644,7 +657,10 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                 }
                 int adv = 0, origin = 0, box = 0;
                 if (plain) {
-                    plainUnits.Unit(k, adv, origin, box);
+                    if (!rtl)
+                        plainUnits.Unit(k, adv, origin, box);
+                    else
+                        plainUnits.ReversedUnit(k, adv, origin, box);
                 } else {
                     adv = k < measured ? widths[k] : 0;
                     box = adv;
