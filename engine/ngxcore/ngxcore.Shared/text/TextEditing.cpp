@@ -2,6 +2,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "base/StringU16.h"
 #include "document/Ngx.h"
@@ -390,6 +392,18 @@ void CTextObj::AddText(const std::u16string& input, bool) {
         m_nCaret = m_nSelStart = m_nSelEnd = caret + n;
         pending.clear();
     };
+    // Where the object has no multi-byte font to change to, every stretch of
+    // multi-byte characters asked the installed fonts again. The answer
+    // follows from the object's fonts, which only a change of font moves
+    // while the text goes in: it is asked again only after one.
+    std::optional<CNxFontInfo> noMultiByteFor;
+    auto toMultiByte = [&] {
+        if (noMultiByteFor && std::memcmp(&*noMultiByteFor, &m_fontCur, sizeof m_fontCur) == 0) return;
+        const CNxFontInfo asked = m_fontCur;
+        ChangeFontToMBFont();
+        if (!m_fontCur.IsMBFont() && std::memcmp(&asked, &m_fontCur, sizeof m_fontCur) == 0)
+            noMultiByteFor = asked;
+    };
     auto appendsToTail = [&](char16_t ch) {
         if (prev == 0xFFFF || prev == kParaEnd || prev == 0 || InRange(ch, 0x0E00, 0x0E7F) || m_bNullBlock)
             return false;
@@ -413,7 +427,7 @@ void CTextObj::AddText(const std::u16string& input, bool) {
             // The characters before the stretch go in under the font they came with.
             appendPending();
             if (now == Stretch::MultiByte)
-                ChangeFontToMBFont();
+                toMultiByte();
             else if (now == Stretch::RightToLeft)
                 ChangeFontToRTLFont();
             stretch = now;
