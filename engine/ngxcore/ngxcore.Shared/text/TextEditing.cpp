@@ -424,14 +424,24 @@ void CTextObj::AddText(const std::u16string& input, bool) {
                             : IsRTLChar(ch) ? Stretch::RightToLeft
                                             : Stretch::Other;
         if (now != stretch) {
-            // The characters before the stretch go in under the font they came with.
-            appendPending();
+            const CNxFontInfo before = m_fontCur;
             if (now == Stretch::MultiByte)
                 toMultiByte();
             else if (now == Stretch::RightToLeft)
                 ChangeFontToRTLFont();
             stretch = now;
-            tailChecked = false;
+            // The characters before the stretch go in under the font they
+            // came with. Where the stretch keeps the font (no multi-byte
+            // font to change to), they go on gathering for the same run:
+            // appended stretch by stretch, a long mixed text walked its run
+            // at every stretch.
+            if (std::memcmp(&before, &m_fontCur, sizeof before) != 0) {
+                const CNxFontInfo after = m_fontCur;
+                m_fontCur = before;
+                appendPending();
+                m_fontCur = after;
+                tailChecked = false;
+            }
         }
         if (appendsToTail(ch)) {
             pending.push_back(ch);
