@@ -1797,13 +1797,6 @@ size_t TableBytes(size_t count) {
     return (count * sizeof(T) + kTableAlign - 1) / kTableAlign * kTableAlign;
 }
 
-template <typename T>
-uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
-    if (!table.empty()) std::memcpy(at, table.data(), table.size() * sizeof(T));
-    at += TableBytes<T>(table.size());
-    return static_cast<uint32_t>(table.size());
-}
-
 // Copies a kept table over a run's. A run holds a few glyphs to a few
 // dozen, and eight of its tables are taken at every size a fit finds it
 // again: short tables are copied in two blocks that may overlap, without
@@ -1811,8 +1804,11 @@ uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
 inline void CopyTableBytes(void* to, const void* from, size_t n) {
     auto* d = static_cast<unsigned char*>(to);
     const auto* s = static_cast<const unsigned char*>(from);
-    if (n > 64) {
+    if (n > 128) {
         std::memcpy(d, s, n);
+    } else if (n > 64) {
+        std::memcpy(d, s, 64);
+        std::memcpy(d + n - 64, s + n - 64, 64);
     } else if (n >= 32) {
         std::memcpy(d, s, 32);
         std::memcpy(d + n - 32, s + n - 32, 32);
@@ -1830,6 +1826,13 @@ inline void CopyTableBytes(void* to, const void* from, size_t n) {
         d[n / 2] = s[n / 2];
         d[n - 1] = s[n - 1];
     }
+}
+
+template <typename T>
+uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
+    CopyTableBytes(at, table.data(), table.size() * sizeof(T));
+    at += TableBytes<T>(table.size());
+    return static_cast<uint32_t>(table.size());
 }
 
 // Taken for every table of every run found again: inlined into the taking

@@ -52,7 +52,20 @@ void CNxFontInfo::Init() {
 }
 
 bool CNxFontInfo::IsMBCharSet(uint8_t charSet) {
-    return std::find(MBCharSetTbl.begin(), MBCharSetTbl.end(), charSet) != MBCharSetTbl.end();
+    // Asked for every run at every size a fit lays out. The table holds the
+    // four multi-byte sets, compared at once as the bytes of one word; any
+    // other table is searched a set at a time.
+    const uint8_t* const sets = MBCharSetTbl.data();
+    const size_t count = MBCharSetTbl.size();
+    if (count == 4) {
+        uint32_t word;
+        std::memcpy(&word, sets, sizeof word);
+        const uint32_t diff = word ^ (0x01010101u * charSet);
+        return ((diff - 0x01010101u) & ~diff & 0x80808080u) != 0;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (sets[i] == charSet) return true;
+    return false;
 }
 
 void CNxFontInfo::ClampPoint() {
