@@ -178,7 +178,12 @@ private:
     std::vector<Slot> m_index;
     void Index(Entry* entry);
     void Unindex(const Entry* entry);
-    std::unordered_map<std::string, Glyphs> m_glyphs;
+    // Glyphs are looked up at every size a run is shaped at: by the
+    // shorter hash the shapings are kept by.
+    struct GlyphsKeyHash {
+        size_t operator()(const std::string& key) const { return KeyHash(key); }
+    };
+    std::unordered_map<std::string, Glyphs, GlyphsKeyHash> m_glyphs;
     std::unordered_set<size_t> m_met;
     Items m_items;
     size_t m_nEntryBytes = 0, m_nGlyphBytes = 0;

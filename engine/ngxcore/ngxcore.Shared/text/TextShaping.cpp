@@ -99,9 +99,14 @@ void Shape(hb_font_t* font, hb_buffer_t* buf) {
 // one face.
 void GlyphsKey(std::string& key, const char16_t* text, int n, bool rtl, int script, FT_Face face) {
     const int32_t fields[] = {rtl ? 1 : 0, script};
-    key.assign(reinterpret_cast<const char*>(&face), sizeof face);
-    key.append(reinterpret_cast<const char*>(fields), sizeof fields);
-    key.append(reinterpret_cast<const char*>(text), size_t(n) * sizeof(char16_t));
+    // Written in place: the key is asked for at every size of a fit, and
+    // its buffer, kept per thread, is long enough after the first runs.
+    const size_t units = size_t(n) * sizeof(char16_t);
+    key.resize(sizeof face + sizeof fields + units);
+    char* at = key.data();
+    std::memcpy(at, &face, sizeof face);
+    std::memcpy(at + sizeof face, fields, sizeof fields);
+    std::memcpy(at + sizeof face + sizeof fields, text, units);
 }
 
 size_t GlyphsHash(const char16_t* text, int n, bool rtl, int script, FT_Face face) {
@@ -830,12 +835,14 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     const hb_glyph_position_t* pos = nullptr;
     if (known && known->reusable) {
         g = static_cast<unsigned>(known->id.size());
-        keptInfo.assign(g, hb_glyph_info_t{});
-        keptPos.assign(g, hb_glyph_position_t{});
+        // Every field is written below, so the buffers are only sized.
+        if (keptInfo.size() < g) keptInfo.resize(g), keptPos.resize(g);
         for (unsigned i = 0; i < g; ++i) {
+            keptInfo[i] = hb_glyph_info_t{};
             keptInfo[i].codepoint = known->id[i];
             keptInfo[i].cluster = known->cluster[i];
             keptInfo[i].mask = known->flags[i];
+            keptPos[i] = hb_glyph_position_t{};
         }
         if (g > 0)
             SizeGlyphAdvances(face, font, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t),
@@ -1985,8 +1992,11 @@ void CRunShapeCache::Account(size_t before) {
     Registry& r = Registry::Get();
     const std::lock_guard<std::mutex> hold(r.lock);
     r.bytes = r.bytes - before + Bytes();
-    r.Unlink(this);
-    r.LinkNewest(this);
+    // Mostly the cache that kept the last shaping keeps this one too.
+    if (r.newest != this) {
+        r.Unlink(this);
+        r.LinkNewest(this);
+    }
     for (CRunShapeCache* c = r.oldest; c && c != this && r.bytes > kTotalBudget;) {
         CRunShapeCache* next = c->m_pNewer;
         if (c->m_nScopes.load() == 0 && c->Bytes() > 0) {
