@@ -261,11 +261,11 @@ bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Gl
     return true;
 }
 
-void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint32_t* glyphs,
-                       unsigned glyphStride, int32_t* advances, unsigned advanceStride) {
-    // Under a transform HarfBuzz scales the advances by it, so they are
-    // asked afresh, as the glyph boxes are.
-    SizeGlyphs* store = face && Untransformed(face) ? StoreOf(face) : nullptr;
+namespace {
+
+// The advances from the store, or from HarfBuzz where there is none.
+void StoreAdvances(SizeGlyphs* store, hb_font_t* font, unsigned count, const uint32_t* glyphs,
+                   unsigned glyphStride, int32_t* advances, unsigned advanceStride) {
     if (!store) {
         hb_font_get_glyph_h_advances(font, count, glyphs, glyphStride, advances, advanceStride);
         return;
@@ -282,6 +282,22 @@ void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint
         }
         std::memcpy(to, &it->second, sizeof(int32_t));
     }
+}
+
+}  // namespace
+
+void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint32_t* glyphs,
+                       unsigned glyphStride, int32_t* advances, unsigned advanceStride) {
+    // Under a transform HarfBuzz scales the advances by it, so they are
+    // asked afresh, as the glyph boxes are.
+    StoreAdvances(face && Untransformed(face) ? StoreOf(face) : nullptr, font, count, glyphs, glyphStride,
+                  advances, advanceStride);
+}
+
+void NxSizeGlyphBoxes::Advances(hb_font_t* font, unsigned count, const uint32_t* glyphs, unsigned glyphStride,
+                                int32_t* advances, unsigned advanceStride) {
+    StoreAdvances(static_cast<SizeGlyphs*>(m_store), font, count, glyphs, glyphStride, advances,
+                  advanceStride);
 }
 
 NxSizeTextMetrics* SizeTextMetrics(FT_Face face) {

@@ -37,6 +37,9 @@ public:
     // The glyph as LoadGlyphBox gives it, or null when it does not load;
     // it stays valid until the next Load or Refresh.
     const NxGlyphBox* Load(FT_UInt index);
+    // SizeGlyphAdvances in the run's face, whose store is found already.
+    void Advances(hb_font_t* font, unsigned count, const uint32_t* glyphs, unsigned glyphStride,
+                  int32_t* advances, unsigned advanceStride);
 
 private:
     FT_Face m_face;

@@ -829,6 +829,10 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         known = cache->FindGlyphs(glyphsKey);
         if (known && (!SameFace(*known, face) || (!scalable && !(known->scale == scale)))) known = nullptr;
     }
+    // The face's load flags, asked once for the run rather than per glyph;
+    // the advances of glyphs taken from another size come from the same
+    // store as their boxes.
+    NxSizeGlyphBoxes boxes(face, LoadFlags(face, 0x400200));
     HbBuffer buf;
     unsigned g = 0;
     const hb_glyph_info_t* info = nullptr;
@@ -845,8 +849,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
             keptPos[i] = hb_glyph_position_t{};
         }
         if (g > 0)
-            SizeGlyphAdvances(face, font, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t),
-                              &keptPos[0].x_advance, sizeof(hb_glyph_position_t));
+            boxes.Advances(font, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t), &keptPos[0].x_advance,
+                           sizeof(hb_glyph_position_t));
         info = keptInfo.data();
         pos = keptPos.data();
     } else {
@@ -888,8 +892,6 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     m_vecGOffset.reserve(g);
     m_vecGlyphData.reserve(g);
     m_vecGlyphCluster.reserve(g);
-    // The face's load flags, asked once for the run rather than per glyph.
-    NxSizeGlyphBoxes boxes(face, LoadFlags(face, 0x400200));
     // Prefilled, the cache holds every glyph shaped in the face, and the
     // metrics table takes each as it is measured.
     if (prefill) m_vecGlyphMetrics.assign(g, _GLYPHMETRICS{});
@@ -2130,7 +2132,7 @@ void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs
     const size_t bytes = EntryBytes(key, outputs);
     if (bytes <= kBudget - kGlyphsBudget) {
         MakeRoom(bytes);
-        m_kept.push_back(Entry{std::move(key), hash, bytes, std::move(outputs)});
+        m_kept.emplace_back(std::move(key), hash, bytes, std::move(outputs));
         Index(&m_kept.back());
         m_nEntryBytes += bytes;
     }
