@@ -594,10 +594,33 @@ void CTextObj::RebuildText() {
     size_t total = 0;
     for (const CNxString* r : m_listString) total += r->size();
     m_strText.resize(total);
+    // A fit rebuilds the text at every size it tries, from runs that are
+    // mostly a few units long (kana between kanji, a word): those are
+    // copied unit by unit, where a call to copy them cost more than the copy.
+    char16_t* const to = m_strText.data();
     size_t at = 0;
     for (const CNxString* r : m_listString) {
-        if (!r->empty()) std::memcpy(&m_strText[at], r->data(), r->size() * sizeof(char16_t));
-        at += r->size();
+        const size_t n = r->size();
+        const uint16_t* const from = r->data();
+        switch (n) {
+            case 4:
+                to[at + 3] = from[3];
+                [[fallthrough]];
+            case 3:
+                to[at + 2] = from[2];
+                [[fallthrough]];
+            case 2:
+                to[at + 1] = from[1];
+                [[fallthrough]];
+            case 1:
+                to[at] = from[0];
+                [[fallthrough]];
+            case 0:
+                break;
+            default:
+                std::memcpy(to + at, from, n * sizeof(char16_t));
+        }
+        at += n;
     }
     m_nCharCount = static_cast<int32_t>(m_strText.size());
 }
