@@ -1434,32 +1434,46 @@ static_assert(std::has_unique_object_representations_v<tagLOGFONT> &&
               offsetof(TextShapingKeyHead, flags) == sizeof(tagLOGFONT) &&
               sizeof(TextShapingKeyHead) % 16 == 0);
 
+// The two lanes the shaping keys are hashed in, two words a step, each
+// step a bijection of its lane; the lanes are mixed at the end, so that
+// every bit reaches the low bits the buckets are chosen by.
+struct KeyLanes {
+    static constexpr uint64_t kOdd1 = 0x9E3779B97F4A7C15ull, kOdd2 = 0xC2B2AE3D27D4EB4Full;
+    uint64_t a, b = kOdd2;
+    explicit KeyLanes(size_t length) : a(kOdd1 ^ length) {}
+    void Mix(uint64_t w0, uint64_t w1) {
+        a = (a ^ w0) * kOdd1;
+        b = (b ^ w1) * kOdd2;
+    }
+    // The sixteen bytes at p.
+    void Take(const char* p) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        Mix(w0, w1);
+    }
+    size_t Finish() const {
+        uint64_t x = a ^ ((b << 31) | (b >> 33));
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        return static_cast<size_t>(x);
+    }
+};
+
 // The hash of a run's key from its head and units where they are, as
 // KeyHash mixes words in two lanes: the head is of one size, so it is
 // taken in whole words without a loop, and the last units of a run are
 // read as whole words that may overlap the ones before (the length, mixed
 // in first, tells such reads apart).
 size_t TextShapingKeyHash(const TextShapingKeyHead& head, std::string_view units) {
-    constexpr uint64_t kOdd1 = 0x9E3779B97F4A7C15ull, kOdd2 = 0xC2B2AE3D27D4EB4Full;
-    uint64_t a = kOdd1 ^ units.size(), b = kOdd2;
+    KeyLanes lanes(units.size());
     const auto* h = reinterpret_cast<const char*>(&head);
 #pragma GCC unroll 8
-    for (size_t i = 0; i < sizeof head; i += 16) {
-        uint64_t w0, w1;
-        std::memcpy(&w0, h + i, 8);
-        std::memcpy(&w1, h + i + 8, 8);
-        a = (a ^ w0) * kOdd1;
-        b = (b ^ w1) * kOdd2;
-    }
+    for (size_t i = 0; i < sizeof head; i += 16) lanes.Take(h + i);
     const char* p = units.data();
     size_t n = units.size();
-    for (; n >= 16; p += 16, n -= 16) {
-        uint64_t w0, w1;
-        std::memcpy(&w0, p, 8);
-        std::memcpy(&w1, p + 8, 8);
-        a = (a ^ w0) * kOdd1;
-        b = (b ^ w1) * kOdd2;
-    }
+    for (; n >= 16; p += 16, n -= 16) lanes.Take(p);
     uint64_t w0 = 0, w1 = 0;
     if (n >= 8) {
         std::memcpy(&w0, p, 8);
@@ -1474,13 +1488,8 @@ size_t TextShapingKeyHash(const TextShapingKeyHead& head, std::string_view units
         std::memcpy(&unit, p, 2);
         w0 = unit;
     }
-    a = (a ^ w0) * kOdd1;
-    b = (b ^ w1) * kOdd2;
-    uint64_t x = a ^ ((b << 31) | (b >> 33));
-    x ^= x >> 33;
-    x *= 0xFF51AFD7ED558CCDull;
-    x ^= x >> 33;
-    return static_cast<size_t>(x);
+    lanes.Mix(w0, w1);
+    return lanes.Finish();
 }
 
 // The face a run shaped anew was given, by the run's key without its size:
@@ -1901,31 +1910,17 @@ void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
 }
 
 size_t CRunShapeCache::KeyHash(std::string_view key) {
-    // Two words at a time in two lanes, each step a bijection of its lane,
-    // so keys of one length that differ in one word never share a hash; the
-    // lanes are mixed at the end, so that every bit reaches the low bits the
-    // buckets are chosen by. Half the work of the library's byte hash.
-    constexpr uint64_t kOdd1 = 0x9E3779B97F4A7C15ull, kOdd2 = 0xC2B2AE3D27D4EB4Full;
-    uint64_t a = kOdd1 ^ key.size(), b = kOdd2;
+    // Keys of one length that differ in one word never share a hash. Half
+    // the work of the library's byte hash.
+    KeyLanes lanes(key.size());
     const char* p = key.data();
     size_t n = key.size();
-    for (; n >= 16; p += 16, n -= 16) {
-        uint64_t w0, w1;
-        std::memcpy(&w0, p, 8);
-        std::memcpy(&w1, p + 8, 8);
-        a = (a ^ w0) * kOdd1;
-        b = (b ^ w1) * kOdd2;
-    }
+    for (; n >= 16; p += 16, n -= 16) lanes.Take(p);
     uint64_t w0 = 0, w1 = 0;
     std::memcpy(&w0, p, std::min<size_t>(n, 8));
     if (n > 8) std::memcpy(&w1, p + 8, n - 8);
-    a = (a ^ w0) * kOdd1;
-    b = (b ^ w1) * kOdd2;
-    uint64_t h = a ^ ((b << 31) | (b >> 33));
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    return static_cast<size_t>(h);
+    lanes.Mix(w0, w1);
+    return lanes.Finish();
 }
 
 namespace {
