@@ -1140,7 +1140,25 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
         start();
     }
     settle(then != nullptr);
-    if (then) SetMapping(*then);
+    if (!then) return;
+    // SetMapping, with the context's matrix set once: a usable mapping
+    // makes it from the base whatever it was, so going through the base
+    // first (as the single setters must) leaves the same matrix behind.
+    mapMode_ = then->mode;
+    windowOrgX_ = then->windowOrg.x;
+    windowOrgY_ = then->windowOrg.y;
+    windowExtX_ = then->windowExtX;
+    windowExtY_ = then->windowExtY;
+    viewportOrgX_ = then->viewportOrg.x;
+    viewportOrgY_ = then->viewportOrg.y;
+    viewportExtX_ = then->viewportExtX;
+    viewportExtY_ = then->viewportExtY;
+    if (!context_) return;
+    cairo_matrix_t mapped;
+    if (MappedMatrix(mapped))
+        cairo_set_matrix(context_, &mapped);
+    else
+        LPtoDP();
 }
 
 }  // namespace ngxcore
