@@ -1038,6 +1038,12 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
         cairo_matrix_t mapped;
         if (!MappedMatrix(mapped)) LPtoDP();
     }
+    // A size keeps its numbers through LPtoDP in the text mode (1) and
+    // where the extents are equal and not zero (the product of two ints
+    // is exact in a long double), as in the one-to-one mapping the masks
+    // are painted in; only origins change below.
+    const bool sizesKept = mapMode_ == 1 || (windowExtX_ == viewportExtX_ && windowExtY_ == viewportExtY_ &&
+                                             windowExtX_ != 0 && windowExtY_ != 0);
     bool direct = false;
     cairo_surface_t* target = nullptr;
     unsigned char* data = nullptr;
@@ -1102,7 +1108,7 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
             cairo_matrix_t ctm;
             if (MappedMatrix(ctm)) {
                 tagSIZE d{pm.x, pm.y};
-                LPtoDP(&d);
+                if (!sizesKept) LPtoDP(&d);
                 const double dx = double(d.cx), dy = double(d.cy);
                 cairo_matrix_t m = ctm;
                 cairo_matrix_scale(&m, 1.0 / scale_, -1.0 / scale_);
