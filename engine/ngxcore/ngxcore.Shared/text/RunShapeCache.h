@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "text/NxString.h"
@@ -161,6 +162,10 @@ private:
     // are given up oldest first, so they are kept in that order, where their
     // places stay put while others come and go at the ends.
     struct Entry {
+        // Made in place in the queue, which not every compiler does for an
+        // aggregate.
+        Entry(std::string k, size_t h, size_t b, CNxString::ShapeOutputs o)
+            : key(std::move(k)), hash(h), bytes(b), outputs(std::move(o)) {}
         std::string key;
         size_t hash, bytes;
         CNxString::ShapeOutputs outputs;
