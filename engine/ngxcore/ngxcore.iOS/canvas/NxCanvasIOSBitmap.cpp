@@ -1021,20 +1021,24 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
     // would not; the matrix not at all when the mapping set next makes the
     // context's matrix anew from the base, as it does whatever matrix of
     // the masks it finds.
+    // The mapping's fields, as SetMapping takes them, without the matrix.
+    auto takeMapping = [this](const NxCanvasMapping& m) {
+        mapMode_ = m.mode;
+        windowOrgX_ = m.windowOrg.x;
+        windowOrgY_ = m.windowOrg.y;
+        windowExtX_ = m.windowExtX;
+        windowExtY_ = m.windowExtY;
+        viewportOrgX_ = m.viewportOrg.x;
+        viewportOrgY_ = m.viewportOrg.y;
+        viewportExtX_ = m.viewportExtX;
+        viewportExtY_ = m.viewportExtY;
+    };
     if (first) {
         // SetMapping without its rebuilding of the context's matrix: every
         // mask below makes the matrix anew before anything reads it, the
         // way PaintMask does, and only a mapping that would put the context
         // in error is set as SetMapping sets it.
-        mapMode_ = first->mode;
-        windowOrgX_ = first->windowOrg.x;
-        windowOrgY_ = first->windowOrg.y;
-        windowExtX_ = first->windowExtX;
-        windowExtY_ = first->windowExtY;
-        viewportOrgX_ = first->viewportOrg.x;
-        viewportOrgY_ = first->viewportOrg.y;
-        viewportExtX_ = first->viewportExtX;
-        viewportExtY_ = first->viewportExtY;
+        takeMapping(*first);
         cairo_matrix_t mapped;
         if (!MappedMatrix(mapped)) LPtoDP();
     }
@@ -1150,15 +1154,7 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
     // SetMapping, with the context's matrix set once: a usable mapping
     // makes it from the base whatever it was, so going through the base
     // first (as the single setters must) leaves the same matrix behind.
-    mapMode_ = then->mode;
-    windowOrgX_ = then->windowOrg.x;
-    windowOrgY_ = then->windowOrg.y;
-    windowExtX_ = then->windowExtX;
-    windowExtY_ = then->windowExtY;
-    viewportOrgX_ = then->viewportOrg.x;
-    viewportOrgY_ = then->viewportOrg.y;
-    viewportExtX_ = then->viewportExtX;
-    viewportExtY_ = then->viewportExtY;
+    takeMapping(*then);
     if (!context_) return;
     cairo_matrix_t mapped;
     if (MappedMatrix(mapped))
