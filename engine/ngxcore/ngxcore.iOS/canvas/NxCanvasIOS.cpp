@@ -473,8 +473,7 @@ NxCanvasMapping NxCanvasIOS::GetMapping() {
             {viewportOrgX_, viewportOrgY_}, viewportExtX_, viewportExtY_};
 }
 
-NxCanvasMapping NxCanvasIOS::SetMapping(const NxCanvasMapping& m) {
-    const NxCanvasMapping previous = GetMapping();
+void NxCanvasIOS::TakeMapping(const NxCanvasMapping& m) {
     mapMode_ = m.mode;
     windowOrgX_ = m.windowOrg.x;
     windowOrgY_ = m.windowOrg.y;
@@ -484,6 +483,11 @@ NxCanvasMapping NxCanvasIOS::SetMapping(const NxCanvasMapping& m) {
     viewportOrgY_ = m.viewportOrg.y;
     viewportExtX_ = m.viewportExtX;
     viewportExtY_ = m.viewportExtY;
+}
+
+NxCanvasMapping NxCanvasIOS::SetMapping(const NxCanvasMapping& m) {
+    const NxCanvasMapping previous = GetMapping();
+    TakeMapping(m);
     // The context's matrix depends only on the state just set, so one
     // rebuild gives what the single setters give.
     LPtoDP();

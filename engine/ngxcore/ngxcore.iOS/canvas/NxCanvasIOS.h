@@ -200,6 +200,9 @@ public:
     cairo_t* Context() const;
 
 private:
+    // The mapping's fields, as SetMapping takes them, leaving the context's
+    // matrix as it is.
+    void TakeMapping(const NxCanvasMapping& m);
     cairo_surface_t* PrintBitmap();
 
     // One saved canvas state.

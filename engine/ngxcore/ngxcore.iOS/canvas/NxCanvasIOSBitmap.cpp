@@ -1021,24 +1021,12 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
     // would not; the matrix not at all when the mapping set next makes the
     // context's matrix anew from the base, as it does whatever matrix of
     // the masks it finds.
-    // The mapping's fields, as SetMapping takes them, without the matrix.
-    auto takeMapping = [this](const NxCanvasMapping& m) {
-        mapMode_ = m.mode;
-        windowOrgX_ = m.windowOrg.x;
-        windowOrgY_ = m.windowOrg.y;
-        windowExtX_ = m.windowExtX;
-        windowExtY_ = m.windowExtY;
-        viewportOrgX_ = m.viewportOrg.x;
-        viewportOrgY_ = m.viewportOrg.y;
-        viewportExtX_ = m.viewportExtX;
-        viewportExtY_ = m.viewportExtY;
-    };
     if (first) {
         // SetMapping without its rebuilding of the context's matrix: every
         // mask below makes the matrix anew before anything reads it, the
         // way PaintMask does, and only a mapping that would put the context
         // in error is set as SetMapping sets it.
-        takeMapping(*first);
+        TakeMapping(*first);
         cairo_matrix_t mapped;
         if (!MappedMatrix(mapped)) LPtoDP();
     }
@@ -1154,7 +1142,7 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
     // SetMapping, with the context's matrix set once: a usable mapping
     // makes it from the base whatever it was, so going through the base
     // first (as the single setters must) leaves the same matrix behind.
-    takeMapping(*then);
+    TakeMapping(*then);
     if (!context_) return;
     cairo_matrix_t mapped;
     if (MappedMatrix(mapped))
