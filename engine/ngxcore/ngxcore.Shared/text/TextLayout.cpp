@@ -1,7 +1,6 @@
 // Ordering, measurement and the layout pass of text objects.
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -85,32 +84,6 @@ bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content) {
 bool HoldsFittedBox(const CNxString& r) {
     const CNxObj* inner = r.GetInnerObj();
     return inner && r.IsObjectRun() && !dynamic_cast<const CTextObj*>(inner);
-}
-
-// Whether the runs make the key a fit remembered, as MakeFitKey would make
-// it again: asked at sizes tried and settled on, the key is compared where
-// the runs hold it, rather than copied (each group's font and units) first.
-bool RunsMakeFitKey(const CTextObj& t, const std::vector<std::pair<CNxFontInfo, std::u16string>>& key) {
-    size_t group = 0, at = 0;
-    const CNxString* previous = nullptr;
-    for (const CNxString* r : t.m_listString) {
-        if (r->GetInnerObj() || r->IsObjectRun()) return false;
-        if (!previous || !CTextObj::RunsJoin(previous, r)) {
-            if (previous && at != key[group - 1].second.size()) return false;
-            if (group == key.size() || !(r->m_FontInfo == key[group].first)) return false;
-            ++group;
-            at = 0;
-        }
-        const std::u16string& units = key[group - 1].second;
-        if (units.size() - at < r->size() ||
-            !std::equal(r->begin(), r->end(), units.begin() + std::ptrdiff_t(at),
-                        [](uint16_t a, char16_t b) { return a == uint16_t(b); }))
-            return false;
-        at += r->size();
-        previous = r;
-    }
-    if (previous && at != key[group - 1].second.size()) return false;
-    return group == key.size() && t.m_nCharCount > 0;
 }
 
 }  // namespace
@@ -363,8 +336,10 @@ void CTextObj::DropKeptLayout(KeptLayout& kept) {
 
 const CTextObj::FitAnswer* CTextObj::KnownFit(const CRect& content) const {
     if (!m_pFitMemo) return nullptr;
+    FitKey key;
+    if (!MakeFitKey(key)) return nullptr;
     for (const FitAnswer& a : m_pFitMemo->answers)
-        if (a.content == content && RunsMakeFitKey(*this, a.runs)) return &a;
+        if (a.content == content && a.runs == key) return &a;
     return nullptr;
 }
 
@@ -392,7 +367,8 @@ bool CTextObj::FitStillSettled(const CRect& frame, const CRect& content) const {
     if (m.settledFrame != frame || m.settledInner != m_rcInner || m.settledSize != m_sizeText ||
         !BlockFits(content))
         return false;
-    return RunsMakeFitKey(*this, m.settledRuns);
+    FitKey key;
+    return MakeFitKey(key) && key == m.settledRuns;
 }
 
 void CTextObj::ChangeAllStringSize(int delta) {
