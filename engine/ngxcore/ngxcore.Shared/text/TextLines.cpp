@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/MulDiv.h"
 #include "document/LayoutPage.h"
 #include "document/Ngx.h"
 #include "objects/NxObjList.h"
@@ -430,14 +431,6 @@ CNxStringList::iterator RunFrom(const CNxStringList& runs, CNxStringList::iterat
 // CTextObj::InternalLeading, asked of every run of every line measured.
 int InternalLeadingOf(const CNxString& r) {
     return std::max(0, r.m_nHeight - static_cast<int>(std::llabs(r.m_FontInfo.elfLogFont.lfHeight)));
-}
-
-// The rounding of the unit widths (CharWidths): halves away from zero.
-long RoundHalfAway(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return std::lround(x);
-    const long t = static_cast<long>(x);
-    const double fraction = x - static_cast<double>(t);
-    return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
 }
 
 // A run of one glyph to each unit in order (in reverse order right to

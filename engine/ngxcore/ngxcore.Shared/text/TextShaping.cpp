@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/MulDiv.h"
 #include "fonts/KeptBytes.h"
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
@@ -2651,20 +2652,6 @@ std::vector<int> CNxString::CharWidths() const {
     CharWidths(w);
     return w;
 }
-
-namespace {
-
-// std::lround without the call, for the unit widths of every run at every
-// line division: the fraction x - trunc(x) is exact below 2^52, so the
-// halves go away from zero as there.
-long RoundHalfAway(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return std::lround(x);
-    const long t = static_cast<long>(x);
-    const double fraction = x - static_cast<double>(t);
-    return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
-}
-
-}  // namespace
 
 void CNxString::CharWidths(std::vector<int>& w) const {
     // The advance of each unit: a cluster's advance and spacing go to its
