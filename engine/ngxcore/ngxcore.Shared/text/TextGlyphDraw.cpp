@@ -251,29 +251,6 @@ PlacedMask PlacedAt(const GlyphRaster& r, float originX, float originY) {
     return m;
 }
 
-// The effect minimum (6) and the inch (720) in device units. The canvas
-// maps a size by its mapping mode and extents alone, which every run of a
-// text shares: they are mapped again only when those change.
-struct DeviceSizes {
-    bool set;
-    int mode;
-    int64_t wx, wy, vx, vy;
-    tagSIZE minimum, inch;
-};
-
-const DeviceSizes& DeviceSizesOf(NxCanvas* canvas) {
-    static thread_local DeviceSizes kept{};
-    const int mode = canvas->GetMapMode();
-    const CSize we = canvas->GetWindowExt(), ve = canvas->GetViewportExt();
-    if (!kept.set || kept.mode != mode || kept.wx != we.cx || kept.wy != we.cy || kept.vx != ve.cx ||
-        kept.vy != ve.cy) {
-        kept = DeviceSizes{true, mode, we.cx, we.cy, ve.cx, ve.cy, {6, 6}, {720, 720}};
-        canvas->LPtoDP(&kept.minimum);
-        canvas->LPtoDP(&kept.inch);
-    }
-    return kept;
-}
-
 }  // namespace
 
 std::u16string CNxString::GetStringData(int glyph) const {
@@ -576,11 +553,12 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         W = static_cast<int>(std::max(es.cx, es.cy));
     }
     W = std::max(W, 1);
-    const DeviceSizes& device = DeviceSizesOf(canvas);
-    const tagSIZE ms = device.minimum;
+    tagSIZE ms{6, 6};
+    canvas->LPtoDP(&ms);
     const int M = std::max<int>(1, static_cast<int>(std::min(ms.cx, ms.cy)));
     const int P = std::max(2, std::max(W, M) + (std::max(W, M) & 1));
-    const tagSIZE inch = device.inch;
+    tagSIZE inch{720, 720};
+    canvas->LPtoDP(&inch);
     const long sx = std::max<long>(1, inch.cx), sy = std::max<long>(1, inch.cy);
     const bool printing = canvas->IsPrinting();
     const int renderMode = printing ? 2 : 0;
