@@ -481,10 +481,6 @@ struct TextShapingEnableAnswer {
 // table, or null; valid until the next question.
 thread_local TextShapingEnableAnswer* g_lastEnableAnswer = nullptr;
 
-// Moves whenever the availability answers or the replacements start over:
-// a font choice taken from them holds only while they hold.
-unsigned g_enableAnswerEpoch = 0;
-
 // Keys are compared as blocks of units: compared unit by unit, a found key
 // cost as much again as making it. Both take the units in place, so that a
 // key is made into a string only when an answer is kept under it.
@@ -569,7 +565,6 @@ TextShapingEnableMap& TextShapingEnableAnswers() {
         answers.clear();
         TextShapingBlanks().clear();
         g_enableAnswerBytes.Reset();
-        ++g_enableAnswerEpoch;
         generation = g_FreeType.CacheGeneration();
     }
     return answers;
@@ -581,7 +576,6 @@ bool TextShapingCountAnswer(size_t bytes) {
     if (!g_enableAnswerBytes.Add(bytes)) return false;
     TextShapingEnableAnswers().clear();
     TextShapingBlanks().clear();
-    ++g_enableAnswerEpoch;
     return true;
 }
 
@@ -1341,7 +1335,6 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
         g_replacementBytes.Reset();
-        ++g_enableAnswerEpoch;
         generation = g_FreeType.CacheGeneration();
     }
     // Asked for every run measured anew, and mostly answered from the
@@ -1362,10 +1355,8 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
         NxFreeType::GetReplaceFont(&plain, name, script, true);
     }
     if (g_replacementBytes.Add(kKeptNodeBytes + sizeof key + sizeof name +
-                               (key.face.size() + name.size()) * sizeof(char16_t))) {
+                               (key.face.size() + name.size()) * sizeof(char16_t)))
         known.clear();
-        ++g_enableAnswerEpoch;
-    }
     return known.emplace(std::move(key), name).first->second;
 }
 
@@ -1493,41 +1484,6 @@ size_t TextShapingKeyHash(const TextShapingKeyHead& head, std::string_view units
     return lanes.Finish();
 }
 
-// The face a run shaped anew was given, by the run's key without its size:
-// a fit shapes its runs again at every size it tries, and where the answer
-// of a face's availability holds at any size (a scalable face, or none),
-// so does the choice made from it. Held while the answers and replacements
-// it was made from are, in a table of fixed room where a run takes the
-// slot of its hash.
-struct TextShapingChoice {
-    std::string key;
-    size_t hash = 0;
-    unsigned generation = 0, epoch = 0;
-    bool known = false;
-    char16_t face[32] = {};
-};
-
-constexpr size_t kChoiceSlots = 512;
-// Longer runs (a paragraph typed long) are not kept: their key alone would
-// cost as much as choosing again.
-constexpr size_t kChoiceUnitBytes = 128;
-
-struct TextShapingChoices {
-    std::vector<TextShapingChoice> slots = std::vector<TextShapingChoice>(kChoiceSlots);
-};
-
-TextShapingChoices& Choices() {
-    thread_local TextShapingChoices choices;
-    return choices;
-}
-
-// The run's head with what a size sets left out.
-TextShapingKeyHead ChoiceHead(TextShapingKeyHead head) {
-    head.font.lfHeight = 0;
-    head.font.lfWidth = 0;
-    return head;
-}
-
 }  // namespace
 
 void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
@@ -1598,12 +1554,7 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         key.reserve(headBytes.size() + units.size());
         key.append(headBytes).append(units);
     }
-    // With a cache, the key begins with the run's font.
-    tagLOGFONT lf;
-    if (cache)
-        std::memcpy(&lf, key.data(), sizeof lf);
-    else
-        lf = GetLogFont(0);
+    tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
     const int script = m_ScriptItem.a.Script();
     // The font is chosen again unless the canvas already holds the run's
@@ -1625,33 +1576,6 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
             chosen.previous = ChangeCurrentFont(canvas, *chosen.font, lf);
             chosen.selected = true;
             known = chosen.font->GetLogFont(&picked);
-        } else if (cache && key.size() - kShapingKeyHeadBytes <= kChoiceUnitBytes) {
-            TextShapingKeyHead sizeFree{};
-            std::memcpy(static_cast<void*>(&sizeFree), key.data(), kShapingKeyHeadBytes);
-            sizeFree = ChoiceHead(sizeFree);
-            const std::string_view freeHead(reinterpret_cast<const char*>(&sizeFree), kShapingKeyHeadBytes);
-            const std::string_view runUnits(key.data() + kShapingKeyHeadBytes,
-                                            key.size() - kShapingKeyHeadBytes);
-            const size_t choiceHash = TextShapingKeyHash(sizeFree, runUnits);
-            TextShapingChoice& slot = Choices().slots[choiceHash & (kChoiceSlots - 1)];
-            if (slot.known && slot.hash == choiceHash && slot.generation == g_FreeType.CacheGeneration() &&
-                slot.epoch == g_enableAnswerEpoch && slot.key.size() == key.size() &&
-                std::memcmp(slot.key.data(), freeHead.data(), freeHead.size()) == 0 &&
-                std::memcmp(slot.key.data() + freeHead.size(), runUnits.data(), runUnits.size()) == 0) {
-                picked = lf;
-                std::copy(std::begin(slot.face), std::end(slot.face), picked.lfFaceName);
-            } else {
-                picked = ChosenLogFont(lf);
-                // Only an answer that holds at every size is kept.
-                if (const TextShapingEnableAnswer* answer = g_lastEnableAnswer; answer && answer->scalable) {
-                    slot.key.assign(freeHead).append(runUnits);
-                    slot.hash = choiceHash;
-                    slot.generation = g_FreeType.CacheGeneration();
-                    slot.epoch = g_enableAnswerEpoch;
-                    std::copy(std::begin(picked.lfFaceName), std::end(picked.lfFaceName), slot.face);
-                    slot.known = true;
-                }
-            }
         } else {
             picked = ChosenLogFont(lf);
         }
