@@ -21,8 +21,43 @@ bool IsLow(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
+// What the run rules read of a character, all of it fixed by the character
+// alone. A text is cut into runs character by character, most characters
+// twice (the one that ends a run starts the next), and asking the character
+// database cost far more than the stepping: the answers of the characters
+// met last are kept, a thread's few kilobytes.
+struct CharProps {
+    int32_t key;  // the character plus one; 0 while the slot is empty
+    int32_t script;
+    int16_t pairIndex;
+    uint8_t flags;
+};
+constexpr uint8_t kPresentsEmoji = 1;  // Emoji_Presentation or Emoji_Modifier_Base
+constexpr uint8_t kEmoji = 2;
+constexpr uint8_t kEastAsianWide = 4;  // East Asian width wide or full-width
+constexpr size_t kKeptProps = 1024;
+thread_local CharProps g_props[kKeptProps];
+
+const CharProps& PropsOf(int32_t ch) {
+    CharProps& p = g_props[static_cast<uint32_t>(ch ^ (ch >> 10)) & (kKeptProps - 1)];
+    if (p.key == ch + 1) return p;
+    UErrorCode error = U_ZERO_ERROR;
+    p.script = int32_t(uscript_getScript(ch, &error));
+    p.pairIndex = static_cast<int16_t>(ScriptRun::getPairIndex(ch));
+    p.flags = 0;
+    if (u_hasBinaryProperty(ch, UCHAR_EMOJI_PRESENTATION) ||
+        u_hasBinaryProperty(ch, UCHAR_EMOJI_MODIFIER_BASE))
+        p.flags |= kPresentsEmoji;
+    if (u_hasBinaryProperty(ch, UCHAR_EMOJI)) p.flags |= kEmoji;
+    const int width = u_getIntPropertyValue(ch, UCHAR_EAST_ASIAN_WIDTH);
+    if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) p.flags |= kEastAsianWide;
+    p.key = ch + 1;
+    return p;
+}
+
 // The stepping both iterators share. derive(ch, script, next unit index)
-// turns a character's own script into the one the run rules see; joins(first,
+// turns a character's own script into the one the run rules see (props are
+// the character's); joins(first,
 // run script, char script) says whether the character stays in the run.
 template <class Derive, class Joins>
 bool NextRun(ScriptRunState& r, Derive derive, Joins joins) {
@@ -41,9 +76,9 @@ bool NextRun(ScriptRunState& r, Derive derive, Joins joins) {
             ++r.runLimit;
         }
 
-        UErrorCode error = U_ZERO_ERROR;
-        int32_t script = derive(ch, int32_t(uscript_getScript(ch, &error)), r.runLimit + 1);
-        int32_t pairIndex = ScriptRun::getPairIndex(ch);
+        const CharProps& props = PropsOf(ch);
+        int32_t script = derive(ch, props, r.runLimit + 1);
+        int32_t pairIndex = props.pairIndex;
 
         if (pairIndex >= 0 && (pairIndex & 1) == 0) {
             // With the stack full a further opener is treated as unpaired.
@@ -116,7 +151,7 @@ bool ScriptRun::sameScript(int32_t runScriptCode, int32_t charScriptCode) {
 
 bool ScriptRun::next() {
     return NextRun(
-        *this, [](int32_t, int32_t script, int32_t) { return script; },
+        *this, [](int32_t, const CharProps& props, int32_t) { return props.script; },
         [](bool, int32_t a, int32_t b) { return sameScript(a, b); });
 }
 
@@ -141,18 +176,15 @@ bool ScriptRunEx::sameScript(int32_t a, int32_t b) {
 }
 
 bool ScriptRunEx::next() {
-    auto derive = [this](int32_t ch, int32_t script, int32_t after) {
+    auto derive = [this](int32_t ch, const CharProps& props, int32_t after) {
         const bool variationFollows = after < rangeLimit && (text[after] == 0xFE0F || text[after] == 0x20E3);
-        if (u_hasBinaryProperty(ch, UCHAR_EMOJI_PRESENTATION) ||
-            u_hasBinaryProperty(ch, UCHAR_EMOJI_MODIFIER_BASE) || (ch >= 0x1F1E6 && ch <= 0x1F1FF) ||
-            variationFollows ||
-            (ch >= 0x80 && runScript == kEmojiScript && u_hasBinaryProperty(ch, UCHAR_EMOJI)))
+        if ((props.flags & kPresentsEmoji) || (ch >= 0x1F1E6 && ch <= 0x1F1FF) || variationFollows ||
+            (ch >= 0x80 && runScript == kEmojiScript && (props.flags & kEmoji)))
             return kEmojiScript;
         if (ch >= 0x1F000 && ch <= 0x1F0FF) return kSymbolsScript;
-        if (script == USCRIPT_LATIN || script == USCRIPT_COMMON) {
-            const int width = u_getIntPropertyValue(ch, UCHAR_EAST_ASIAN_WIDTH);
-            if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) return wideScript;
-        }
+        const int32_t script = props.script;
+        if ((script == USCRIPT_LATIN || script == USCRIPT_COMMON) && (props.flags & kEastAsianWide))
+            return wideScript;
         return script;
     };
     // The first character of a run always joins it, whatever its script.
