@@ -362,34 +362,49 @@ void CTextObj::DivUniscribeItems(bool measure) {
     // the start of an item: the pieces a layout cut at its line ends go
     // back together, and what would only be cut again stays apart.
     JoinRuns(m_listString, [&](int at) { return at > 0 && at < n && nextItem[at - 1] == at; });
-    // Cut every run where its first item ends.
+    auto setItem = [&](CNxString* r, int at) {
+        // A run without characters (a file may give one) takes the
+        // analysis of the character before it when it ends the text.
+        at = std::min(at, n - 1);
+        tag_SCRIPT_ITEM item;
+        item.iCharPos = at;
+        // Emoji keep their own order whatever the level around them.
+        const bool rtl = (levels[at] & 1) && scripts[at] != 174;
+        item.a.word = static_cast<uint16_t>((scripts[at] & 0x3FF) | (rtl ? 0x400 : 0));
+        item.a.level = levels[at];
+        r->SetUniscribeParam(&item);
+    };
+    // Cut every run at the item starts inside it. A run that holds several
+    // items (a text set anew, or the runs a kept layout joined) is cut into
+    // all of its pieces at once, each copying only its own units from the
+    // run: cutting off one tail after another copied the rest of the run
+    // again at every cut. A piece is what the tail cut from the tail before
+    // it was, since every tail copied the same fields of the run.
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
         CNxString* run = *it;
         const int len = static_cast<int>(run->size());
-        int cut = 0;
-        if (!run->GetInnerObj() && len > 1 && pos < n && nextItem[pos] < pos + len) cut = nextItem[pos] - pos;
-        auto setItem = [&](CNxString* r, int at) {
-            // A run without characters (a file may give one) takes the
-            // analysis of the character before it when it ends the text.
-            at = std::min(at, n - 1);
-            tag_SCRIPT_ITEM item;
-            item.iCharPos = at;
-            // Emoji keep their own order whatever the level around them.
-            const bool rtl = (levels[at] & 1) && scripts[at] != 174;
-            item.a.word = static_cast<uint16_t>((scripts[at] & 0x3FF) | (rtl ? 0x400 : 0));
-            item.a.level = levels[at];
-            r->SetUniscribeParam(&item);
-        };
-        // The run takes its item once cut: the table of its clusters is
-        // laid out for its own units, not for the rest of the text after it.
-        if (cut > 0) {
-            auto* tail = CNxString::MakeCopy(*run, size_t(cut));
-            run->resize(cut);
-            SpareRunNodes::Insert(m_listString, std::next(it), tail);
+        const int end = pos + len;
+        if (!run->GetInnerObj() && len > 1 && pos < n && nextItem[pos] < end) {
+            const int first = nextItem[pos];
+            auto at = it;
+            for (int from = first; from < end;) {
+                const int to = end - from > 1 && nextItem[from] < end ? nextItem[from] : end;
+                CNxString* piece =
+                    CNxString::MakeCopy(*run, size_t(from - pos), to < end ? size_t(to - from) : SIZE_MAX);
+                setItem(piece, from);
+                at = SpareRunNodes::Insert(m_listString, std::next(at), piece);
+                from = to;
+            }
+            // The run takes its item once cut: the table of its clusters is
+            // laid out for its own units, not for the rest of the text after it.
+            run->resize(first - pos);
+            setItem(run, pos);
+            it = at;
+        } else {
+            setItem(run, pos);
         }
-        setItem(run, pos);
-        pos += static_cast<int>(run->size());
+        pos = end;
     }
     if (measure)
         for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
