@@ -269,16 +269,16 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     // character's.
     const size_t runs = t.m_listString.size();
     if (runs > 0 && order.runLengths.size() == runs) {
+        // The item indexes go in with the comparison: where a length
+        // differs, the keys below number the items again.
         auto length = order.runLengths.begin();
         bool same = true;
-        for (const CNxString* r : t.m_listString)
-            if (static_cast<int>(r->size()) != *length++) {
-                same = false;
-                break;
-            }
+        int32_t index = 0;
+        for (CNxString* r : t.m_listString) {
+            same = same && static_cast<int>(r->size()) == *length++;
+            r->m_nItemIndex = index++;
+        }
         if (same) {
-            int32_t index = 0;
-            for (CNxString* r : t.m_listString) r->m_nItemIndex = index++;
             t.m_vecVisualSlot = order.visualSlots;
             t.m_nItemCount = static_cast<int32_t>(runs);
             return;
@@ -319,10 +319,13 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
 }  // namespace
 
 void CTextObj::DivUniscribeItems(bool measure) {
-    for (CNxString* r : m_listString) r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
+    auto clearEnds = [](CNxString* r) {
+        r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
+    };
     RebuildText();
     const int n = m_nCharCount;
     if (n == 0) {
+        for (CNxString* r : m_listString) clearEnds(r);
         MergeNxString();
         m_vecVisualSlot.clear();
         m_nItemCount = 0;
@@ -372,7 +375,10 @@ void CTextObj::DivUniscribeItems(bool measure) {
         const bool rtl = (levels[at] & 1) && scripts[at] != 174;
         item.a.word = static_cast<uint16_t>((scripts[at] & 0x3FF) | (rtl ? 0x400 : 0));
         item.a.level = levels[at];
-        r->SetUniscribeParam(&item);
+        // As SetUniscribeParam sets it, asked of every run at every size
+        // of a fit.
+        r->m_ScriptItem = item;
+        r->m_vecLogClust.resize(r->size(), 0);
     };
     // Cut every run at the item starts inside it. A run that holds several
     // items (a text set anew, or the runs a kept layout joined) is cut into
@@ -380,9 +386,14 @@ void CTextObj::DivUniscribeItems(bool measure) {
     // run: cutting off one tail after another copied the rest of the run
     // again at every cut. A piece is what the tail cut from the tail before
     // it was, since every tail copied the same fields of the run.
+    // The marks of the last layout's line ends go here, before a run is
+    // cut, in the same pass: joining runs reads none of them (a run that
+    // ends a paragraph ends with its mark), and every run joined into
+    // another is visited here as part of that one.
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
         CNxString* run = *it;
+        clearEnds(run);
         const int len = static_cast<int>(run->size());
         const int end = pos + len;
         if (!run->GetInnerObj() && len > 1 && pos < n && nextItem[pos] < end) {
