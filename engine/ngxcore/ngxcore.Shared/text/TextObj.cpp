@@ -1,6 +1,7 @@
 #include "text/TextObj.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -589,39 +590,49 @@ void CTextObj::SetLayoutSheet(CLayoutSheet* sheet) {
 }
 
 void CTextObj::RebuildText() {
-    // Sized once and copied into as blocks: appending a run's units by its
-    // iterators would make each run a string of its own first.
-    size_t total = 0;
-    for (const CNxString* r : m_listString) total += r->size();
-    m_strText.resize(total);
     // A fit rebuilds the text at every size it tries, from runs that are
     // mostly a few units long (kana between kanji, a word): those are
-    // copied unit by unit, where a call to copy them cost more than the copy.
-    char16_t* const to = m_strText.data();
-    size_t at = 0;
-    for (const CNxString* r : m_listString) {
-        const size_t n = r->size();
-        const uint16_t* const from = r->data();
-        switch (n) {
-            case 4:
-                to[at + 3] = from[3];
-                [[fallthrough]];
-            case 3:
-                to[at + 2] = from[2];
-                [[fallthrough]];
-            case 2:
-                to[at + 1] = from[1];
-                [[fallthrough]];
-            case 1:
-                to[at] = from[0];
-                [[fallthrough]];
-            case 0:
-                break;
-            default:
-                std::memcpy(to + at, from, n * sizeof(char16_t));
+    // copied unit by unit, where a call to copy them cost more than the
+    // copy. The runs are gathered into the text as it stands, which mostly
+    // has their length already: only a text that grew is sized first, and
+    // gathered again into blocks (appending a run's units by its iterators
+    // would make each run a string of its own first).
+    auto gather = [this](char16_t* const to, const size_t room) -> size_t {
+        size_t at = 0;
+        for (const CNxString* r : m_listString) {
+            const size_t n = r->size();
+            if (n > room - at) return SIZE_MAX;
+            const uint16_t* const from = r->data();
+            switch (n) {
+                case 4:
+                    to[at + 3] = from[3];
+                    [[fallthrough]];
+                case 3:
+                    to[at + 2] = from[2];
+                    [[fallthrough]];
+                case 2:
+                    to[at + 1] = from[1];
+                    [[fallthrough]];
+                case 1:
+                    to[at] = from[0];
+                    [[fallthrough]];
+                case 0:
+                    break;
+                default:
+                    std::memcpy(to + at, from, n * sizeof(char16_t));
+            }
+            at += n;
         }
-        at += n;
+        return at;
+    };
+    size_t at = gather(m_strText.data(), m_strText.size());
+    if (at == SIZE_MAX) {
+        size_t total = 0;
+        for (const CNxString* r : m_listString) total += r->size();
+        m_strText.resize(total);
+        at = gather(m_strText.data(), total);
     }
+    m_strText.resize(at);
     m_nCharCount = static_cast<int32_t>(m_strText.size());
 }
 
