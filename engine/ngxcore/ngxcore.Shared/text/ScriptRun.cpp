@@ -35,6 +35,7 @@ struct CharProps {
 constexpr uint8_t kPresentsEmoji = 1;  // Emoji_Presentation or Emoji_Modifier_Base
 constexpr uint8_t kEmoji = 2;
 constexpr uint8_t kEastAsianWide = 4;  // East Asian width wide or full-width
+constexpr uint8_t kMarkOrSelector = 8;  // a mark of any kind or a variation selector
 constexpr size_t kKeptProps = 1024;
 thread_local CharProps g_props[kKeptProps];
 
@@ -51,6 +52,10 @@ const CharProps& PropsOf(int32_t ch) {
     if (u_hasBinaryProperty(ch, UCHAR_EMOJI)) p.flags |= kEmoji;
     const int width = u_getIntPropertyValue(ch, UCHAR_EAST_ASIAN_WIDTH);
     if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) p.flags |= kEastAsianWide;
+    const int8_t type = u_charType(ch);
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
+        u_hasBinaryProperty(ch, UCHAR_VARIATION_SELECTOR))
+        p.flags |= kMarkOrSelector;
     p.key = ch + 1;
     return p;
 }
@@ -166,6 +171,10 @@ int32_t ScriptRunEx::WideScriptFor(int charSet, int32_t langId) {
 bool ScriptRunEx::IsCJK(int32_t s) {
     return s == USCRIPT_HAN || s == USCRIPT_HANGUL || s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA ||
            s == USCRIPT_KATAKANA_OR_HIRAGANA || s == USCRIPT_JAPANESE;
+}
+
+bool ScriptRunEx::IsMarkOrSelector(int32_t ch) {
+    return (PropsOf(ch).flags & kMarkOrSelector) != 0;
 }
 
 bool ScriptRunEx::sameScript(int32_t a, int32_t b) {

@@ -96,6 +96,9 @@ public:
     static bool sameScript(int32_t runScriptCode, int32_t charScriptCode);
     // Han, Hangul, Hiragana, Katakana, Katakana-or-Hiragana and Japanese.
     static bool IsCJK(int32_t scriptCode);
+    // A mark (non-spacing, enclosing or spacing) or a variation selector:
+    // the answers are kept with those the runs read.
+    static bool IsMarkOrSelector(int32_t ch);
 
     UClassID getDynamicClassID() const override { return getStaticClassID(); }
     static UClassID getStaticClassID() { return const_cast<char*>(&fgClassID); }

@@ -96,11 +96,8 @@ void ItemiseText(CRunShapeCache::Items& items) {
             UChar32 cp = text[i];
             const bool pair = IsHigh(text[i]) && i + 1 < to && IsLow(text[i + 1]);
             if (pair) cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            const int8_t type = u_charType(cp);
-            const bool belongs = type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
-                                 type == U_COMBINING_SPACING_MARK ||
-                                 u_hasBinaryProperty(cp, UCHAR_VARIATION_SELECTOR);
-            if (belongs && scripts[i] != scripts[i - 1] && ScriptRunEx::IsCJK(scripts[i - 1])) {
+            if (ScriptRunEx::IsMarkOrSelector(cp) && scripts[i] != scripts[i - 1] &&
+                ScriptRunEx::IsCJK(scripts[i - 1])) {
                 scripts[i] = scripts[i - 1];
                 if (pair) scripts[i + 1] = scripts[i - 1];
             }
