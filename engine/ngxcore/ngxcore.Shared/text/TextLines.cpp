@@ -498,12 +498,14 @@ public:
             return m.known && m.unit == unit && m.effect == effect && m.rotate == rotate;
         };
         if (asked(m_asked[0])) {
-            m_margin = m_asked[0].margin;
+            m_shift = m_asked[0].shift, m_grow = m_asked[0].grow;
         } else if (asked(m_asked[1])) {
-            m_margin = m_asked[1].margin;
+            m_shift = m_asked[1].shift, m_grow = m_asked[1].grow;
         } else {
-            m_margin = run.GetEffectSize(unit);
-            m_asked[m_nextAsked] = Margin{true, unit, effect, rotate, m_margin};
+            const CRect margin = run.GetEffectSize(unit);
+            m_shift = 4 - margin.left;
+            m_grow = static_cast<uint32_t>(margin.left + margin.right + 8);
+            m_asked[m_nextAsked] = Margin{true, unit, effect, rotate, m_shift, m_grow};
             m_nextAsked ^= 1;
         }
         return true;
@@ -515,29 +517,77 @@ public:
         UnitOfGlyph(k, m_last - k, adv, origin, box);
     }
 
+    // The pen and ink of the line as the walk carries them from unit to unit.
+    struct LineInk {
+        int pen, left, right;
+        bool leftSet, spacesPast;
+    };
+    enum class WalkEnd { Run, ParaEnd, Overflow };
+    // The walk of units at..stop of a left-to-right run, as the line walk
+    // takes each unit (unit k of the run at runStart + k), with its state in
+    // locals: the general walk keeps too much alive at once for a run of
+    // plain glyphs, nearly every unit of a text, to keep it in registers.
+    // Stops at a paragraph end or at the unit that overflows L, leaving at
+    // there.
+    WalkEnd WalkLeftToRight(const char16_t* text, int& at, int stop, int runStart, int runEnd, bool setsLeft,
+                            int chainStart, int chainPen, int L, LineInk& ink) const {
+        int a = at, pen = ink.pen, left = ink.left, right = ink.right;
+        bool leftSet = ink.leftSet, past = ink.spacesPast;
+        WalkEnd end = WalkEnd::Run;
+        for (; a < stop; ++a) {
+            const char16_t c = text[a];
+            if (c == 0xFFFF) continue;
+            if (c == kParaEnd) {
+                end = WalkEnd::ParaEnd;
+                break;
+            }
+            int adv = 0, origin = 0, box = 0;
+            const int k = a - runStart;
+            UnitOfGlyph(k, k, adv, origin, box);
+            if (!leftSet) left = a == chainStart ? origin : std::min(left, pen - chainPen + origin);
+            right = std::max(origin + pen + box, right + pen) - (pen + adv);
+            if (a + 1 >= runEnd && setsLeft) leftSet = true;
+            const int extent = pen + adv - left + right;
+            if (extent > L) {
+                if (c != u' ') {
+                    end = WalkEnd::Overflow;
+                    break;
+                }
+                past = true;
+            }
+            pen += adv;
+        }
+        at = a;
+        ink = LineInk{pen, left, right, leftSet, past};
+        return end;
+    }
+
 private:
     void UnitOfGlyph(int k, int g, int& adv, int& origin, int& box) const {
-        double sum = 0.0;
-        sum += m_advance[g];
+        // A sum from 0.0 rounds as the advance alone does, -0.0 included.
+        const double sum = m_advance[g];
         adv = static_cast<int>(RoundHalfAway(k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum));
         const _GLYPHMETRICS& gm = m_metrics[g];
-        origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + 4 - m_margin.left);
-        box =
-            static_cast<int32_t>(gm.gmBlackBoxX + static_cast<uint32_t>(m_margin.left + m_margin.right + 8));
+        origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + m_shift);
+        box = static_cast<int32_t>(gm.gmBlackBoxX + m_grow);
     }
 
     const float* m_advance = nullptr;
     const _GLYPHMETRICS* m_metrics = nullptr;
     const uint32_t* m_kintou = nullptr;
     int m_spaced = 0, m_last = 0;
-    CRect m_margin;
+    // What the effect's margin adds to a glyph's ink: its start moves by
+    // m_shift (4 less the left margin), its width grows by m_grow.
+    int64_t m_shift = 0;
+    uint32_t m_grow = 0;
     // The last two answers of GetEffectSize, with what they were asked for
     // (of runs along the line).
     struct Margin {
         bool known = false;
         int unit = 0;
         int32_t effect = 0, rotate = 0;
-        CRect margin;
+        int64_t shift = 0;
+        uint32_t grow = 0;
     };
     Margin m_asked[2];
     int m_nextAsked = 0;
@@ -663,7 +713,19 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
             const int* const widths = cw.data();
             const int measured = static_cast<int>(cw.size());
             const UnitInks* const ink = plain ? nullptr : &*inks;
-            for (; a < stop; ++a) {
+            if (plain && !rtl) {
+                PlainUnits::LineInk line{pen, inkLeft, inkRight, leftSet, spacesPast};
+                const PlainUnits::WalkEnd end = plainUnits.WalkLeftToRight(
+                    text, a, stop, runStart, runEnd, !continues, chainStart, chainPen, L, line);
+                pen = line.pen, inkLeft = line.left, inkRight = line.right;
+                leftSet = line.leftSet, spacesPast = line.spacesPast;
+                if (end == PlainUnits::WalkEnd::ParaEnd) {
+                    if (cursor) *cursor = RunCursor{lineRun, lineRunStart};
+                    return a + 1;
+                }
+                if (end == PlainUnits::WalkEnd::Overflow) overflow = a;
+            }
+            for (; a < stop && overflow < 0; ++a) {
                 const int k = a - runStart;
                 const char16_t c = text[a];
                 if (c == 0xFFFF) continue;
