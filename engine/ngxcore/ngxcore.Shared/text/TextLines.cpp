@@ -715,8 +715,35 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
             const UnitInks* const ink = plain ? nullptr : &*inks;
             if (plain && !rtl) {
                 PlainUnits::LineInk line{pen, inkLeft, inkRight, leftSet, spacesPast};
-                const PlainUnits::WalkEnd end = plainUnits.WalkLeftToRight(
-                    text, a, stop, runStart, runEnd, !continues, chainStart, chainPen, L, line);
+                PlainUnits::WalkEnd end = PlainUnits::WalkEnd::Run;
+                // Such runs mostly follow one another along a line: the next
+                // one is entered here as enter() enters it, and any other run
+                // is left to the walk below.
+                for (int runStop = stop;;) {
+                    end = plainUnits.WalkLeftToRight(text, a, runStop, runStart, runEnd, !continues,
+                                                     chainStart, chainPen, L, line);
+                    if (end != PlainUnits::WalkEnd::Run || a >= m_nCharCount) break;
+                    const auto next = std::next(it);
+                    if (next == m_listString.end()) break;
+                    const CNxString* run = *next;
+                    if (run->empty() || run->m_ScriptItem.a.IsRTL()) break;
+                    runStart = runEnd;
+                    runPen = line.pen;
+                    it = next;
+                    runEnd = runStart + static_cast<int>(run->size());
+                    runStop = std::min(runEnd, m_nCharCount);
+                    if (!run->m_bPieceOfRun) chainRun = it, chainStart = runStart, chainPen = runPen;
+                    const auto after = std::next(it);
+                    continues = after != m_listString.end() && (*after)->m_bPieceOfRun;
+                    if (!plainUnits.Take(*run)) {
+                        // Entered all the same: its units are the walk's below.
+                        fills = run->GetInnerObj() || run->m_bVertical;
+                        plain = false;
+                        run->CharWidths(cw);
+                        inks.emplace(*run);
+                        break;
+                    }
+                }
                 pen = line.pen, inkLeft = line.left, inkRight = line.right;
                 leftSet = line.leftSet, spacesPast = line.spacesPast;
                 if (end == PlainUnits::WalkEnd::ParaEnd) {
