@@ -14,7 +14,15 @@ namespace {
 
 bool IsSpace(char16_t u) { return u == u' ' || u == CTextObj::m_wFullSpace; }
 
-bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
+// CTextObj::ContinuesCharacter, answered at once for the kana and the
+// ideographs most Japanese lines are made of, none of which is a mark: a
+// section's every character is asked, each asking the character database
+// twice.
+bool Continues(char16_t u) {
+    if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A0 && u <= 0x30FF))
+        return false;
+    return CTextObj::ContinuesCharacter(u);
+}
 
 // Spacing after a character of the run, as the run's widths count it.
 double Spacing(const CNxString& r) {
