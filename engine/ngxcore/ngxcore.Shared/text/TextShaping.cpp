@@ -1793,6 +1793,22 @@ template <typename T>
     table.assign(first, first + count);
 }
 
+// A table of G elements: with its length known, it is copied in a few
+// moves, also where the run's table is of another length (a run cut from
+// a longer one keeps the longer one's tables until it is measured).
+template <size_t G, typename T>
+[[gnu::always_inline]] inline void TakeTableOf(const std::byte*& at, std::vector<T>& table) {
+    const T* first = reinterpret_cast<const T*>(at);
+    at += TableBytes<T>(G);
+    const size_t held = table.size();
+    if (held < G) {
+        table.assign(first, first + G);
+        return;
+    }
+    std::memcpy(table.data(), first, G * sizeof(T));
+    if (held != G) table.resize(G);
+}
+
 // The bytes of a kept shaping's tables.
 size_t KeptTableBytes(const CNxString::ShapeOutputs& k) {
     return TableBytes<float>(k.advances) + TableBytes<tagGOFFSET>(k.offsets) + TableBytes<uint16_t>(k.logClusts) +
@@ -1824,6 +1840,34 @@ void CNxString::KeepShapeTables(ShapeOutputs& out) const {
 
 void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
     const std::byte* at = kept.tables.get();
+    // Most runs a fit finds again are a character or a few, a glyph each:
+    // their tables are copied with their lengths known, not tested for them.
+    const uint32_t g = kept.glyphs;
+    if (g >= 1 && g <= 4 && kept.logClusts == g && kept.advances == g && kept.offsets == g &&
+        kept.glyphData == g && kept.glyphMetrics == g && kept.glyphClusters == g && kept.glyphSafe == g) {
+        // Apart from the tests of other runs' tables, which it would share.
+        auto take = [&]<size_t G>(std::integral_constant<size_t, G>) __attribute__((noinline)) {
+            const std::byte* from = at;
+            TakeTableOf<G>(from, m_vecAdvance);
+            TakeTableOf<G>(from, m_vecGOffset);
+            TakeTableOf<G>(from, m_vecLogClust);
+            TakeTableOf<G>(from, m_vecGlyph);
+            TakeTableOf<G>(from, m_vecGlyphData);
+            TakeTableOf<G>(from, m_vecGlyphMetrics);
+            TakeTableOf<G>(from, m_vecGlyphCluster);
+            TakeTableOf<G>(from, m_vecGlyphSafe);
+        };
+        switch (g) {
+            case 1:
+                return take(std::integral_constant<size_t, 1>{});
+            case 2:
+                return take(std::integral_constant<size_t, 2>{});
+            case 3:
+                return take(std::integral_constant<size_t, 3>{});
+            default:
+                return take(std::integral_constant<size_t, 4>{});
+        }
+    }
     TakeTable(at, m_vecAdvance, kept.advances);
     TakeTable(at, m_vecGOffset, kept.offsets);
     TakeTable(at, m_vecLogClust, kept.logClusts);
