@@ -1495,6 +1495,28 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     CRunShapeCache* cache = canvas || n == 0 || IsObjectRun() ? nullptr : CRunShapeCache::Active();
     std::string key;
     size_t keyHash = 0;
+    // The extent of the run's glyphs, kept with their shaping: what the
+    // run asks of its line is found apart from what the line held before.
+    auto measureExtent = [this](ShapeOutputs::Extent& e, bool scalable, bool fixedUpright) {
+        const int32_t lineAscent = m_nLineAscent, lineDescent = m_nLineDescent;
+        m_nLineAscent = m_nLineDescent = std::numeric_limits<int32_t>::min();
+        FinishStringSize(scalable, fixedUpright);
+        e = ShapeOutputs::Extent{.known = true,
+                                 .charSpace = m_nCharSpace,
+                                 .width = m_nWidth,
+                                 .overhangL = m_nOverhangL,
+                                 .overhangR = m_nOverhangR,
+                                 .height = m_nHeight,
+                                 .ascent = m_nAscent,
+                                 .effect = m_FontInfo.m_nEffect,
+                                 .underline = m_FontInfo.m_nUnderline,
+                                 .rotate = m_nRotate,
+                                 .effectSize = m_nEffectSize,
+                                 .lineAscent = m_nLineAscent,
+                                 .lineDescent = m_nLineDescent};
+        m_nLineAscent = std::max(lineAscent, e.lineAscent);
+        m_nLineDescent = std::max(lineDescent, e.lineDescent);
+    };
     if (cache) {
         // The key is everything of the run's font and script that shaping
         // reads, then its units. Most runs of a fit are found: they are
@@ -1526,29 +1548,11 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
                 m_nWidth = e.width, m_nOverhangL = e.overhangL, m_nOverhangR = e.overhangR;
                 m_nHeight = e.height, m_nAscent = e.ascent;
                 m_nEffectSize = e.effectSize;
+                m_nLineAscent = std::max(m_nLineAscent, e.lineAscent);
+                m_nLineDescent = std::max(m_nLineDescent, e.lineDescent);
             } else {
-                // What the run asks of its line is found apart from what
-                // the line held before.
-                const int32_t lineAscent = m_nLineAscent, lineDescent = m_nLineDescent;
-                m_nLineAscent = m_nLineDescent = std::numeric_limits<int32_t>::min();
-                FinishStringSize(kept->scalable, kept->fixedUpright);
-                e = ShapeOutputs::Extent{.known = true,
-                                         .charSpace = m_nCharSpace,
-                                         .width = m_nWidth,
-                                         .overhangL = m_nOverhangL,
-                                         .overhangR = m_nOverhangR,
-                                         .height = m_nHeight,
-                                         .ascent = m_nAscent,
-                                         .effect = m_FontInfo.m_nEffect,
-                                         .underline = m_FontInfo.m_nUnderline,
-                                         .rotate = m_nRotate,
-                                         .effectSize = m_nEffectSize,
-                                         .lineAscent = m_nLineAscent,
-                                         .lineDescent = m_nLineDescent};
-                m_nLineAscent = lineAscent, m_nLineDescent = lineDescent;
+                measureExtent(e, kept->scalable, kept->fixedUpright);
             }
-            m_nLineAscent = std::max(m_nLineAscent, e.lineAscent);
-            m_nLineDescent = std::max(m_nLineDescent, e.lineDescent);
             return;
         }
         key.reserve(headBytes.size() + units.size());
@@ -1696,7 +1700,11 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         outputs.replaced = replaced;
         outputs.scalable = IsScalable(face);
         outputs.fixedUpright = fixedUpright;
+        // Measured as a run found again would be, so that the first run
+        // found again takes the extent too.
+        measureExtent(outputs.extent, outputs.scalable, fixedUpright);
         cache->Store(std::move(key), keyHash, std::move(outputs));
+        return;
     }
     FinishStringSize(IsScalable(face), fixedUpright);
 }
