@@ -150,7 +150,8 @@ private:
     // Empties the shapings, glyphs and runs met.
     void Forget();
     void ForgetEntries();
-    // Gives up the oldest shapings until bytes more fit the budget.
+    // Gives up the oldest shapings until bytes more fit the budget; one
+    // found since it was kept goes to the back instead, once.
     void MakeRoom(size_t bytes);
     // Moves the count of every cache by the change of this one's bytes,
     // and lets the others give up theirs while the total is over its budget.
@@ -160,7 +161,10 @@ private:
 
     // A shaping kept, with its key and the bytes it counts for. Shapings
     // are given up oldest first, so they are kept in that order, where their
-    // places stay put while others come and go at the ends.
+    // places stay put while others come and go at the ends. One found since
+    // it was kept goes to the back once instead: the runs of the sizes a
+    // fit tries and the words the texts of a label share are found at every
+    // text, and the runs of one text only at its own sizes.
     struct Entry {
         // Made in place in the queue, which not every compiler does for an
         // aggregate.
@@ -169,6 +173,7 @@ private:
         std::string key;
         size_t hash, bytes;
         CNxString::ShapeOutputs outputs;
+        mutable bool found = false;
     };
     std::deque<Entry> m_kept;
     // The shapings by the hash of their key, in a table of their own that
@@ -183,6 +188,8 @@ private:
     std::vector<Slot> m_index;
     void Index(Entry* entry);
     void Unindex(const Entry* entry);
+    // The slot of a kept shaping, which is in the table.
+    Slot& SlotOf(const Entry* entry);
     // Glyphs are looked up at every size a run is shaped at: by the
     // shorter hash the shapings are kept by.
     struct GlyphsKeyHash {

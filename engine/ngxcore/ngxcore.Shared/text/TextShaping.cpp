@@ -2020,6 +2020,13 @@ void CRunShapeCache::Index(Entry* entry) {
     place(entry);
 }
 
+CRunShapeCache::Slot& CRunShapeCache::SlotOf(const Entry* entry) {
+    const size_t mask = m_index.size() - 1;
+    size_t i = entry->hash & mask;
+    while (m_index[i].entry != entry) i = (i + 1) & mask;
+    return m_index[i];
+}
+
 void CRunShapeCache::Unindex(const Entry* entry) {
     if (m_index.empty()) return;
     const size_t mask = m_index.size() - 1;
@@ -2042,8 +2049,19 @@ void CRunShapeCache::Unindex(const Entry* entry) {
 
 void CRunShapeCache::MakeRoom(size_t bytes) {
     while (!m_kept.empty() && m_nEntryBytes + bytes > kBudget - kGlyphsBudget) {
-        m_nEntryBytes -= m_kept.front().bytes;
-        Unindex(&m_kept.front());
+        Entry& oldest = m_kept.front();
+        if (oldest.found) {
+            // Moved to the back, where its slot follows it; the places of
+            // the others stay put. Each goes round once per finding, so the
+            // room is made within a round of the queue.
+            oldest.found = false;
+            m_kept.emplace_back(std::move(oldest));
+            SlotOf(&oldest).entry = &m_kept.back();
+            m_kept.pop_front();
+            continue;
+        }
+        m_nEntryBytes -= oldest.bytes;
+        Unindex(&oldest);
         m_kept.pop_front();
     }
 }
@@ -2087,8 +2105,10 @@ const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::
         const std::string& key = s.entry->key;
         if (key.size() == length &&
             (head.empty() || std::memcmp(key.data(), head.data(), head.size()) == 0) &&
-            SameKeyBytes(key.data() + head.size(), tail.data(), tail.size()))
+            SameKeyBytes(key.data() + head.size(), tail.data(), tail.size())) {
+            s.entry->found = true;
             return &s.entry->outputs;
+        }
     }
     return nullptr;
 }

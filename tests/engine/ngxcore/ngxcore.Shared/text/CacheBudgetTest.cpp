@@ -205,6 +205,41 @@ TEST(RunShapeCacheLookUp, KeptShapingsAreFoundThroughCollidingHashesAndGivingUp)
     EXPECT_NE(cache.Find(keyOf(7), hashOf(7)), nullptr);
 }
 
+// A shaping found since it was kept outlasts those kept with it, for one
+// more round of the budget: its slot follows it to the back of the queue.
+TEST(RunShapeCacheLookUp, AFoundShapingIsGivenUpARoundAfterThoseKeptWithIt) {
+    CRunShapeCache cache;
+    // Keys of 64 KiB: about 190 fill the budget.
+    auto keyOf = [](int i) {
+        std::string key(size_t(64) << 10, 'k');
+        std::memcpy(key.data(), &i, sizeof i);
+        return key;
+    };
+    auto hashOf = [](int i) { return size_t(i) * 0x9E3779B97F4A7C15ull; };
+    auto store = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            CNxString::ShapeOutputs outputs;
+            outputs.extent.width = i;
+            cache.Store(keyOf(i), hashOf(i), std::move(outputs));
+        }
+    };
+    store(0, 2);
+    ASSERT_NE(cache.Find(keyOf(0), hashOf(0)), nullptr);
+    store(2, 300);
+    EXPECT_EQ(cache.Find(keyOf(1), hashOf(1)), nullptr);
+    const CNxString::ShapeOutputs* kept = cache.Find(keyOf(0), hashOf(0));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->extent.width, 0);
+    EXPECT_NE(cache.Find(keyOf(299), hashOf(299)), nullptr);
+    EXPECT_LE(cache.Bytes(), CRunShapeCache::kBudget);
+    // Found again, it goes round again; left alone, it is given up.
+    store(300, 400);
+    ASSERT_NE(cache.Find(keyOf(0), hashOf(0)), nullptr);
+    store(400, 1000);
+    EXPECT_EQ(cache.Find(keyOf(0), hashOf(0)), nullptr);
+    EXPECT_NE(cache.Find(keyOf(999), hashOf(999)), nullptr);
+}
+
 // A run found in the cache has the extent of its own effect, underline,
 // spacing and line, not those of the run of the same units and font that
 // was measured before it: each must measure as it does with nothing kept.
