@@ -425,17 +425,13 @@ bool Invertible(const cairo_matrix_t& m) {
 
 bool Translated(cairo_matrix_t& m, double tx, double ty) {
     if (!std::isfinite(tx) || !std::isfinite(ty)) return false;
-    cairo_matrix_t step;
-    cairo_matrix_init_translate(&step, tx, ty);
-    cairo_matrix_multiply(&m, &step, &m);
+    TranslateMatrix(m, tx, ty);
     return Invertible(m);
 }
 
 bool Scaled(cairo_matrix_t& m, double sx, double sy) {
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx * sy == 0) return false;
-    cairo_matrix_t step;
-    cairo_matrix_init_scale(&step, sx, sy);
-    cairo_matrix_multiply(&m, &step, &m);
+    ScaleMatrix(m, sx, sy);
     return Invertible(m);
 }
 

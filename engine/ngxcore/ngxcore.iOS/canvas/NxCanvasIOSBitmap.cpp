@@ -10,6 +10,7 @@
 #endif
 
 #include "canvas/CanvasImage.h"
+#include "canvas/CanvasMath.h"
 #include "canvas/DirectPixels.h"
 #include "canvas/DrawnRows.h"
 #include "canvas/NxPixelImage.h"
@@ -967,8 +968,8 @@ bool NxCanvasIOS::PaintMask(const cairo_matrix_t& ctm, bool mapped, unsigned cha
     const double dx = double(d.cx), dy = double(d.cy);
     // The coverage is in device pixels.
     cairo_matrix_t m = ctm;
-    cairo_matrix_scale(&m, 1.0 / scale_, -1.0 / scale_);
-    cairo_matrix_translate(&m, 0, -2 * dy - height);
+    ScaleMatrix(m, 1.0 / scale_, -1.0 / scale_);
+    TranslateMatrix(m, 0, -2 * dy - height);
     // Listing the clip leaves the context's matrix set anew through the
     // identity, and so does a clip already listed: a mask leaves the context
     // as it would have after listing the clip for itself.
@@ -1103,8 +1104,8 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
                 if (!sizesKept) LPtoDP(&d);
                 const double dx = double(d.cx), dy = double(d.cy);
                 cairo_matrix_t m = ctm;
-                cairo_matrix_scale(&m, 1.0 / scale_, -1.0 / scale_);
-                cairo_matrix_translate(&m, 0, -2 * dy - pm.height);
+                ScaleMatrix(m, 1.0 / scale_, -1.0 / scale_);
+                TranslateMatrix(m, 0, -2 * dy - pm.height);
                 int x0 = 0, y0 = 0;
                 if (PlaceMask(m, dx, dy, pm.width, pm.height, imageWidth, imageHeight, x0, y0) ==
                         MaskPlace::Pixels &&
