@@ -135,6 +135,8 @@ void CTextObj::DrawStrings(NxCanvas* canvas, uint32_t flags, const CRect& clip, 
     const bool skipBefore = m_nTextControl == LONGTEXT || m_bAutoLF;
     CLayoutSheet* sheet = m_pRoot ? m_pRoot->GetLayoutSheet() : nullptr;
     const bool innerText = dynamic_cast<CTextObj*>(m_pParent) != nullptr;
+    // Nothing but the runs reaches the canvas below.
+    const textdraw::HeldGlyphMasks held(canvas);
     for (auto it = first; it != m_listViewString.end(); ++it) {
         CNxString* run = *it;
         if (run->empty()) continue;

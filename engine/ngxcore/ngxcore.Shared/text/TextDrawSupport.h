@@ -66,6 +66,21 @@ private:
     NxBrush* old_;
 };
 
+// While one lives, runs drawn one after another on the canvas may leave
+// the masks of their kept glyph rasters for the next run to send with its
+// own; whatever is left goes to the canvas when it ends. Only runs drawn in
+// its scope, with nothing else reaching the canvas between them, may hold.
+class HeldGlyphMasks {
+public:
+    explicit HeldGlyphMasks(NxCanvas* canvas);
+    ~HeldGlyphMasks();
+    HeldGlyphMasks(const HeldGlyphMasks&) = delete;
+    HeldGlyphMasks& operator=(const HeldGlyphMasks&) = delete;
+
+private:
+    NxCanvas* previous_;
+};
+
 // A rendered glyph: coverage rows of 0 to 255 (a monochrome rendering
 // gives only 0 and 255), its box from the glyph origin (y down), and the
 // metrics the loader gave. A monochrome one also has its set pixels as

@@ -7,12 +7,14 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "base/TextEncoding.h"
 #include "fonts/NxFontFamilies.h"
@@ -237,6 +239,65 @@ union BatchSlots {
     PlacedMask masks[N];
 };
 
+constexpr size_t kBatch = 32;
+
+// Masks waiting for the canvas, all in one colour; the first of them is
+// painted in the device mapping given, when it is set with them.
+struct MaskBatch {
+    BatchSlots<kBatch> slots;
+    size_t count = 0;
+    uint32_t ink = 0;
+    NxCanvasMapping first;
+    bool firstPending = false;
+    // Masks a run left for the runs after it: the mapping the canvas still
+    // stands in, which they set back.
+    NxCanvasMapping then;
+};
+
+// The runs of a text are drawn one after another, most of them a glyph or
+// two: each sending its masks, with the mapping set there and back and the
+// page's rows noted, costs more than the masks. A run whose masks all wait
+// with their device mapping unset leaves them here for the next run that
+// paints in the same mapping and colour; they go to the canvas, as the run
+// would have sent them at its end, before anything else reaches the canvas.
+struct HeldMasks {
+    MaskBatch batch;
+    // The canvas of the runs that may leave masks; null while none may.
+    NxCanvas* canvas = nullptr;
+};
+
+HeldMasks& Held() {
+    static HeldMasks held;
+    return held;
+}
+
+// The held masks to the canvas as their run's end would have sent them. A
+// run sets the text colour before its masks, and its caller sets it back
+// after them: the colour the canvas has now is put back once they are
+// painted, as it would have been set after them.
+void SendHeld() {
+    HeldMasks& h = Held();
+    MaskBatch& b = h.batch;
+    if (b.count == 0) return;
+    const unsigned colour = h.canvas->GetTextColor();
+    h.canvas->DrawMasksAt(b.slots.masks, b.count, b.ink, &b.first, &b.then);
+    b.count = 0;
+    b.firstPending = false;
+    if (h.canvas->GetTextColor() != colour) h.canvas->SetTextColor(colour);
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool SameMapping(const NxCanvasMapping& a, const NxCanvasMapping& b) {
+    return a.mode == b.mode && SameBits(a.windowOrg.x, b.windowOrg.x) &&
+           SameBits(a.windowOrg.y, b.windowOrg.y) && a.windowExtX == b.windowExtX &&
+           a.windowExtY == b.windowExtY && SameBits(a.viewportOrg.x, b.viewportOrg.x) &&
+           SameBits(a.viewportOrg.y, b.viewportOrg.y) && a.viewportExtX == b.viewportExtX &&
+           a.viewportExtY == b.viewportExtY;
+}
+
 // A kept raster as the canvas paints it with its window origin at
 // (originX, originY); one with no pixels only moves the origin.
 PlacedMask PlacedAt(const GlyphRaster& r, float originX, float originY) {
@@ -304,7 +365,12 @@ int CNxString::SetDrawAlign(int& x, int& y, const TMW& tmw, double theta, int ex
 void CNxString::DrawString(NxCanvas* canvas, uint32_t flags) {
     if (!canvas) return;
     if (m_pInnerObj) {
+        // The object draws as it will, runs of its own included: nothing
+        // may wait across it.
+        SendHeld();
+        NxCanvas* const holder = std::exchange(Held().canvas, nullptr);
         m_pInnerObj->Draw(canvas, INxObj::DrawFlag(flags & ~uint32_t(INxObj::LockIcon)));
+        Held().canvas = holder;
         return;
     }
     // Print and print images never smooth glyph edges.
@@ -320,11 +386,22 @@ void CNxString::DrawString(NxCanvas* canvas, uint32_t flags) {
     const int bkMode = canvas->SetBkMode(1);
     const unsigned text = canvas->GetTextColor();
     const int fill = canvas->SetPolyFillMode(2);
-    if (m_FontInfo.m_nEffect == CNxFontInfo::HORIZONTAL) DrawHorizontal3(canvas, flags);
-    else DrawTextByGlyph(canvas, flags);
+    if (m_FontInfo.m_nEffect == CNxFontInfo::HORIZONTAL) {
+        // The stripes are a clip of this run's own: none of its masks may
+        // wait beyond it.
+        SendHeld();
+        NxCanvas* const holder = std::exchange(Held().canvas, nullptr);
+        DrawHorizontal3(canvas, flags);
+        Held().canvas = holder;
+    } else {
+        DrawTextByGlyph(canvas, flags);
+    }
     canvas->SetPolyFillMode(fill);
     canvas->SetTextColor(text);
     canvas->SetBkMode(bkMode);
+    // Underline and strikeout are drawn on the masks.
+    const int under = m_FontInfo.m_nUnderline, strike = m_FontInfo.m_nStrikeout;
+    if (under == 1 || under == 2 || strike == 1 || strike == 2) SendHeld();
     DrawLine(canvas, flags);
 }
 
@@ -507,20 +584,28 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     const tagLOGFONT runFont = lf;
     // Glyphs painted from their kept rasters go to the canvas a batch at a
     // time, which it lays in one go; whatever else reaches the canvas, or
-    // may drop a kept raster, sends the batch first.
-    constexpr size_t kBatch = 32;
-    BatchSlots<kBatch> batch;
-    size_t batched = 0;
-    uint32_t batchInk = 0;
-    // The device mapping the first batch is painted in, when it is set with
-    // the batch.
-    NxCanvasMapping batchFirst;
-    bool firstPending = false;
+    // may drop a kept raster, sends the batch first. Where runs may hold
+    // masks for the next, the batch is the held one: masks held by the runs
+    // before are sent first, as they would have been, unless this run joins
+    // them (see toDevice).
+    const bool holding = Held().canvas == canvas;
+    MaskBatch own;
+    MaskBatch& b = holding ? Held().batch : own;
+    bool heldBefore = holding && b.count > 0;
+    auto sendHeld = [&] {
+        if (!heldBefore) return;
+        SendHeld();
+        heldBefore = false;
+    };
     auto sendBatch = [&](const NxCanvasMapping* then = nullptr) {
-        if (batched == 0) return false;
-        canvas->DrawMasksAt(batch.masks, batched, batchInk, firstPending ? &batchFirst : nullptr, then);
-        firstPending = false;
-        batched = 0;
+        if (heldBefore) {
+            sendHeld();
+            return false;
+        }
+        if (b.count == 0) return false;
+        canvas->DrawMasksAt(b.slots.masks, b.count, b.ink, b.firstPending ? &b.first : nullptr, then);
+        b.firstPending = false;
+        b.count = 0;
         return true;
     };
     std::optional<SelectedFont> selected;
@@ -533,6 +618,9 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
 
     const bool mono = (flags & INxObj::Mono) != 0;
     const uint32_t ink = mono ? canvas->GetTextColor() : static_cast<uint32_t>(m_FontInfo.m_color);
+    // Held masks are all of one ink, the ink their runs set as the text
+    // colour: a reversed run paints in another.
+    const bool mayHold = holding && m_FontInfo.m_nEffect != CNxFontInfo::REVERSAL;
     const uint32_t paper = mono ? canvas->GetBkColor() : static_cast<uint32_t>(m_BkColor);
     canvas->SetTextColor(ink);
     canvas->SetPolyFillMode(2);
@@ -608,22 +696,30 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     // than for every setting.
     bool deviceMapping = false;
     // For a raster, the mapping goes to the canvas with the batch it begins.
+    // Masks held before in the same device mapping and ink become this
+    // run's first: the mapping set back between them and set again for this
+    // run's would leave the same state, and each mask places itself.
     auto toDevice = [&](bool withBatch) {
         if (deviceMapping) return;
         NxCanvasMapping device = canvas->GetMapping();
         device.mode = 8;
         device.windowExtX = device.windowExtY = device.viewportExtX = device.viewportExtY = 1000;
-        if (withBatch) {
-            batchFirst = device;
-            firstPending = true;
+        if (heldBefore && !(withBatch && mayHold && b.ink == ink && SameMapping(device, b.first))) sendHeld();
+        if (heldBefore) {
+            heldBefore = false;
+        } else if (withBatch) {
+            b.first = device;
+            b.firstPending = true;
         } else {
             canvas->SetMapping(device);
         }
         deviceMapping = true;
     };
-    auto toRun = [&] {
+    // atEnd: the run is drawn, and its masks may wait for the next run when
+    // the canvas never left the run's mapping for them.
+    auto toRun = [&](bool atEnd) {
         if (!deviceMapping) {
-            sendBatch();
+            if (!atEnd) sendBatch();
             return;
         }
         // Painting the glyphs leaves the viewport origin alone, so the
@@ -634,8 +730,13 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         run.windowExtX = Low32(we.cx), run.windowExtY = Low32(we.cy);
         run.viewportExtX = Low32(ve.cx), run.viewportExtY = Low32(ve.cy);
         run.windowOrg = wo;
-        if (!sendBatch(&run)) canvas->SetMapping(run);
         deviceMapping = false;
+        if (atEnd && mayHold && b.firstPending && b.count > 0 && b.ink == ink &&
+            SameMapping(canvas->GetMapping(), run)) {
+            b.then = run;
+            return;
+        }
+        if (!sendBatch(&run)) canvas->SetMapping(run);
     };
 
     for (int i = 0; i < glyphs; ++i) {
@@ -758,7 +859,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         // viewport origin.
         float gx = penX, gy = penY, lx = 0, ly = 0;
         if (sideways) {
-            toRun();
+            toRun(false);
             float ox = 0, oy = 0;
             tagPOINTF origin{};
             const tagPOINTF before = SetCharOffset(canvas, gm, gx, gy, m_otm, angle, 0, 0, i, ox, oy, origin);
@@ -792,9 +893,9 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 canvas->SetWindowOrg(float(-px), float(-py));
             }
             if (raster) {
-                if (batched == kBatch || (batched > 0 && batchInk != rasterInk)) sendBatch();
-                batchInk = rasterInk;
-                batch.masks[batched++] = PlacedAt(*raster, float(-px), float(-py));
+                if (b.count == kBatch || (b.count > 0 && b.ink != rasterInk)) sendBatch();
+                b.ink = rasterInk;
+                b.slots.masks[b.count++] = PlacedAt(*raster, float(-px), float(-py));
             } else if (platform) {
                 tagLOGFONT copy = *glyphFont;
                 if (emojiChar || byChar) {
@@ -840,12 +941,26 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         }
         OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
     }
-    toRun();
+    toRun(true);
     // The turn of upright glyphs stays off the shared faces.
     if (verticalFace) {
         SetRotation(runFace, esc, nullptr);
         if (vertFace) SetRotation(vertFace, esc, nullptr);
     }
 }
+
+namespace textdraw {
+
+HeldGlyphMasks::HeldGlyphMasks(NxCanvas* canvas) : previous_(Held().canvas) {
+    SendHeld();
+    Held().canvas = canvas;
+}
+
+HeldGlyphMasks::~HeldGlyphMasks() {
+    SendHeld();
+    Held().canvas = previous_;
+}
+
+}  // namespace textdraw
 
 }  // namespace ngxcore

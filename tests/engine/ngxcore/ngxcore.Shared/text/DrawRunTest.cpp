@@ -273,6 +273,53 @@ TEST_F(RunDecorations, HorizontalEffectLeavesStripes) {
     EXPECT_EQ(gap, 6);
 }
 
+// A text's runs drawn one after another may leave their glyph masks for
+// the next run to send: the page, and what a fill drawn after them finds,
+// are what each run sending its own at its end leaves, through changes of
+// colour, a reversed run, the stripe effect's clip, underline, strikeout and
+// runs of more glyphs than a batch holds.
+TEST_F(RunDecorations, RunsDrawnTogetherLeaveWhatEachLeavesAlone) {
+    std::u16string s;
+    for (int i = 0; i < 4; ++i)
+        s += u"Ab\u65E5\u672C cd\u3042\u3044 ef\u5B57 ghijklmnopqrstuvwxyzABCDEFGHIJKLMN ";
+    auto t = Styled(s, u"DejaVu Sans", FREE, CRect(0, 0, 2400, 2400), 60);
+    std::vector<CNxString*> runs;
+    for (CNxString* r : t->m_listViewString)
+        if (!r->empty()) runs.push_back(r);
+    ASSERT_GE(runs.size(), 12u);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        CNxFontInfo& f = runs[i]->m_FontInfo;
+        f.m_color = i % 3 == 2 ? 0x00404040u : 0u;
+        if (i % 7 == 3) f.m_nEffect = CNxFontInfo::REVERSAL;
+        if (i % 7 == 5) f.m_nEffect = CNxFontInfo::HORIZONTAL;
+        if (i % 5 == 1) f.m_nUnderline = 1;
+        if (i % 11 == 4) f.m_nStrikeout = 2;
+    }
+    auto print = [&](bool together) {
+        test::Page page(2400, 2400);
+        EXPECT_TRUE(page.ok);
+        page.canvas.SetTextColor(0x00A0A0A0);
+        if (together) {
+            t->DrawStrings(&page.canvas, INxObj::Print, CRect(0, 0, 2400, 2400), 0,
+                           t->m_listViewString.begin());
+        } else {
+            for (CNxString* r : runs) r->DrawString(&page.canvas, INxObj::Print);
+        }
+        const unsigned colour = page.canvas.GetTextColor();
+        page.canvas.FillSolidRect(CRect(5, 5, 40, 30), 0x00808080);
+        page.Snap();
+        std::vector<int> grey{int(colour)};
+        for (int y = 0; y < page.Height(); ++y)
+            for (int x = 0; x < page.Width(); ++x) grey.push_back(page.Grey(x, y));
+        return grey;
+    };
+    const std::vector<int> together = print(true);
+    const std::vector<int> alone = print(false);
+    ASSERT_EQ(together.size(), alone.size());
+    EXPECT_GT(std::count(alone.begin(), alone.end(), 0), 1000);
+    EXPECT_TRUE(together == alone);
+}
+
 // With the mono flag the outline effect takes the canvas's colours: text
 // colour for the ink outline, background colour for the fill.
 TEST_F(RunDecorations, MonoOutlineTakesTheCanvasColours) {
