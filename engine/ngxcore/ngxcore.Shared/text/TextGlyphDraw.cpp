@@ -12,10 +12,10 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 
+#include "base/MulDiv.h"
 #include "base/TextEncoding.h"
 #include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
@@ -69,8 +69,8 @@ const std::u16string& EmojiFamily() {
 
 // Asked for every glyph drawn: the family name is compared where it lies.
 bool IsPlatformFace(FT_Face face) {
-    return face && (!FT_IS_SCALABLE(face) ||
-                    (face->family_name && std::strcmp(face->family_name, "Apple Color Emoji") == 0));
+    return face && (!FT_IS_SCALABLE(face) || (face->family_name && face->family_name[0] == 'A' &&
+                                              std::strcmp(face->family_name, "Apple Color Emoji") == 0));
 }
 
 class SelectedFont {
@@ -155,11 +155,15 @@ struct RasterKey {
     unsigned format;
     long weight;
     int italic, renderMode, vertical;
-    auto Tie() const {
-        return std::tie(face, family, faceIndex, glyphCount, fileSize, xScale, yScale, xx, xy, yx, yy, dx, dy, code,
-                        format, weight, italic, renderMode, vertical);
+    // Field by field: every glyph drawn compares the key it finds, and a
+    // tuple of references costs its making on both sides.
+    bool operator==(const RasterKey& o) const {
+        return code == o.code && face == o.face && format == o.format && xScale == o.xScale &&
+               yScale == o.yScale && xx == o.xx && xy == o.xy && yx == o.yx && yy == o.yy && dx == o.dx &&
+               dy == o.dy && weight == o.weight && italic == o.italic && renderMode == o.renderMode &&
+               vertical == o.vertical && family == o.family && faceIndex == o.faceIndex &&
+               glyphCount == o.glyphCount && fileSize == o.fileSize;
     }
-    bool operator==(const RasterKey& o) const { return Tie() == o.Tie(); }
 };
 
 // Every glyph drawn looks its raster up: a hash finds it in a few steps
@@ -170,9 +174,18 @@ struct RasterKeyHash {
         auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
         mix(reinterpret_cast<uintptr_t>(k.face));
         mix(reinterpret_cast<uintptr_t>(k.family));
-        for (long v : {k.faceIndex, k.glyphCount, k.fileSize, k.xScale, k.yScale, k.xx, k.xy, k.yx, k.yy,
-                       k.dx, k.dy, k.weight})
-            mix(static_cast<uint64_t>(v));
+        mix(static_cast<uint64_t>(k.faceIndex));
+        mix(static_cast<uint64_t>(k.glyphCount));
+        mix(static_cast<uint64_t>(k.fileSize));
+        mix(static_cast<uint64_t>(k.xScale));
+        mix(static_cast<uint64_t>(k.yScale));
+        mix(static_cast<uint64_t>(k.xx));
+        mix(static_cast<uint64_t>(k.xy));
+        mix(static_cast<uint64_t>(k.yx));
+        mix(static_cast<uint64_t>(k.yy));
+        mix(static_cast<uint64_t>(k.dx));
+        mix(static_cast<uint64_t>(k.dy));
+        mix(static_cast<uint64_t>(k.weight));
         mix(static_cast<uint64_t>(static_cast<uint32_t>(k.code)) << 32 | k.format);
         mix(static_cast<uint64_t>(static_cast<uint32_t>(k.italic)) << 32 |
             static_cast<uint32_t>(k.renderMode));
@@ -202,9 +215,9 @@ RasterCache& Rasters() {
     return cache;
 }
 
-RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, int angle,
-                const FT_Vector& delta, int renderMode, int vertical) {
-    RasterKey k{};
+// Every field written, into the key the glyph keeps.
+void KeyOf(RasterKey& k, FT_Face face, int code, unsigned format, const tagLOGFONT& lf, int angle,
+           const FT_Vector& delta, int renderMode, int vertical) {
     k.face = face;
     k.family = face->family_name;
     k.faceIndex = face->face_index;
@@ -214,6 +227,7 @@ RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, i
     k.yScale = face->size ? face->size->metrics.y_scale : 0;
     // Upright, the turn is the identity without the trigonometry.
     k.xx = k.yy = 65536;
+    k.xy = k.yx = 0;
     if (angle != 0) {
         const double a = angle * std::numbers::pi / 1800.0;
         k.xx = k.yy = static_cast<long>(std::cos(a) * 65536.0);
@@ -227,7 +241,6 @@ RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, i
     k.italic = lf.lfItalic;
     k.renderMode = renderMode;
     k.vertical = vertical;
-    return k;
 }
 
 // Room for a run's batch of masks, left unset until each is written: most
@@ -310,6 +323,25 @@ PlacedMask PlacedAt(const GlyphRaster& r, float originX, float originY) {
     if (r.runRows.size() == static_cast<size_t>(r.rows) + 1)
         m.runs = CoverageRuns{r.runRows.data(), r.runs.data()};
     return m;
+}
+
+// SpacingUnits into at, whose room a caller may keep from run to run.
+void FillSpacingUnits(const CNxString& r, std::vector<int>& at) {
+    const int g = static_cast<int>(r.m_vecAdvance.size());
+    const int n = static_cast<int>(std::min(r.size(), r.m_vecLogClust.size()));
+    at.assign(size_t(std::max(g, 0)), -1);
+    if (!r.m_ScriptItem.a.IsRTL()) {
+        for (int u = 1; u < n; ++u) {
+            const int v = r.m_vecLogClust[u];
+            if (v != r.m_vecLogClust[u - 1] && v >= 1 && v <= g && at[size_t(v - 1)] < 0)
+                at[size_t(v - 1)] = u;
+        }
+    } else {
+        for (int j = 0; j < n; ++j) {
+            const int v = r.m_vecLogClust[j];
+            if (v < g && at[size_t(v)] < 0) at[size_t(v)] = j;
+        }
+    }
 }
 
 }  // namespace
@@ -502,20 +534,8 @@ tagPOINTF CNxString::SetCharOffset(NxCanvas* canvas, const _GLYPHMETRICS& gm, fl
 }
 
 std::vector<int> CNxString::SpacingUnits() const {
-    const int g = static_cast<int>(m_vecAdvance.size());
-    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
-    std::vector<int> at(size_t(std::max(g, 0)), -1);
-    if (!m_ScriptItem.a.IsRTL()) {
-        for (int u = 1; u < n; ++u) {
-            const int v = m_vecLogClust[u];
-            if (v != m_vecLogClust[u - 1] && v >= 1 && v <= g && at[size_t(v - 1)] < 0) at[size_t(v - 1)] = u;
-        }
-    } else {
-        for (int j = 0; j < n; ++j) {
-            const int v = m_vecLogClust[j];
-            if (v < g && at[size_t(v)] < 0) at[size_t(v)] = j;
-        }
-    }
+    std::vector<int> at;
+    FillSpacingUnits(*this, at);
     return at;
 }
 
@@ -556,7 +576,11 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int angle, 
 
 void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     if (!canvas || empty()) return;
-    const std::vector<int> spacing = SpacingUnits();
+    // The room stays from run to run: a print draws a run for every glyph
+    // or two.
+    static std::vector<int> spacingRoom;
+    FillSpacingUnits(*this, spacingRoom);
+    const std::vector<int>& spacing = spacingRoom;
     // Most runs never ask: their glyphs are in the face.
     std::optional<GlyphUnits> glyphUnits;
     auto unitsOf = [&](int glyph) {
@@ -679,7 +703,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     const int esc = static_cast<int>(((lf.lfEscapement % 3600) + 3600) % 3600);
     auto toDevX = [&](double v) { return !textMode && we.cx ? (v - wo.x) * ve.cx / we.cx : v - wo.x; };
     auto toDevY = [&](double v) { return !textMode && we.cy ? (v - wo.y) * ve.cy / we.cy : v - wo.y; };
-    const long runX = std::lround(toDevX(x)), runY = std::lround(toDevY(y));
+    const long runX = RoundHalfAway(toDevX(x)), runY = RoundHalfAway(toDevY(y));
     FT_Face lastFace = nullptr;
     // The run's face as asked for above, its size and turn still the run's
     // while FreeType has been asked for no other face since: the first glyph
@@ -833,9 +857,10 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         if (!outlined) format &= ~2u;
         const GlyphRaster* raster = nullptr;
         const bool cacheable = !platform && (renderMode == 2 || !scaledUp);
-        RasterKey key{};
+        RasterKey key;
         if (cacheable) {
-            key = KeyOf(face, code, format, *glyphFont, glyphAngle, glyphDelta, renderMode, verticalFace ? 1 : 0);
+            KeyOf(key, face, code, format, *glyphFont, glyphAngle, glyphDelta, renderMode,
+                  verticalFace ? 1 : 0);
             raster = Rasters().Find(key);
         }
         if (raster) {
@@ -880,8 +905,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         }
         // Whole device pixels from the run's own rounded origin: glyphs keep
         // the same spacing wherever and at whatever angle the run stands.
-        const long px = runX + std::lround(toDevX(lx) - toDevX(float(x)));
-        const long py = runY + std::lround(toDevY(ly) - toDevY(float(y)));
+        const long px = runX + RoundHalfAway(toDevX(lx) - toDevX(float(x)));
+        const long py = runY + RoundHalfAway(toDevY(ly) - toDevY(float(y)));
         {
             // A one-to-one device mapping at the glyph origin.
             toDevice(raster != nullptr);
