@@ -49,4 +49,57 @@ inline void ScaleMatrix(cairo_matrix_t& m, double sx, double sy) {
     m = MatrixProduct(cairo_matrix_t{sx, 0, 0, sy, 0, 0}, m);
 }
 
+// A transformation Cairo can use: a zero extent would make it singular and
+// leave the context unusable for good.
+inline bool UsableScale(float s) {
+    return std::isfinite(s) && s != 0.0f;
+}
+
+// What Cairo's translate and scale do to its matrix: the step goes before
+// the matrix, and a matrix that is no longer invertible puts the context in
+// error.
+inline bool InvertibleMatrix(const cairo_matrix_t& m) {
+    const double det = m.xx * m.yy - m.yx * m.xy;
+    return std::isfinite(det) && det != 0;
+}
+
+inline bool TranslatedUsable(cairo_matrix_t& m, double tx, double ty) {
+    if (!std::isfinite(tx) || !std::isfinite(ty)) return false;
+    TranslateMatrix(m, tx, ty);
+    return InvertibleMatrix(m);
+}
+
+inline bool ScaledUsable(cairo_matrix_t& m, double sx, double sy) {
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx * sy == 0) return false;
+    ScaleMatrix(m, sx, sy);
+    return InvertibleMatrix(m);
+}
+
+// The matrix of a mapping over the base matrix, for an invertible base: its
+// scale (the viewport extents over the window extents) and the origins. A
+// mapping whose scale Cairo could not use stands at the base. False where
+// the context would be put in error.
+inline bool MapOver(const cairo_matrix_t& base, bool textMode, float sx, float sy, float viewportX,
+                    float viewportY, float windowX, float windowY, cairo_matrix_t& ctm) {
+    ctm = base;
+    if (textMode) return TranslatedUsable(ctm, viewportX - windowX, viewportY - windowY);
+    if (!UsableScale(sx) || !UsableScale(sy)) return true;
+    return TranslatedUsable(ctm, viewportX - windowX * sx, viewportY - windowY * sy) &&
+           ScaledUsable(ctm, sx, sy);
+}
+
+// std::round without the library call, which placing a glyph's mask makes
+// twice: exact where a double's integer part fits (a zero keeps no sign),
+// the library's elsewhere.
+inline double RoundWhole(double v) {
+    if (!(std::fabs(v) < 0x1p52)) return std::round(v);
+    double r = double(int64_t(v));
+    const double rest = v - r;
+    if (rest >= 0.5)
+        r += 1;
+    else if (rest <= -0.5)
+        r -= 1;
+    return r;
+}
+
 }  // namespace ngxcore

@@ -26,12 +26,6 @@ double Channel(unsigned colour, int shift) {
     return double((colour >> shift) & 0xFF) / 255.0;
 }
 
-// A transformation Cairo can use: a zero extent would make it singular and
-// leave the context unusable for good.
-bool UsableScale(float s) {
-    return std::isfinite(s) && s != 0.0f;
-}
-
 }  // namespace
 
 std::unique_ptr<NxCanvasBase> NewCanvasIOS() {
@@ -413,40 +407,12 @@ void NxCanvasIOS::LPtoDP() {
     if (MappedMatrix(mapped)) cairo_set_matrix(context_, &mapped);
 }
 
-namespace {
-
-// What Cairo's translate and scale do to its matrix: the step goes before
-// the matrix, and a matrix that is no longer invertible puts the context in
-// error.
-bool Invertible(const cairo_matrix_t& m) {
-    const double det = m.xx * m.yy - m.yx * m.xy;
-    return std::isfinite(det) && det != 0;
-}
-
-bool Translated(cairo_matrix_t& m, double tx, double ty) {
-    if (!std::isfinite(tx) || !std::isfinite(ty)) return false;
-    TranslateMatrix(m, tx, ty);
-    return Invertible(m);
-}
-
-bool Scaled(cairo_matrix_t& m, double sx, double sy) {
-    if (!std::isfinite(sx) || !std::isfinite(sy) || sx * sy == 0) return false;
-    ScaleMatrix(m, sx, sy);
-    return Invertible(m);
-}
-
-}  // namespace
-
 bool NxCanvasIOS::MappedMatrix(cairo_matrix_t& ctm) const {
-    if (!context_ || cairo_status(context_) != CAIRO_STATUS_SUCCESS || !Invertible(base_)) return false;
-    ctm = base_;
-    if (mapMode_ == kTextMode)
-        return Translated(ctm, viewportOrgX_ - windowOrgX_, viewportOrgY_ - windowOrgY_);
+    if (!context_ || cairo_status(context_) != CAIRO_STATUS_SUCCESS || !InvertibleMatrix(base_)) return false;
     const float sx = float(viewportExtX_) / float(windowExtX_);
     const float sy = float(viewportExtY_) / float(windowExtY_);
-    if (!UsableScale(sx) || !UsableScale(sy)) return true;
-    return Translated(ctm, viewportOrgX_ - windowOrgX_ * sx, viewportOrgY_ - windowOrgY_ * sy) &&
-           Scaled(ctm, sx, sy);
+    return MapOver(base_, mapMode_ == kTextMode, sx, sy, viewportOrgX_, viewportOrgY_, windowOrgX_,
+                   windowOrgY_, ctm);
 }
 
 int NxCanvasIOS::SetMapMode(int mode) {

@@ -852,7 +852,7 @@ MaskPlace PlaceMask(const cairo_matrix_t& m, double dx, double dy, int width, in
     if (std::isfinite(left) && std::isfinite(top) &&
         (left + width + 1 <= 0 || top + height + 1 <= 0 || left - 1 >= imageWidth || top - 1 >= imageHeight))
         return MaskPlace::Beside;
-    const double l = std::round(left), t = std::round(top);
+    const double l = RoundWhole(left), t = RoundWhole(top);
     if (std::fabs(left - l) > kOnPixel || std::fabs(top - t) > kOnPixel || std::fabs(l) > 1e9 ||
         std::fabs(t) > 1e9)
         return MaskPlace::Off;
@@ -1063,6 +1063,15 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
                           source);
         direct = matrixOwed = mappingOwed = anyWritten = false;
     };
+    // MappedMatrix for each mask, whose mapping differs from the batch's by
+    // the window origin alone; what the rest gives is taken once a batch
+    // starts writing (no Cairo call below changes the context's status).
+    bool baseUsable = false;
+    float scaleX = 0, scaleY = 0;
+    auto mappedAtOrigin = [&](cairo_matrix_t& ctm) {
+        return baseUsable && MapOver(base_, mapMode_ == 1, scaleX, scaleY, viewportOrgX_, viewportOrgY_,
+                                     windowOrgX_, windowOrgY_, ctm);
+    };
     // What PaintMask checks of the context before it writes a mask itself.
     auto start = [&] {
         if (!context_ || context_ != ownedContext_.get() || !maskClipKnown_ || !maskClipWhole_ ||
@@ -1077,6 +1086,9 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
         targetStride = cairo_image_surface_get_stride(target);
         imageWidth = cairo_image_surface_get_width(target);
         imageHeight = cairo_image_surface_get_height(target);
+        baseUsable = InvertibleMatrix(base_);
+        scaleX = float(viewportExtX_) / float(windowExtX_);
+        scaleY = float(viewportExtY_) / float(windowExtY_);
         direct = true;
     };
     start();
@@ -1099,7 +1111,7 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
             windowOrgX_ = pm.originX;
             windowOrgY_ = pm.originY;
             cairo_matrix_t ctm;
-            if (MappedMatrix(ctm)) {
+            if (mappedAtOrigin(ctm)) {
                 tagSIZE d{pm.x, pm.y};
                 if (!sizesKept) LPtoDP(&d);
                 const double dx = double(d.cx), dy = double(d.cy);
