@@ -267,6 +267,45 @@ TEST_F(Editing, SetTextReplacesTheSelectionOrTheWholeText) {
     EXPECT_FALSE(t->m_vecLine.empty()) << "laid out";
 }
 
+TEST_F(Editing, ReplacingTheWholeTextLeavesWhatDeletingItDoes) {
+    // SetText lets the runs of a whole text go at once; deleting the same
+    // text selected back to front goes run by run. Both must leave one text.
+    struct Case {
+        std::u16string before, after;
+        std::vector<NXNUMAREA> areas;
+    };
+    const Case cases[] = {
+        {u"one two three", u"four five", {{4, 7}}},
+        {u"\u6771\u4EAC abc\r\u3072\u3089\u304C\u306A", u"\u65E5\u672C 12", {{0, 2}, {8, 12}}},
+        {u"x", u"", {}},
+    };
+    for (const Case& c : cases) {
+        auto whole = Text(c.before), deleted = Text(c.before);
+        for (auto* t : {whole.get(), deleted.get()}) {
+            t->m_nTextControl = LONGTEXTFIXED;
+            t->m_bAutoLF = 1;
+            t->m_rect = CRect(0, 0, 900, 300);
+            t->ResizeBlock(true, true, 0);
+            t->m_vecNumArea = c.areas;
+        }
+        whole->SetText(c.after, false);
+        deleted->m_nSelStart = deleted->GetCharCount();
+        deleted->m_nSelEnd = 0;
+        deleted->SetText(c.after, true);
+        EXPECT_EQ(whole->m_strText, deleted->m_strText);
+        EXPECT_EQ(Runs(*whole), Runs(*deleted));
+        EXPECT_EQ(whole->GetCaret(), deleted->GetCaret());
+        EXPECT_EQ(whole->GetSelectionStart(), deleted->GetSelectionStart());
+        EXPECT_EQ(whole->GetSelectionEnd(), deleted->GetSelectionEnd());
+        EXPECT_EQ(whole->m_vecNumArea.size(), deleted->m_vecNumArea.size());
+        EXPECT_EQ(CRect(whole->m_rect), CRect(deleted->m_rect));
+        EXPECT_EQ(whole->m_fontCur.m_nPoint, deleted->m_fontCur.m_nPoint);
+        ASSERT_EQ(whole->m_vecLine.size(), deleted->m_vecLine.size());
+        for (size_t i = 0; i < whole->m_vecLine.size(); ++i)
+            EXPECT_EQ(whole->m_vecLine[i].m_nWidth, deleted->m_vecLine[i].m_nWidth) << "line " << i;
+    }
+}
+
 TEST_F(Editing, AShrunkTextReportsAndTakesItsChosenSize) {
     auto t = Text(u"one two three four five six seven eight nine ten");
     t->m_nTextControl = LONGTEXTFIXED;
