@@ -263,11 +263,13 @@ bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Gl
 
 namespace {
 
-// The advances from the store, or from HarfBuzz where there is none.
-void StoreAdvances(SizeGlyphs* store, hb_font_t* font, unsigned count, const uint32_t* glyphs,
+// The advances from the store, or from HarfBuzz where there is none. Without
+// a font the face's is asked for at the first advance the store lacks.
+void StoreAdvances(SizeGlyphs* store, FT_Face face, hb_font_t* font, unsigned count, const uint32_t* glyphs,
                    unsigned glyphStride, int32_t* advances, unsigned advanceStride) {
+    auto hbFont = [&font, face] { return font ? font : (font = g_FreeType.GetHbFont(face)); };
     if (!store) {
-        hb_font_get_glyph_h_advances(font, count, glyphs, glyphStride, advances, advanceStride);
+        hb_font_get_glyph_h_advances(hbFont(), count, glyphs, glyphStride, advances, advanceStride);
         return;
     }
     const auto* from = reinterpret_cast<const unsigned char*>(glyphs);
@@ -278,7 +280,7 @@ void StoreAdvances(SizeGlyphs* store, hb_font_t* font, unsigned count, const uin
         auto it = store->advances.find(glyph);
         if (it == store->advances.end()) {
             Charge(*store, kAdvanceBytes);
-            it = store->advances.emplace(glyph, hb_font_get_glyph_h_advance(font, glyph)).first;
+            it = store->advances.emplace(glyph, hb_font_get_glyph_h_advance(hbFont(), glyph)).first;
         }
         std::memcpy(to, &it->second, sizeof(int32_t));
     }
@@ -290,13 +292,13 @@ void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint
                        unsigned glyphStride, int32_t* advances, unsigned advanceStride) {
     // Under a transform HarfBuzz scales the advances by it, so they are
     // asked afresh, as the glyph boxes are.
-    StoreAdvances(face && Untransformed(face) ? StoreOf(face) : nullptr, font, count, glyphs, glyphStride,
-                  advances, advanceStride);
+    StoreAdvances(face && Untransformed(face) ? StoreOf(face) : nullptr, face, font, count, glyphs,
+                  glyphStride, advances, advanceStride);
 }
 
 void NxSizeGlyphBoxes::Advances(hb_font_t* font, unsigned count, const uint32_t* glyphs, unsigned glyphStride,
                                 int32_t* advances, unsigned advanceStride) {
-    StoreAdvances(static_cast<SizeGlyphs*>(m_store), font, count, glyphs, glyphStride, advances,
+    StoreAdvances(static_cast<SizeGlyphs*>(m_store), m_face, font, count, glyphs, glyphStride, advances,
                   advanceStride);
 }
 

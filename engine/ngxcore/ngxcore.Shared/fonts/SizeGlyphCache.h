@@ -37,7 +37,9 @@ public:
     // The glyph as LoadGlyphBox gives it, or null when it does not load;
     // it stays valid until the next Load or Refresh.
     const NxGlyphBox* Load(FT_UInt index);
-    // SizeGlyphAdvances in the run's face, whose store is found already.
+    // SizeGlyphAdvances in the run's face, whose store is found already;
+    // a null font stands for the face's own, asked for only when the store
+    // lacks an advance.
     void Advances(hb_font_t* font, unsigned count, const uint32_t* glyphs, unsigned glyphStride,
                   int32_t* advances, unsigned advanceStride);
 

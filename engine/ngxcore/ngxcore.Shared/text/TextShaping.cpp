@@ -805,14 +805,19 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                          !(metricsFont.lfItalic && !m_otm.tmItalic);
     const bool fixedPitch = (m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !metricsFont.lfItalic;
     const char16_t* text = reinterpret_cast<const char16_t*>(data());
-    hb_font_t* font = g_FreeType.GetHbFont(face);
+    // Bringing the face's HarfBuzz font up to the size costs more than
+    // most runs taken again do: it is asked for only by what reads it (the
+    // face stays at its size until the glyph loop).
+    hb_font_t* font = nullptr;
+    auto hbFont = [&font, face] { return font ? font : (font = g_FreeType.GetHbFont(face)); };
     // Glyphs the run took at another size, in the same face, with this
     // size's advances; or HarfBuzz's shaping, kept for the other sizes where
     // it placed the glyphs by their advances alone.
     // An emoji run's face has fixed sizes, whose scale a fit keeps at every
     // size it tries: its glyphs are taken again at the same scale.
     CRunShapeCache* cache = emoji || scalable ? CRunShapeCache::Active() : nullptr;
-    const CRunShapeCache::Scale scale = cache && !scalable ? ScaleOf(font, face) : CRunShapeCache::Scale{};
+    const CRunShapeCache::Scale scale =
+        cache && !scalable ? ScaleOf(hbFont(), face) : CRunShapeCache::Scale{};
     // Kept per thread, as the key is: a glyph run taken again costs no
     // allocation, and nothing below shapes another run into them.
     thread_local std::vector<hb_glyph_info_t> keptInfo;
@@ -834,23 +839,27 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     const hb_glyph_position_t* pos = nullptr;
     if (known && known->reusable) {
         g = static_cast<unsigned>(known->id.size());
-        // Every field is written below, so the buffers are only sized.
+        // The buffers are only sized: the loop below reads a glyph's id,
+        // cluster, flags, advance and offsets, and those are written here.
         if (keptInfo.size() < g) keptInfo.resize(g), keptPos.resize(g);
+        const uint32_t* id = known->id.data();
+        const uint32_t* cluster = known->cluster.data();
+        const uint32_t* flags = known->flags.data();
         for (unsigned i = 0; i < g; ++i) {
-            keptInfo[i] = hb_glyph_info_t{};
-            keptInfo[i].codepoint = known->id[i];
-            keptInfo[i].cluster = known->cluster[i];
-            keptInfo[i].mask = known->flags[i];
-            keptPos[i] = hb_glyph_position_t{};
+            hb_glyph_info_t& to = keptInfo[i];
+            to.codepoint = id[i];
+            to.cluster = cluster[i];
+            to.mask = flags[i];
+            keptPos[i].x_offset = keptPos[i].y_offset = 0;
         }
         if (g > 0)
-            boxes.Advances(font, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t), &keptPos[0].x_advance,
+            boxes.Advances(nullptr, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t), &keptPos[0].x_advance,
                            sizeof(hb_glyph_position_t));
         info = keptInfo.data();
         pos = keptPos.data();
     } else {
         buf = MakeBuffer(text, n, rtl, script);
-        Shape(font, buf.get());
+        Shape(hbFont(), buf.get());
         info = hb_buffer_get_glyph_infos(buf.get(), &g);
         pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
         if (cache && !known &&
@@ -880,13 +889,14 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     bool plain = !emoji && scalable;
     // A run's first shaping fills its glyph cache with a glyph at a time.
     if (prefill && m_mapGlyphCache.empty()) m_mapGlyphCache.reserve(g);
-    m_vecGlyphSafe.clear();
-    m_vecGlyphSafe.reserve(g);
-    m_vecGlyph.reserve(g);
-    m_vecAdvance.reserve(g);
-    m_vecGOffset.reserve(g);
-    m_vecGlyphData.reserve(g);
-    m_vecGlyphCluster.reserve(g);
+    // Every table takes one entry a glyph, written in place below; a
+    // horizontal glyph's vertical record stays empty.
+    m_vecGlyphSafe.resize(g);
+    m_vecGlyph.resize(g);
+    m_vecAdvance.resize(g);
+    m_vecGOffset.resize(g);
+    m_vecGlyphData.assign(g, tagGlyphData{});
+    m_vecGlyphCluster.resize(g);
     // Prefilled, the cache holds every glyph shaped in the face, and the
     // metrics table takes each as it is measured.
     if (prefill) m_vecGlyphMetrics.assign(g, _GLYPHMETRICS{});
@@ -899,7 +909,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         const bool inside = c < static_cast<unsigned>(n);
         // Clusters follow the glyphs, rising left to right, falling right to left.
         if (!inside || (i > 0 && (rtl ? c > info[i - 1].cluster : c < info[i - 1].cluster))) plain = false;
-        m_vecGlyphSafe.push_back((hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
+        m_vecGlyphSafe[i] = (hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1;
         if (gid > 0) {
             const NxGlyphBox* glyph = boxes.Load(static_cast<FT_UInt>(gid));
             if (!glyph || ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph->metrics))) {
@@ -923,11 +933,11 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         }
         if (emoji) {
             // Joined emoji take the advance of the sequence's first glyph.
-            if (inside && c > 0 && (*this)[c - 1] == 0x200D && !m_vecGlyphCluster.empty()) {
+            if (inside && c > 0 && (*this)[c - 1] == 0x200D && i > 0) {
                 advance = 0;
-                c = static_cast<unsigned>(m_vecGlyphCluster.back());
+                c = static_cast<unsigned>(m_vecGlyphCluster[i - 1]);
                 resolved = true;
-            } else if (!m_vecGlyphCluster.empty() && static_cast<int>(c) == m_vecGlyphCluster.back()) {
+            } else if (i > 0 && static_cast<int>(c) == m_vecGlyphCluster[i - 1]) {
                 advance = 0;
                 resolved = true;
             }
@@ -991,11 +1001,10 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
             boxes.Refresh();
         }
         if (gid <= 0) allKept = false;
-        m_vecGlyph.push_back(gid);
-        m_vecAdvance.push_back(advance);
-        m_vecGOffset.push_back(offset);
-        m_vecGlyphData.push_back(tagGlyphData{});
-        m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
+        m_vecGlyph[i] = gid;
+        m_vecAdvance[i] = advance;
+        m_vecGOffset[i] = offset;
+        m_vecGlyphCluster[i] = static_cast<int32_t>(c);
     }
     // Cluster map: every unit points at the first glyph of its cluster, in
     // logical order whatever the direction. Nothing from here on shapes
