@@ -676,9 +676,12 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
     if (length == prefix) return true;
     const std::u16string_view whole(key, length);
     const std::u16string_view kept = whole.substr(prefix);
+    // Remembered in place: a run cut anew at every size keeps the face it
+    // was asked about, and the units are copied as one block rather than
+    // through a string made of them first.
     m_nEnableScript = script;
-    m_strEnableFace.assign(lf.lfFaceName, faceLength);
-    m_vecEnableText.assign(begin(), end());
+    if (!faceIs(m_strEnableFace)) m_strEnableFace.assign(lf.lfFaceName, faceLength);
+    m_vecEnableText.assign(reinterpret_cast<const char16_t*>(data()), size());
     auto& answers = TextShapingEnableAnswers();
     if (const auto hit = answers.find(whole);
         hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight)) {
