@@ -333,23 +333,44 @@ void CNxString::Recycle(CNxString* run) {
     g_keptRuns.room += run->capacity();
 }
 
+namespace {
+
+// A font and a colour hold no padding, so that a copy of their bytes is the
+// copy their fields make, sheets included; and a font record none either,
+// so that zero bytes are the record made anew.
+static_assert(sizeof(CNxColor) == sizeof(CLayoutSheet*) + 2 * sizeof(int32_t));
+static_assert(sizeof(tagLOGFONT) == 5 * sizeof(int64_t) + 8 + 32 * sizeof(char16_t));
+static_assert(sizeof(CNxFontInfo) == sizeof(tagLOGFONT) + (64 + 32) * sizeof(char16_t) + 8 * sizeof(int32_t) +
+                                         sizeof(CNxColor) + sizeof(int64_t));
+
+template <class T>
+void CopyBytes(T& to, const T& from) {
+    std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(T));
+}
+
+void ZeroBytes(tagLOGFONT& font) {
+    std::memset(static_cast<void*>(&font), 0, sizeof font);
+}
+
+}  // namespace
+
 void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count) {
     from = std::min(from, other.size());
     count = std::min(count, other.size() - from);
     const auto first = other.begin() + static_cast<std::ptrdiff_t>(from);
     assign(first, first + static_cast<std::ptrdiff_t>(count));
-    // What the copy constructor copies.
-    m_FontInfo = other.m_FontInfo;
+    // What the copy constructor copies. A colour assigned from one without a
+    // sheet keeps its own; a kept run's may be the sheet of a document closed
+    // since. A copy made anew takes the source's, none included, and so does
+    // this one: the font and the background become the source's byte for
+    // byte, and are copied as bytes (the font field by field was most of the
+    // cost of a copy, and every layout of a fit copies runs).
+    CopyBytes(m_FontInfo, other.m_FontInfo);
     m_nTextAlign = other.m_nTextAlign;
     m_nRotate = other.m_nRotate;
     m_bVertical = other.m_bVertical;
     m_nCharSpace = other.m_nCharSpace;
-    m_BkColor = other.m_BkColor;
-    // A colour assigned from one without a sheet keeps its own; a kept run's
-    // may be the sheet of a document closed since. A copy made anew takes
-    // the source's, none included, and so does this one.
-    m_FontInfo.m_color.SetLayoutSheet(other.m_FontInfo.m_color.GetLayoutSheet());
-    m_BkColor.SetLayoutSheet(other.m_BkColor.GetLayoutSheet());
+    CopyBytes(m_BkColor, other.m_BkColor);
     m_bViewLineEnd = other.m_bViewLineEnd;
     m_bLogLineEnd = other.m_bLogLineEnd;
     // Everything else as a new run has it.
@@ -371,10 +392,13 @@ void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count)
     m_vecGOffset.clear();
     m_vecLogClust.clear();
     m_vecGlyph.clear();
-    m_vecGlyphAux.assign(1, 0);
+    if (m_vecGlyphAux.size() == 1)
+        m_vecGlyphAux.front() = 0;
+    else
+        m_vecGlyphAux.assign(1, 0);
     m_vecGlyphData.clear();
     m_vecGlyphMetrics.clear();
-    m_lfGlyphCache = tagLOGFONT{};
+    ZeroBytes(m_lfGlyphCache);
     m_mapGlyphCache.clear();
     m_mapVertGlyphCache.clear();
     m_otm = TMW{};
@@ -384,10 +408,10 @@ void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count)
     m_nEnableScript = -1;
     m_strEnableFace.clear();
     m_bEnableResult = false;
-    m_tmFallback = tagLOGFONT{};
+    ZeroBytes(m_tmFallback);
     m_vecGlyphCluster.clear();
     m_shaped.units.clear();
-    m_shaped.font = tagLOGFONT{};
+    ZeroBytes(m_shaped.font);
     m_shaped.word = m_shaped.level = 0;
     m_shaped.multiByte = m_shaped.preview = m_shaped.valid = false;
     m_shaped.replaced = m_shaped.scalable = m_shaped.fixedUpright = false;
