@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "base/MulDiv.h"
@@ -132,8 +134,24 @@ namespace {
 bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
     // Neighbours mostly hold copies of one font, which the comparison below
     // finds the same after copying the whole font: asked of every run at
-    // every size a fit tries, the bytes are compared first.
-    if (std::memcmp(&a, &b, sizeof a) == 0) return true;
+    // every size a fit tries, the bytes are compared first. Those of the
+    // names and the style bits need not be: with every other byte the same,
+    // the font with the other run's names is the other run's to the byte,
+    // which the comparison below finds the same (a font has no padding).
+    static_assert(std::is_standard_layout_v<CNxFontInfo>);
+    static_assert(offsetof(CNxFontInfo, elfFullName) == sizeof(tagLOGFONT) &&
+                  offsetof(CNxFontInfo, elfStyle) ==
+                      offsetof(CNxFontInfo, elfFullName) + sizeof a.elfFullName &&
+                  offsetof(CNxFontInfo, m_nEffect) == offsetof(CNxFontInfo, elfStyle) + sizeof a.elfStyle &&
+                  offsetof(CNxFontInfo, m_nOrgPoint) == offsetof(CNxFontInfo, m_nStyle) + sizeof a.m_nStyle &&
+                  offsetof(CNxFontInfo, m_nReserved) + sizeof a.m_nReserved == sizeof a);
+    const auto bytes = [](const CNxFontInfo& f) { return reinterpret_cast<const unsigned char*>(&f); };
+    constexpr size_t kEffect = offsetof(CNxFontInfo, m_nEffect),
+                     kOrgPoint = offsetof(CNxFontInfo, m_nOrgPoint);
+    if (std::memcmp(&a.elfLogFont, &b.elfLogFont, sizeof a.elfLogFont) == 0 &&
+        std::memcmp(bytes(a) + kEffect, bytes(b) + kEffect, offsetof(CNxFontInfo, m_nStyle) - kEffect) == 0 &&
+        std::memcmp(bytes(a) + kOrgPoint, bytes(b) + kOrgPoint, sizeof a - kOrgPoint) == 0)
+        return true;
     // The style names and bits taken from the other run: every other field
     // compares as the font comparison compares it.
     CNxFontInfo named = a;
@@ -146,8 +164,9 @@ bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
 }  // namespace
 
 bool CTextObj::RunsJoin(const CNxString* l, const CNxString* r) {
-    return l->IsLineEnd() != 1 && SameKeptFont(l->m_FontInfo, r->m_FontInfo) && !l->GetInnerObj() &&
-           !r->GetInnerObj() && !l->IsObjectRun() && !r->IsObjectRun() && l->m_bVertical == r->m_bVertical;
+    // The fonts last: comparing them costs the most.
+    return l->m_bVertical == r->m_bVertical && !l->GetInnerObj() && !r->GetInnerObj() && !l->IsObjectRun() &&
+           !r->IsObjectRun() && l->IsLineEnd() != 1 && SameKeptFont(l->m_FontInfo, r->m_FontInfo);
 }
 
 namespace {
