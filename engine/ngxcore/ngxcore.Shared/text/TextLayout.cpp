@@ -372,7 +372,15 @@ bool CTextObj::FitStillSettled(const CRect& frame, const CRect& content) const {
 }
 
 void CTextObj::ChangeAllStringSize(int delta) {
-    for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint + delta));
+    // Every run of the text at every size a fit tries: each font takes the
+    // point as CNxString::SetFontSize sets it (clamped, the height following
+    // it, the natural width) in place, without two calls per run.
+    for (CNxString* r : m_listString) {
+        CNxFontInfo& font = r->m_FontInfo;
+        font.m_nPoint = std::clamp(font.m_nPoint + delta, CNxFontInfo::kMinPoint, CNxFontInfo::kMaxPoint);
+        font.elfLogFont.lfHeight = -font.m_nPoint;
+        font.elfLogFont.lfWidth = 0;
+    }
     if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
 }
 
