@@ -1,6 +1,7 @@
 // The records of line division: sections, prefix measures, break marks and
 // the measured content of a section.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -85,6 +86,26 @@ void MarkBreak(CNxStringList& runs, int last, int mode, bool line, CNxStringList
     }
 }
 
+// Whether the run's own face shows its first n units. Asked of the run cut
+// short for the while rather than of a copy made for it: the run then keeps
+// the answer for the units, which the line end cut there asks again of it.
+bool ShowsPrefix(CNxString& run, int n) {
+    const size_t cut = size_t(n), rest = run.size() - cut;
+    std::array<uint16_t, 64> near;
+    std::vector<uint16_t> far;
+    const uint16_t* kept = near.data();
+    if (rest > near.size()) {
+        far.assign(run.begin() + std::ptrdiff_t(cut), run.end());
+        kept = far.data();
+    } else {
+        std::copy(run.begin() + std::ptrdiff_t(cut), run.end(), near.begin());
+    }
+    run.resize(cut);
+    const bool shown = run.IsFontEnable(run.GetLogFont(0));
+    run.insert(run.end(), kept, kept + rest);
+    return shown;
+}
+
 }  // namespace
 
 int CTextObj::GetStringArea(int, int, std::vector<NXSTRAREA>& areas) const {
@@ -112,7 +133,12 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
     const CNxString* measured = run;
     int g0 = 0, g1 = 0;
     const CNxString::Head head = run->ShapedHead(last + 1, g0, g1);
-    if (head != CNxString::Head::Own) {
+    // Where the run's face stood in for its own, the prefix asks whether its
+    // own face shows it, as measuring it would, and is shaped in that face
+    // if so; else it has the run's glyphs.
+    const bool apart = head == CNxString::Head::Apart ||
+                       (head == CNxString::Head::OwnUnlessShown && ShowsPrefix(*run, last + 1));
+    if (apart) {
         made.reset(CNxString::MakeCopy(*run, 0));
         CNxString& copy = *made;
         // The prefix shapes in the run's script and direction, as the line
@@ -121,17 +147,12 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
         copy.m_ScriptItem = run->m_ScriptItem;
         copy.resize(last + 1);
         copy.m_vecKintouSpace.clear();
-        // Where the run's face stood in for its own, the copy asks whether
-        // its own face shows it, as measuring it would, and is shaped in
-        // that face if so; else it has the run's glyphs.
-        const bool apart = head == CNxString::Head::Apart || copy.IsFontEnable(copy.GetLogFont(0));
         if (head == CNxString::Head::Apart) copy.RecalcStringSizeAsPart(*run, 0);
-        else if (apart) copy.RecalcStringSize(nullptr, 0);
-        if (apart) {
-            measured = &copy;
-            g0 = 0;
-            g1 = static_cast<int>(std::min(copy.m_vecAdvance.size(), copy.m_vecGlyphMetrics.size()));
-        }
+        else
+            copy.RecalcStringSize(nullptr, 0);
+        measured = &copy;
+        g0 = 0;
+        g1 = static_cast<int>(std::min(copy.m_vecAdvance.size(), copy.m_vecGlyphMetrics.size()));
     }
     const int g = g1 - g0;
     if (g <= 0) {
