@@ -2332,8 +2332,10 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     if (!whole.ShapedSpan(data(), from, n, g0, g1) || !ShapedLike(w)) return false;
     // A face stood in for the whole because it could not show all of it;
     // a piece it can show keeps its own face and is shaped in that.
+    // The font the run asks for is the one the whole was measured in, as
+    // ShapedLike found it.
     if (w.replaced) {
-        if (IsFontEnable(GetLogFont(0))) return false;
+        if (IsFontEnable(w.font)) return false;
     }
     // The record, metrics and fallback face of the whole are taken as they
     // stand: cutting the tables below leaves them alone, also where the
@@ -2369,7 +2371,12 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     }
     m_ScriptItem.a.word &= 0x7FFF;
     m_bShapedPlain = true;
-    m_shaped.units.assign(begin(), end());
+    // The run's own head already has its units first in the record, as
+    // ShapedSpan found them.
+    if (&whole == this)
+        m_shaped.units.resize(size_t(n));
+    else
+        m_shaped.units.assign(begin(), end());
     FinishStringSize(m_shaped.scalable, m_shaped.fixedUpright);
     return true;
 }
