@@ -412,16 +412,32 @@ void setScriptForVerticalGlyphSubstitution(hb_buffer_t* buffer, hb_face_t* face)
     }
 }
 
-tagLOGFONT CNxString::GetLogFont(int) const {
-    tagLOGFONT lf = m_FontInfo.elfLogFont;
-    int64_t escapement = m_nRotate;
-    if (m_bVertical && !m_bKumiRun && !IsEmojiRun() && !FaceNameIs(lf, kBitmapFace) && m_FontInfo.IsMBFont()) {
-        SetFaceName(lf, u"@" + m_FontInfo.FaceName());
+namespace {
+
+[[gnu::noinline]] void SetVerticalFaceName(tagLOGFONT& lf, const CNxFontInfo& font) {
+    SetFaceName(lf, u"@" + font.FaceName());
+}
+
+// A run's logical font, asked for every run at every size a fit tries:
+// made in place where a run found again makes its key, without the call
+// and the copy of what it returns.
+[[gnu::always_inline]] inline tagLOGFONT RunLogFont(const CNxString& run) {
+    tagLOGFONT lf = run.m_FontInfo.elfLogFont;
+    int64_t escapement = run.m_nRotate;
+    if (run.m_bVertical && !run.m_bKumiRun && !run.IsEmojiRun() && !FaceNameIs(lf, kBitmapFace) &&
+        run.m_FontInfo.IsMBFont()) {
+        SetVerticalFaceName(lf, run.m_FontInfo);
         escapement += 900;
     }
-    // Asked for every run at every size a fit tries, nearly always unturned.
+    // Nearly always unturned.
     lf.lfEscapement = escapement == 0 ? 0 : ((3600 - escapement) % 3600 + 3600) % 3600;
     return lf;
+}
+
+}  // namespace
+
+tagLOGFONT CNxString::GetLogFont(int) const {
+    return RunLogFont(*this);
 }
 
 int CNxString::IsFontChange(const tagLOGFONT& a, const tagLOGFONT& b) {
@@ -1536,7 +1552,7 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         // anew.
         const int multiByte = m_FontInfo.IsMBFont();
         const TextShapingKeyHead head{
-            GetLogFont(0),
+            RunLogFont(*this),
             {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
              static_cast<uint16_t>(multiByte), static_cast<uint16_t>(m_bVertical != 0),
              static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)}};
@@ -2257,7 +2273,7 @@ bool CNxString::ShapedSpan(const uint16_t* units, int from, int n, int& g0, int&
 }
 
 bool CNxString::ShapedLike(const ShapedFields& w) const {
-    const tagLOGFONT lf = GetLogFont(0);
+    const tagLOGFONT lf = RunLogFont(*this);
     return std::memcmp(&lf, &w.font, sizeof lf) == 0 && (m_ScriptItem.a.word & 0x7FFF) == w.word &&
            m_ScriptItem.a.level == w.level && m_FontInfo.IsMBFont() == w.multiByte && m_bIsPreview == w.preview;
 }
