@@ -138,12 +138,15 @@ public:
         CRunShapeCache* m_pPrevious;
         CRunShapeCache* m_pCache;
     };
-    static CRunShapeCache* Active();
+    // Asked by every run measured: read in place, not through a call.
+    static CRunShapeCache* Active() { return s_pActive; }
     // The cache the text objects of this thread lay out with, together:
     // what one object shaped at a size, another takes.
     static CRunShapeCache& Shared();
 
 private:
+    // The cache of this thread's innermost scope.
+    static inline thread_local CRunShapeCache* s_pActive = nullptr;
     // Empties the glyphs and the runs met when the fonts changed since they
     // were kept, or when `full`.
     void ForgetStaleGlyphs(bool full);

@@ -2194,23 +2194,15 @@ bool CRunShapeCache::MetBefore(size_t hash) {
     return met;
 }
 
-namespace {
-
-thread_local CRunShapeCache* g_activeShapeCache = nullptr;
-
-}  // namespace
-
-CRunShapeCache::Scope::Scope(CRunShapeCache* cache) : m_pPrevious(g_activeShapeCache), m_pCache(cache) {
-    g_activeShapeCache = cache;
+CRunShapeCache::Scope::Scope(CRunShapeCache* cache) : m_pPrevious(s_pActive), m_pCache(cache) {
+    s_pActive = cache;
     if (cache) ++cache->m_nScopes;
 }
 
 CRunShapeCache::Scope::~Scope() {
     if (m_pCache) --m_pCache->m_nScopes;
-    g_activeShapeCache = m_pPrevious;
+    s_pActive = m_pPrevious;
 }
-
-CRunShapeCache* CRunShapeCache::Active() { return g_activeShapeCache; }
 
 CRunShapeCache& CRunShapeCache::Shared() {
     // A thread's own, as the active cache is: caches take no lock at every
