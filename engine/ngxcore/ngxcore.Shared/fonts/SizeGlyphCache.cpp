@@ -27,7 +27,11 @@ namespace {
 struct SizeGlyphs {
     struct Entry {
         NxGlyphBox glyph;
+        // HarfBuzz's advance, as advances holds it: kept beside the box too
+        // (in what was padding), for runs that ask for both a glyph at a time.
+        int32_t hbAdvance = 0;
         bool boxed = false;  // box, advance and ink were measured untransformed
+        bool advanced = false;  // hbAdvance is known
     };
     FT_Size_Metrics size{};
     std::unordered_map<uint64_t, Entry> glyphs;
@@ -220,7 +224,7 @@ bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out) 
             Charge(*store, kGlyphBytes);
             it = store->glyphs.emplace(key, SizeGlyphs::Entry{}).first;
         }
-        it->second = SizeGlyphs::Entry{out, true};
+        it->second = SizeGlyphs::Entry{.glyph = out, .boxed = true};
     }
     return true;
 }
@@ -287,6 +291,28 @@ void StoreAdvances(SizeGlyphs* store, FT_Face face, hb_font_t* font, unsigned co
 }
 
 }  // namespace
+
+const NxGlyphBox* NxSizeGlyphBoxes::Load(FT_UInt index, int32_t& advance) {
+    auto* store = static_cast<SizeGlyphs*>(m_store);
+    const uint64_t key = KeyOf(index, m_flags);
+    if (store)
+        if (const auto it = store->glyphs.find(key);
+            it != store->glyphs.end() && it->second.boxed && it->second.advanced) {
+            advance = it->second.hbAdvance;
+            return &it->second.glyph;
+        }
+    // In the order Advances and Load ask: a glyph is loaded into the store
+    // after its advance is.
+    const uint32_t glyph = index;
+    StoreAdvances(store, m_face, nullptr, 1, &glyph, sizeof glyph, &advance, sizeof advance);
+    const NxGlyphBox* box = Load(index);
+    if (box && store)
+        if (const auto it = store->glyphs.find(key); it != store->glyphs.end() && it->second.boxed) {
+            it->second.hbAdvance = advance;
+            it->second.advanced = true;
+        }
+    return box;
+}
 
 void SizeGlyphAdvances(FT_Face face, hb_font_t* font, unsigned count, const uint32_t* glyphs,
                        unsigned glyphStride, int32_t* advances, unsigned advanceStride) {

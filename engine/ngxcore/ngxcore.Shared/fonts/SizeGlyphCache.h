@@ -37,6 +37,9 @@ public:
     // The glyph as LoadGlyphBox gives it, or null when it does not load;
     // it stays valid until the next Load or Refresh.
     const NxGlyphBox* Load(FT_UInt index);
+    // Load with the glyph's advance as Advances gives it, for glyphs whose
+    // ids are known without shaping: one look into the store for both.
+    const NxGlyphBox* Load(FT_UInt index, int32_t& advance);
     // SizeGlyphAdvances in the run's face, whose store is found already;
     // a null font stands for the face's own, asked for only when the store
     // lacks an advance.

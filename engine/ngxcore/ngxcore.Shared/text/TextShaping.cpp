@@ -837,10 +837,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     CRunShapeCache* cache = emoji || scalable ? CRunShapeCache::Active() : nullptr;
     const CRunShapeCache::Scale scale =
         cache && !scalable ? ScaleOf(hbFont(), face) : CRunShapeCache::Scale{};
-    // Kept per thread, as the key is: a glyph run taken again costs no
-    // allocation, and nothing below shapes another run into them.
-    thread_local std::vector<hb_glyph_info_t> keptInfo;
-    thread_local std::vector<hb_glyph_position_t> keptPos;
+    // Kept per thread: a glyph run taken again costs no allocation.
     thread_local std::string glyphsKey;
     const CRunShapeCache::Glyphs* known = nullptr;
     if (cache && cache->HasGlyphs()) {
@@ -856,26 +853,12 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     unsigned g = 0;
     const hb_glyph_info_t* info = nullptr;
     const hb_glyph_position_t* pos = nullptr;
-    if (known && known->reusable) {
-        g = static_cast<unsigned>(known->id.size());
-        // The buffers are only sized: the loop below reads a glyph's id,
-        // cluster, flags, advance and offsets, and those are written here.
-        if (keptInfo.size() < g) keptInfo.resize(g), keptPos.resize(g);
-        const uint32_t* id = known->id.data();
-        const uint32_t* cluster = known->cluster.data();
-        const uint32_t* flags = known->flags.data();
-        for (unsigned i = 0; i < g; ++i) {
-            hb_glyph_info_t& to = keptInfo[i];
-            to.codepoint = id[i];
-            to.cluster = cluster[i];
-            to.mask = flags[i];
-            keptPos[i].x_offset = keptPos[i].y_offset = 0;
-        }
-        if (g > 0)
-            boxes.Advances(nullptr, g, &keptInfo[0].codepoint, sizeof(hb_glyph_info_t), &keptPos[0].x_advance,
-                           sizeof(hb_glyph_position_t));
-        info = keptInfo.data();
-        pos = keptPos.data();
+    // Glyphs taken from another size are read where they are kept, and each
+    // one's advance is read with its box: no glyph buffer is filled for
+    // them, and the store is looked into once a glyph. Their offsets are 0.
+    const CRunShapeCache::Glyphs* taken = known && known->reusable ? known : nullptr;
+    if (taken) {
+        g = static_cast<unsigned>(taken->id.size());
     } else {
         buf = MakeBuffer(text, n, rtl, script);
         Shape(hbFont(), buf.get());
@@ -922,15 +905,24 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // Whether the table is then whole: no glyph was left to its character's
     // fallback face, which SetGlyphTbl measures.
     bool allKept = prefill;
+    const uint32_t* takenId = taken ? taken->id.data() : nullptr;
+    const uint32_t* takenCluster = taken ? taken->cluster.data() : nullptr;
+    const uint32_t* takenFlags = taken ? taken->flags.data() : nullptr;
+    unsigned shapedCluster = 0;  // the glyph before's, as shaping gave it
     for (unsigned i = 0; i < g; ++i) {
-        int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
-        unsigned c = info[i].cluster;
+        int gid = emoji ? 0 : static_cast<int>(taken ? takenId[i] : info[i].codepoint);
+        unsigned c = taken ? takenCluster[i] : info[i].cluster;
         const bool inside = c < static_cast<unsigned>(n);
         // Clusters follow the glyphs, rising left to right, falling right to left.
-        if (!inside || (i > 0 && (rtl ? c > info[i - 1].cluster : c < info[i - 1].cluster))) plain = false;
-        m_vecGlyphSafe[i] = (hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1;
+        if (!inside || (i > 0 && (rtl ? c > shapedCluster : c < shapedCluster))) plain = false;
+        shapedCluster = c;
+        const uint32_t glyphFlags =
+            taken ? takenFlags[i] : static_cast<uint32_t>(hb_glyph_info_get_glyph_flags(&info[i]));
+        m_vecGlyphSafe[i] = (glyphFlags & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1;
+        int32_t takenAdvance = 0;
         if (gid > 0) {
-            const NxGlyphBox* glyph = boxes.Load(static_cast<FT_UInt>(gid));
+            const NxGlyphBox* glyph = taken ? boxes.Load(static_cast<FT_UInt>(gid), takenAdvance)
+                                            : boxes.Load(static_cast<FT_UInt>(gid));
             if (!glyph || ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph->metrics))) {
                 gid = 0;
             } else if (prefill) {
@@ -942,8 +934,10 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                 });
             }
         }
-        float advance = pos[i].x_advance / 64.0f;
-        tagGOFFSET offset{pos[i].x_offset >> 6, pos[i].y_offset >> 6};
+        // A glyph taken whose box was not loaded has no advance read: it is
+        // left to its character below, which sets the advance anew.
+        float advance = (taken ? takenAdvance : pos[i].x_advance) / 64.0f;
+        tagGOFFSET offset = taken ? tagGOFFSET{} : tagGOFFSET{pos[i].x_offset >> 6, pos[i].y_offset >> 6};
         bool resolved = gid > 0;
         if (gid > 0 && !IsScalable(face)) {
             advance = PlatformAdvance(lf, CharText(*this, c), m_otm);
