@@ -14,7 +14,13 @@ namespace ngxcore {
 inline int64_t RoundCoord(double v) {
     if (std::isnan(v)) return 0;
     constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-    return int64_t(std::round(std::fmin(std::fmax(v, lo), hi)));
+    v = v < lo ? lo : (v > hi ? hi : v);
+    // What std::round gives, without its library call on every size and
+    // corner mapped: inside these bounds the truncation is exact, and so is
+    // the fraction it leaves.
+    const int64_t whole = int64_t(v);
+    const double rest = v - double(whole);
+    return whole + (rest >= 0.5) - (rest <= -0.5);
 }
 
 inline int64_t FloorCoord(double v) {
