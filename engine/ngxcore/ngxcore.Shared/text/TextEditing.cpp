@@ -257,8 +257,11 @@ bool CTextObj::DeleteStringImpl(int n, bool check) {
         pos += len;
         if (a < b) {
             run->DeleteString(a - (pos - len), b - a);
+            // A run emptied goes to the kept runs with its tables' storage:
+            // a text set anew deletes every run, and its itemisation then
+            // cuts as many.
             if (run->empty()) {
-                delete run;
+                CNxString::Recycle(run);
                 it = m_listString.erase(it);
                 continue;
             }

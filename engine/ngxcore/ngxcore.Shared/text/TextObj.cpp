@@ -660,39 +660,6 @@ void CTextObj::RebuildRuns() {
     m_nCharCount = static_cast<int32_t>(m_strText.size());
 }
 
-bool CTextObj::DropWholeText() {
-    // What deleting the whole text selected leaves, where every run goes
-    // whole: no run holds an inner object, none is empty (an empty run
-    // would stay) and they cover the text exactly. The runs go to the kept
-    // runs with their tables' storage, where the new text's itemisation
-    // cuts its runs from them; deleted one by one, each gave every table
-    // back to the heap, and the cuts took new ones.
-    const int count = m_nCharCount;
-    if (count <= 0 || m_nSelStart != 0 || m_nSelEnd != count || m_strText.size() != size_t(count))
-        return false;
-    size_t units = 0;
-    for (const CNxString* r : m_listString) {
-        if (r->empty() || r->GetInnerObj()) return false;
-        units += r->size();
-    }
-    if (units != size_t(count)) return false;
-    m_strText.clear();
-    FreeRuns();
-    for (NXNUMAREA& a : m_vecNumArea)
-        for (int32_t* bound : {&a.bgn, &a.end}) {
-            if (*bound >= count)
-                *bound -= count;
-            else if (*bound > 0)
-                *bound = 0;
-        }
-    m_vecNumArea.erase(std::remove_if(m_vecNumArea.begin(), m_vecNumArea.end(),
-                                      [](const NXNUMAREA& a) { return a.bgn == a.end; }),
-                       m_vecNumArea.end());
-    m_nCaret = m_nSelStart = m_nSelEnd = 0;
-    m_nCharCount = 0;
-    return true;
-}
-
 void CTextObj::SetText(const std::u16string& text, bool selOnly) {
     if (m_nLock & 1) return;
     m_bTemplateObject = false;
@@ -708,7 +675,7 @@ void CTextObj::SetText(const std::u16string& text, bool selOnly) {
         m_nSelStart = 0;
         m_nSelEnd = m_nCharCount;
     }
-    if (!DropWholeText()) DeleteStringImpl(0, false);
+    DeleteStringImpl(0, false);
     AddText(text.substr(0, text.find(u'\0')), false);
     m_fontCur = saved;
     // Cut into items only: the runs' fonts change just below, and the layout

@@ -833,9 +833,6 @@ public:
 private:
     void EmptyLineCaret(int angle, CSize* size, CPoint* pos, int h);
     void FreeRuns();
-    // SetText's deletion of the whole text, when it can take every run as
-    // it is; false, changing nothing, where DeleteStringImpl must.
-    bool DropWholeText();
     int CurrentSize() const { return m_fontCur.m_nPoint; }
     // Before a change of writing direction is laid out.
     void UnshrinkForTurn();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/MulDiv.h"
+
 namespace ngxcore {
 
 // Nearest integer, halves away from zero, held inside the 32-bit range that
@@ -14,13 +16,9 @@ namespace ngxcore {
 inline int64_t RoundCoord(double v) {
     if (std::isnan(v)) return 0;
     constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-    v = v < lo ? lo : (v > hi ? hi : v);
     // What std::round gives, without its library call on every size and
-    // corner mapped: inside these bounds the truncation is exact, and so is
-    // the fraction it leaves.
-    const int64_t whole = int64_t(v);
-    const double rest = v - double(whole);
-    return whole + (rest >= 0.5) - (rest <= -0.5);
+    // corner mapped.
+    return RoundHalfAway(v < lo ? lo : (v > hi ? hi : v));
 }
 
 inline int64_t FloorCoord(double v) {
@@ -98,14 +96,7 @@ inline bool MapOver(const cairo_matrix_t& base, bool textMode, float sx, float s
 // twice: exact where a double's integer part fits (a zero keeps no sign),
 // the library's elsewhere.
 inline double RoundWhole(double v) {
-    if (!(std::fabs(v) < 0x1p52)) return std::round(v);
-    double r = double(int64_t(v));
-    const double rest = v - r;
-    if (rest >= 0.5)
-        r += 1;
-    else if (rest <= -0.5)
-        r -= 1;
-    return r;
+    return std::fabs(v) < 0x1p52 ? double(RoundHalfAway(v)) : std::round(v);
 }
 
 }  // namespace ngxcore
