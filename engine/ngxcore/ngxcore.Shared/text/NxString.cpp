@@ -558,7 +558,7 @@ void CNxString::GetText(std::u16string& out) const {
 }
 
 int CNxString::IsLineEnd() const {
-    if (!empty() && back() == kParaEnd) return 1;
+    if (EndsParagraph()) return 1;
     return m_bViewLineEnd ? 2 : 0;
 }
 

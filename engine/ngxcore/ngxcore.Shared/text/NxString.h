@@ -168,6 +168,7 @@ public:
     int IsPrintableCharIncluded() const;
     uint32_t GetBkColor() const { return static_cast<uint32_t>(m_BkColor); }
     bool IsObjectRun() const { return !empty() && front() == kObjectMark; }
+    bool EndsParagraph() const { return !empty() && back() == kParaEnd; }
     // 1 ends with a paragraph mark, 2 an automatic line end, else 0.
     int IsLineEnd() const;
     std::u16string Text() const { return std::u16string(begin(), end()); }

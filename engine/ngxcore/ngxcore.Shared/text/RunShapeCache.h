@@ -191,8 +191,8 @@ private:
     std::vector<Slot> m_index;
     void Index(Entry* entry);
     void Unindex(const Entry* entry);
-    // The slot of a kept shaping, which is in the table.
-    Slot& SlotOf(const Entry* entry);
+    // The slot of a kept shaping in the table, or null where it has none.
+    Slot* SlotOf(const Entry* entry);
     // Glyphs are looked up at every size a run is shaped at: by the
     // shorter hash the shapings are kept by.
     struct GlyphsKeyHash {

@@ -1181,8 +1181,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         const int len = static_cast<int>(r->size());
         lineRuns.push_back(r);
         int w = r->m_nWidth;
-        // IsLineEnd() == 1, read in place for every run.
-        const bool paraEnd = len > 0 && r->back() == kParaEnd;
+        const bool paraEnd = r->EndsParagraph();
         if (paraEnd) {
             r->CharWidths(cw);
             if (!cw.empty()) w -= cw.back();

@@ -2042,19 +2042,19 @@ void CRunShapeCache::Index(Entry* entry) {
     place(entry);
 }
 
-CRunShapeCache::Slot& CRunShapeCache::SlotOf(const Entry* entry) {
-    const size_t mask = m_index.size() - 1;
-    size_t i = entry->hash & mask;
-    while (m_index[i].entry != entry) i = (i + 1) & mask;
-    return m_index[i];
-}
-
-void CRunShapeCache::Unindex(const Entry* entry) {
-    if (m_index.empty()) return;
+CRunShapeCache::Slot* CRunShapeCache::SlotOf(const Entry* entry) {
+    if (m_index.empty()) return nullptr;
     const size_t mask = m_index.size() - 1;
     size_t i = entry->hash & mask;
     while (m_index[i].entry && m_index[i].entry != entry) i = (i + 1) & mask;
-    if (!m_index[i].entry) return;
+    return m_index[i].entry ? &m_index[i] : nullptr;
+}
+
+void CRunShapeCache::Unindex(const Entry* entry) {
+    Slot* const slot = SlotOf(entry);
+    if (!slot) return;
+    const size_t mask = m_index.size() - 1;
+    size_t i = size_t(slot - m_index.data());
     // The slots after it that were pushed past their own move back, so
     // that every shaping stays reachable from its hash's slot.
     for (size_t j = (i + 1) & mask; m_index[j].entry; j = (j + 1) & mask) {
@@ -2078,7 +2078,7 @@ void CRunShapeCache::MakeRoom(size_t bytes) {
             // room is made within a round of the queue.
             oldest.found = false;
             m_kept.emplace_back(std::move(oldest));
-            SlotOf(&oldest).entry = &m_kept.back();
+            if (Slot* slot = SlotOf(&oldest)) slot->entry = &m_kept.back();
             m_kept.pop_front();
             continue;
         }
