@@ -46,6 +46,12 @@ struct tagCanvasPrintSettings;
 struct CoverageRuns {
     const uint32_t* rowFirst = nullptr;
     const uint16_t* runs = nullptr;
+    // When given, the same pixels as blocks, each a run repeated down rows
+    // (a glyph's stems and bars fill many rows alike): quadruples (left,
+    // top, width, height), those of widths 1, 2, 3, 4 to 7, 8 to 16 and
+    // more in turn, the k-th of these groups ending at blockEnds[k].
+    const uint16_t* blocks = nullptr;
+    const uint32_t* blockEnds = nullptr;
 };
 
 // A mask drawn at a window origin of its own, as DrawMaskImageAt draws it;

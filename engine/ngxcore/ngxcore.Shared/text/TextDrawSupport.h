@@ -91,6 +91,10 @@ struct GlyphRaster {
     std::vector<unsigned char> coverage;
     std::vector<uint32_t> runRows;
     std::vector<uint16_t> runs;
+    // The runs as blocks (see CoverageRuns), for a raster kept to be
+    // painted again; none without runs.
+    std::vector<uint16_t> blocks;
+    uint32_t blockEnds[6] = {};
 };
 
 // Renders the face's current glyph (normal or monochrome; on screen above

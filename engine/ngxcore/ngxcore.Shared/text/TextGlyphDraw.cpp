@@ -321,8 +321,50 @@ PlacedMask PlacedAt(const GlyphRaster& r, float originX, float originY) {
     m.coverage = const_cast<unsigned char*>(r.coverage.data());
     m.x = r.left, m.y = -r.top, m.width = r.width, m.height = r.rows, m.bytesPerRow = r.width;
     if (r.runRows.size() == static_cast<size_t>(r.rows) + 1)
-        m.runs = CoverageRuns{r.runRows.data(), r.runs.data()};
+        m.runs = CoverageRuns{r.runRows.data(), r.runs.data(), r.blocks.empty() ? nullptr : r.blocks.data(),
+                              r.blockEnds};
     return m;
+}
+
+// A kept raster's runs as blocks: a run with the very span of one in the
+// row above extends that one's block down a row. Painting a block costs a
+// step a row, where each run of each row is looked up and measured anew;
+// the blocks go in groups of their widths, each painted its own way.
+void MakeBlocks(GlyphRaster& r) {
+    r.blocks.clear();
+    if (r.runRows.size() != static_cast<size_t>(r.rows) + 1 || r.rows >= 0xFFFF) return;
+    // (left, top, width, height) of each block, and the block of each run
+    // in the row above and in this row.
+    std::vector<uint16_t> found;
+    std::vector<size_t> above, here;
+    for (int y = 0; y < r.rows; ++y) {
+        const uint32_t from = r.runRows[size_t(y)], to = r.runRows[size_t(y) + 1];
+        const uint32_t aboveFrom = y > 0 ? r.runRows[size_t(y) - 1] : from;
+        here.clear();
+        uint32_t k = aboveFrom;
+        for (uint32_t i = from; i < to; ++i) {
+            const uint16_t b = r.runs[2 * size_t(i)], e = r.runs[2 * size_t(i) + 1];
+            // A row's runs go left to right without meeting.
+            while (k < from && r.runs[2 * size_t(k)] < b) ++k;
+            size_t at = found.size();
+            if (k < from && r.runs[2 * size_t(k)] == b && r.runs[2 * size_t(k) + 1] == e) {
+                at = above[k - aboveFrom];
+                ++found[at + 3];
+            } else {
+                found.insert(found.end(), {b, static_cast<uint16_t>(y), static_cast<uint16_t>(e - b), 1});
+            }
+            here.push_back(at);
+        }
+        above.swap(here);
+    }
+    auto group = [](uint16_t width) { return width <= 3 ? width - 1 : width < 8 ? 3 : width <= 16 ? 4 : 5; };
+    r.blocks.reserve(found.size());
+    for (int g = 0; g < 6; ++g) {
+        for (size_t at = 0; at < found.size(); at += 4)
+            if (group(found[at + 2]) == g)
+                r.blocks.insert(r.blocks.end(), found.begin() + at, found.begin() + at + 4);
+        r.blockEnds[g] = static_cast<uint32_t>(r.blocks.size() / 4);
+    }
 }
 
 // SpacingUnits into at, whose room a caller may keep from run to run.
@@ -876,6 +918,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             if (cacheable && !outlined && !colourBitmap) {
                 GlyphRaster r = RenderGlyph(face, renderMode, 1.0f);
                 r.gm = gm;
+                MakeBlocks(r);
                 raster = &Rasters().Put(key, std::move(r));
             }
         }

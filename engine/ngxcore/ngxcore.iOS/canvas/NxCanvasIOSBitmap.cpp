@@ -836,6 +836,63 @@ void CoverRuns(const CoverageRuns& runs, int y0, int y1, int y2, int from, int t
     }
 }
 
+// Down one row of the image.
+inline uint32_t* Below(uint32_t* at, size_t stride) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(at) + stride);
+}
+
+// h rows of n pixels of one opaque colour from d down, each row stored as
+// FillPixels stores it.
+inline void FillBlock(uint32_t* d, size_t stride, int n, int h, uint32_t source) {
+    for (; h > 0; --h, d = Below(d, stride)) FillPixels(d, n, source);
+}
+
+// The blocks [b, e) of a mask whose top left pixel is corner, written
+// each row by rows(d, width).
+template <class Rows>
+inline void EachBlock(const uint16_t* b, const uint16_t* e, unsigned char* corner, size_t stride, Rows rows) {
+    for (; b < e; b += 4) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(corner + size_t(b[1]) * stride) + b[0];
+        const int n = b[2];
+        for (int h = b[3]; h > 0; --h, d = Below(d, stride)) rows(d, n);
+    }
+}
+
+// The blocks of a mask whose corner is at (x0, y0), inside the part p. A
+// mask met whole by its part, as nearly every glyph of a page is, takes
+// its groups of widths each with the stores of that width chosen once.
+void CoverBlocks(const CoverageRuns& runs, const PixelBox& p, int x0, int y0, int width, int height,
+                 unsigned char* data, size_t stride, uint32_t source) {
+    const uint16_t* const first = runs.blocks;
+    const uint32_t* const ends = runs.blockEnds;
+    if (p.x1 != x0 || p.y1 != y0 || p.x2 != x0 + width || p.y2 != y0 + height) {
+        for (const uint16_t *b = first, *e = first + 4 * size_t(ends[5]); b < e; b += 4) {
+            const int l = std::max(x0 + int(b[0]), p.x1), r = std::min(x0 + int(b[0]) + int(b[2]), p.x2);
+            const int t = std::max(y0 + int(b[1]), p.y1), u = std::min(y0 + int(b[1]) + int(b[3]), p.y2);
+            if (l < r && t < u)
+                FillBlock(reinterpret_cast<uint32_t*>(data + size_t(t) * stride) + l, stride, r - l, u - t,
+                          source);
+        }
+        return;
+    }
+    unsigned char* const corner = data + size_t(y0) * stride + size_t(x0) * 4;
+    auto group = [&](int k) { return first + 4 * size_t(k == 0 ? 0 : ends[k - 1]); };
+    EachBlock(group(0), group(1), corner, stride, [source](uint32_t* d, int) { d[0] = source; });
+    EachBlock(group(1), group(2), corner, stride, [source](uint32_t* d, int) { d[0] = d[1] = source; });
+    EachBlock(group(2), group(3), corner, stride,
+              [source](uint32_t* d, int) { d[0] = d[1] = d[2] = source; });
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(int(source));
+    auto store = [colour](uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), colour); };
+    EachBlock(group(3), group(4), corner, stride, [&](uint32_t* d, int n) { store(d), store(d + n - 4); });
+    EachBlock(group(4), group(5), corner, stride,
+              [&](uint32_t* d, int n) { store(d), store(d + 4), store(d + n - 8), store(d + n - 4); });
+    EachBlock(group(5), group(6), corner, stride, [source](uint32_t* d, int n) { FillPixels(d, n, source); });
+#else
+    EachBlock(group(3), group(6), corner, stride, [source](uint32_t* d, int n) { FillPixels(d, n, source); });
+#endif
+}
+
 // Where a mask lands in whole device pixels: its top left corner (x0, y0).
 enum class MaskPlace { Pixels, Beside, Off };
 
@@ -883,10 +940,14 @@ uint32_t OpaquePixel(unsigned colour) {
 }
 
 // One part of a mask at (x0, y0) laid over the image's pixels.
-void CoverPart(const PixelBox& p, int x0, int y0, int width, const unsigned char* coverage, int stride,
-               const CoverageRuns* runs, unsigned char* data, int targetStride, uint32_t source) {
+void CoverPart(const PixelBox& p, int x0, int y0, int width, int height, const unsigned char* coverage,
+               int stride, const CoverageRuns* runs, unsigned char* data, int targetStride, uint32_t source) {
     const int x1 = p.x1, x2 = p.x2, y1 = p.y1, y2 = p.y2;
     const bool wholeRows = x1 == x0 && x2 == x0 + width;
+    if (runs && runs->blocks && runs->blockEnds) {
+        CoverBlocks(*runs, p, x0, y0, width, height, data, size_t(targetStride), source);
+        return;
+    }
     if (runs) {
         CoverRuns(*runs, y0, y1, y2, x1 - x0, x2 - x0, wholeRows,
                   data + size_t(y1) * size_t(targetStride) + size_t(x1) * 4, size_t(targetStride), source);
@@ -931,7 +992,7 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
     const int targetStride = cairo_image_surface_get_stride(target);
     if (!data) return false;
     for (const PixelBox& p : parts) {
-        CoverPart(p, x0, y0, width, coverage, stride, runs, data, targetStride, source);
+        CoverPart(p, x0, y0, width, height, coverage, stride, runs, data, targetStride, source);
         NoteWrittenIn(target, p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1, source);
     }
     return true;
@@ -1123,8 +1184,8 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
                         MaskPlace::Pixels &&
                     MaskParts(maskClip_, x0, y0, pm.width, pm.height, imageWidth, imageHeight, parts)) {
                     for (const PixelBox& p : parts) {
-                        CoverPart(p, x0, y0, pm.width, pm.coverage, pm.bytesPerRow, runs, data, targetStride,
-                                  source);
+                        CoverPart(p, x0, y0, pm.width, pm.height, pm.coverage, pm.bytesPerRow, runs, data,
+                                  targetStride, source);
                         if (!anyWritten) {
                             written = p;
                             anyWritten = true;

@@ -500,6 +500,91 @@ TEST(PrintCanvas, GlyphCoverageFollowsEveryClipChange) {
             }
 }
 
+// A glyph whose runs come as blocks too (stems and bars down several rows,
+// of every width group) lands on the very pixels of its coverage, whole or
+// cut by a clip or by the page's edge.
+TEST(PrintCanvas, GlyphBlocksLandOnTheirCoveragePixels) {
+    EngineStarted started;
+    constexpr int kW = 24, kH = 10;
+    std::vector<unsigned char> glyph(kW * kH, 0);
+    auto fill = [&](int l, int r, int t, int b) {
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) glyph[size_t(y * kW + x)] = 0xFF;
+    };
+    fill(0, 1, 0, 10), fill(2, 4, 1, 9), fill(5, 8, 0, 4), fill(9, 14, 2, 10), fill(5, 22, 5, 7),
+        fill(23, 24, 3, 4), fill(12, 22, 8, 10);
+    std::vector<uint32_t> rowFirst{0};
+    std::vector<uint16_t> runs, found;
+    std::vector<size_t> above, here;
+    for (int y = 0; y < kH; ++y) {
+        here.clear();
+        for (int c = 0; c < kW;) {
+            if (!glyph[size_t(y * kW + c)]) {
+                ++c;
+                continue;
+            }
+            const int b = c;
+            while (c < kW && glyph[size_t(y * kW + c)]) ++c;
+            runs.insert(runs.end(), {uint16_t(b), uint16_t(c)});
+            size_t at = found.size();
+            for (const size_t k : above)
+                if (found[k] == b && found[k + 2] == c - b) at = k;
+            if (at == found.size()) found.insert(found.end(), {uint16_t(b), uint16_t(y), uint16_t(c - b), 0});
+            ++found[at + 3];
+            here.push_back(at);
+        }
+        above.swap(here);
+        rowFirst.push_back(uint32_t(runs.size() / 2));
+    }
+    std::vector<uint16_t> blocks;
+    uint32_t ends[6] = {};
+    for (int g = 0; g < 6; ++g) {
+        for (size_t k = 0; k < found.size(); k += 4) {
+            const int w = found[k + 2];
+            if ((w <= 3 ? w - 1 : w < 8 ? 3 : w <= 16 ? 4 : 5) == g)
+                blocks.insert(blocks.end(), found.begin() + long(k), found.begin() + long(k) + 4);
+        }
+        ends[g] = uint32_t(blocks.size() / 4);
+    }
+    ASSERT_LT(blocks.size() / 4, runs.size() / 2) << "some blocks must span rows";
+    const CoverageRuns glyphBlocks{rowFirst.data(), runs.data(), blocks.data(), ends};
+    NxRgn region;
+    ASSERT_TRUE(region.CreateRectRgn(98, 47, 108, 60));
+    const struct {
+        const char* name;
+        int x;
+        std::function<void(NxCanvas&)> clip;
+    } cases[] = {
+        {"whole", 100, [](NxCanvas&) {}},
+        {"under a clip rectangle", 100, [](NxCanvas& c) { c.IntersectClipRect(103, 47, 117, 52); }},
+        {"under a clip region", 100, [&](NxCanvas& c) { c.SelectClipRgn(&region); }},
+        {"over the page's left edge", -6, [](NxCanvas&) {}},
+    };
+    auto page = [&](const std::function<void(NxCanvas&)>& draw) {
+        auto canvas = std::make_unique<NxCanvas>();
+        auto settings = Record(220, 100, 720, 720, true);
+        if (!canvas->CreateCanvas(u"", u"printer", settings)) return std::vector<uint8_t>{};
+        draw(*canvas);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rows;
+        canvas->TakePrintingRows(w, h, rows);
+        return rows;
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<uint8_t> byCoverage = page([&](NxCanvas& c) {
+            k.clip(c);
+            c.DrawMaskImage(glyph.data(), k.x, 45, kW, kH, kW, 0x00306090);
+        });
+        const std::vector<uint8_t> byBlocks = page([&](NxCanvas& c) {
+            k.clip(c);
+            c.DrawMaskImage(glyph.data(), k.x, 45, kW, kH, kW, 0x00306090, &glyphBlocks);
+        });
+        ASSERT_FALSE(byCoverage.empty());
+        EXPECT_TRUE(byBlocks == byCoverage);
+    }
+}
+
 TEST(PrintCanvas, MasksPaintedTogetherLeaveWhatTheyLeaveOneByOne) {
     EngineStarted started;
     constexpr int kW = 12, kH = 9;
