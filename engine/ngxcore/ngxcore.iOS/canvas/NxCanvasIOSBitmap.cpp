@@ -900,12 +900,17 @@ enum class MaskPlace { Pixels, Beside, Off };
 // unturned, with the mask's corner on a pixel corner: Off for anything
 // else, Beside for a mask wholly beside the image, however far away (a
 // pixel of margin on each side is more than its filter reaches).
-MaskPlace PlaceMask(const cairo_matrix_t& m, double dx, double dy, int width, int height, int imageWidth,
-                    int imageHeight, int& x0, int& y0) {
-    constexpr double kExact = 1e-9, kOnPixel = 1e-6;
-    if (std::fabs(m.xx - 1) > kExact || std::fabs(m.yy + 1) > kExact || m.xy != 0 || m.yx != 0)
-        return MaskPlace::Off;
-    const double left = dx + m.x0, top = m.y0 - dy - height;
+constexpr double kExact = 1e-9;
+
+// Whether m's unit is one device pixel, unturned.
+bool OnePixelUnit(const cairo_matrix_t& m) {
+    return std::fabs(m.xx - 1) <= kExact && std::fabs(m.yy + 1) <= kExact && m.xy == 0 && m.yx == 0;
+}
+
+// PlaceMask for a unit of one pixel, from the mask's top left corner.
+inline MaskPlace PlaceCorner(double left, double top, int width, int height, int imageWidth, int imageHeight,
+                             int& x0, int& y0) {
+    constexpr double kOnPixel = 1e-6;
     if (std::isfinite(left) && std::isfinite(top) &&
         (left + width + 1 <= 0 || top + height + 1 <= 0 || left - 1 >= imageWidth || top - 1 >= imageHeight))
         return MaskPlace::Beside;
@@ -915,6 +920,12 @@ MaskPlace PlaceMask(const cairo_matrix_t& m, double dx, double dy, int width, in
         return MaskPlace::Off;
     x0 = int(l), y0 = int(t);
     return MaskPlace::Pixels;
+}
+
+MaskPlace PlaceMask(const cairo_matrix_t& m, double dx, double dy, int width, int height, int imageWidth,
+                    int imageHeight, int& x0, int& y0) {
+    if (!OnePixelUnit(m)) return MaskPlace::Off;
+    return PlaceCorner(dx + m.x0, m.y0 - dy - height, width, height, imageWidth, imageHeight, x0, y0);
 }
 
 // The parts of a mask at (x0, y0) to paint, one for each clip box it meets;
@@ -1103,17 +1114,28 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
     unsigned char* data = nullptr;
     int targetStride = 0, imageWidth = 0, imageHeight = 0;
     const uint32_t source = OpaquePixel(colour);
-    // The matrix the last mask would have left on the context, and whether
-    // an origin set since would have mapped the context anew.
-    cairo_matrix_t lastCtm{};
+    // The window origin of the last mask, whose matrix it would have left
+    // on the context, and whether an origin set since would have mapped the
+    // context anew.
+    float lastX = 0, lastY = 0;
     bool matrixOwed = false, mappingOwed = false;
     PixelBox written{0, 0, 0, 0};
     bool anyWritten = false;
     static thread_local std::vector<PixelBox> parts;
+    // MappedMatrix for each mask, whose mapping differs from the batch's by
+    // the window origin alone; what the rest gives is taken once a batch
+    // starts writing (no Cairo call below changes the context's status).
+    bool baseUsable = false;
+    float scaleX = 0, scaleY = 0;
+    auto mappedAt = [&](float originX, float originY, cairo_matrix_t& ctm) {
+        return baseUsable && MapOver(base_, mapMode_ == 1, scaleX, scaleY, viewportOrgX_, viewportOrgY_,
+                                     originX, originY, ctm);
+    };
     auto settle = [&](bool remapped) {
         if (!direct) return;
         if (!remapped) {
-            if (matrixOwed) {
+            cairo_matrix_t lastCtm;
+            if (matrixOwed && mappedAt(lastX, lastY, lastCtm)) {
                 cairo_identity_matrix(context_);
                 cairo_set_matrix(context_, &lastCtm);
             }
@@ -1124,14 +1146,22 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
                           source);
         direct = matrixOwed = mappingOwed = anyWritten = false;
     };
-    // MappedMatrix for each mask, whose mapping differs from the batch's by
-    // the window origin alone; what the rest gives is taken once a batch
-    // starts writing (no Cairo call below changes the context's status).
-    bool baseUsable = false;
-    float scaleX = 0, scaleY = 0;
-    auto mappedAtOrigin = [&](cairo_matrix_t& ctm) {
-        return baseUsable && MapOver(base_, mapMode_ == 1, scaleX, scaleY, viewportOrgX_, viewportOrgY_,
-                                     windowOrgX_, windowOrgY_, ctm);
+    // Over a base that neither turns nor shears, the mapped matrix's unit
+    // is the same whatever the window origin, and of its offsets only the
+    // products with the base's scale are not exactly the offsets before
+    // them; a mask's corner follows from its origin in those very steps.
+    // (yy is the unit's, once the mask is flipped to device rows.)
+    bool aligned = false;
+    double alignedYY = 0;
+    auto alignedCorner = [&](const PlacedMask& pm, double dx, double dy, double& left, double& top) {
+        const bool textMode = mapMode_ == 1;
+        const float tx = textMode ? viewportOrgX_ - pm.originX : viewportOrgX_ - pm.originX * scaleX;
+        const float ty = textMode ? viewportOrgY_ - pm.originY : viewportOrgY_ - pm.originY * scaleY;
+        if (!std::isfinite(tx) || !std::isfinite(ty)) return false;
+        const double x0 = double(tx) * base_.xx + base_.x0, y0 = double(ty) * base_.yy + base_.y0;
+        left = dx + x0;
+        top = (-2 * dy - pm.height) * alignedYY + y0 - dy - pm.height;
+        return true;
     };
     // What PaintMask checks of the context before it writes a mask itself.
     auto start = [&] {
@@ -1150,6 +1180,14 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
         baseUsable = InvertibleMatrix(base_);
         scaleX = float(viewportExtX_) / float(windowExtX_);
         scaleY = float(viewportExtY_) / float(windowExtY_);
+        cairo_matrix_t unit;
+        aligned = base_.xy == 0 && base_.yx == 0 &&
+                  (mapMode_ == 1 || (UsableScale(scaleX) && UsableScale(scaleY))) && mappedAt(0, 0, unit);
+        if (aligned) {
+            ScaleMatrix(unit, 1.0 / scale_, -1.0 / scale_);
+            aligned = OnePixelUnit(unit);
+            alignedYY = unit.yy;
+        }
         direct = true;
     };
     start();
@@ -1171,35 +1209,56 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
             const float keptX = windowOrgX_, keptY = windowOrgY_;
             windowOrgX_ = pm.originX;
             windowOrgY_ = pm.originY;
-            cairo_matrix_t ctm;
-            if (mappedAtOrigin(ctm)) {
-                tagSIZE d{pm.x, pm.y};
-                if (!sizesKept) LPtoDP(&d);
-                const double dx = double(d.cx), dy = double(d.cy);
-                cairo_matrix_t m = ctm;
+            tagSIZE d{pm.x, pm.y};
+            if (!sizesKept) LPtoDP(&d);
+            const double dx = double(d.cx), dy = double(d.cy);
+            MaskPlace place = MaskPlace::Off;
+            int x0 = 0, y0 = 0;
+            double left = 0, top = 0;
+            cairo_matrix_t m;
+            if (aligned && alignedCorner(pm, dx, dy, left, top)) {
+                place = PlaceCorner(left, top, pm.width, pm.height, imageWidth, imageHeight, x0, y0);
+            } else if (mappedAt(pm.originX, pm.originY, m)) {
                 ScaleMatrix(m, 1.0 / scale_, -1.0 / scale_);
                 TranslateMatrix(m, 0, -2 * dy - pm.height);
-                int x0 = 0, y0 = 0;
-                if (PlaceMask(m, dx, dy, pm.width, pm.height, imageWidth, imageHeight, x0, y0) ==
-                        MaskPlace::Pixels &&
-                    MaskParts(maskClip_, x0, y0, pm.width, pm.height, imageWidth, imageHeight, parts)) {
-                    for (const PixelBox& p : parts) {
-                        CoverPart(p, x0, y0, pm.width, pm.height, pm.coverage, pm.bytesPerRow, runs, data,
-                                  targetStride, source);
-                        if (!anyWritten) {
-                            written = p;
-                            anyWritten = true;
-                        } else {
-                            written = {std::min(written.x1, p.x1), std::min(written.y1, p.y1),
-                                       std::max(written.x2, p.x2), std::max(written.y2, p.y2)};
-                        }
+                place = PlaceMask(m, dx, dy, pm.width, pm.height, imageWidth, imageHeight, x0, y0);
+            }
+            // A text's clip is nearly always one box: its one part needs no
+            // list, nor any test against others.
+            PixelBox one{};
+            const PixelBox* from = &one;
+            const PixelBox* to = from;
+            if (place == MaskPlace::Pixels && maskClip_.size() == 1) {
+                const PixelBox& c = maskClip_.front();
+                one = {std::max({x0, c.x1, 0}), std::max({y0, c.y1, 0}),
+                       std::min({x0 + pm.width, c.x2, imageWidth}),
+                       std::min({y0 + pm.height, c.y2, imageHeight})};
+                if (one.x1 < one.x2 && one.y1 < one.y2) ++to;
+            } else if (place == MaskPlace::Pixels &&
+                       MaskParts(maskClip_, x0, y0, pm.width, pm.height, imageWidth, imageHeight, parts)) {
+                from = parts.data();
+                to = from + parts.size();
+            } else {
+                place = MaskPlace::Off;
+            }
+            if (place == MaskPlace::Pixels) {
+                for (const PixelBox* part = from; part < to; ++part) {
+                    const PixelBox& p = *part;
+                    CoverPart(p, x0, y0, pm.width, pm.height, pm.coverage, pm.bytesPerRow, runs, data,
+                              targetStride, source);
+                    if (!anyWritten) {
+                        written = p;
+                        anyWritten = true;
+                    } else {
+                        written = {std::min(written.x1, p.x1), std::min(written.y1, p.y1),
+                                   std::max(written.x2, p.x2), std::max(written.y2, p.y2)};
                     }
-                    textColour_ = colour;
-                    lastCtm = ctm;
-                    matrixOwed = true;
-                    mappingOwed = false;
-                    continue;
                 }
+                textColour_ = colour;
+                lastX = pm.originX, lastY = pm.originY;
+                matrixOwed = true;
+                mappingOwed = false;
+                continue;
             }
             windowOrgX_ = keptX;
             windowOrgY_ = keptY;
