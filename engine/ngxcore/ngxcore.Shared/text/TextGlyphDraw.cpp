@@ -692,25 +692,38 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     canvas->SetPolyFillMode(2);
 
     const int script = m_ScriptItem.a.Script();
-    const bool multiByte = m_FontInfo.IsMBFont() && script != kScriptEmoji && !FaceNameIs(m_FontInfo.elfLogFont, kBitmapFace);
+    // Asked for by the glyph loader alone: a glyph painted from its kept
+    // raster never needs it.
+    auto multiByte = [&] {
+        return m_FontInfo.IsMBFont() && script != kScriptEmoji &&
+               !FaceNameIs(m_FontInfo.elfLogFont, kBitmapFace);
+    };
     double x = m_nPosX, y = m_nPosY;
     SetDrawOffset(x, y, m_otm, theta, m_nWidth - m_nOverhangL + m_nOverhangR);
 
-    tagSIZE es{m_nEffectSize, m_nEffectSize};
-    int W = 0;
-    if ((flags & INxObj::DirectPrint) && m_nSheetInfo == 0) {
-        es.cy = 6;
-        canvas->LPtoDP(&es);
-        W = static_cast<int>(es.cx);
-    } else {
-        canvas->LPtoDP(&es);
-        W = static_cast<int>(std::max(es.cx, es.cy));
+    const int effect = m_FontInfo.m_nEffect;
+    const bool outlined = effect == CNxFontInfo::SHADOWLIGHT || effect == CNxFontInfo::SHADOW ||
+                          effect == CNxFontInfo::OUTLINE || effect == CNxFontInfo::SURROUND;
+    // The widths the outline painters draw with, in device pixels; mapping
+    // them reads nothing else of the canvas, so runs that fill their glyphs
+    // do without.
+    int W = 1, M = 1, P = 2;
+    if (outlined) {
+        tagSIZE es{m_nEffectSize, m_nEffectSize};
+        if ((flags & INxObj::DirectPrint) && m_nSheetInfo == 0) {
+            es.cy = 6;
+            canvas->LPtoDP(&es);
+            W = static_cast<int>(es.cx);
+        } else {
+            canvas->LPtoDP(&es);
+            W = static_cast<int>(std::max(es.cx, es.cy));
+        }
+        W = std::max(W, 1);
+        tagSIZE ms{6, 6};
+        canvas->LPtoDP(&ms);
+        M = std::max<int>(1, static_cast<int>(std::min(ms.cx, ms.cy)));
+        P = std::max(2, std::max(W, M) + (std::max(W, M) & 1));
     }
-    W = std::max(W, 1);
-    tagSIZE ms{6, 6};
-    canvas->LPtoDP(&ms);
-    const int M = std::max<int>(1, static_cast<int>(std::min(ms.cx, ms.cy)));
-    const int P = std::max(2, std::max(W, M) + (std::max(W, M) & 1));
     tagSIZE inch{720, 720};
     canvas->LPtoDP(&inch);
     const long sx = std::max<long>(1, inch.cx), sy = std::max<long>(1, inch.cy);
@@ -892,9 +905,6 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             }
             ScalePlatformMetrics(gm, plf, sx, sy);
         }
-        const int effect = m_FontInfo.m_nEffect;
-        const bool outlined = effect == CNxFontInfo::SHADOWLIGHT || effect == CNxFontInfo::SHADOW ||
-                              effect == CNxFontInfo::OUTLINE || effect == CNxFontInfo::SURROUND;
         // Only the outline painters read the flattened contours.
         if (!outlined) format &= ~2u;
         const GlyphRaster* raster = nullptr;
@@ -911,8 +921,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             selectRunFont();
             // A new raster may make room by dropping the kept ones.
             sendBatch();
-            GetGlyphData(face, glyphFont, gm, contours, counts, code, format, verticalFace ? 1 : 0, multiByte,
-                         printing, CSize(sx, sy));
+            GetGlyphData(face, glyphFont, gm, contours, counts, code, format, verticalFace ? 1 : 0,
+                         multiByte(), printing, CSize(sx, sy));
             const bool colourBitmap = face->glyph && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
                                       face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
             if (cacheable && !outlined && !colourBitmap) {
