@@ -1832,11 +1832,15 @@ template <size_t G, typename T>
     at += TableBytes<T>(G);
     const size_t held = table.size();
     if (held < G) {
-        table.assign(first, first + G);
-        return;
+        // Mostly a run made again from a recycled one, whose tables were
+        // emptied but kept their storage: they grow in place, without the
+        // call of the library's assignment.
+        if (table.capacity() < G) table.reserve(G);
+        for (size_t i = held; i < G; ++i) table.push_back(first[i]);
+    } else if (held != G) {
+        table.resize(G);
     }
     std::memcpy(table.data(), first, G * sizeof(T));
-    if (held != G) table.resize(G);
 }
 
 // The bytes of a kept shaping's tables.
