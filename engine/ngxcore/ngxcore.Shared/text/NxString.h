@@ -537,9 +537,10 @@ private:
     void TakeShapeTables(const ShapeOutputs& kept);
     // Keeps what the last measurement made its shaping record from.
     void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
-    // The same where the run's logical font and multi-byte kind are known.
-    void RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
-                       bool multiByte);
+    // The same where the run's logical font and multi-byte kind are known;
+    // made part of the measuring of every run found again.
+    inline void RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
+                              bool multiByte);
     void CopyInnerFrom(const CNxObj* source);
     // Empties the glyph arrays and gives every unit a zero cluster entry.
     void ClearGlyphTable();

@@ -1553,7 +1553,7 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         const std::string_view headBytes(reinterpret_cast<const char*>(&head), kShapingKeyHeadBytes);
         const std::string_view units(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
         keyHash = TextShapingKeyHash(head, units);
-        if (const ShapeOutputs* kept = cache->Find(headBytes, units, keyHash)) {
+        if (const ShapeOutputs* kept = cache->FindInPlace(headBytes, units, keyHash)) {
             TakeShapeTables(*kept);
             m_otm = kept->otm;
             m_tmFallback = kept->fallback;
@@ -1739,8 +1739,8 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
     RecordShaping(replaced, scalable, fixedUpright, GetLogFont(0), m_FontInfo.IsMBFont() != 0);
 }
 
-void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
-                              bool multiByte) {
+[[gnu::always_inline]] inline void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright,
+                                                            const tagLOGFONT& font, bool multiByte) {
     m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
     if (!m_shaped.valid) return;
     // Recorded for every run at every size: mostly over the same units.
@@ -2120,8 +2120,8 @@ inline bool SameKeyBytes(const char* a, const char* b, size_t n) {
 
 }  // namespace
 
-const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::string_view tail,
-                                                    size_t hash) const {
+[[gnu::always_inline]] inline const CNxString::ShapeOutputs* CRunShapeCache::FindInPlace(
+    std::string_view head, std::string_view tail, size_t hash) const {
     if (m_nGeneration != g_FreeType.CacheGeneration() || m_index.empty()) return nullptr;
     const size_t mask = m_index.size() - 1;
     const size_t length = head.size() + tail.size();
@@ -2137,6 +2137,11 @@ const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::
         }
     }
     return nullptr;
+}
+
+const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::string_view tail,
+                                                    size_t hash) const {
+    return FindInPlace(head, tail, hash);
 }
 
 void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs) {
