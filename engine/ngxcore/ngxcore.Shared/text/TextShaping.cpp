@@ -1843,6 +1843,13 @@ template <size_t G, typename T>
     std::memcpy(table.data(), first, G * sizeof(T));
 }
 
+// The same over a table already of G elements.
+template <size_t G, typename T>
+[[gnu::always_inline]] inline void PutTableOf(const std::byte*& at, T* table) {
+    std::memcpy(table, at, G * sizeof(T));
+    at += TableBytes<T>(G);
+}
+
 // The bytes of a kept shaping's tables.
 size_t KeptTableBytes(const CNxString::ShapeOutputs& k) {
     return TableBytes<float>(k.advances) + TableBytes<tagGOFFSET>(k.offsets) + TableBytes<uint16_t>(k.logClusts) +
@@ -1882,6 +1889,31 @@ void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
         // Apart from the tests of other runs' tables, which it would share.
         auto take = [&]<size_t G>(std::integral_constant<size_t, G>) __attribute__((noinline)) {
             const std::byte* from = at;
+            // Mostly the run held as many glyphs at the size before. Where
+            // the tables are and how long they are is read before the first
+            // is written: a table's bytes may be any other's, and each of
+            // them was read again after every write.
+            float* const advance = m_vecAdvance.data();
+            tagGOFFSET* const offset = m_vecGOffset.data();
+            uint16_t* const logClust = m_vecLogClust.data();
+            int32_t* const glyph = m_vecGlyph.data();
+            tagGlyphData* const glyphData = m_vecGlyphData.data();
+            _GLYPHMETRICS* const metrics = m_vecGlyphMetrics.data();
+            int32_t* const cluster = m_vecGlyphCluster.data();
+            uint8_t* const safe = m_vecGlyphSafe.data();
+            if ((m_vecAdvance.size() == G) & (m_vecGOffset.size() == G) & (m_vecLogClust.size() == G) &
+                (m_vecGlyph.size() == G) & (m_vecGlyphData.size() == G) & (m_vecGlyphMetrics.size() == G) &
+                (m_vecGlyphCluster.size() == G) & (m_vecGlyphSafe.size() == G)) {
+                PutTableOf<G>(from, advance);
+                PutTableOf<G>(from, offset);
+                PutTableOf<G>(from, logClust);
+                PutTableOf<G>(from, glyph);
+                PutTableOf<G>(from, glyphData);
+                PutTableOf<G>(from, metrics);
+                PutTableOf<G>(from, cluster);
+                PutTableOf<G>(from, safe);
+                return;
+            }
             TakeTableOf<G>(from, m_vecAdvance);
             TakeTableOf<G>(from, m_vecGOffset);
             TakeTableOf<G>(from, m_vecLogClust);
