@@ -1435,6 +1435,28 @@ struct TextShapingCanvasFont {
 
 namespace {
 
+// Copies and zeroes the few words of a run's tables in place (below).
+inline void CopyTableBytes(void* to, const void* from, size_t n);
+
+// Zeroes n bytes of a table: a run is mostly a few units long, whose
+// words are written in two stores that may overlap, without the call of
+// the library's fill.
+inline void ZeroTableBytes(void* to, size_t n) {
+    auto* d = static_cast<unsigned char*>(to);
+    constexpr uint64_t zero = 0;
+    if (n > 16) {
+        std::memset(d, 0, n);
+    } else if (n >= 8) {
+        std::memcpy(d, &zero, 8);
+        std::memcpy(d + n - 8, &zero, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, &zero, 4);
+        std::memcpy(d + n - 4, &zero, 4);
+    } else if (n > 0) {
+        std::memset(d, 0, n);
+    }
+}
+
 // The head of a run's shaping key: the run's logical font, then its script,
 // level, multi-byte kind, writing direction, kumi and preview, and room to
 // make it whole words, which the key leaves out.
@@ -1510,7 +1532,10 @@ size_t TextShapingKeyHash(const TextShapingKeyHead& head, std::string_view units
 
 void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const int n = static_cast<int>(size());
-    m_vecKintouSpace.assign(n, 0);
+    if (m_vecKintouSpace.size() == size_t(n))
+        ZeroTableBytes(m_vecKintouSpace.data(), size_t(n) * sizeof(uint32_t));
+    else
+        m_vecKintouSpace.assign(n, 0);
     m_shaped.valid = false;
     // A run the object being laid out has shaped before, in the same font,
     // takes that shaping.
@@ -1745,7 +1770,7 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
     if (!m_shaped.valid) return;
     // Recorded for every run at every size: mostly over the same units.
     if (m_shaped.units.size() == size())
-        std::copy(begin(), end(), m_shaped.units.begin());
+        CopyTableBytes(m_shaped.units.data(), data(), size() * sizeof(uint16_t));
     else
         m_shaped.units.assign(begin(), end());
     m_shaped.font = font;
