@@ -550,6 +550,7 @@ public:
     // there.
     WalkEnd WalkLeftToRight(const char16_t* text, int& at, int stop, int runStart, int runEnd, bool setsLeft,
                             int chainStart, int chainPen, int L, LineInk& ink) const {
+        if (ink.leftSet) return WalkPastLeft(text, at, stop, runStart, L, ink);
         int a = at, pen = ink.pen, left = ink.left, right = ink.right;
         bool leftSet = ink.leftSet, past = ink.spacesPast;
         WalkEnd end = WalkEnd::Run;
@@ -582,10 +583,57 @@ public:
     }
 
 private:
-    void UnitOfGlyph(int k, int g, int& adv, int& origin, int& box) const {
+    // The walk of a run once the line's ink left is known, as most runs of a
+    // line are walked: the extent is then the ink's right edge reached along
+    // the line (right + pen of the walk above) less that left, and no unit
+    // needs its ink start apart from its box.
+    WalkEnd WalkPastLeft(const char16_t* text, int& at, int stop, int runStart, int L, LineInk& ink) const {
+        const char16_t* const units = text + runStart;
+        const int left = ink.left, last = stop - runStart;
+        int k = at - runStart, pen = ink.pen, reach = ink.right + pen;
+        bool past = ink.spacesPast;
+        WalkEnd end = WalkEnd::Run;
+        for (; k < last; ++k) {
+            const char16_t c = units[k];
+            if (c == 0xFFFF) continue;
+            if (c == kParaEnd) {
+                end = WalkEnd::ParaEnd;
+                break;
+            }
+            const int adv = Advance(k, k);
+            const _GLYPHMETRICS& gm = m_metrics[k];
+            reach = std::max(static_cast<int32_t>(gm.gmptGlyphOrigin.x + m_shift) + pen +
+                                 static_cast<int32_t>(gm.gmBlackBoxX + m_grow),
+                             reach);
+            if (reach - left > L) {
+                if (c != ' ') {
+                    at = runStart + k;
+                    ink = LineInk{pen, left, reach - (pen + adv), true, past};
+                    return WalkEnd::Overflow;
+                }
+                past = true;
+            }
+            pen += adv;
+        }
+        at = runStart + k;
+        ink = LineInk{pen, left, reach - pen, true, past};
+        return end;
+    }
+
+    // Unit k's width from glyph g's advance, rounded half away from zero as
+    // RoundHalfAway rounds it. A float advance plus a whole spacing has no
+    // bits below 2^-25 where its fraction nears a half, so below 2^22 the
+    // half added is exact wherever it could carry the sum to the next whole
+    // number, and cutting it off rounds the same.
+    int Advance(int k, int g) const {
         // A sum from 0.0 rounds as the advance alone does, -0.0 included.
         const double sum = m_advance[g];
-        adv = static_cast<int>(RoundHalfAway(k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum));
+        const double x = k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum;
+        if (x >= 0 && x < 4194304.0) return static_cast<int>(static_cast<long>(x + 0.5));
+        return static_cast<int>(RoundHalfAway(x));
+    }
+    void UnitOfGlyph(int k, int g, int& adv, int& origin, int& box) const {
+        adv = Advance(k, g);
         const _GLYPHMETRICS& gm = m_metrics[g];
         origin = static_cast<int32_t>(gm.gmptGlyphOrigin.x + m_shift);
         box = static_cast<int32_t>(gm.gmBlackBoxX + m_grow);
