@@ -488,8 +488,16 @@ public:
     bool Take(const CNxString& run) {
         const size_t n = run.size();
         if (n == 0 || run.GetInnerObj() || run.m_bVertical || run.m_nCharSpace != 0) return false;
-        if (run.m_vecLogClust.size() < n || run.m_vecGlyph.size() != n || run.m_vecGlyphMetrics.size() < n ||
-            std::min(run.m_vecAdvance.size(), run.m_vecGlyphCluster.size()) != n)
+        // The tables' lengths compared as the bytes they span, which the
+        // vectors hold as such: every run a line enters asks for five.
+        auto bytes = [](const auto& v) {
+            return static_cast<size_t>(reinterpret_cast<const char*>(std::to_address(v.end())) -
+                                       reinterpret_cast<const char*>(std::to_address(v.begin())));
+        };
+        if (bytes(run.m_vecLogClust) < n * sizeof(uint16_t) ||
+            bytes(run.m_vecGlyph) != n * sizeof(run.m_vecGlyph[0]) ||
+            bytes(run.m_vecGlyphMetrics) < n * sizeof(_GLYPHMETRICS) ||
+            std::min(bytes(run.m_vecAdvance), bytes(run.m_vecGlyphCluster)) != n * sizeof(float))
             return false;
         // Unit k has glyph k, or glyph n - 1 - k right to left, which
         // begins with unit k.
@@ -521,11 +529,7 @@ public:
         } else if (asked(m_asked[1])) {
             m_shift = m_asked[1].shift, m_grow = m_asked[1].grow;
         } else {
-            const CRect margin = run.GetEffectSize(unit);
-            m_shift = 4 - margin.left;
-            m_grow = static_cast<uint32_t>(margin.left + margin.right + 8);
-            m_asked[m_nextAsked] = Margin{true, unit, effect, rotate, m_shift, m_grow};
-            m_nextAsked ^= 1;
+            Ask(run, unit);
         }
         return true;
     }
@@ -583,6 +587,16 @@ public:
     }
 
 private:
+    // Kept out of Take, which most runs leave without asking, so that it
+    // needs no frame of its own for them.
+    [[gnu::noinline]] void Ask(const CNxString& run, int unit) {
+        const CRect margin = run.GetEffectSize(unit);
+        m_shift = 4 - margin.left;
+        m_grow = static_cast<uint32_t>(margin.left + margin.right + 8);
+        m_asked[m_nextAsked] = Margin{true, unit, run.m_FontInfo.m_nEffect, run.m_nRotate, m_shift, m_grow};
+        m_nextAsked ^= 1;
+    }
+
     // The walk of a run once the line's ink left is known, as most runs of a
     // line are walked: the extent is then the ink's right edge reached along
     // the line (right + pen of the walk above) less that left, and no unit
@@ -593,18 +607,23 @@ private:
         int k = at - runStart, pen = ink.pen, reach = ink.right + pen;
         bool past = ink.spacesPast;
         WalkEnd end = WalkEnd::Run;
+        // A glyph's ink ends at its origin and box, each moved by the margin.
+        const uint32_t margin = static_cast<uint32_t>(m_shift) + m_grow;
         for (; k < last; ++k) {
             const char16_t c = units[k];
-            if (c == 0xFFFF) continue;
-            if (c == kParaEnd) {
-                end = WalkEnd::ParaEnd;
-                break;
+            if (static_cast<uint16_t>(c + 1) <= kParaEnd + 1) {
+                if (c == 0xFFFF) continue;
+                if (c == kParaEnd) {
+                    end = WalkEnd::ParaEnd;
+                    break;
+                }
             }
             const int adv = Advance(k, k);
             const _GLYPHMETRICS& gm = m_metrics[k];
-            reach = std::max(static_cast<int32_t>(gm.gmptGlyphOrigin.x + m_shift) + pen +
-                                 static_cast<int32_t>(gm.gmBlackBoxX + m_grow),
-                             reach);
+            reach = std::max(
+                static_cast<int32_t>(static_cast<uint32_t>(gm.gmptGlyphOrigin.x) + gm.gmBlackBoxX + margin) +
+                    pen,
+                reach);
             if (reach - left > L) {
                 if (c != ' ') {
                     at = runStart + k;
@@ -648,13 +667,14 @@ private:
     int64_t m_shift = 0;
     uint32_t m_grow = 0;
     // The last two answers of GetEffectSize, with what they were asked for
-    // (of runs along the line).
+    // (of runs along the line). A walk begins at every line with only known
+    // set: the rest is written with the answer.
     struct Margin {
         bool known = false;
-        int unit = 0;
-        int32_t effect = 0, rotate = 0;
-        int64_t shift = 0;
-        uint32_t grow = 0;
+        int unit;
+        int32_t effect, rotate;
+        int64_t shift;
+        uint32_t grow;
     };
     Margin m_asked[2];
     int m_nextAsked = 0;
@@ -773,10 +793,14 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         bool spacesPast = false;  // spaces hanging past the section end
         int brk = -2, overflow = -1;
         const char16_t* const text = m_strText.data();
+        // Held apart from the object for the walk, which stores through
+        // pointers the compiler cannot tell from them.
+        const int count = m_nCharCount;
+        const auto runsEnd = m_listString.end();
         for (;;) {
             // The characters of the run entered, read from what was taken
             // of it as it was entered.
-            const int stop = std::min(runEnd, m_nCharCount);
+            const int stop = std::min(runEnd, count);
             const int* const widths = cw.data();
             const int measured = static_cast<int>(cw.size());
             const UnitInks* const ink = plain ? nullptr : &*inks;
@@ -789,19 +813,19 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                 for (int runStop = stop;;) {
                     end = plainUnits.WalkLeftToRight(text, a, runStop, runStart, runEnd, !continues,
                                                      chainStart, chainPen, L, line);
-                    if (end != PlainUnits::WalkEnd::Run || a >= m_nCharCount) break;
+                    if (end != PlainUnits::WalkEnd::Run || a >= count) break;
                     const auto next = std::next(it);
-                    if (next == m_listString.end()) break;
+                    if (next == runsEnd) break;
                     const CNxString* run = *next;
                     if (run->empty() || run->m_ScriptItem.a.IsRTL()) break;
                     runStart = runEnd;
                     runPen = line.pen;
                     it = next;
                     runEnd = runStart + static_cast<int>(run->size());
-                    runStop = std::min(runEnd, m_nCharCount);
+                    runStop = std::min(runEnd, count);
                     if (!run->m_bPieceOfRun) chainRun = it, chainStart = runStart, chainPen = runPen;
                     const auto after = std::next(it);
-                    continues = after != m_listString.end() && (*after)->m_bPieceOfRun;
+                    continues = after != runsEnd && (*after)->m_bPieceOfRun;
                     if (!plainUnits.Take(*run)) {
                         // Entered all the same: its units are the walk's below.
                         fills = run->GetInnerObj() || run->m_bVertical;
@@ -858,7 +882,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                 if (extent > L) spacesPast = true;
                 pen += adv;
             }
-            if (overflow >= 0 || a >= m_nCharCount) break;
+            if (overflow >= 0 || a >= count) break;
             while (a >= runEnd) {
                 runStart = runEnd;
                 runPen = pen;
