@@ -342,8 +342,9 @@ FT_Face TurnedFace(const tagLOGFONT& lf, FT_Face reference, int script) {
 }
 
 // The metrics of a scalable glyph just loaded, set along the run; ink
-// tells whether it has any.
-_GLYPHMETRICS ScalableMetrics(const NxGlyphBox& glyph, bool& ink) {
+// tells whether it has any. Made in place: every glyph of a run shaped anew
+// asks, at every size of a fit, and the call cost a third of the making.
+[[gnu::always_inline]] inline _GLYPHMETRICS ScalableMetrics(const NxGlyphBox& glyph, bool& ink) {
     _GLYPHMETRICS gm{};
     ink = glyph.ink;
     const FT_BBox& box = glyph.box;
@@ -371,7 +372,7 @@ _GLYPHMETRICS ScalableMetrics(FT_GlyphSlot slot, bool& ink) {
     return ScalableMetrics(glyph, ink);
 }
 
-void FinishMetrics(_GLYPHMETRICS& gm, bool ink, bool fixedPitch) {
+[[gnu::always_inline]] inline void FinishMetrics(_GLYPHMETRICS& gm, bool ink, bool fixedPitch) {
     if (!ink) gm = _GLYPHMETRICS{};
     else if (gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) {
         gm.gmBlackBoxX = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncX));
@@ -891,17 +892,23 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     bool plain = !emoji && scalable;
     // A run's first shaping fills its glyph cache with a glyph at a time.
     if (prefill && m_mapGlyphCache.empty()) m_mapGlyphCache.reserve(g);
-    // Every table takes one entry a glyph, written in place below; a
-    // horizontal glyph's vertical record stays empty.
-    m_vecGlyphSafe.resize(g);
-    m_vecGlyph.resize(g);
-    m_vecAdvance.resize(g);
-    m_vecGOffset.resize(g);
-    m_vecGlyphData.assign(g, tagGlyphData{});
-    m_vecGlyphCluster.resize(g);
+    // Every table takes one entry a glyph, appended as the glyph is done:
+    // the tables were emptied above, and filling each with blanks first
+    // cost more than the few glyphs of most runs did. A horizontal glyph's
+    // vertical record stays empty.
+    m_vecGlyphSafe.clear();
+    m_vecGlyphSafe.reserve(g);
+    m_vecGlyph.reserve(g);
+    m_vecAdvance.reserve(g);
+    m_vecGOffset.reserve(g);
+    m_vecGlyphData.reserve(g);
+    m_vecGlyphCluster.reserve(g);
     // Prefilled, the cache holds every glyph shaped in the face, and the
     // metrics table takes each as it is measured.
-    if (prefill) m_vecGlyphMetrics.assign(g, _GLYPHMETRICS{});
+    if (prefill) {
+        m_vecGlyphMetrics.clear();
+        m_vecGlyphMetrics.reserve(g);
+    }
     // Whether the table is then whole: no glyph was left to its character's
     // fallback face, which SetGlyphTbl measures.
     bool allKept = prefill;
@@ -918,15 +925,16 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         shapedCluster = c;
         const uint32_t glyphFlags =
             taken ? takenFlags[i] : static_cast<uint32_t>(hb_glyph_info_get_glyph_flags(&info[i]));
-        m_vecGlyphSafe[i] = (glyphFlags & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1;
+        m_vecGlyphSafe.push_back((glyphFlags & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
         int32_t takenAdvance = 0;
+        const _GLYPHMETRICS* measured = nullptr;
         if (gid > 0) {
             const NxGlyphBox* glyph = taken ? boxes.Load(static_cast<FT_UInt>(gid), takenAdvance)
                                             : boxes.Load(static_cast<FT_UInt>(gid));
             if (!glyph || ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph->metrics))) {
                 gid = 0;
             } else if (prefill) {
-                m_vecGlyphMetrics[i] = m_mapGlyphCache.FindOrAdd(gid, [&] {
+                measured = &m_mapGlyphCache.FindOrAdd(gid, [&] {
                     bool ink = false;
                     _GLYPHMETRICS gm = ScalableMetrics(*glyph, ink);
                     FinishMetrics(gm, ink, fixedPitch);
@@ -934,12 +942,13 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                 });
             }
         }
+        if (prefill) m_vecGlyphMetrics.push_back(measured ? *measured : _GLYPHMETRICS{});
         // A glyph taken whose box was not loaded has no advance read: it is
         // left to its character below, which sets the advance anew.
         float advance = (taken ? takenAdvance : pos[i].x_advance) / 64.0f;
         tagGOFFSET offset = taken ? tagGOFFSET{} : tagGOFFSET{pos[i].x_offset >> 6, pos[i].y_offset >> 6};
         bool resolved = gid > 0;
-        if (gid > 0 && !IsScalable(face)) {
+        if (gid > 0 && !scalable) {
             advance = PlatformAdvance(lf, CharText(*this, c), m_otm);
             offset = tagGOFFSET{};
             boxes.Refresh();
@@ -1014,10 +1023,11 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
             boxes.Refresh();
         }
         if (gid <= 0) allKept = false;
-        m_vecGlyph[i] = gid;
-        m_vecAdvance[i] = advance;
-        m_vecGOffset[i] = offset;
-        m_vecGlyphCluster[i] = static_cast<int32_t>(c);
+        m_vecGlyph.push_back(gid);
+        m_vecAdvance.push_back(advance);
+        m_vecGOffset.push_back(offset);
+        m_vecGlyphData.push_back(tagGlyphData{});
+        m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
     }
     // Cluster map: every unit points at the first glyph of its cluster, in
     // logical order whatever the direction. Nothing from here on shapes
