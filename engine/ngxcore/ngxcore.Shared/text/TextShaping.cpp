@@ -1030,19 +1030,28 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
     }
     // Cluster map: every unit points at the first glyph of its cluster, in
-    // logical order whatever the direction. Nothing from here on shapes
-    // another run, so the buffer is one kept for every run.
-    thread_local std::vector<int> first;
-    first.assign(size_t(n), -1);
-    for (unsigned k = 0; k < g; ++k) {
-        const unsigned i = rtl ? g - 1 - k : k;
-        const unsigned c = std::min<unsigned>(static_cast<unsigned>(m_vecGlyphCluster[i]), n - 1);
-        if (first[c] < 0) first[c] = static_cast<int>(i);
-    }
-    int last = 0;
-    for (int u = 0; u < n; ++u) {
-        if (first[u] >= 0) last = first[u];
-        m_vecLogClust[u] = static_cast<uint16_t>(last);
+    // logical order whatever the direction. Most runs shape to a glyph a
+    // unit in order, where each unit is its own cluster and its glyph the
+    // first of it.
+    bool oneToOne = g == static_cast<unsigned>(n);
+    for (unsigned i = 0; oneToOne && i < g; ++i) oneToOne = m_vecGlyphCluster[i] == static_cast<int32_t>(i);
+    if (oneToOne) {
+        for (int u = 0; u < n; ++u) m_vecLogClust[u] = static_cast<uint16_t>(u);
+    } else {
+        // Nothing from here on shapes another run, so the buffer is one
+        // kept for every run.
+        thread_local std::vector<int> first;
+        first.assign(size_t(n), -1);
+        for (unsigned k = 0; k < g; ++k) {
+            const unsigned i = rtl ? g - 1 - k : k;
+            const unsigned c = std::min<unsigned>(static_cast<unsigned>(m_vecGlyphCluster[i]), n - 1);
+            if (first[c] < 0) first[c] = static_cast<int>(i);
+        }
+        int last = 0;
+        for (int u = 0; u < n; ++u) {
+            if (first[u] >= 0) last = first[u];
+            m_vecLogClust[u] = static_cast<uint16_t>(last);
+        }
     }
     m_ScriptItem.a.word &= 0x7FFF;
     if (!allKept) SetGlyphTbl(nullptr, static_cast<int>(g), runFace, prefill);
