@@ -1342,28 +1342,53 @@ namespace {
 
 // The replacement face for a font and script: asking walks the font
 // families, so each answer is kept until the font back end clears its
-// cache (the installed fonts changed).
+// cache (the installed fonts changed). A question is looked up with the
+// face name where the font holds it; only a key kept owns its name.
+struct TextShapingReplaceAsked {
+    std::u16string_view face;
+    int64_t weight;
+    int charSet, italic, pitch, script;
+};
+
 struct TextShapingReplaceKey {
     std::u16string face;
     int64_t weight;
     int charSet, italic, pitch, script;
-    bool operator==(const TextShapingReplaceKey& o) const {
-        return weight == o.weight && charSet == o.charSet && italic == o.italic && pitch == o.pitch &&
-               script == o.script && CRunShapeCache::SameUnits(face, o.face);
-    }
+    TextShapingReplaceAsked Asked() const { return {face, weight, charSet, italic, pitch, script}; }
 };
 
 // Asked for every run shaped anew, at every size: hashed rather than
-// ordered, where each step of the search compared the names a unit at a time.
+// ordered, where each step of the search compared the names a unit at a
+// time. The fields and the name are hashed as one block.
 struct TextShapingReplaceHash {
-    size_t operator()(const TextShapingReplaceKey& k) const {
+    using is_transparent = void;
+    size_t operator()(const TextShapingReplaceAsked& k) const {
         const uint64_t fields[] = {uint64_t(k.weight),
                                    uint64_t(uint32_t(k.charSet)) << 32 | uint32_t(k.italic),
                                    uint64_t(uint32_t(k.pitch)) << 32 | uint32_t(k.script)};
-        const std::string_view bytes(reinterpret_cast<const char*>(k.face.data()),
-                                     k.face.size() * sizeof(char16_t));
-        return CRunShapeCache::KeyHash(bytes) ^ CRunShapeCache::KeyHash(std::string_view(
-                                                    reinterpret_cast<const char*>(fields), sizeof fields));
+        char bytes[sizeof fields + 32 * sizeof(char16_t)];
+        const size_t name = std::min<size_t>(k.face.size(), 32) * sizeof(char16_t);
+        std::memcpy(bytes, fields, sizeof fields);
+        std::memcpy(bytes + sizeof fields, k.face.data(), name);
+        return CRunShapeCache::KeyHash(std::string_view(bytes, sizeof fields + name));
+    }
+    size_t operator()(const TextShapingReplaceKey& k) const { return (*this)(k.Asked()); }
+};
+
+struct TextShapingReplaceSame {
+    using is_transparent = void;
+    bool operator()(const TextShapingReplaceAsked& a, const TextShapingReplaceAsked& b) const {
+        return a.weight == b.weight && a.charSet == b.charSet && a.italic == b.italic && a.pitch == b.pitch &&
+               a.script == b.script && CRunShapeCache::SameUnits(a.face, b.face);
+    }
+    bool operator()(const TextShapingReplaceKey& a, const TextShapingReplaceKey& b) const {
+        return (*this)(a.Asked(), b.Asked());
+    }
+    bool operator()(const TextShapingReplaceAsked& a, const TextShapingReplaceKey& b) const {
+        return (*this)(a, b.Asked());
+    }
+    bool operator()(const TextShapingReplaceKey& a, const TextShapingReplaceAsked& b) const {
+        return (*this)(a.Asked(), b);
     }
 };
 
@@ -1371,7 +1396,9 @@ NxKeptBytes g_replacementBytes{size_t(64) << 10};
 
 // The answer stays in the table until the next question, which may clear it.
 const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
-    static std::unordered_map<TextShapingReplaceKey, std::u16string, TextShapingReplaceHash> known;
+    static std::unordered_map<TextShapingReplaceKey, std::u16string, TextShapingReplaceHash,
+                              TextShapingReplaceSame>
+        known;
     static unsigned generation = 0;
     if (generation != g_FreeType.CacheGeneration()) {
         known.clear();
@@ -1379,14 +1406,20 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
         generation = g_FreeType.CacheGeneration();
     }
     // Asked for every run measured anew, and mostly answered from the
-    // table: the key to look it up in keeps its buffer.
-    thread_local TextShapingReplaceKey probe;
-    probe.face.assign(lf.lfFaceName, FaceNameLength(lf.lfFaceName));
-    probe.weight = static_cast<int64_t>(lf.lfWeight);
-    probe.charSet = lf.lfCharSet, probe.italic = lf.lfItalic, probe.pitch = lf.lfPitchAndFamily;
-    probe.script = script;
-    if (const auto it = known.find(probe); it != known.end()) return it->second;
-    TextShapingReplaceKey key = probe;
+    // table: the question is made of the font's fields in place.
+    const TextShapingReplaceAsked question{std::u16string_view(lf.lfFaceName, FaceNameLength(lf.lfFaceName)),
+                                           static_cast<int64_t>(lf.lfWeight),
+                                           lf.lfCharSet,
+                                           lf.lfItalic,
+                                           lf.lfPitchAndFamily,
+                                           script};
+    if (const auto it = known.find(question); it != known.end()) return it->second;
+    TextShapingReplaceKey key{std::u16string(question.face),
+                              question.weight,
+                              question.charSet,
+                              question.italic,
+                              question.pitch,
+                              question.script};
     tagLOGFONT asked = lf;
     std::u16string name;
     if (!NxFreeType::GetReplaceFont(&asked, name, script, true)) {
