@@ -426,11 +426,15 @@ void CTextObj::AddText(const std::u16string& input, bool) {
         const Stretch now = IsMBChar(ch)    ? Stretch::MultiByte
                             : IsRTLChar(ch) ? Stretch::RightToLeft
                                             : Stretch::Other;
-        if (now != stretch) {
+        // A stretch of other characters changes no font: only the start of
+        // a multi-byte or right-to-left one is compared.
+        if (now != stretch && now == Stretch::Other) {
+            stretch = now;
+        } else if (now != stretch) {
             const CNxFontInfo before = m_fontCur;
             if (now == Stretch::MultiByte)
                 toMultiByte();
-            else if (now == Stretch::RightToLeft)
+            else
                 ChangeFontToRTLFont();
             stretch = now;
             // The characters before the stretch go in under the font they

@@ -53,7 +53,7 @@ void CTextObj::ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run) {
     run->SetFontInfo(font, -1);
 }
 
-bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
+bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source, bool reorder) {
     if (m_nCharCount <= 0) return false;
     auto* status = dynamic_cast<CFontStatus*>(source);
     if (sub == 0) sub = -1;
@@ -75,6 +75,10 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
     DivideStringAtSpecifiedPos(from, 0);
     DivideStringAtSpecifiedPos(to, m_nCharCount);
     int pos = 0;
+    // Whether a run takes the object font whole, as ChangeFontByTextProperties
+    // decides: the object font is the same for every run, and a run that
+    // takes it needs no copy of its own font.
+    const bool multiByte = m_fontCur.IsMBFont() != 0;
     for (CNxString* run : m_listString) {
         const int len = static_cast<int>(run->size());
         const int begin = pos;
@@ -84,14 +88,20 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
         if (!vertical)
             if (auto* inner = dynamic_cast<CTextObj*>(run->GetInnerObj())) inner->UpdateAttributes(mask, sub, status);
         if (mask & 0x100) {
-            CNxFontInfo font = run->m_FontInfo;
-            if (status) ChangeFontByStatus(font, sub, status, run);
-            else ChangeFontByTextProperties(font, run);
+            if (!status && (multiByte || !run->m_FontInfo.IsMBFont() || !run->IsMBCodeIncluded())) {
+                run->SetFontInfo(m_fontCur, -1);
+            } else {
+                CNxFontInfo font = run->m_FontInfo;
+                if (status)
+                    ChangeFontByStatus(font, sub, status, run);
+                else
+                    ChangeFontByTextProperties(font, run);
+            }
         }
         if (mask & 0x200) run->SetCharSpaceInt(m_nCharSpace);
         if (mask & 0x8) run->SetBkColor(this);
     }
-    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    if (reorder) LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
     return true;
 }
 

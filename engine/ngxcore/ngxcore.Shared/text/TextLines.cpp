@@ -447,7 +447,7 @@ void CTextObj::ResetStringParam() {
             natural.elfLogFont.lfWidth = 0;
             r->SetFontInfo(natural, 2);
         }
-        r->m_vecKintouSpace.assign(r->size(), 0);
+        // The equal spacing is emptied by the measure itself.
         r->m_bViewParaEnd = r->m_bLogParaEnd = 0;
         r->m_nPosFlag = 0;
         r->RecalcStringSize(nullptr, 0);

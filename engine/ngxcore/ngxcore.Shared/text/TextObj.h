@@ -325,8 +325,9 @@ public:
     bool UpdateAttributesByPanel(int64_t& sub, CTextPanel* panel);
     bool UpdateAttributesByStatus(int64_t sub, CTextStatus* status);
     // Applies the current font's attributes named by the mask to the runs of
-    // the selection (all runs without one); in the font file.
-    bool ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source);
+    // the selection (all runs without one); in the font file. Without
+    // reorder the drawing order is left for the layout that follows to make.
+    bool ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source, bool reorder = true);
     void SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save);
     // Reading, keepOrgSizes leaves each run's stored font reference size as
     // written rather than raised to its size.
