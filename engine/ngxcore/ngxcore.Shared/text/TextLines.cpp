@@ -1134,6 +1134,79 @@ std::vector<std::vector<CAreaInfo>>& SpareSectionTables() {
 }
 constexpr size_t kSpareSectionTables = 1024;
 
+// A line's sketch, its runs' ink and advance, gathered run by run in drawing
+// order: what a fit asks of every line of every size it tries.
+struct LineSketch {
+    // A section's ink before its first run, as CAreaInfo holds it.
+    static constexpr int32_t kNoLeft = 2147483647, kNoRight = -2147483647 - 1;
+    int pen = 0, left = kNoLeft, right = kNoRight;
+    void Add(CNxString& r, int32_t posFlag) {
+        r.m_nPosFlag = posFlag;
+        left = std::min(left, pen + r.m_nOverhangL);
+        pen += r.m_nWidth;
+        const bool lonePara = r.size() == 1 && r.front() == kParaEnd;
+        if (!(lonePara && right != kNoRight)) right = std::max(right, pen + r.m_nOverhangR);
+    }
+};
+
+// The sketch of one line whose runs do not all keep their order on screen,
+// its runs taken in the drawing order OrderRuns gives them without that
+// order being built: most lines of a text that mixes directions. False,
+// and the sketch left alone, for a line with a line, section or paragraph
+// end before its last run, or whose levels give a slot to more than one
+// item: those are left to OrderRuns.
+bool SketchReordered(const std::vector<CNxString*>& runs, int32_t posFlag, LineSketch& sketch) {
+    const size_t n = runs.size();
+    if (n == 0) return false;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (runs[i]->EndsParagraph() || runs[i]->m_bLogLineEnd || runs[i]->m_bLogParaEnd) return false;
+    // A paragraph mark is drawn after the line's other runs.
+    CNxString* const para = runs.back()->EndsParagraph() ? runs.back() : nullptr;
+    const size_t body = para ? n - 1 : n;
+    // The items, stretches of runs of one level, in logical order.
+    thread_local std::vector<UBiDiLevel> levels;
+    thread_local std::vector<size_t> firsts;
+    thread_local std::vector<int32_t> visual, slotItem;
+    levels.clear();
+    firsts.clear();
+    bool rtl = false;
+    for (size_t i = 0; i < body; ++i) {
+        const tag_SCRIPT_ANALYSIS& a = runs[i]->m_ScriptItem.a;
+        rtl = rtl || a.IsRTL();
+        if (i == 0 || a.level != runs[i - 1]->m_ScriptItem.a.level) {
+            levels.push_back(static_cast<UBiDiLevel>(a.level));
+            firsts.push_back(i);
+        }
+    }
+    firsts.push_back(body);
+    LineSketch ink;
+    if (!rtl && levels.size() <= 1) {
+        for (size_t i = 0; i < body; ++i) ink.Add(*runs[i], posFlag);
+    } else {
+        const size_t items = levels.size();
+        visual.assign(items, 0);
+        ubidi_reorderLogical(levels.data(), static_cast<int32_t>(items), visual.data());
+        slotItem.assign(items, -1);
+        for (size_t i = 0; i < items; ++i) {
+            const int32_t v = visual[i];
+            if (v < 0 || size_t(v) >= items || slotItem[size_t(v)] >= 0) return false;
+            slotItem[size_t(v)] = static_cast<int32_t>(i);
+        }
+        // In each slot its item's right-to-left runs come first, the last
+        // of them first, then its other runs as they come.
+        for (size_t slot = 0; slot < items; ++slot) {
+            const size_t item = size_t(slotItem[slot]), from = firsts[item], to = firsts[item + 1];
+            for (size_t i = to; i-- > from;)
+                if (runs[i]->m_ScriptItem.a.IsRTL()) ink.Add(*runs[i], posFlag);
+            for (size_t i = from; i < to; ++i)
+                if (!runs[i]->m_ScriptItem.a.IsRTL()) ink.Add(*runs[i], posFlag);
+        }
+    }
+    if (para) ink.Add(*para, posFlag);
+    sketch = ink;
+    return true;
+}
+
 }  // namespace
 
 int CTextObj::GetLineInfo(bool innerRoom) {
@@ -1198,18 +1271,46 @@ int CTextObj::GetLineInfo(bool innerRoom) {
                 line.m_nMaxDescent += g - g / 2;
                 line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
             }
-        if (InDrawingOrder(lineRuns.begin(), lineRuns.end()))
-            visualRuns.assign(lineRuns.begin(), lineRuns.end());
-        else
+        // Most lines keep their runs' order on screen: a sketch is gathered
+        // as that is found, and is gathered again in drawing order only for
+        // a line that does not.
+        LineSketch ink;
+        bool inOrder = true;
+        if (sketch) {
+            const uint16_t level = lineRuns.empty() ? 0 : lineRuns.front()->m_ScriptItem.a.level;
+            for (CNxString* r : lineRuns) {
+                if (r->m_ScriptItem.a.IsRTL() || r->m_ScriptItem.a.level != level) {
+                    inOrder = false;
+                    break;
+                }
+                ink.Add(*r, section.m_nStart);
+            }
+        } else {
+            inOrder = InDrawingOrder(lineRuns.begin(), lineRuns.end());
+        }
+        if (!inOrder && !(sketch && SketchReordered(lineRuns, section.m_nStart, ink))) {
             OrderRuns(lineRuns.begin(), lineRuns.end(), 0, visualRuns);
+            if (sketch) {
+                ink = LineSketch();
+                for (CNxString* r : visualRuns) ink.Add(*r, section.m_nStart);
+            }
+        }
         // The line is new: its one section goes in without a copy.
         if (line.m_vecAreas.capacity() == 0 && !spareAreas.empty()) {
             line.m_vecAreas = std::move(spareAreas.back());
             spareAreas.pop_back();
         }
-        line.m_vecAreas.push_back(
-            MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
-                           !lineRuns.empty() && lineRuns.back() == m_listString.back(), sketch));
+        if (sketch) {
+            CAreaInfo& a = line.m_vecAreas.emplace_back();
+            a.m_nAreaLen = section.m_nEnd - section.m_nStart;
+            a.m_nInkLeft = ink.left;
+            a.m_nAdvance = ink.pen;
+            a.m_nInkRight = ink.right != LineSketch::kNoRight ? ink.right - ink.pen : ink.right;
+        } else {
+            line.m_vecAreas.push_back(
+                MeasureSection(inOrder ? lineRuns : visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(),
+                               section, !lineRuns.empty() && lineRuns.back() == m_listString.back()));
+        }
         lineRuns.clear();
         // The block must hold the ink, which may reach past the advances
         // (italic overhangs, marks before the first pen position).

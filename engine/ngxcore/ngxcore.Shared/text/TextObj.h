@@ -482,7 +482,7 @@ public:
     // the shortcuts that give the same results with less work.
     static inline bool m_bFitShortcuts = true;
     // While a fit tries sizes only the block's extent decides between them:
-    // the lines are sketched (MeasureSection) and measured whole once, for
+    // the lines are sketched (GetLineInfo) and measured whole once, for
     // the size the fit settles on.
     bool m_bSketchLines = false;
     bool m_bLinesSketched = false;
@@ -709,10 +709,9 @@ public:
     void SetSectionEnd(int last, const RunCursor& from);
     // Measures one section from its runs in visual order; logicalLast is
     // the section's last run in logical order, endsText whether the text
-    // ends with it. A sketch measures only the extent: the ink and the
-    // advance, none of the spaces and gaps that placement reads.
+    // ends with it.
     CAreaInfo MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
-                             const NXSTRAREA& section, bool endsText, bool sketch = false);
+                             const NXSTRAREA& section, bool endsText);
     // The extra space after each gap: JUSTIFY drops the remainder, EQUALLEN
     // hands it to the first gaps.
     static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);

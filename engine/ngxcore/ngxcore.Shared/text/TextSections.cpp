@@ -193,27 +193,9 @@ void CTextObj::SetSectionEnd(int last, const RunCursor& from) {
 }
 
 CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
-                                   const NXSTRAREA& section, bool endsText, bool sketch) {
+                                   const NXSTRAREA& section, bool endsText) {
     CAreaInfo a;
     a.m_nAreaLen = section.m_nEnd - section.m_nStart;
-    if (sketch) {
-        // Every line of every size a fit tries is sketched: the ink is
-        // gathered in locals, which the runs' position marks cannot reach.
-        const int32_t posFlag = section.m_nStart;
-        int pen = 0, inkLeft = a.m_nInkLeft, inkRight = a.m_nInkRight;
-        for (CNxString* r : visual) {
-            r->m_nPosFlag = posFlag;
-            inkLeft = std::min(inkLeft, pen + r->m_nOverhangL);
-            pen += r->m_nWidth;
-            const bool lonePara = r->size() == 1 && r->front() == kParaEnd;
-            if (!(lonePara && inkRight != -2147483647 - 1))
-                inkRight = std::max(inkRight, pen + r->m_nOverhangR);
-        }
-        a.m_nInkLeft = inkLeft;
-        a.m_nAdvance = pen;
-        a.m_nInkRight = inkRight != -2147483647 - 1 ? inkRight - pen : inkRight;
-        return a;
-    }
     // Every line of every size a fit tries is measured: the widths take a
     // buffer kept from one run to the next.
     thread_local std::vector<int> cw;
