@@ -1211,17 +1211,22 @@ bool SketchReordered(const std::vector<CNxString*>& runs, int32_t posFlag, LineS
 
 int CTextObj::GetLineInfo(bool innerRoom) {
     std::vector<std::vector<CAreaInfo>>& spareAreas = SpareSectionTables();
-    for (CLineInfo& l : m_vecLine) {
-        if (spareAreas.size() >= kSpareSectionTables) break;
-        if (l.m_vecAreas.capacity() == 0) continue;
-        l.m_vecAreas.clear();
-        spareAreas.push_back(std::move(l.m_vecAreas));
-    }
-    m_vecLine.clear();
     const bool sketch = innerRoom && m_bSketchLines && m_bFitShortcuts;
     m_bLinesSketched = sketch;
-    CLineInfo line;
     int pos = 0, widest = 0, total = 0;
+    // Every size a fit tries lays the lines out again: each line is written
+    // over the one laid out in its place before, its section table kept.
+    size_t laid = 0;
+    auto open = [&]() {
+        if (laid == m_vecLine.size()) m_vecLine.emplace_back();
+        CLineInfo& l = m_vecLine[laid];
+        l.m_nStart = l.m_nEnd = pos;
+        l.m_nWidth = l.m_nMaxAscent = l.m_nMaxDescent = l.m_nHeight = l.m_nMaxIntLeading =
+            l.m_nTrailSpaceWidth = 0;
+        l.m_vecAreas.clear();
+        return &l;
+    };
+    CLineInfo* line = open();
     // An empty line (an empty text, or the line after a final paragraph
     // end) is as high as a line of the object font, so that the first
     // character typed into it does not make it grow: at the last run's size,
@@ -1250,26 +1255,29 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     };
     // Kept from one call to the next, as the lines of every size are made.
     thread_local std::vector<CNxString*> lineRuns, visualRuns;
+    // Whether a run of the line holds an inner object, which few do.
+    bool inner = false;
     thread_local std::vector<NXSTRAREA> sections;
     lineRuns.clear();
     sections.clear();
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
     auto close = [&](bool force) {
-        if (line.m_nHeight == 0 && !force) return;
+        if (line->m_nHeight == 0 && !force) return;
         // Wrapped lines make room for inner objects other than texts, which
         // may stand taller than the line's fonts.
-        if (innerRoom)
+        if (innerRoom && inner)
             for (const CNxString* r : lineRuns) {
                 const CNxObj* obj = r->GetInnerObj();
                 if (!obj || dynamic_cast<const CTextObj*>(obj)) continue;
                 CRect box = obj->m_rect;
                 box.NormalizeRect();
-                const int g = static_cast<int>(box.Height()) - line.m_nMaxAscent - line.m_nMaxDescent - 2 * GetRectMargin();
+                const int g = static_cast<int>(box.Height()) - line->m_nMaxAscent - line->m_nMaxDescent -
+                              2 * GetRectMargin();
                 if (g <= 0) continue;
-                line.m_nMaxAscent += g / 2;
-                line.m_nMaxDescent += g - g / 2;
-                line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
+                line->m_nMaxAscent += g / 2;
+                line->m_nMaxDescent += g - g / 2;
+                line->m_nHeight = line->m_nMaxAscent + line->m_nMaxDescent;
             }
         // Most lines keep their runs' order on screen: a sketch is gathered
         // as that is found, and is gathered again in drawing order only for
@@ -1296,45 +1304,45 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             }
         }
         // The line is new: its one section goes in without a copy.
-        if (line.m_vecAreas.capacity() == 0 && !spareAreas.empty()) {
-            line.m_vecAreas = std::move(spareAreas.back());
+        if (line->m_vecAreas.capacity() == 0 && !spareAreas.empty()) {
+            line->m_vecAreas = std::move(spareAreas.back());
             spareAreas.pop_back();
         }
         if (sketch) {
-            CAreaInfo& a = line.m_vecAreas.emplace_back();
+            CAreaInfo& a = line->m_vecAreas.emplace_back();
             a.m_nAreaLen = section.m_nEnd - section.m_nStart;
             a.m_nInkLeft = ink.left;
             a.m_nAdvance = ink.pen;
             a.m_nInkRight = ink.right != LineSketch::kNoRight ? ink.right - ink.pen : ink.right;
         } else {
-            line.m_vecAreas.push_back(
+            line->m_vecAreas.push_back(
                 MeasureSection(inOrder ? lineRuns : visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(),
                                section, !lineRuns.empty() && lineRuns.back() == m_listString.back()));
         }
         lineRuns.clear();
+        inner = false;
         // The block must hold the ink, which may reach past the advances
         // (italic overhangs, marks before the first pen position).
-        const CAreaInfo& area = line.m_vecAreas.front();
+        const CAreaInfo& area = line->m_vecAreas.front();
         if (area.m_nInkLeft <= area.m_nAdvance + area.m_nInkRight)
             widest = std::max(widest, area.m_nAdvance + area.m_nInkRight - area.m_nInkLeft);
-        const bool empty = line.m_nHeight == 0;
+        const bool empty = line->m_nHeight == 0;
         if (empty && !nothing) {
             const int height = emptyHeight();
-            line.m_nMaxAscent = height * 4 / 5;
-            line.m_nMaxDescent = height - line.m_nMaxAscent;
-            line.m_nHeight = height;
+            line->m_nMaxAscent = height * 4 / 5;
+            line->m_nMaxDescent = height - line->m_nMaxAscent;
+            line->m_nHeight = height;
         }
         // Line spacing belongs to the line it separates from the ones
         // above: it raises that line's ascent by its share of its height.
         if (total != 0 && !empty) {
-            const int spacing = line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
-            line.m_nMaxAscent += spacing;
-            line.m_nHeight += spacing;
+            const int spacing = line->m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
+            line->m_nMaxAscent += spacing;
+            line->m_nHeight += spacing;
         }
-        total += line.m_nHeight;
-        m_vecLine.push_back(std::move(line));
-        line = CLineInfo();
-        line.m_nStart = line.m_nEnd = pos;
+        total += line->m_nHeight;
+        ++laid;
+        line = open();
     };
     // The unit widths are read at once, for every line end: into a buffer
     // kept for them.
@@ -1343,16 +1351,17 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     // is shared with close) and put into the line before it closes.
     int width = 0, ascent = 0, descent = 0, leading = 0;
     auto putExtent = [&]() {
-        line.m_nWidth = width;
-        line.m_nMaxAscent = ascent;
-        line.m_nMaxDescent = descent;
-        line.m_nHeight = ascent + descent;
-        line.m_nMaxIntLeading = leading;
+        line->m_nWidth = width;
+        line->m_nMaxAscent = ascent;
+        line->m_nMaxDescent = descent;
+        line->m_nHeight = ascent + descent;
+        line->m_nMaxIntLeading = leading;
     };
     bool runsInLine = false;
     for (CNxString* r : m_listString) {
         const int len = static_cast<int>(r->size());
         lineRuns.push_back(r);
+        inner = inner || r->GetInnerObj();
         int w = r->m_nWidth;
         const bool paraEnd = r->EndsParagraph();
         if (paraEnd) {
@@ -1369,11 +1378,12 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         if (r->m_bLogLineEnd && !paraEnd && !sketch) {
             r->CharWidths(cw);
             int k = len - 1;
-            while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];
+            while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace))
+                line->m_nTrailSpaceWidth += cw[k--];
         }
         pos += len;
         if (paraEnd || r->m_bLogLineEnd) {
-            line.m_nEnd = pos;
+            line->m_nEnd = pos;
             putExtent();
             close(true);
             width = ascent = descent = leading = 0;
@@ -1381,11 +1391,22 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         }
     }
     if (runsInLine) {
-        line.m_nEnd = pos;
+        line->m_nEnd = pos;
         putExtent();
     }
     // A final paragraph mark opens one more, empty line.
-    if (m_listString.empty() || m_listString.back()->IsLineEnd() == 1 || line.m_nEnd > line.m_nStart) close(true);
+    if (m_listString.empty() || m_listString.back()->IsLineEnd() == 1 || line->m_nEnd > line->m_nStart)
+        close(true);
+    // The lines laid out before past these, and the one opened after the
+    // last, keep their tables for other texts.
+    for (size_t i = laid; i < m_vecLine.size(); ++i) {
+        std::vector<CAreaInfo>& areas = m_vecLine[i].m_vecAreas;
+        if (spareAreas.size() >= kSpareSectionTables) break;
+        if (areas.capacity() == 0) continue;
+        areas.clear();
+        spareAreas.push_back(std::move(areas));
+    }
+    m_vecLine.resize(laid);
     return widest;
 }
 
