@@ -40,8 +40,12 @@ void CTextObj::ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* 
     run->SetFontInfo(font, static_cast<long>(mask));
 }
 
+bool CTextObj::TakesObjectFontWhole(const CNxString& run) const {
+    return m_fontCur.IsMBFont() || !run.m_FontInfo.IsMBFont() || !run.IsMBCodeIncluded();
+}
+
 void CTextObj::ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run) {
-    if (m_fontCur.IsMBFont() || !font.IsMBFont() || !run->IsMBCodeIncluded()) {
+    if (TakesObjectFontWhole(*run)) {
         run->SetFontInfo(m_fontCur, -1);
         return;
     }
@@ -75,10 +79,6 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source, bool 
     DivideStringAtSpecifiedPos(from, 0);
     DivideStringAtSpecifiedPos(to, m_nCharCount);
     int pos = 0;
-    // Whether a run takes the object font whole, as ChangeFontByTextProperties
-    // decides: the object font is the same for every run, and a run that
-    // takes it needs no copy of its own font.
-    const bool multiByte = m_fontCur.IsMBFont() != 0;
     for (CNxString* run : m_listString) {
         const int len = static_cast<int>(run->size());
         const int begin = pos;
@@ -88,7 +88,8 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source, bool 
         if (!vertical)
             if (auto* inner = dynamic_cast<CTextObj*>(run->GetInnerObj())) inner->UpdateAttributes(mask, sub, status);
         if (mask & 0x100) {
-            if (!status && (multiByte || !run->m_FontInfo.IsMBFont() || !run->IsMBCodeIncluded())) {
+            // A run that takes the object font whole needs no copy of its own.
+            if (!status && TakesObjectFontWhole(*run)) {
                 run->SetFontInfo(m_fontCur, -1);
             } else {
                 CNxFontInfo font = run->m_FontInfo;

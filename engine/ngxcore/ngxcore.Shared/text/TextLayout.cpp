@@ -162,6 +162,12 @@ bool CTextObj::FitMovesSizes() const {
     return m_bAutoLF ? FittingMode() != 0 : m_nTextControl == FIXEDFRAME && m_bShrink;
 }
 
+bool CTextObj::LaysOutFreeSize() const {
+    if (m_bUndetermined) return !(m_nTextControl == AUTOLEN && m_bInputResize);
+    return !(m_nTextControl == LONGTEXT || m_bAutoLF) && !(m_nTextControl == FIXEDFRAME && m_bShrink) &&
+           !(m_nTextControl == AUTOLEN && m_bInputResize);
+}
+
 bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
     const CRunShapeCache::Scope shaping(ShapeCache());
     // An embedded object stands as its run does once the runs are placed,
@@ -179,17 +185,17 @@ bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
         if (r->GetInnerObj() && r->IsObjectRun() && r->m_nRotate % 900 != 0 &&
             r->GetInnerObj()->Rotate(r->m_nRotate / 10))
             r->RecalcStringSize(nullptr, 0);
-    if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {
+    if (LaysOutFreeSize()) {
+        ResizeFreeSizeBlock(changeFrame, anchor);
+    } else if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {
         if (FittingMode())
             ResizeAutoLFFixFrameBlock();
         else
             ResizeAutoLfBlock(recalc);
     } else if (m_nTextControl == FIXEDFRAME && m_bShrink && !m_bUndetermined) {
         ResizeFixedFrameBlock(changeFrame);
-    } else if (m_nTextControl == AUTOLEN && m_bInputResize) {
-        ResizeAutoLenBlock(changeFrame, anchor);
     } else {
-        ResizeFreeSizeBlock(changeFrame, anchor);
+        ResizeAutoLenBlock(changeFrame, anchor);
     }
     // An embedded text takes its run's font from this layout, fitted or
     // not, and is saved in it. Reading the saved label raises its reference

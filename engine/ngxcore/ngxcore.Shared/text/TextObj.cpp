@@ -683,15 +683,10 @@ void CTextObj::SetText(const std::u16string& text, bool selOnly) {
     DivUniscribeItems(false);
     const bool input = m_bInputResize;
     m_bInputResize = true;
-    // The layout ResizeBlock gives a text that neither wraps, fits nor
-    // follows its length puts the runs in drawing order from the logical
+    // The free-size layout puts the runs in drawing order from the logical
     // list, reading none of the order before it; the others may keep that
     // order with the layout they keep.
-    const bool determined = !m_bUndetermined;
-    const bool freeSize = !((m_nTextControl == LONGTEXT || m_bAutoLF) && determined) &&
-                          !(m_nTextControl == FIXEDFRAME && m_bShrink && determined) &&
-                          m_nTextControl != AUTOLEN;
-    ChangeFontInfo(256, 0, nullptr, !freeSize);
+    ChangeFontInfo(256, 0, nullptr, !LaysOutFreeSize());
     ResizeBlock(true, true, 0);
     m_bInputResize = input;
     if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);

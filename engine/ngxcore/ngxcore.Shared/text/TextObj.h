@@ -166,6 +166,9 @@ public:
     // Whether the layout fits the font sizes to the frame (wrapped and
     // fitted, or stretched), the frame mode and options as they stand.
     bool FitMovesSizes() const;
+    // Whether ResizeBlock lays the text out in its free size: it neither
+    // wraps, fits, stretches nor follows its length.
+    bool LaysOutFreeSize() const;
     void SetFontSize(int32_t size) override;
     void SetFontName(const std::u16string& face) override;
     void SetFontColor(uint32_t colour) override;
@@ -578,6 +581,9 @@ public:
     void DivideStringAtSpecifiedPos(int a, int b);
     void ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run);
     void ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run);
+    // Whether the run takes the object font whole when the text's own
+    // properties decide its font.
+    bool TakesObjectFontWhole(const CNxString& run) const;
     void SetCurrentFont(bool updatePanel) override;
     // The shared font status takes the object's font; a shrunk text that is
     // not being edited shows its chosen size there.
