@@ -1149,64 +1149,6 @@ struct LineSketch {
     }
 };
 
-// The sketch of one line whose runs do not all keep their order on screen,
-// its runs taken in the drawing order OrderRuns gives them without that
-// order being built: most lines of a text that mixes directions. False,
-// and the sketch left alone, for a line with a line, section or paragraph
-// end before its last run, or whose levels give a slot to more than one
-// item: those are left to OrderRuns.
-bool SketchReordered(const std::vector<CNxString*>& runs, int32_t posFlag, LineSketch& sketch) {
-    const size_t n = runs.size();
-    if (n == 0) return false;
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (runs[i]->EndsParagraph() || runs[i]->m_bLogLineEnd || runs[i]->m_bLogParaEnd) return false;
-    // A paragraph mark is drawn after the line's other runs.
-    CNxString* const para = runs.back()->EndsParagraph() ? runs.back() : nullptr;
-    const size_t body = para ? n - 1 : n;
-    // The items, stretches of runs of one level, in logical order.
-    thread_local std::vector<UBiDiLevel> levels;
-    thread_local std::vector<size_t> firsts;
-    thread_local std::vector<int32_t> visual, slotItem;
-    levels.clear();
-    firsts.clear();
-    bool rtl = false;
-    for (size_t i = 0; i < body; ++i) {
-        const tag_SCRIPT_ANALYSIS& a = runs[i]->m_ScriptItem.a;
-        rtl = rtl || a.IsRTL();
-        if (i == 0 || a.level != runs[i - 1]->m_ScriptItem.a.level) {
-            levels.push_back(static_cast<UBiDiLevel>(a.level));
-            firsts.push_back(i);
-        }
-    }
-    firsts.push_back(body);
-    LineSketch ink;
-    if (!rtl && levels.size() <= 1) {
-        for (size_t i = 0; i < body; ++i) ink.Add(*runs[i], posFlag);
-    } else {
-        const size_t items = levels.size();
-        visual.assign(items, 0);
-        ubidi_reorderLogical(levels.data(), static_cast<int32_t>(items), visual.data());
-        slotItem.assign(items, -1);
-        for (size_t i = 0; i < items; ++i) {
-            const int32_t v = visual[i];
-            if (v < 0 || size_t(v) >= items || slotItem[size_t(v)] >= 0) return false;
-            slotItem[size_t(v)] = static_cast<int32_t>(i);
-        }
-        // In each slot its item's right-to-left runs come first, the last
-        // of them first, then its other runs as they come.
-        for (size_t slot = 0; slot < items; ++slot) {
-            const size_t item = size_t(slotItem[slot]), from = firsts[item], to = firsts[item + 1];
-            for (size_t i = to; i-- > from;)
-                if (runs[i]->m_ScriptItem.a.IsRTL()) ink.Add(*runs[i], posFlag);
-            for (size_t i = from; i < to; ++i)
-                if (!runs[i]->m_ScriptItem.a.IsRTL()) ink.Add(*runs[i], posFlag);
-        }
-    }
-    if (para) ink.Add(*para, posFlag);
-    sketch = ink;
-    return true;
-}
-
 }  // namespace
 
 int CTextObj::GetLineInfo(bool innerRoom) {
@@ -1296,7 +1238,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         } else {
             inOrder = InDrawingOrder(lineRuns.begin(), lineRuns.end());
         }
-        if (!inOrder && !(sketch && SketchReordered(lineRuns, section.m_nStart, ink))) {
+        if (!inOrder) {
             OrderRuns(lineRuns.begin(), lineRuns.end(), 0, visualRuns);
             if (sketch) {
                 ink = LineSketch();
