@@ -39,9 +39,18 @@ constexpr uint8_t kMarkOrSelector = 8;  // a mark of any kind or a variation sel
 constexpr size_t kKeptProps = 1024;
 thread_local CharProps g_props[kKeptProps];
 
-const CharProps& PropsOf(int32_t ch) {
+const CharProps& AskProps(CharProps& p, int32_t ch);
+
+// Asked of every character a text is cut at: the kept answer is read where
+// it is asked, and only a character met anew pays for the call.
+inline const CharProps& PropsOf(int32_t ch) {
     CharProps& p = g_props[static_cast<uint32_t>(ch ^ (ch >> 10)) & (kKeptProps - 1)];
-    if (p.key == ch + 1) return p;
+    if (p.key == ch + 1) [[likely]]
+        return p;
+    return AskProps(p, ch);
+}
+
+[[gnu::noinline]] const CharProps& AskProps(CharProps& p, int32_t ch) {
     UErrorCode error = U_ZERO_ERROR;
     p.script = int32_t(uscript_getScript(ch, &error));
     p.pairIndex = static_cast<int16_t>(ScriptRun::getPairIndex(ch));
@@ -196,8 +205,10 @@ bool ScriptRunEx::next() {
             return wideScript;
         return script;
     };
-    // The first character of a run always joins it, whatever its script.
-    return NextRun(*this, derive, [](bool first, int32_t a, int32_t b) { return first || sameScript(a, b); });
+    // The first character of a run always joins it, whatever its script;
+    // most others have the run's script, which is answered without the call.
+    return NextRun(*this, derive,
+                   [](bool first, int32_t a, int32_t b) { return first || a == b || sameScript(a, b); });
 }
 
 const char* HarfBuzzScriptTag(int code) {

@@ -98,8 +98,10 @@ void ItemiseText(CRunShapeCache::Items& items) {
             UChar32 cp = text[i];
             const bool pair = IsHigh(text[i]) && i + 1 < to && IsLow(text[i + 1]);
             if (pair) cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            if (ScriptRunEx::IsMarkOrSelector(cp) && scripts[i] != scripts[i - 1] &&
-                ScriptRunEx::IsCJK(scripts[i - 1])) {
+            // Asked only where the script changes, after a Chinese, Japanese
+            // or Korean run: most characters continue the script before them.
+            if (scripts[i] != scripts[i - 1] && ScriptRunEx::IsCJK(scripts[i - 1]) &&
+                ScriptRunEx::IsMarkOrSelector(cp)) {
                 scripts[i] = scripts[i - 1];
                 if (pair) scripts[i + 1] = scripts[i - 1];
             }
@@ -247,7 +249,9 @@ void CTextObj::MergeNxStringLogOrder() {
 
 namespace {
 
-void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
+// sameLengths: the runs, numbered in their order already, have the lengths
+// the kept slots were found for, as the pass that numbered them found.
+void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels, bool sameLengths) {
     // Every run is one script item now; an item's visual slot is its place
     // in display order, paragraphs after one another. Inside a paragraph
     // items keep one level, so the first character decides for each.
@@ -262,6 +266,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     CTextObj::VisualOrder& order = t.m_visualOrder;
     if (!CRunShapeCache::SameUnits(order.text, t.m_strText) || order.levels != levels) {
         order.runLengths.clear();
+        sameLengths = false;
         std::vector<int>& visual = order.positions;
         auto orderParagraph = [&](int from, int to) {
             const int len = to - from;
@@ -283,28 +288,15 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
     // Runs of the lengths the slots were found for have the same keys: they
     // start at the same characters, and their direction is their first
     // character's.
-    const size_t runs = t.m_listString.size();
-    if (runs > 0 && order.runLengths.size() == runs) {
-        // The item indexes go in with the comparison: where a length
-        // differs, the keys below number the items again.
-        auto length = order.runLengths.begin();
-        bool same = true;
-        int32_t index = 0;
-        for (CNxString* r : t.m_listString) {
-            same = same && static_cast<int>(r->size()) == *length++;
-            r->m_nItemIndex = index++;
-        }
-        if (same) {
-            t.m_vecVisualSlot = order.visualSlots;
-            t.m_nItemCount = static_cast<int32_t>(runs);
-            return;
-        }
+    if (sameLengths) {
+        t.m_vecVisualSlot = order.visualSlots;
+        t.m_nItemCount = static_cast<int32_t>(t.m_listString.size());
+        return;
     }
     const std::vector<int>& visual = order.positions;  // display position of each character in its paragraph
     size_t item = 0;
     for (CNxString* r : t.m_listString) {
         const int len = static_cast<int>(r->size());
-        r->m_nItemIndex = static_cast<int32_t>(item);
         int at = len > 0 && pos < t.m_nCharCount ? visual[pos] : 0;
         if (len > 0 && r->m_ScriptItem.a.IsRTL() && pos + len - 1 < t.m_nCharCount) at = visual[pos + len - 1];
         keys.push_back({paragraph, at, item++});
@@ -381,6 +373,10 @@ void CTextObj::DivUniscribeItems(bool measure) {
     // the start of an item: the pieces a layout cut at its line ends go
     // back together, and what would only be cut again stays apart.
     JoinRuns(m_listString, [&](int at) { return at > 0 && at < n && nextItem[at - 1] == at; });
+    // Read through pointers of their own: the runs' fields written between
+    // the reads would otherwise have the vectors read again at every run.
+    const UBiDiLevel* const levelOf = levels.data();
+    const int* const scriptOf = scripts.data();
     auto setItem = [&](CNxString* r, int at) {
         // A run without characters (a file may give one) takes the
         // analysis of the character before it when it ends the text.
@@ -388,9 +384,9 @@ void CTextObj::DivUniscribeItems(bool measure) {
         tag_SCRIPT_ITEM item;
         item.iCharPos = at;
         // Emoji keep their own order whatever the level around them.
-        const bool rtl = (levels[at] & 1) && scripts[at] != 174;
-        item.a.word = static_cast<uint16_t>((scripts[at] & 0x3FF) | (rtl ? 0x400 : 0));
-        item.a.level = levels[at];
+        const bool rtl = (levelOf[at] & 1) && scriptOf[at] != 174;
+        item.a.word = static_cast<uint16_t>((scriptOf[at] & 0x3FF) | (rtl ? 0x400 : 0));
+        item.a.level = levelOf[at];
         // As SetUniscribeParam sets it, asked of every run at every size
         // of a fit.
         r->m_ScriptItem = item;
@@ -406,6 +402,20 @@ void CTextObj::DivUniscribeItems(bool measure) {
     // cut, in the same pass: joining runs reads none of them (a run that
     // ends a paragraph ends with its mark), and every run joined into
     // another is visited here as part of that one.
+    // Each run is measured and numbered once it has its item and its pieces
+    // follow it, in the order of the list as before, and its length goes
+    // against the lengths the kept visual slots were found for: the list is
+    // walked once rather than again for each.
+    const int* const keptLengths = order.runLengths.data();
+    const size_t keptRuns = order.runLengths.size();
+    size_t index = 0;
+    bool sameLengths = true;
+    auto finish = [&](CNxString* r) {
+        if (measure) r->RecalcStringSize(nullptr, 0);
+        r->m_nItemIndex = static_cast<int32_t>(index);
+        if (sameLengths) sameLengths = index < keptRuns && static_cast<int>(r->size()) == keptLengths[index];
+        ++index;
+    };
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
         CNxString* run = *it;
@@ -427,15 +437,18 @@ void CTextObj::DivUniscribeItems(bool measure) {
             // laid out for its own units, not for the rest of the text after it.
             run->resize(first - pos);
             setItem(run, pos);
+            for (auto k = it;; ++k) {
+                finish(*k);
+                if (k == at) break;
+            }
             it = at;
         } else {
             setItem(run, pos);
+            finish(run);
         }
         pos = end;
     }
-    if (measure)
-        for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
-    StoreVisualSlots(*this, levels);
+    StoreVisualSlots(*this, levels, sameLengths && index > 0 && index == keptRuns);
 }
 
 void CTextObj::ResetStringParam() {
