@@ -1,6 +1,7 @@
 // Ordering, measurement and the layout pass of text objects.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -225,12 +226,17 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     key.clear();
     // A fit makes a key at every size it tries, mostly of one group of the
     // whole text: the group's units are gathered in a buffer kept for it and
-    // copied into the key once, at their length.
-    thread_local std::u16string gathered;
-    std::u16string& units = gathered;
+    // copied into the key once, at their length. The runs are mostly a few
+    // units long (kana between kanji, a word), copied unit by unit into the
+    // buffer sized for them, where appending each to a string cost more
+    // than the copy.
+    thread_local std::vector<char16_t> gathered;
+    size_t at = 0;
     const CNxFontInfo* font = nullptr;
     auto close = [&] {
-        if (font) key.emplace_back(*font, units);
+        if (font)
+            key.emplace_back(std::piecewise_construct, std::forward_as_tuple(*font),
+                             std::forward_as_tuple(gathered.data(), at));
     };
     const CNxString* previous = nullptr;
     for (const CNxString* r : m_listString) {
@@ -238,9 +244,31 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
         if (!previous || !CTextObj::RunsJoin(previous, r)) {
             close();
             font = &r->m_FontInfo;
-            units.clear();
+            at = 0;
         }
-        units.append(reinterpret_cast<const char16_t*>(r->data()), r->size());
+        const size_t n = r->size();
+        if (gathered.size() - at < n) gathered.resize(std::max(at + n, 2 * gathered.size()));
+        const uint16_t* const from = r->data();
+        char16_t* const to = gathered.data() + at;
+        switch (n) {
+            case 4:
+                to[3] = from[3];
+                [[fallthrough]];
+            case 3:
+                to[2] = from[2];
+                [[fallthrough]];
+            case 2:
+                to[1] = from[1];
+                [[fallthrough]];
+            case 1:
+                to[0] = from[0];
+                [[fallthrough]];
+            case 0:
+                break;
+            default:
+                std::memcpy(to, from, n * sizeof(char16_t));
+        }
+        at += n;
         previous = r;
     }
     close();

@@ -127,19 +127,23 @@ bool CTextObj::ContinuesAsMarkOrPart(char16_t u) {
 
 namespace {
 
+bool SameKeptFontByFields(const CNxFontInfo& a, const CNxFontInfo& b);
+
 // Two runs in one font as the label keeps it. The names of a font's style
 // and its style bits follow from its face, weight and slant once the label
 // is read, but a run whose face cannot show its characters keeps names
 // from before a change of style: neighbours that read back as one font
 // stayed apart, were shaped apart, and printed otherwise once the label was
 // opened again and they joined.
-bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
+inline bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
     // Neighbours mostly hold copies of one font, which the comparison below
     // finds the same after copying the whole font: asked of every run at
     // every size a fit tries, the bytes are compared first. Those of the
     // names and the style bits need not be: with every other byte the same,
     // the font with the other run's names is the other run's to the byte,
     // which the comparison below finds the same (a font has no padding).
+    // The bytes are compared where the question is asked; only fonts they
+    // tell apart pay for the call and the copy of the full comparison.
     static_assert(std::is_standard_layout_v<CNxFontInfo>);
     static_assert(offsetof(CNxFontInfo, elfFullName) == sizeof(tagLOGFONT) &&
                   offsetof(CNxFontInfo, elfStyle) ==
@@ -154,6 +158,10 @@ bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
         std::memcmp(bytes(a) + kEffect, bytes(b) + kEffect, offsetof(CNxFontInfo, m_nStyle) - kEffect) == 0 &&
         std::memcmp(bytes(a) + kOrgPoint, bytes(b) + kOrgPoint, sizeof a - kOrgPoint) == 0)
         return true;
+    return SameKeptFontByFields(a, b);
+}
+
+bool SameKeptFontByFields(const CNxFontInfo& a, const CNxFontInfo& b) {
     // The style names and bits taken from the other run: every other field
     // compares as the font comparison compares it.
     CNxFontInfo named = a;
@@ -168,7 +176,7 @@ bool SameKeptFont(const CNxFontInfo& a, const CNxFontInfo& b) {
 bool CTextObj::RunsJoin(const CNxString* l, const CNxString* r) {
     // The fonts last: comparing them costs the most.
     return l->m_bVertical == r->m_bVertical && !l->GetInnerObj() && !r->GetInnerObj() && !l->IsObjectRun() &&
-           !r->IsObjectRun() && l->IsLineEnd() != 1 && SameKeptFont(l->m_FontInfo, r->m_FontInfo);
+           !r->IsObjectRun() && !l->EndsParagraph() && SameKeptFont(l->m_FontInfo, r->m_FontInfo);
 }
 
 namespace {
