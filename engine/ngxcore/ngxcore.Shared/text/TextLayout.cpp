@@ -54,6 +54,29 @@ void SetFonts(CTextObj& t, const FontsByPosition& fonts, bool widths, bool wrap 
     t.MeasureBlock(wrap);
 }
 
+// The bearing the ink of unit k of run r leaves inside its advance, on its
+// left or its right, where the line division measures the unit as a plain
+// left-to-right glyph of a run without an effect: a line of such ends takes
+// its advance less the first glyph's left bearing and the last glyph's
+// right one, and 4 units beside each. False where it is measured otherwise.
+bool PlainBearing(const CNxString& r, int k, bool left, double& bearing) {
+    const size_t n = r.size();
+    if (k < 0 || size_t(k) >= n || r.GetInnerObj() || r.m_bVertical || r.m_nCharSpace != 0 ||
+        r.m_ScriptItem.a.IsRTL() || r.m_FontInfo.m_nEffect != 0)
+        return false;
+    if (r.m_vecLogClust.size() < n || r.m_vecGlyph.size() != n || r.m_vecGlyphMetrics.size() < n ||
+        r.m_vecAdvance.size() < n || r.m_vecGlyphCluster.size() < n)
+        return false;
+    const size_t u = size_t(k);
+    if (r.m_vecLogClust[u] != u || r.m_vecGlyphCluster[u] != k ||
+        (u < r.m_vecKintouSpace.size() && r.m_vecKintouSpace[u] != 0))
+        return false;
+    const _GLYPHMETRICS& gm = r.m_vecGlyphMetrics[u];
+    bearing = left ? double(gm.gmptGlyphOrigin.x)
+                   : double(r.m_vecAdvance[u]) - double(gm.gmptGlyphOrigin.x) - double(gm.gmBlackBoxX);
+    return true;
+}
+
 // Whether the size one up from the layout at hand is likely to overflow:
 // its block a step larger is too high, or its lines, each a step longer,
 // push a character on past the last one and a line more is too high. A
@@ -72,12 +95,43 @@ bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content) {
         units += r->size();
     }
     const double halfUnit = units > 0 ? 0.5 * double(advance) / double(units) : 0;
+    const bool lineMore = height + height / double(t.m_vecLine.size()) * grow > across;
     double carry = 0;
     for (const CLineInfo& line : t.m_vecLine) {
         const double need = line.m_nWidth * grow + carry;
         carry = need > along ? need - along + halfUnit : 0;
     }
-    return carry > 0 && height + height / double(t.m_vecLine.size()) * grow > across;
+    if (carry <= 0 || !lineMore) return false;
+    // A line of plain glyphs at its ends is measured by its ink, which lets
+    // the advance of its last glyph reach past the line by its bearings: a
+    // size a tenth larger mostly keeps such a line's characters, and the
+    // push is asked again of the lines' ink where the advances push one on.
+    // The ink is taken where the layout at hand fits it so.
+    auto run = t.m_listString.begin();
+    int runStart = 0;
+    // The run holding unit k, found from the run last found: the lines ask
+    // for their ends in order.
+    auto runAt = [&](int k) -> const CNxString* {
+        while (run != t.m_listString.end() && runStart + static_cast<int>((*run)->size()) <= k)
+            runStart += static_cast<int>((*run++)->size());
+        return run != t.m_listString.end() && k >= runStart ? *run : nullptr;
+    };
+    carry = 0;
+    for (const CLineInfo& line : t.m_vecLine) {
+        double left = 0, right = 0;
+        const int first = line.m_nStart, last = line.m_nEnd - 1;
+        const CNxString* head = last >= first ? runAt(first) : nullptr;
+        const int headAt = runStart;
+        const CNxString* tail = head ? runAt(last) : nullptr;
+        const bool plain =
+            tail && !tail->EndsParagraph() && PlainBearing(*head, first - headAt, true, left) &&
+            PlainBearing(*tail, last - runStart, false, right) && (*tail)[size_t(last - runStart)] != u' ' &&
+            (*tail)[size_t(last - runStart)] != CNxString::m_wFullSpace;
+        const double ink = line.m_nWidth - left - right;
+        const double need = plain && ink + 8 <= along ? ink * grow + 8 + carry : line.m_nWidth * grow + carry;
+        carry = need > along ? need - along + halfUnit : 0;
+    }
+    return carry > 0;
 }
 
 // A run whose embedded object a fit sizes by giving it the target box (a
