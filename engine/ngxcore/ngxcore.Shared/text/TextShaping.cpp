@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -1969,36 +1970,20 @@ void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
             // Mostly the run held as many glyphs at the size before. Where
             // the tables are and how long they are is read before the first
             // is written: a table's bytes may be any other's, and each of
-            // them was read again after every write.
-            float* const advance = m_vecAdvance.data();
-            tagGOFFSET* const offset = m_vecGOffset.data();
-            uint16_t* const logClust = m_vecLogClust.data();
-            int32_t* const glyph = m_vecGlyph.data();
-            tagGlyphData* const glyphData = m_vecGlyphData.data();
-            _GLYPHMETRICS* const metrics = m_vecGlyphMetrics.data();
-            int32_t* const cluster = m_vecGlyphCluster.data();
-            uint8_t* const safe = m_vecGlyphSafe.data();
-            if ((m_vecAdvance.size() == G) & (m_vecGOffset.size() == G) & (m_vecLogClust.size() == G) &
-                (m_vecGlyph.size() == G) & (m_vecGlyphData.size() == G) & (m_vecGlyphMetrics.size() == G) &
-                (m_vecGlyphCluster.size() == G) & (m_vecGlyphSafe.size() == G)) {
-                PutTableOf<G>(from, advance);
-                PutTableOf<G>(from, offset);
-                PutTableOf<G>(from, logClust);
-                PutTableOf<G>(from, glyph);
-                PutTableOf<G>(from, glyphData);
-                PutTableOf<G>(from, metrics);
-                PutTableOf<G>(from, cluster);
-                PutTableOf<G>(from, safe);
-                return;
-            }
-            TakeTableOf<G>(from, m_vecAdvance);
-            TakeTableOf<G>(from, m_vecGOffset);
-            TakeTableOf<G>(from, m_vecLogClust);
-            TakeTableOf<G>(from, m_vecGlyph);
-            TakeTableOf<G>(from, m_vecGlyphData);
-            TakeTableOf<G>(from, m_vecGlyphMetrics);
-            TakeTableOf<G>(from, m_vecGlyphCluster);
-            TakeTableOf<G>(from, m_vecGlyphSafe);
+            // them was read again after every write. The tables go in the
+            // order they are kept.
+            const auto tables =
+                std::tie(m_vecAdvance, m_vecGOffset, m_vecLogClust, m_vecGlyph, m_vecGlyphData,
+                         m_vecGlyphMetrics, m_vecGlyphCluster, m_vecGlyphSafe);
+            std::apply(
+                [&from](auto&... table) {
+                    const auto where = std::make_tuple(table.data()...);
+                    if ((... & (table.size() == G)))
+                        std::apply([&from](auto*... to) { (PutTableOf<G>(from, to), ...); }, where);
+                    else
+                        (TakeTableOf<G>(from, table), ...);
+                },
+                tables);
         };
         switch (g) {
             case 1:
