@@ -83,6 +83,19 @@ struct PrintCanvasImage {
     return ::testing::AssertionSuccess();
 }
 
+// The print rows of a 220 x 100 dot page at 720 dpi after draw, grey or in
+// colour; none when the canvas cannot be made.
+std::vector<uint8_t> PrintedRows(bool grey, const std::function<void(NxCanvas&)>& draw) {
+    auto canvas = std::make_unique<NxCanvas>();
+    auto settings = Record(220, 100, 720, 720, grey);
+    if (!canvas->CreateCanvas(u"", u"printer", settings)) return {};
+    draw(*canvas);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rows;
+    canvas->TakePrintingRows(w, h, rows);
+    return rows;
+}
+
 }  // namespace
 
 TEST(PrintCanvas, RecordSizesTheWhiteBitmap) {
@@ -459,16 +472,7 @@ TEST(PrintCanvas, GlyphCoverageFollowsEveryClipChange) {
          [&](NxCanvas& c) { saved = c.SaveCanvas(), c.IntersectClipRect(96, 40, 106, 50); },
          [&](NxCanvas& c) { c.RestoreCanvas(saved); }},
     };
-    auto page = [&](bool grey, const std::function<void(NxCanvas&)>& draw) {
-        auto canvas = std::make_unique<NxCanvas>();
-        auto settings = Record(220, 100, 720, 720, grey);
-        if (!canvas->CreateCanvas(u"", u"printer", settings)) return std::vector<uint8_t>{};
-        draw(*canvas);
-        int w = 0, h = 0;
-        std::vector<uint8_t> rows;
-        canvas->TakePrintingRows(w, h, rows);
-        return rows;
-    };
+    auto page = [](bool grey, const std::function<void(NxCanvas&)>& draw) { return PrintedRows(grey, draw); };
     for (const auto& k : cases)
         for (const bool grey : {true, false})
             for (const bool withRuns : {false, true}) {
@@ -560,16 +564,7 @@ TEST(PrintCanvas, GlyphBlocksLandOnTheirCoveragePixels) {
         {"under a clip region", 100, [&](NxCanvas& c) { c.SelectClipRgn(&region); }},
         {"over the page's left edge", -6, [](NxCanvas&) {}},
     };
-    auto page = [&](const std::function<void(NxCanvas&)>& draw) {
-        auto canvas = std::make_unique<NxCanvas>();
-        auto settings = Record(220, 100, 720, 720, true);
-        if (!canvas->CreateCanvas(u"", u"printer", settings)) return std::vector<uint8_t>{};
-        draw(*canvas);
-        int w = 0, h = 0;
-        std::vector<uint8_t> rows;
-        canvas->TakePrintingRows(w, h, rows);
-        return rows;
-    };
+    auto page = [](const std::function<void(NxCanvas&)>& draw) { return PrintedRows(true, draw); };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const std::vector<uint8_t> byCoverage = page([&](NxCanvas& c) {
