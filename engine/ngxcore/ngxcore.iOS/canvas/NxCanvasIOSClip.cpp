@@ -105,7 +105,8 @@ void NxCanvasIOS::ApplyClip() {
         if (kind == kRgnNull) {
             cairo_rectangle(context_, 0, 0, 0, 0);
             cairo_clip(context_);
-        } else if (kind == kRgnSimple) {
+        } else if (kind == kRgnSimple || (kind == kRgnComplex && clip_.IsWhole())) {
+            // A whole region's one run is its box.
             cairo_rectangle(context_, double(box.left), double(box.top), double(box.right - box.left),
                             double(box.bottom - box.top));
             cairo_clip(context_);
@@ -214,14 +215,6 @@ int NxCanvasIOS::IntersectClipRect(const tagRECT* rect) {
                 a.CreateRectRgn(int(L), int(T), int(R), int(B));
                 b2.CreateRectRgn(int(L), int(T), int(R), int(B));
                 overlap_.CombineRgn(&a, &b2, RGN_AND);
-                // The overlap of two rectangles is made full, so its runs are
-                // the one rectangle of its mask, known without reading it.
-                const RegionMask* made = overlap_.GetMaskContext();
-                if (overlap_.Type() == kRgnComplex && made && made->IsValid() && made->Width() == R - L &&
-                    made->Height() == B - T) {
-                    clipRuns_.assign(1, ClipRun{0, 0, made->Width(), made->Height()});
-                    clipRunsMask_ = overlap_.SharedMask();
-                }
             }
             clip_ = overlap_;
             ApplyClip();

@@ -22,7 +22,7 @@ struct SourceImage {
     bool present = false;
     bool plainRect = false;
     tagRECT rect{};
-    const RegionMask* mask = nullptr;  // null for a plain rectangle: all set
+    const RegionMask* mask = nullptr;  // null for a plain rectangle or a whole region: all set
 
     // Row cy of the source over [left, left + width) as 0 or 255 a byte.
     void FillRow(int64_t cy, int64_t left, int width, uint8_t* out) const {
@@ -68,16 +68,26 @@ NxRgnIOS& NxRgnIOS::operator=(const NxRgnIOS& other) {
     rcBound_ = other.rcBound_;
     type_ = other.type_;
     mask_ = other.mask_;
+    whole_ = other.whole_;
     return *this;
 }
 
+const std::shared_ptr<const RegionMask>& NxRgnIOS::WholeMask() const {
+    // A mask that cannot be had stays null, as a region whose mask could
+    // not be made has none, and is asked for again next time.
+    if (!*whole_) *whole_ = NewMask(Width(rcBound_), Height(rcBound_), 255);
+    return *whole_;
+}
+
 void NxRgnIOS::Empty() {
+    whole_.reset();
     mask_.reset();
     rcBound_ = {};
     type_ = kRgnCleared;
 }
 
 bool NxRgnIOS::SetShape(int left, int top, int right, int bottom, std::unique_ptr<RegionMask> mask) {
+    whole_.reset();
     mask_ = std::move(mask);
     rcBound_ = {left, top, right, bottom};
     type_ = kRgnComplex;
@@ -85,6 +95,7 @@ bool NxRgnIOS::SetShape(int left, int top, int right, int bottom, std::unique_pt
 }
 
 bool NxRgnIOS::CreateRectRgn(int left, int top, int right, int bottom) {
+    whole_.reset();
     mask_.reset();
     rcBound_ = {left, top, right, bottom};
     type_ = kRgnSimple;
@@ -150,7 +161,7 @@ bool NxRgnIOS::DeleteObject() {
 bool NxRgnIOS::Contains(int64_t x, int64_t y) const {
     if (type_ != kRgnSimple && type_ != kRgnComplex) return false;
     if (x < rcBound_.left || y < rcBound_.top || x >= rcBound_.right || y >= rcBound_.bottom) return false;
-    if (type_ == kRgnSimple) return true;
+    if (type_ == kRgnSimple || whole_) return true;
     return mask_ && mask_->At(int(x - rcBound_.left), int(y - rcBound_.top)) != 0;
 }
 
@@ -161,7 +172,7 @@ bool NxRgnIOS::RectInRegion(const tagRECT* r) {
     l = std::max(l, rcBound_.left), t = std::max(t, rcBound_.top);
     rr = std::min(rr, rcBound_.right), b = std::min(b, rcBound_.bottom);
     if (l >= rr || t >= b) return false;
-    if (type_ == kRgnSimple) return true;
+    if (type_ == kRgnSimple || whole_) return true;
     return mask_ && mask_->AnySet(int(l - rcBound_.left), int(t - rcBound_.top), int(rr - rcBound_.left),
                                   int(b - rcBound_.top));
 }
@@ -196,7 +207,7 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         s.present = true;
         s.rect = r.rcBound_;
         s.plainRect = r.type_ == kRgnSimple;
-        if (!s.plainRect) {
+        if (!s.plainRect && !r.whole_) {
             // A shape whose mask could not be made covers nothing.
             s.mask = r.mask_.get();
             if (!s.mask || !s.mask->IsValid()) s.present = false;
@@ -246,6 +257,12 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         return type_;
     }
 
+    if (mode == RGN_DIFF && src1 == this && whole_ && whole_.use_count() == 1 && b.plainRect) {
+        // A whole region no copy shares takes its mask as its own, to be cut
+        // in place below.
+        mask_ = WholeMask();
+        whole_.reset();
+    }
     // A rectangle taken out of this very region changes only the mask under
     // it, when nothing else holds the mask: a run drawn in stripes cuts each
     // stripe from its clip in turn, and a new mask the clip's size at every
@@ -263,18 +280,20 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         return type_;
     }
 
-    // The overlap of two rectangles is all of the box: its mask is made
-    // full at once (a text's clip on every print is one).
-    const bool whole = mode == RGN_AND && a.plainRect && b.plainRect;
-    auto mask = NewMask(Width(box), Height(box), whole ? 255 : 0);
-    if (!mask) return becomeEmpty();
-    const int width = mask->Width();
-    if (whole) {
+    // The overlap of two rectangles is all of the box. A text's clip on
+    // every print is one, and is drawn as its box: its full mask, as large
+    // as a label for a long text, is made only if something reads it.
+    if (mode == RGN_AND && a.plainRect && b.plainRect) {
+        if (!RegionMask::CanHold(Width(box), Height(box))) return becomeEmpty();
         rcBound_ = box;
-        mask_ = std::move(mask);
+        mask_.reset();
+        whole_ = std::make_shared<std::shared_ptr<const RegionMask>>();
         type_ = kRgnComplex;
         return type_;
     }
+    auto mask = NewMask(Width(box), Height(box));
+    if (!mask) return becomeEmpty();
+    const int width = mask->Width();
     std::vector<uint8_t> rowA(static_cast<size_t>(width)), rowB(static_cast<size_t>(width));
     for (int y = 0; y < mask->Height(); ++y) {
         const int64_t cy = box.top + y;
@@ -301,6 +320,7 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         }
     }
     rcBound_ = box;
+    whole_.reset();
     // Rectangles whose union is itself a rectangle stay a plain rectangle;
     // any other union keeps its true shape in the mask.
     if (mode == RGN_OR && a.plainRect && b.plainRect && mask->IsFull()) {

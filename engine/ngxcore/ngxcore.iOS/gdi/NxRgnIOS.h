@@ -34,8 +34,11 @@ public:
     // The mask for clipping; null for rectangles and empty regions. A mask
     // never changes once made: copies of a region share it, so the same
     // pointer means the same shape.
-    const RegionMask* GetMaskContext() const { return mask_.get(); }
-    const std::shared_ptr<const RegionMask>& SharedMask() const { return mask_; }
+    const RegionMask* GetMaskContext() const { return SharedMask().get(); }
+    const std::shared_ptr<const RegionMask>& SharedMask() const { return whole_ ? WholeMask() : mask_; }
+    // True for a complex region every pixel of whose box is set: it is
+    // clipped to as its box, and its mask is made only when one is asked for.
+    bool IsWhole() const { return whole_ != nullptr; }
     void Empty();
     // True when canvas point (x, y) lies in the region.
     bool Contains(int64_t x, int64_t y) const;
@@ -43,10 +46,14 @@ public:
 
 private:
     bool SetShape(int left, int top, int right, int bottom, std::unique_ptr<RegionMask> mask);
+    const std::shared_ptr<const RegionMask>& WholeMask() const;
 
     tagRECT rcBound_{};
     int type_ = kRgnCleared;
     std::shared_ptr<const RegionMask> mask_;
+    // The mask of a whole region, shared by its copies so that they all
+    // answer the same pointer once it is made; null until then.
+    std::shared_ptr<std::shared_ptr<const RegionMask>> whole_;
 };
 
 }  // namespace ngxcore

@@ -16,10 +16,14 @@ constexpr int64_t kMaxMaskPixels = int64_t(1) << 30;
 
 }  // namespace
 
+bool RegionMask::CanHold(int width, int height) {
+    return width > 0 && height > 0 && int64_t(width) * height <= kMaxMaskPixels;
+}
+
 bool RegionMask::Create(int width, int height, uint8_t fill) {
     width_ = height_ = 0;
     data_.clear();
-    if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxMaskPixels) return false;
+    if (!CanHold(width, height)) return false;
     try {
         data_.assign(size_t(width) * size_t(height), fill);
     } catch (const std::bad_alloc&) {

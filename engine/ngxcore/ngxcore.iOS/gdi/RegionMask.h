@@ -19,6 +19,8 @@ public:
     // too large to hold.
     // A mask of the given size, every pixel at fill.
     bool Create(int width, int height, uint8_t fill = 0);
+    // True for a size Create accepts, memory allowing.
+    static bool CanHold(int width, int height);
     bool IsValid() const { return width_ > 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -249,3 +249,39 @@ TEST(Region, StripesCutInTurnLeaveTheBandsBetween) {
         [](int x, int y) { return x >= 0 && x < 20 && y >= 0 && y < 27 && !(y < 2 || (y >= 5 && y < 7)); },
         "the copy it came from");
 }
+
+// The overlap of two rectangles is all set: its copies, taken before its
+// mask is first asked for, answer the same full mask; a stripe cut from it
+// leaves them whole; and one too large to hold a mask is empty.
+TEST(Region, OverlapOfRectanglesIsWholeAndSharedByItsCopies) {
+    NxRgnIOS a = Rect(0, 0, 10, 10), b = Rect(5, 2, 15, 12), stripe = Rect(0, 4, 20, 6);
+    const Shape whole = InRect(5, 2, 10, 10);
+    const Shape cut = [&](int x, int y) { return whole(x, y) && (y < 4 || y >= 6); };
+    NxRgnIOS overlap;
+    EXPECT_EQ(overlap.CombineRgn(&a, &b, RGN_AND), kRgnComplex);
+    NxRgnIOS copy = overlap;
+    tagRECT inside{6, 3, 7, 4}, outside{0, 0, 5, 2};
+    EXPECT_TRUE(copy.RectInRegion(&inside));
+    EXPECT_FALSE(copy.RectInRegion(&outside));
+    ExpectPixels(copy, whole, "copy of the overlap");
+    const RegionMask* mask = copy.GetMaskContext();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(overlap.GetMaskContext(), mask);
+    EXPECT_EQ(mask->Width(), 5);
+    EXPECT_EQ(mask->Height(), 8);
+    EXPECT_TRUE(mask->IsFull());
+
+    EXPECT_EQ(overlap.CombineRgn(&overlap, &stripe, RGN_DIFF), kRgnComplex);
+    ExpectPixels(overlap, cut, "stripe cut from the overlap");
+    ExpectPixels(copy, whole, "its copy");
+    EXPECT_TRUE(copy.GetMaskContext()->IsFull());
+
+    NxRgnIOS alone;
+    alone.CombineRgn(&a, &b, RGN_AND);
+    EXPECT_EQ(alone.CombineRgn(&alone, &stripe, RGN_DIFF), kRgnComplex);
+    ExpectPixels(alone, cut, "stripe cut from an overlap no copy shares");
+
+    NxRgnIOS huge = Rect(0, 0, 65536, 65536), alsoHuge = Rect(1, 1, 65536, 65536);
+    EXPECT_EQ(alone.CombineRgn(&huge, &alsoHuge, RGN_AND), kRgnNull);
+    EXPECT_TRUE(alone.IsEmpty());
+}
