@@ -300,7 +300,7 @@ thread_local KeptRuns g_keptRuns;
 
 }  // namespace
 
-CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count) {
+CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count, bool measuredNext) {
     from = std::min(from, other.size());
     count = std::min(count, other.size() - from);
     if (g_keptRuns.runs.empty()) {
@@ -317,7 +317,7 @@ CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count
     CNxString* run = g_keptRuns.runs.back();
     g_keptRuns.runs.pop_back();
     g_keptRuns.room -= run->capacity();
-    run->ReuseAsCopyOf(other, from, count);
+    run->ReuseAsCopyOf(other, from, count, measuredNext);
     return run;
 }
 
@@ -354,11 +354,20 @@ void ZeroBytes(tagLOGFONT& font) {
 
 }  // namespace
 
-void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count) {
+void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count, bool measuredNext) {
     from = std::min(from, other.size());
     count = std::min(count, other.size() - from);
-    const auto first = other.begin() + static_cast<std::ptrdiff_t>(from);
-    assign(first, first + static_cast<std::ptrdiff_t>(count));
+    const uint16_t* const units = other.data() + from;
+    if (count <= size()) {
+        // A kept run mostly held a piece as long or longer: the units are
+        // written over its own, without the library's assignment and its
+        // calls to copy a few units.
+        uint16_t* const to = data();
+        for (size_t i = 0; i < count; ++i) to[i] = units[i];
+        resize(count);
+    } else {
+        assign(units, units + count);
+    }
     // What the copy constructor copies. A colour assigned from one without a
     // sheet keeps its own; a kept run's may be the sheet of a document closed
     // since. A copy made anew takes the source's, none included, and so does
@@ -408,13 +417,13 @@ void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count)
     m_nEnableScript = -1;
     m_strEnableFace.clear();
     m_bEnableResult = false;
-    ZeroBytes(m_tmFallback);
+    // Measuring sets the face shaping used before anything reads it.
+    if (!measuredNext) ZeroBytes(m_tmFallback);
     m_vecGlyphCluster.clear();
-    m_shaped.units.clear();
-    ZeroBytes(m_shaped.font);
-    m_shaped.word = m_shaped.level = 0;
-    m_shaped.multiByte = m_shaped.preview = m_shaped.valid = false;
-    m_shaped.replaced = m_shaped.scalable = m_shaped.fixedUpright = false;
+    // Nothing reads a shaping record that is not valid (ShapedSpan, and
+    // the cutting of pieces, ask that first): the rest of it stays as the
+    // kept run left it.
+    m_shaped.valid = false;
     m_vecGlyphSafe.clear();
     m_bShapedPlain = false;
 }

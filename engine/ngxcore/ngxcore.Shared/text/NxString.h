@@ -148,8 +148,10 @@ public:
     // copy constructor makes it (text, font and placement; nothing
     // measured), in a run given back before where one is kept: layout cuts
     // and joins runs at every size a fit tries, and a kept run keeps the
-    // storage of its tables.
-    static CNxString* MakeCopy(const CNxString& other, size_t from = 0, size_t count = SIZE_MAX);
+    // storage of its tables. A copy the caller measures at once
+    // (measuredNext) is left what measuring writes before it reads.
+    static CNxString* MakeCopy(const CNxString& other, size_t from = 0, size_t count = SIZE_MAX,
+                               bool measuredNext = false);
     // Gives a run that is no longer listed back: kept for MakeCopy when it
     // is a plain run without an inner object that never held a long
     // paragraph, else deleted.
@@ -557,7 +559,8 @@ private:
 
     // Becomes what the copy constructor makes of other's units from from on
     // (count of them at most), keeping the storage of its own tables.
-    void ReuseAsCopyOf(const CNxString& other, size_t from, size_t count = SIZE_MAX);
+    void ReuseAsCopyOf(const CNxString& other, size_t from, size_t count = SIZE_MAX,
+                       bool measuredNext = false);
 };
 
 }  // namespace ngxcore

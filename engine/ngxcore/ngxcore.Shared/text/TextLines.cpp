@@ -385,7 +385,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
     // the reads would otherwise have the vectors read again at every run.
     const UBiDiLevel* const levelOf = levels.data();
     const int* const scriptOf = scripts.data();
-    auto setItem = [&](CNxString* r, int at) {
+    auto setItem = [&](CNxString* r, int at, bool clusters = true) {
         // A run without characters (a file may give one) takes the
         // analysis of the character before it when it ends the text.
         at = std::min(at, n - 1);
@@ -398,7 +398,8 @@ void CTextObj::DivUniscribeItems(bool measure) {
         // As SetUniscribeParam sets it, asked of every run at every size
         // of a fit.
         r->m_ScriptItem = item;
-        r->m_vecLogClust.resize(r->size(), 0);
+        // A piece measured at once takes its cluster table from measuring.
+        if (clusters) r->m_vecLogClust.resize(r->size(), 0);
     };
     // Cut every run at the item starts inside it. A run that holds several
     // items (a text set anew, or the runs a kept layout joined) is cut into
@@ -435,9 +436,9 @@ void CTextObj::DivUniscribeItems(bool measure) {
             auto at = it;
             for (int from = first; from < end;) {
                 const int to = end - from > 1 && nextItem[from] < end ? nextItem[from] : end;
-                CNxString* piece =
-                    CNxString::MakeCopy(*run, size_t(from - pos), to < end ? size_t(to - from) : SIZE_MAX);
-                setItem(piece, from);
+                CNxString* piece = CNxString::MakeCopy(*run, size_t(from - pos),
+                                                       to < end ? size_t(to - from) : SIZE_MAX, measure);
+                setItem(piece, from, !measure);
                 at = SpareRunNodes::Insert(m_listString, std::next(at), piece);
                 from = to;
             }
