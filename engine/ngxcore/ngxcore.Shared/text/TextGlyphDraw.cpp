@@ -7,7 +7,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <cmath>
 #include <cstring>
@@ -167,29 +166,20 @@ struct RasterKey {
 };
 
 // Every glyph drawn looks its raster up: a hash finds it in a few steps
-// where an ordered map compares the whole key at each level.
+// where an ordered map compares the whole key at each level. The face's
+// file fields follow from the face, and the turn's other terms, the styles
+// and the modes seldom tell apart keys of one face, glyph, size and offset:
+// they are left to the comparison, which reads them all.
 struct RasterKeyHash {
     size_t operator()(const RasterKey& k) const {
         uint64_t h = 0xcbf29ce484222325ull;
         auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+        auto pair = [](long a, long b) { return static_cast<uint64_t>(a) ^ static_cast<uint64_t>(b) << 32; };
         mix(reinterpret_cast<uintptr_t>(k.face));
-        mix(reinterpret_cast<uintptr_t>(k.family));
-        mix(static_cast<uint64_t>(k.faceIndex));
-        mix(static_cast<uint64_t>(k.glyphCount));
-        mix(static_cast<uint64_t>(k.fileSize));
-        mix(static_cast<uint64_t>(k.xScale));
-        mix(static_cast<uint64_t>(k.yScale));
-        mix(static_cast<uint64_t>(k.xx));
-        mix(static_cast<uint64_t>(k.xy));
-        mix(static_cast<uint64_t>(k.yx));
-        mix(static_cast<uint64_t>(k.yy));
-        mix(static_cast<uint64_t>(k.dx));
-        mix(static_cast<uint64_t>(k.dy));
-        mix(static_cast<uint64_t>(k.weight));
         mix(static_cast<uint64_t>(static_cast<uint32_t>(k.code)) << 32 | k.format);
-        mix(static_cast<uint64_t>(static_cast<uint32_t>(k.italic)) << 32 |
-            static_cast<uint32_t>(k.renderMode));
-        mix(static_cast<uint64_t>(static_cast<uint32_t>(k.vertical)));
+        mix(pair(k.xScale, k.yScale));
+        mix(pair(k.dx, k.dy));
+        mix(pair(k.xy, k.weight ^ long(k.italic) << 16));
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
@@ -299,31 +289,31 @@ void SendHeld() {
     if (h.canvas->GetTextColor() != colour) h.canvas->SetTextColor(colour);
 }
 
-bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-
+// Field by field and bit for bit, origins included: a mapping is nine
+// four-byte fields without padding, compared in a few wide steps.
+static_assert(sizeof(NxCanvasMapping) == 9 * 4);
 bool SameMapping(const NxCanvasMapping& a, const NxCanvasMapping& b) {
-    return a.mode == b.mode && SameBits(a.windowOrg.x, b.windowOrg.x) &&
-           SameBits(a.windowOrg.y, b.windowOrg.y) && a.windowExtX == b.windowExtX &&
-           a.windowExtY == b.windowExtY && SameBits(a.viewportOrg.x, b.viewportOrg.x) &&
-           SameBits(a.viewportOrg.y, b.viewportOrg.y) && a.viewportExtX == b.viewportExtX &&
-           a.viewportExtY == b.viewportExtY;
+    return std::memcmp(&a, &b, sizeof(NxCanvasMapping)) == 0;
 }
 
 // A kept raster as the canvas paints it with its window origin at
-// (originX, originY); one with no pixels only moves the origin.
-PlacedMask PlacedAt(const GlyphRaster& r, float originX, float originY) {
-    PlacedMask m;
+// (originX, originY); one with no pixels only moves the origin. Every
+// field is written once, in the batch's slot.
+void PlaceAt(PlacedMask& m, const GlyphRaster& r, float originX, float originY) {
     m.originX = originX;
     m.originY = originY;
-    if (r.coverage.empty()) return m;
+    if (r.coverage.empty()) {
+        m.coverage = nullptr;
+        m.x = m.y = m.width = m.height = m.bytesPerRow = 0;
+        m.runs = CoverageRuns{};
+        return;
+    }
     m.coverage = const_cast<unsigned char*>(r.coverage.data());
     m.x = r.left, m.y = -r.top, m.width = r.width, m.height = r.rows, m.bytesPerRow = r.width;
-    if (r.runRows.size() == static_cast<size_t>(r.rows) + 1)
-        m.runs = CoverageRuns{r.runRows.data(), r.runs.data(), r.blocks.empty() ? nullptr : r.blocks.data(),
-                              r.blockEnds};
-    return m;
+    m.runs = r.runRows.size() == static_cast<size_t>(r.rows) + 1
+                 ? CoverageRuns{r.runRows.data(), r.runs.data(), r.blocks.empty() ? nullptr : r.blocks.data(),
+                                r.blockEnds}
+                 : CoverageRuns{};
 }
 
 // A kept raster's runs as blocks: a run with the very span of one in the
@@ -367,6 +357,13 @@ void MakeBlocks(GlyphRaster& r) {
     }
 }
 
+// Whether a run adds no spacing to any glyph's advance: its spacing units
+// then change nothing a glyph's offset adds up.
+bool AddsNoSpacing(const CNxString& r) {
+    return r.m_nCharSpace == 0 && std::all_of(r.m_vecKintouSpace.begin(), r.m_vecKintouSpace.end(),
+                                              [](uint32_t k) { return k == 0; });
+}
+
 // SpacingUnits into at, whose room a caller may keep from run to run.
 void FillSpacingUnits(const CNxString& r, std::vector<int>& at) {
     const int g = static_cast<int>(r.m_vecAdvance.size());
@@ -383,6 +380,47 @@ void FillSpacingUnits(const CNxString& r, std::vector<int>& at) {
             const int v = r.m_vecLogClust[j];
             if (v < g && at[size_t(v)] < 0) at[size_t(v)] = j;
         }
+    }
+}
+
+// OffsetChar for a caller that knows whether the run stands sideways: a
+// drawn run steps its pen for every glyph, and asks that once.
+[[gnu::always_inline]] inline void StepPen(const CNxString& r, float& x, float& y, const TMW& tm, int i,
+                                           int angle, int flag, const std::vector<int>& spacingUnits,
+                                           bool sideways) {
+    const int g = static_cast<int>(r.m_vecAdvance.size());
+    if (i < 0 || i >= g) return;
+    const bool rtl = r.m_ScriptItem.a.IsRTL();
+    auto advance = [&](int k) { return k >= 0 && k < g ? r.m_vecAdvance[k] : 0.0f; };
+    float a = advance(i);
+    if (sideways) {
+        const float probe = rtl ? advance(i) : (flag == 0 ? advance(i + 1) : advance(i));
+        a = probe > 0 ? float(tm.tmHeight) : 0.0f;
+    }
+    const long base = sideways ? tm.tmHeight : tm.tmAveCharWidth;
+    const int u = size_t(i) < spacingUnits.size() ? spacingUnits[size_t(i)] : -1;
+    if (u >= 0) {
+        if (!rtl) {
+            a += float(r.KintouAt(u - 1));
+            if (advance(i + 1) > 0) a += float(r.m_nCharSpace * base / 100);
+        } else {
+            a += float(r.KintouAt(static_cast<int>(r.size()) - 1 - u));
+            if (advance(i) > 0) a += float(r.m_nCharSpace * base / 100);
+        }
+    }
+    switch (angle) {
+        case 0:
+            x += a;
+            break;
+        case 1800:
+            x -= a;
+            break;
+        case 900:
+            y += a;
+            break;
+        default:
+            y -= a;
+            break;
     }
 }
 
@@ -587,42 +625,18 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int an
 
 void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int angle, int flag,
                            const std::vector<int>& spacingUnits) const {
-    const int g = static_cast<int>(m_vecAdvance.size());
-    if (i < 0 || i >= g) return;
-    const bool rtl = m_ScriptItem.a.IsRTL();
-    const bool sideways = IsSidewaysVertical();
-    auto advance = [&](int k) { return k >= 0 && k < g ? m_vecAdvance[k] : 0.0f; };
-    float a = advance(i);
-    if (sideways) {
-        const float probe = rtl ? advance(i) : (flag == 0 ? advance(i + 1) : advance(i));
-        a = probe > 0 ? float(tm.tmHeight) : 0.0f;
-    }
-    const long base = sideways ? tm.tmHeight : tm.tmAveCharWidth;
-    const int u = size_t(i) < spacingUnits.size() ? spacingUnits[size_t(i)] : -1;
-    if (u >= 0) {
-        if (!rtl) {
-            a += float(KintouAt(u - 1));
-            if (advance(i + 1) > 0) a += float(m_nCharSpace * base / 100);
-        } else {
-            a += float(KintouAt(static_cast<int>(size()) - 1 - u));
-            if (advance(i) > 0) a += float(m_nCharSpace * base / 100);
-        }
-    }
-    switch (angle) {
-    case 0: x += a; break;
-    case 1800: x -= a; break;
-    case 900: y += a; break;
-    default: y -= a; break;
-    }
+    StepPen(*this, x, y, tm, i, angle, flag, spacingUnits, IsSidewaysVertical());
 }
 
 void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     if (!canvas || empty()) return;
     // The room stays from run to run: a print draws a run for every glyph
-    // or two.
+    // or two, most of them without spacing, whose offsets need no units.
     static std::vector<int> spacingRoom;
-    FillSpacingUnits(*this, spacingRoom);
-    const std::vector<int>& spacing = spacingRoom;
+    static const std::vector<int> noUnits;
+    const bool spaced = !AddsNoSpacing(*this);
+    if (spaced) FillSpacingUnits(*this, spacingRoom);
+    const std::vector<int>& spacing = spaced ? spacingRoom : noUnits;
     // Most runs never ask: their glyphs are in the face.
     std::optional<GlyphUnits> glyphUnits;
     auto unitsOf = [&](int glyph) {
@@ -632,16 +646,16 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     tagLOGFONT lf = GetLogFont(0);
     SetFontAspect(canvas, flags, lf, 2);
     const bool verticalFace = lf.lfFaceName[0] == u'@';
-    tagLOGFONT vlf = lf;
     if (m_tmFallback.lfFaceName[0]) {
-        for (tagLOGFONT* f : {&lf, &vlf}) {
-            std::copy(std::begin(m_tmFallback.lfFaceName), std::end(m_tmFallback.lfFaceName), f->lfFaceName);
-            f->lfFaceName[31] = 0;
-            f->lfWeight = m_tmFallback.lfWeight;
-            f->lfItalic = m_tmFallback.lfItalic;
-            f->lfPitchAndFamily = m_tmFallback.lfPitchAndFamily;
-        }
+        std::copy(std::begin(m_tmFallback.lfFaceName), std::end(m_tmFallback.lfFaceName), lf.lfFaceName);
+        lf.lfFaceName[31] = 0;
+        lf.lfWeight = m_tmFallback.lfWeight;
+        lf.lfItalic = m_tmFallback.lfItalic;
+        lf.lfPitchAndFamily = m_tmFallback.lfPitchAndFamily;
     }
+    // The font of upright glyphs is read only in a vertical face.
+    tagLOGFONT vlf;
+    if (verticalFace) vlf = lf;
     const int angle = DrawAngle();
     const double theta = angle * std::numbers::pi / 1800.0;
     // A glyph painted from its kept raster reads nothing of the canvas's
@@ -756,9 +770,14 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     const bool noGlyphIndex = (m_ScriptItem.a.word & 0x8000) != 0;
     const int glyphs = static_cast<int>(std::min(m_vecGlyph.size(), m_vecAdvance.size()));
     const int esc = static_cast<int>(((lf.lfEscapement % 3600) + 3600) % 3600);
-    auto toDevX = [&](double v) { return !textMode && we.cx ? (v - wo.x) * ve.cx / we.cx : v - wo.x; };
-    auto toDevY = [&](double v) { return !textMode && we.cy ? (v - wo.y) * ve.cy / we.cy : v - wo.y; };
+    // The extents as the division takes them, converted once for the run.
+    const bool scaledX = !textMode && we.cx, scaledY = !textMode && we.cy;
+    const double veX = double(ve.cx), weX = double(we.cx), veY = double(ve.cy), weY = double(we.cy);
+    auto toDevX = [&](double v) { return scaledX ? (v - wo.x) * veX / weX : v - wo.x; };
+    auto toDevY = [&](double v) { return scaledY ? (v - wo.y) * veY / weY : v - wo.y; };
     const long runX = RoundHalfAway(toDevX(x)), runY = RoundHalfAway(toDevY(y));
+    // The run origin as each glyph's placement measures from it.
+    const double fromX = toDevX(float(x)), fromY = toDevY(float(y));
     FT_Face lastFace = nullptr;
     // The run's face as asked for above, its size and turn still the run's
     // while FreeType has been asked for no other face since: the first glyph
@@ -804,22 +823,24 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         // Painting the glyphs leaves the viewport origin alone, so the
         // run's mapping can be made before they are painted, and set with
         // them.
-        NxCanvasMapping run = canvas->GetMapping();
+        const NxCanvasMapping now = canvas->GetMapping();
+        NxCanvasMapping run = now;
         run.mode = mapMode;
         run.windowExtX = Low32(we.cx), run.windowExtY = Low32(we.cy);
         run.viewportExtX = Low32(ve.cx), run.viewportExtY = Low32(ve.cy);
         run.windowOrg = wo;
         deviceMapping = false;
-        if (atEnd && mayHold && b.firstPending && b.count > 0 && b.ink == ink &&
-            SameMapping(canvas->GetMapping(), run)) {
+        if (atEnd && mayHold && b.firstPending && b.count > 0 && b.ink == ink && SameMapping(now, run)) {
             b.then = run;
             return;
         }
         if (!sendBatch(&run)) canvas->SetMapping(run);
     };
 
-    for (int i = 0; i < glyphs; ++i) {
-        if (i == glyphs - 1 && back() == kParaEnd) break;
+    // A paragraph end's glyph is not drawn.
+    const int drawn = back() == kParaEnd ? glyphs - 1 : glyphs;
+    RasterCache& rasters = Rasters();
+    for (int i = 0; i < drawn; ++i) {
         int code = m_vecGlyph[i];
         char32_t ch = 0;
         const bool byChar = code == 0;
@@ -831,7 +852,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                     ch = 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
             }
             if (units.empty() || IsInvisible(ch)) {
-                OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
+                StepPen(*this, penX, penY, m_otm, i, angle, 0, spacing, sideways);
                 continue;
             }
         }
@@ -900,7 +921,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             tagLOGFONT plf = *glyphFont;
             if (emojiChar || byChar) plf = EmojiFont(plf);
             if (!NxFreeType::GetGlyphData(&plf, gm, platformText, 0, verticalFace, printing)) {
-                OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
+                StepPen(*this, penX, penY, m_otm, i, angle, 0, spacing, sideways);
                 continue;
             }
             ScalePlatformMetrics(gm, plf, sx, sy);
@@ -913,7 +934,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         if (cacheable) {
             KeyOf(key, face, code, format, *glyphFont, glyphAngle, glyphDelta, renderMode,
                   verticalFace ? 1 : 0);
-            raster = Rasters().Find(key);
+            raster = rasters.Find(key);
         }
         if (raster) {
             gm = raster->gm;
@@ -929,7 +950,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 GlyphRaster r = RenderGlyph(face, renderMode, 1.0f);
                 r.gm = gm;
                 MakeBlocks(r);
-                raster = &Rasters().Put(key, std::move(r));
+                raster = &rasters.Put(key, std::move(r));
             }
         }
 
@@ -958,8 +979,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         }
         // Whole device pixels from the run's own rounded origin: glyphs keep
         // the same spacing wherever and at whatever angle the run stands.
-        const long px = runX + RoundHalfAway(toDevX(lx) - toDevX(float(x)));
-        const long py = runY + RoundHalfAway(toDevY(ly) - toDevY(float(y)));
+        const long px = runX + RoundHalfAway(toDevX(lx) - fromX);
+        const long py = runY + RoundHalfAway(toDevY(ly) - fromY);
         {
             // A one-to-one device mapping at the glyph origin.
             toDevice(raster != nullptr);
@@ -973,7 +994,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             if (raster) {
                 if (b.count == kBatch || (b.count > 0 && b.ink != rasterInk)) sendBatch();
                 b.ink = rasterInk;
-                b.slots.masks[b.count++] = PlacedAt(*raster, float(-px), float(-py));
+                PlaceAt(b.slots.masks[b.count++], *raster, float(-px), float(-py));
             } else if (platform) {
                 tagLOGFONT copy = *glyphFont;
                 if (emojiChar || byChar) {
@@ -1017,7 +1038,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 }
             }
         }
-        OffsetChar(penX, penY, m_otm, i, angle, 0, spacing);
+        StepPen(*this, penX, penY, m_otm, i, angle, 0, spacing, sideways);
     }
     toRun(true);
     // The turn of upright glyphs stays off the shared faces.
