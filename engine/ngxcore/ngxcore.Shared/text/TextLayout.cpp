@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ShortCopy.h"
 #include "document/Ngx.h"
 #include "text/SpareRunNodes.h"
 #include "text/TextObj.h"
@@ -304,24 +305,7 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
         if (gathered.size() - at < n) gathered.resize(std::max(at + n, 2 * gathered.size()));
         const uint16_t* const from = r->data();
         char16_t* const to = gathered.data() + at;
-        switch (n) {
-            case 4:
-                to[3] = from[3];
-                [[fallthrough]];
-            case 3:
-                to[2] = from[2];
-                [[fallthrough]];
-            case 2:
-                to[1] = from[1];
-                [[fallthrough]];
-            case 1:
-                to[0] = from[0];
-                [[fallthrough]];
-            case 0:
-                break;
-            default:
-                std::memcpy(to, from, n * sizeof(char16_t));
-        }
+        CopyFewUnits(to, from, n);
         at += n;
         previous = r;
     }

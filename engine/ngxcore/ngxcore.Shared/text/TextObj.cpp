@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/ShortCopy.h"
 #include "document/Ngx.h"
 #include "objects/NxObjList.h"
 #include "objects/NxObjRegistry.h"
@@ -603,24 +604,7 @@ void CTextObj::RebuildText() {
             const size_t n = r->size();
             if (n > room - at) return SIZE_MAX;
             const uint16_t* const from = r->data();
-            switch (n) {
-                case 4:
-                    to[at + 3] = from[3];
-                    [[fallthrough]];
-                case 3:
-                    to[at + 2] = from[2];
-                    [[fallthrough]];
-                case 2:
-                    to[at + 1] = from[1];
-                    [[fallthrough]];
-                case 1:
-                    to[at] = from[0];
-                    [[fallthrough]];
-                case 0:
-                    break;
-                default:
-                    std::memcpy(to + at, from, n * sizeof(char16_t));
-            }
+            CopyFewUnits(to + at, from, n);
             at += n;
         }
         return at;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/MulDiv.h"
+#include "base/ShortCopy.h"
 #include "fonts/KeptBytes.h"
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
@@ -1488,28 +1489,6 @@ struct TextShapingCanvasFont {
 
 namespace {
 
-// Copies and zeroes the few words of a run's tables in place (below).
-inline void CopyTableBytes(void* to, const void* from, size_t n);
-
-// Zeroes n bytes of a table: a run is mostly a few units long, whose
-// words are written in two stores that may overlap, without the call of
-// the library's fill.
-inline void ZeroTableBytes(void* to, size_t n) {
-    auto* d = static_cast<unsigned char*>(to);
-    constexpr uint64_t zero = 0;
-    if (n > 16) {
-        std::memset(d, 0, n);
-    } else if (n >= 8) {
-        std::memcpy(d, &zero, 8);
-        std::memcpy(d + n - 8, &zero, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, &zero, 4);
-        std::memcpy(d + n - 4, &zero, 4);
-    } else if (n > 0) {
-        std::memset(d, 0, n);
-    }
-}
-
 // The head of a run's shaping key: the run's logical font, then its script,
 // level, multi-byte kind, writing direction, kumi and preview, and room to
 // make it whole words, which the key leaves out.
@@ -1586,7 +1565,7 @@ size_t TextShapingKeyHash(const TextShapingKeyHead& head, std::string_view units
 void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const int n = static_cast<int>(size());
     if (m_vecKintouSpace.size() == size_t(n))
-        ZeroTableBytes(m_vecKintouSpace.data(), size_t(n) * sizeof(uint32_t));
+        ZeroShortBytes(m_vecKintouSpace.data(), size_t(n) * sizeof(uint32_t));
     else
         m_vecKintouSpace.assign(n, 0);
     m_shaped.valid = false;
@@ -1823,7 +1802,7 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
     if (!m_shaped.valid) return;
     // Recorded for every run at every size: mostly over the same units.
     if (m_shaped.units.size() == size())
-        CopyTableBytes(m_shaped.units.data(), data(), size() * sizeof(uint16_t));
+        CopyShortBytes(m_shaped.units.data(), data(), size() * sizeof(uint16_t));
     else
         m_shaped.units.assign(begin(), end());
     m_shaped.font = font;
@@ -1848,40 +1827,9 @@ size_t TableBytes(size_t count) {
     return (count * sizeof(T) + kTableAlign - 1) / kTableAlign * kTableAlign;
 }
 
-// Copies a kept table over a run's. A run holds a few glyphs to a few
-// dozen, and eight of its tables are taken at every size a fit finds it
-// again: short tables are copied in two blocks that may overlap, without
-// the call the library's copy costs for each.
-inline void CopyTableBytes(void* to, const void* from, size_t n) {
-    auto* d = static_cast<unsigned char*>(to);
-    const auto* s = static_cast<const unsigned char*>(from);
-    if (n > 128) {
-        std::memcpy(d, s, n);
-    } else if (n > 64) {
-        std::memcpy(d, s, 64);
-        std::memcpy(d + n - 64, s + n - 64, 64);
-    } else if (n >= 32) {
-        std::memcpy(d, s, 32);
-        std::memcpy(d + n - 32, s + n - 32, 32);
-    } else if (n >= 16) {
-        std::memcpy(d, s, 16);
-        std::memcpy(d + n - 16, s + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 8, s + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 4, s + n - 4, 4);
-    } else if (n > 0) {
-        d[0] = s[0];
-        d[n / 2] = s[n / 2];
-        d[n - 1] = s[n - 1];
-    }
-}
-
 template <typename T>
 uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
-    CopyTableBytes(at, table.data(), table.size() * sizeof(T));
+    CopyShortBytes(at, table.data(), table.size() * sizeof(T));
     at += TableBytes<T>(table.size());
     return static_cast<uint32_t>(table.size());
 }
@@ -1895,7 +1843,7 @@ template <typename T>
     // A run found at the next size of a fit mostly has as many glyphs as at
     // the size before: its tables are written over where they are.
     if (count == table.size()) {
-        CopyTableBytes(table.data(), first, count * sizeof(T));
+        CopyShortBytes(table.data(), first, count * sizeof(T));
         return;
     }
     table.assign(first, first + count);
