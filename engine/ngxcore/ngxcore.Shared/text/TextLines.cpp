@@ -1441,14 +1441,18 @@ bool TextLinesInk(const std::vector<CNxString*>& runs, const CNxString* hangRun,
             continue;
         }
         r->CharWidths(cw);
+        // The run's inks as line division reads them, its margins found once
+        // for the run rather than again for every glyph.
+        const CTextObj::UnitInks inks(*r);
         int64_t x = pen;
         for (int j = 0; j < n && j < static_cast<int>(cw.size()); ++j) {
             const int k = rtl ? n - 1 - j : j;
             const char16_t c = (*r)[k];
-            _GLYPHMETRICS gm;
-            if (c != u' ' && c != CTextObj::m_wFullSpace && c != kParaEnd && (r->GetGlyphMetrics(k, &gm), gm.gmBlackBoxX > 8)) {
-                lo = std::min<int64_t>(lo, x + gm.gmptGlyphOrigin.x - 4);
-                hi = std::max<int64_t>(hi, x + gm.gmptGlyphOrigin.x + gm.gmBlackBoxX - 12);
+            int origin = 0, box = 0;
+            if (c != u' ' && c != CTextObj::m_wFullSpace && c != kParaEnd &&
+                (inks.Ink(k, origin, box), box > 8)) {
+                lo = std::min<int64_t>(lo, x + origin - 4);
+                hi = std::max<int64_t>(hi, x + origin + box - 12);
             }
             x += cw[size_t(k)];
         }
@@ -1633,15 +1637,23 @@ void CTextObj::SetStringPos() {
     int y = 0;
     auto run = m_listViewString.begin();
     int pos = 0;
-    // Each run's place in logical order, found once for every line: a long
-    // paragraph has hundreds of lines and runs. Sorted by run in one block,
-    // as every size a fit tries places its runs: a node a run cost an
-    // allocation each.
+    // A line's runs in drawing order are mostly the runs of its stretch of
+    // the logical list, walked beside them, and mostly in the same order:
+    // the last of those is the line's last in logical order. Only a line
+    // whose runs are not (or are reordered, and too many to check) looks its
+    // runs up in their places, sorted by run once for the whole text.
+    auto logical = m_listString.begin();
+    int logicalPos = 0;
+    constexpr size_t kCheckedRuns = 32;
     std::vector<std::pair<const CNxString*, size_t>> logicalPlace;
-    logicalPlace.reserve(m_listString.size());
-    for (const CNxString* r : m_listString) logicalPlace.emplace_back(r, logicalPlace.size());
-    std::sort(logicalPlace.begin(), logicalPlace.end());
-    std::vector<CNxString*> runs;
+    bool placed = false;
+    // Every size a fit settles on places its runs: the buffers are kept from
+    // one call to the next, and an embedded text placed meanwhile takes its
+    // own.
+    thread_local std::vector<CNxString*> spareRuns, spareStretch;
+    std::vector<CNxString*> runs = std::move(spareRuns), stretch = std::move(spareStretch);
+    std::vector<std::pair<CNxString*, int>> gaps;  // run, unit after which space goes
+    std::vector<int> shares;                       // set by equal spacing, which decides per gap
     for (size_t li = 0; li < m_vecLine.size(); ++li) {
         CLineInfo& line = m_vecLine[li];
         const int avail = AlongOf(m_rcInner);
@@ -1650,6 +1662,12 @@ void CTextObj::SetStringPos() {
             runs.push_back(*run);
             pos += static_cast<int>((*run)->size());
             ++run;
+        }
+        stretch.clear();
+        while (logical != m_listString.end() && logicalPos < line.m_nEnd) {
+            stretch.push_back(*logical);
+            logicalPos += static_cast<int>((*logical)->size());
+            ++logical;
         }
         // Spaces ending an automatically broken run that does not end the
         // line on screen (a mixed-direction line) hang: they take no room
@@ -1660,14 +1678,31 @@ void CTextObj::SetStringPos() {
         if (!runs.empty() && !line.m_vecAreas.empty()) {
             // The line's run that comes last in logical order.
             CNxString* logicalLast = nullptr;
-            size_t lastPlace = 0;
-            for (CNxString* r : runs)
-                if (const auto at = std::lower_bound(logicalPlace.begin(), logicalPlace.end(),
-                                                     std::pair<const CNxString*, size_t>(r, 0));
-                    at != logicalPlace.end() && at->first == r && (!logicalLast || at->second > lastPlace)) {
-                    logicalLast = r;
-                    lastPlace = at->second;
+            const auto inStretch = [&](const CNxString* r) {
+                return std::find(stretch.begin(), stretch.end(), r) != stretch.end();
+            };
+            if (!stretch.empty() &&
+                (runs == stretch ||
+                 (runs.size() <= kCheckedRuns && std::all_of(runs.begin(), runs.end(), inStretch) &&
+                  std::find(runs.begin(), runs.end(), stretch.back()) != runs.end()))) {
+                logicalLast = stretch.back();
+            } else {
+                if (!placed) {
+                    logicalPlace.reserve(m_listString.size());
+                    for (const CNxString* r : m_listString) logicalPlace.emplace_back(r, logicalPlace.size());
+                    std::sort(logicalPlace.begin(), logicalPlace.end());
+                    placed = true;
                 }
+                size_t lastPlace = 0;
+                for (CNxString* r : runs)
+                    if (const auto at = std::lower_bound(logicalPlace.begin(), logicalPlace.end(),
+                                                         std::pair<const CNxString*, size_t>(r, 0));
+                        at != logicalPlace.end() && at->first == r &&
+                        (!logicalLast || at->second > lastPlace)) {
+                        logicalLast = r;
+                        lastPlace = at->second;
+                    }
+            }
             const CAreaInfo& area = line.m_vecAreas.front();
             if (logicalLast && area.m_nHangCount > 0) {
                 hang = area.m_nHangWidth;
@@ -1686,8 +1721,8 @@ void CTextObj::SetStringPos() {
             const bool broken = runs.back()->m_bViewLineEnd || std::any_of(runs.begin(), runs.end(), [](CNxString* r) {
                                     return r->m_bLogLineEnd != 0;
                                 });
-            std::vector<std::pair<CNxString*, int>> gaps;  // run, unit after which space goes
-            std::vector<int> shares;  // set by equal spacing, which decides per gap
+            gaps.clear();
+            shares.clear();
             // Character i of the line, counted over the runs in visual order.
             auto locate = [&runs](int i) -> std::pair<CNxString*, int> {
                 int offset = 0;
@@ -1734,9 +1769,10 @@ void CTextObj::SetStringPos() {
                     if (const auto at = locate(static_cast<int>(gap)); at.first) gaps.push_back(at);
                 }
             }
-            const std::vector<int> extra = m_nHAlign == HALIGN_EQUALLEN
-                                               ? shares
-                                               : GetAdjustableSpace(m_nHAlign, room, static_cast<int>(gaps.size()));
+            std::vector<int> adjustable;
+            if (m_nHAlign != HALIGN_EQUALLEN)
+                adjustable = GetAdjustableSpace(m_nHAlign, room, static_cast<int>(gaps.size()));
+            const std::vector<int>& extra = m_nHAlign == HALIGN_EQUALLEN ? shares : adjustable;
             // Gaps already applied by an earlier placement come off first
             // (measuring clears them).
             for (CNxString* r : runs) {
@@ -1823,6 +1859,10 @@ void CTextObj::SetStringPos() {
         }
         y += line.m_nHeight;
     }
+    runs.clear();
+    stretch.clear();
+    spareRuns = std::move(runs);
+    spareStretch = std::move(stretch);
 }
 
 void CTextObj::ScaleRuns(double factor) {
