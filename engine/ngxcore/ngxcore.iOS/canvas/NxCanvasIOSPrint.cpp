@@ -47,6 +47,12 @@ bool AllLanesSet(Lanes v) {
     return (half[0] & half[1]) == ~uint64_t(0);
 }
 
+bool NoLaneSet(Lanes v) {
+    uint64_t half[2];
+    std::memcpy(half, &v, 16);
+    return (half[0] | half[1]) == 0;
+}
+
 // Whether the sixteen pixels from s are all white, the unused top bytes
 // ignored: four lanes of four pixels at a time.
 bool SixteenWhite(const unsigned char* s) {
@@ -103,30 +109,67 @@ void GreyRow(const unsigned char* s, Pixel* d, int width) {
     }
 }
 
+// The levels of four pixels as opaque grey pixels, each as GreyLevel and
+// AsPixel give it. With SSE2 the weighted sums come from two multiply-adds
+// of the channels and their thousandths from a division in single
+// precision, which truncates to the same whole: a sum below 2^24 is exact,
+// and its thousandth is either a whole or a thousandth or more from one,
+// far beyond the division's rounding.
+Lanes LevelPixels(Lanes v) {
+#if defined(__x86_64__)
+    __m128i p;
+    std::memcpy(&p, &v, sizeof p);
+    const __m128i blueRed = _mm_and_si128(p, _mm_set1_epi32(0x00FF00FF));
+    const __m128i green = _mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xFF));
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(blueRed, _mm_set1_epi32(299 << 16 | 114)),
+                                                    _mm_madd_epi16(green, _mm_set1_epi32(587))),
+                                      _mm_set1_epi32(500));
+    const __m128i level = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(1000.0f)));
+    const __m128i out =
+        _mm_or_si128(_mm_or_si128(level, _mm_slli_epi32(level, 8)),
+                     _mm_or_si128(_mm_slli_epi32(level, 16), _mm_set1_epi32(int(0xFF000000u))));
+    std::memcpy(&v, &out, sizeof v);
+#else
+    for (int i = 0; i < 4; ++i)
+        v[i] = AsPixel(GreyLevel(v[i] & 0x00FFFFFFu), static_cast<uint32_t*>(nullptr));
+#endif
+    return v;
+}
+
 // One row of an opaque colour bitmap made its grey levels where it lies,
 // each an opaque 32-bit pixel. A print page is mostly white with its top
 // bytes set, which is already its level and is only read, sixteen pixels at
-// a time; the black and grey of text is its own level with the top byte
-// set, four pixels at a time; only a colour is weighed.
+// a time; the black and grey of text is its own level and, with its top
+// byte set, is only read too, sixteen pixels at a time; only a colour is
+// weighed. A colour anywhere in a row widens its span to it, so most of
+// what a span holds is the white and black of the page around it.
 void GreyRowInPlace(unsigned char* row, int width) {
     const Lanes top = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
-    const Lanes low = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
-    auto levels = [&](Lanes& v) {
-        const Lanes b = v & low, g = (v >> 8) & low, r = (v >> 16) & low;
-        if (AllLanesSet(Lanes((r == g) & (g == b)))) {
-            v |= top;
-            return;
-        }
-        for (int i = 0; i < 4; ++i) v[i] = AsPixel(GreyLevel(v[i] & 0x00FFFFFFu), static_cast<uint32_t*>(nullptr));
-    };
+    const Lanes channels = {0xFFFFu, 0xFFFFu, 0xFFFFu, 0xFFFFu};
+    // Blue against green and green against red: nothing set where a pixel's
+    // channels are equal.
+    auto unequal = [&](Lanes v) { return (v ^ (v >> 8)) & channels; };
     int x = 0;
     for (; x + 16 <= width; x += 16) {
         unsigned char* p = row + size_t(x) * 4;
         Lanes v[4];
         std::memcpy(v, p, sizeof v);
-        if (AllLanesSet(v[0] & v[1] & v[2] & v[3])) continue;
-        for (Lanes& lanes : v) levels(lanes);
+        const Lanes all = v[0] & v[1] & v[2] & v[3];
+        if (AllLanesSet(all)) continue;
+        if (NoLaneSet(unequal(v[0]) | unequal(v[1]) | unequal(v[2]) | unequal(v[3]))) {
+            if (AllLanesSet(all | ~top)) continue;
+            for (Lanes& lanes : v) lanes |= top;
+        } else {
+            for (Lanes& lanes : v) lanes = LevelPixels(lanes);
+        }
         std::memcpy(p, v, sizeof v);
+    }
+    for (; x + 4 <= width; x += 4) {
+        unsigned char* p = row + size_t(x) * 4;
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        v = LevelPixels(v);
+        std::memcpy(p, &v, sizeof v);
     }
     for (; x < width; ++x) {
         uint32_t pixel;
