@@ -166,14 +166,14 @@ private:
     struct Registry;
 
     // A shaping kept, with its key and the bytes it counts for. Shapings
-    // are given up oldest first, so they are kept in that order, where their
-    // places stay put while others come and go at the ends. One found since
-    // it was kept goes to the back once instead: the runs of the sizes a
-    // fit tries and the words the texts of a label share are found at every
-    // text, and the runs of one text only at its own sizes.
+    // are given up oldest first, so they are queued in that order, each
+    // where it was made while others come and go at the ends. One found
+    // since it was kept goes to the back once instead: the runs of the sizes
+    // a fit tries and the words the texts of a label share are found at
+    // every text, and the runs of one text only at its own sizes. Its place
+    // in the queue moves, not the shaping, which its slot keeps pointing at.
     struct Entry {
-        // Made in place in the queue, which not every compiler does for an
-        // aggregate.
+        // Made in place, which not every compiler does for an aggregate.
         Entry(std::string k, size_t h, size_t b, CNxString::ShapeOutputs o)
             : key(std::move(k)), hash(h), bytes(b), outputs(std::move(o)) {}
         std::string key;
@@ -181,7 +181,7 @@ private:
         CNxString::ShapeOutputs outputs;
         mutable bool found = false;
     };
-    std::deque<Entry> m_kept;
+    std::deque<std::unique_ptr<Entry>> m_kept;
     // The shapings by the hash of their key, in a table of their own that
     // holds only the hash and the shaping's place: most runs of a fit are
     // looked up, and a look-up reads one slot, and the shaping only where

@@ -2117,19 +2117,18 @@ void CRunShapeCache::Unindex(const Entry* entry) {
 
 void CRunShapeCache::MakeRoom(size_t bytes) {
     while (!m_kept.empty() && m_nEntryBytes + bytes > kBudget - kGlyphsBudget) {
-        Entry& oldest = m_kept.front();
-        if (oldest.found) {
-            // Moved to the back, where its slot follows it; the places of
-            // the others stay put. Each goes round once per finding, so the
-            // room is made within a round of the queue.
-            oldest.found = false;
-            m_kept.emplace_back(std::move(oldest));
-            if (Slot* slot = SlotOf(&oldest)) slot->entry = &m_kept.back();
+        std::unique_ptr<Entry>& oldest = m_kept.front();
+        if (oldest->found) {
+            // Queued at the back, where it stays put as the others do. Each
+            // goes round once per finding, so the room is made within a
+            // round of the queue.
+            oldest->found = false;
+            m_kept.push_back(std::move(oldest));
             m_kept.pop_front();
             continue;
         }
-        m_nEntryBytes -= oldest.bytes;
-        Unindex(&oldest);
+        m_nEntryBytes -= oldest->bytes;
+        Unindex(oldest.get());
         m_kept.pop_front();
     }
 }
@@ -2197,8 +2196,8 @@ void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs
     const size_t bytes = EntryBytes(key, outputs);
     if (bytes <= kBudget - kGlyphsBudget) {
         MakeRoom(bytes);
-        m_kept.emplace_back(std::move(key), hash, bytes, std::move(outputs));
-        Index(&m_kept.back());
+        m_kept.push_back(std::make_unique<Entry>(std::move(key), hash, bytes, std::move(outputs)));
+        Index(m_kept.back().get());
         m_nEntryBytes += bytes;
     }
     Account(before);
