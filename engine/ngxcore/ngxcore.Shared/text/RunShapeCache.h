@@ -60,7 +60,7 @@ public:
     // Find, made part of the measuring of every run, where it is defined.
     inline const CNxString::ShapeOutputs* FindInPlace(std::string_view head, std::string_view tail,
                                                       size_t hash) const;
-    void Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs);
+    void Store(std::string&& key, size_t hash, CNxString::ShapeOutputs&& outputs);
     void Clear();
 
     // The scale HarfBuzz placed a run's glyphs at, and the size of the face
@@ -173,8 +173,9 @@ private:
     // every text, and the runs of one text only at its own sizes. Its place
     // in the queue moves, not the shaping, which its slot keeps pointing at.
     struct Entry {
-        // Made in place, which not every compiler does for an aggregate.
-        Entry(std::string k, size_t h, size_t b, CNxString::ShapeOutputs o)
+        // Made in place, which not every compiler does for an aggregate;
+        // the shaping, a few hundred bytes, is moved into it only once.
+        Entry(std::string&& k, size_t h, size_t b, CNxString::ShapeOutputs&& o)
             : key(std::move(k)), hash(h), bytes(b), outputs(std::move(o)) {}
         std::string key;
         size_t hash, bytes;

@@ -2185,7 +2185,7 @@ const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::
     return FindInPlace(head, tail, hash);
 }
 
-void CRunShapeCache::Store(std::string key, size_t hash, CNxString::ShapeOutputs outputs) {
+void CRunShapeCache::Store(std::string&& key, size_t hash, CNxString::ShapeOutputs&& outputs) {
     const size_t before = Bytes();
     if (m_nGeneration != g_FreeType.CacheGeneration()) {
         ForgetEntries();
