@@ -293,9 +293,13 @@ void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
     std::copy_n(name.begin(), std::min<size_t>(name.size(), 31), lf.lfFaceName);
 }
 
+// Every run shaped anew is given its face's family name: its bytes are
+// copied as one block, and all the units are widened from them at once.
 void SetFaceName(tagLOGFONT& lf, const char* name) {
-    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
-    for (int i = 0; i < 31 && name && name[i]; ++i) lf.lfFaceName[i] = static_cast<unsigned char>(name[i]);
+    constexpr size_t kUnits = sizeof(tagLOGFONT::lfFaceName) / sizeof(char16_t);
+    char bytes[kUnits] = {};
+    if (name) CopyShortBytes(bytes, name, strnlen(name, kUnits - 1));
+    for (size_t i = 0; i < kUnits; ++i) lf.lfFaceName[i] = static_cast<unsigned char>(bytes[i]);
 }
 
 long Round26(FT_Long v) { return (v + 32) >> 6; }
