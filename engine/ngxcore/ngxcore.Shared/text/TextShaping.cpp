@@ -910,10 +910,11 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     m_vecGlyphData.reserve(g);
     m_vecGlyphCluster.reserve(g);
     // Prefilled, the cache holds every glyph shaped in the face, and the
-    // metrics table takes each as it is measured.
+    // metrics table takes each as it is measured, over blank records made
+    // for the whole run at once (the push of a record was a call a glyph).
     if (prefill) {
         m_vecGlyphMetrics.clear();
-        m_vecGlyphMetrics.reserve(g);
+        m_vecGlyphMetrics.resize(g);
     }
     // Whether the table is then whole: no glyph was left to its character's
     // fallback face, which SetGlyphTbl measures.
@@ -948,7 +949,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                 });
             }
         }
-        if (prefill) m_vecGlyphMetrics.push_back(measured ? *measured : _GLYPHMETRICS{});
+        if (measured) m_vecGlyphMetrics[i] = *measured;
         // A glyph taken whose box was not loaded has no advance read: it is
         // left to its character below, which sets the advance anew.
         float advance = (taken ? takenAdvance : pos[i].x_advance) / 64.0f;
