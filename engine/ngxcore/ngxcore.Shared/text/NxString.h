@@ -534,9 +534,12 @@ private:
     void FinishStringSize(bool scalable, bool fixedUpright);
     // FinishStringSize after SetSizeParam.
     void FinishSizedString(bool scalable, bool fixedUpright);
-    // The shaped tables into a kept shaping, and back from one.
+    // The shaped tables into a kept shaping, and back from one; made part
+    // of the measuring of every run found again, where it is defined, with
+    // tables of other lengths than the run holds taken apart.
     void KeepShapeTables(ShapeOutputs& out) const;
-    void TakeShapeTables(const ShapeOutputs& kept);
+    inline void TakeShapeTables(const ShapeOutputs& kept);
+    void TakeShapeTablesAnew(const ShapeOutputs& kept);
     // Keeps what the last measurement made its shaping record from.
     void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
     // The same where the run's logical font and multi-byte kind are known;

@@ -1874,10 +1874,11 @@ template <size_t G, typename T>
     std::memcpy(table.data(), first, G * sizeof(T));
 }
 
-// The same over a table already of G elements.
+// The same over a table already of G elements, element by element.
 template <size_t G, typename T>
-[[gnu::always_inline]] inline void PutTableOf(const std::byte*& at, T* table) {
-    std::memcpy(table, at, G * sizeof(T));
+[[gnu::always_inline]] inline void PutElementsOf(const std::byte*& at, T* table) {
+    const T* first = reinterpret_cast<const T*>(at);
+    for (size_t i = 0; i < G; ++i) table[i] = first[i];
     at += TableBytes<T>(G);
 }
 
@@ -1910,33 +1911,74 @@ void CNxString::KeepShapeTables(ShapeOutputs& out) const {
     out.glyphSafe = PutTable(at, m_vecGlyphSafe);
 }
 
-void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
+[[gnu::always_inline]] inline void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
+    // Most runs a fit finds again are a character or a few, a glyph each,
+    // and held as many glyphs at the size before: their tables are written
+    // over where they are, with their lengths known, element by element as
+    // their own types, so that where the other tables are is known across
+    // the writes (the bytes of the safe marks, which could be any object's,
+    // go last).
+    const uint32_t g = kept.glyphs;
+    static_assert(offsetof(ShapeOutputs, glyphSafe) - offsetof(ShapeOutputs, advances) ==
+                  7 * sizeof(uint32_t));
+    uint64_t counts[4];
+    std::memcpy(counts, &kept.advances, sizeof counts);
+    const uint64_t pair = g * 0x100000001ull;
+    if (g - 1 < 4 &&
+        ((counts[0] ^ pair) | (counts[1] ^ pair) | (counts[2] ^ pair) | (counts[3] ^ pair)) == 0) {
+        auto put = [&]<size_t G>(std::integral_constant<size_t, G>) {
+            if (!(m_vecAdvance.size() == G && m_vecGOffset.size() == G && m_vecLogClust.size() == G &&
+                  m_vecGlyph.size() == G && m_vecGlyphData.size() == G && m_vecGlyphMetrics.size() == G &&
+                  m_vecGlyphCluster.size() == G && m_vecGlyphSafe.size() == G))
+                return false;
+            const std::byte* from = kept.tables.get();
+            PutElementsOf<G>(from, m_vecAdvance.data());
+            PutElementsOf<G>(from, m_vecGOffset.data());
+            PutElementsOf<G>(from, m_vecLogClust.data());
+            PutElementsOf<G>(from, m_vecGlyph.data());
+            PutElementsOf<G>(from, m_vecGlyphData.data());
+            PutElementsOf<G>(from, m_vecGlyphMetrics.data());
+            PutElementsOf<G>(from, m_vecGlyphCluster.data());
+            PutElementsOf<G>(from, m_vecGlyphSafe.data());
+            return true;
+        };
+        switch (g) {
+            case 1:
+                if (put(std::integral_constant<size_t, 1>{})) return;
+                break;
+            case 2:
+                if (put(std::integral_constant<size_t, 2>{})) return;
+                break;
+            case 3:
+                if (put(std::integral_constant<size_t, 3>{})) return;
+                break;
+            default:
+                if (put(std::integral_constant<size_t, 4>{})) return;
+                break;
+        }
+    }
+    TakeShapeTablesAnew(kept);
+}
+
+void CNxString::TakeShapeTablesAnew(const ShapeOutputs& kept) {
     const std::byte* at = kept.tables.get();
-    // Most runs a fit finds again are a character or a few, a glyph each:
-    // their tables are copied with their lengths known, not tested for them.
+    // Tables of a few glyphs are copied with their lengths known, not
+    // tested for them, also into tables of other lengths.
     const uint32_t g = kept.glyphs;
     if (g >= 1 && g <= 4 && kept.logClusts == g && kept.advances == g && kept.offsets == g &&
         kept.glyphData == g && kept.glyphMetrics == g && kept.glyphClusters == g && kept.glyphSafe == g) {
         // Apart from the tests of other runs' tables, which it would share.
+        // The tables go in the order they are kept.
         auto take = [&]<size_t G>(std::integral_constant<size_t, G>) __attribute__((noinline)) {
             const std::byte* from = at;
-            // Mostly the run held as many glyphs at the size before. Where
-            // the tables are and how long they are is read before the first
-            // is written: a table's bytes may be any other's, and each of
-            // them was read again after every write. The tables go in the
-            // order they are kept.
-            const auto tables =
-                std::tie(m_vecAdvance, m_vecGOffset, m_vecLogClust, m_vecGlyph, m_vecGlyphData,
-                         m_vecGlyphMetrics, m_vecGlyphCluster, m_vecGlyphSafe);
-            std::apply(
-                [&from](auto&... table) {
-                    const auto where = std::make_tuple(table.data()...);
-                    if ((... & (table.size() == G)))
-                        std::apply([&from](auto*... to) { (PutTableOf<G>(from, to), ...); }, where);
-                    else
-                        (TakeTableOf<G>(from, table), ...);
-                },
-                tables);
+            TakeTableOf<G>(from, m_vecAdvance);
+            TakeTableOf<G>(from, m_vecGOffset);
+            TakeTableOf<G>(from, m_vecLogClust);
+            TakeTableOf<G>(from, m_vecGlyph);
+            TakeTableOf<G>(from, m_vecGlyphData);
+            TakeTableOf<G>(from, m_vecGlyphMetrics);
+            TakeTableOf<G>(from, m_vecGlyphCluster);
+            TakeTableOf<G>(from, m_vecGlyphSafe);
         };
         switch (g) {
             case 1:
