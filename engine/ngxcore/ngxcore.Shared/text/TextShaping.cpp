@@ -436,8 +436,11 @@ namespace {
         SetVerticalFaceName(lf, run.m_FontInfo);
         escapement += 900;
     }
-    // Nearly always unturned.
-    lf.lfEscapement = escapement == 0 ? 0 : ((3600 - escapement) % 3600 + 3600) % 3600;
+    // Nearly always unturned, or turned by less than a whole turn, which
+    // needs no division.
+    lf.lfEscapement = escapement == 0                       ? 0
+                      : escapement > 0 && escapement < 3600 ? 3600 - escapement
+                                                            : ((3600 - escapement) % 3600 + 3600) % 3600;
     return lf;
 }
 

@@ -51,12 +51,15 @@ void CNxFontInfo::Init() {
     m_nReserved = 0;
 }
 
-bool CNxFontInfo::IsMBCharSet(uint8_t charSet) {
-    // Asked for every run at every size a fit lays out. The table holds the
-    // four multi-byte sets, compared at once as the bytes of one word; any
-    // other table is searched a set at a time.
-    const uint8_t* const sets = MBCharSetTbl.data();
-    const size_t count = MBCharSetTbl.size();
+namespace {
+
+// Asked for every run at every size a fit lays out, through IsMBFont too,
+// which makes it part of itself rather than a call. The table holds the
+// four multi-byte sets, compared at once as the bytes of one word; any
+// other table is searched a set at a time.
+[[gnu::always_inline]] inline bool InMBCharSets(uint8_t charSet) {
+    const uint8_t* const sets = CNxFontInfo::MBCharSetTbl.data();
+    const size_t count = CNxFontInfo::MBCharSetTbl.size();
     if (count == 4) {
         uint32_t word;
         std::memcpy(&word, sets, sizeof word);
@@ -66,6 +69,12 @@ bool CNxFontInfo::IsMBCharSet(uint8_t charSet) {
     for (size_t i = 0; i < count; ++i)
         if (sets[i] == charSet) return true;
     return false;
+}
+
+}  // namespace
+
+bool CNxFontInfo::IsMBCharSet(uint8_t charSet) {
+    return InMBCharSets(charSet);
 }
 
 void CNxFontInfo::ClampPoint() {
@@ -80,7 +89,7 @@ void CNxFontInfo::SetPoint(int point, int orgPoint) {
 }
 
 int CNxFontInfo::IsMBFont() const {
-    if (!IsMBCharSet(elfLogFont.lfCharSet)) return 0;
+    if (!InMBCharSets(elfLogFont.lfCharSet)) return 0;
     return elfLogFont.lfCharSet == CFontPanel::GetCurrentCharSet(-1) ? 2 : 1;
 }
 
