@@ -57,8 +57,11 @@ inline void ZeroShortBytes(void* to, size_t n) {
 }
 
 // Copies n UTF-16 units; most runs of a fit are one to four units long
-// (kana between kanji), which are copied unit by unit.
-inline void CopyFewUnits(char16_t* to, const uint16_t* from, size_t n) {
+// (kana between kanji), which are copied unit by unit. Into a text's
+// characters or another run's units.
+template <typename Unit>
+inline void CopyFewUnits(Unit* to, const uint16_t* from, size_t n) {
+    static_assert(sizeof(Unit) == sizeof(uint16_t));
     switch (n) {
         case 4:
             to[3] = from[3];

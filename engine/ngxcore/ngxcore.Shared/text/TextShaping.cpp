@@ -1808,8 +1808,11 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
                                                             const tagLOGFONT& font, bool multiByte) {
     m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
     if (!m_shaped.valid) return;
-    // Recorded for every run at every size: mostly over the same units.
-    if (m_shaped.units.size() == size())
+    // Recorded for every run at every size: mostly over as many units, and
+    // mostly a few, copied without a call.
+    if (m_shaped.units.size() == size() && size() <= 4)
+        CopyFewUnits(m_shaped.units.data(), data(), size());
+    else if (m_shaped.units.size() == size())
         CopyShortBytes(m_shaped.units.data(), data(), size() * sizeof(uint16_t));
     else
         m_shaped.units.assign(begin(), end());
