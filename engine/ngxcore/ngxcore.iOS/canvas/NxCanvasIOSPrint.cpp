@@ -34,9 +34,12 @@ namespace {
 // Cairo's own limit on the side of an image surface.
 constexpr int64_t kMaxSide = 32767;
 
+// A pixel's grey level: its channels weighed in thousandths, rounded.
+constexpr int kRedWeight = 299, kGreenWeight = 587, kBlueWeight = 114, kWeights = 1000;
+
 uint8_t GreyLevel(uint32_t pixel) {
     const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-    return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000);
+    return uint8_t((r * kRedWeight + g * kGreenWeight + b * kBlueWeight + kWeights / 2) / kWeights);
 }
 
 using Lanes = uint32_t __attribute__((vector_size(16)));
@@ -121,10 +124,11 @@ Lanes LevelPixels(Lanes v) {
     std::memcpy(&p, &v, sizeof p);
     const __m128i blueRed = _mm_and_si128(p, _mm_set1_epi32(0x00FF00FF));
     const __m128i green = _mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xFF));
-    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(blueRed, _mm_set1_epi32(299 << 16 | 114)),
-                                                    _mm_madd_epi16(green, _mm_set1_epi32(587))),
-                                      _mm_set1_epi32(500));
-    const __m128i level = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(1000.0f)));
+    const __m128i sum =
+        _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(blueRed, _mm_set1_epi32(kRedWeight << 16 | kBlueWeight)),
+                                    _mm_madd_epi16(green, _mm_set1_epi32(kGreenWeight))),
+                      _mm_set1_epi32(kWeights / 2));
+    const __m128i level = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(float(kWeights))));
     const __m128i out =
         _mm_or_si128(_mm_or_si128(level, _mm_slli_epi32(level, 8)),
                      _mm_or_si128(_mm_slli_epi32(level, 16), _mm_set1_epi32(int(0xFF000000u))));
@@ -143,7 +147,7 @@ Lanes LevelPixels(Lanes v) {
 // byte set, is only read too, sixteen pixels at a time; only a colour is
 // weighed. A colour anywhere in a row widens its span to it, so most of
 // what a span holds is the white and black of the page around it.
-void GreyRowInPlace(unsigned char* row, int width) {
+void GreyRowInPlaceLanes(unsigned char* row, int width) {
     const Lanes top = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
     const Lanes channels = {0xFFFFu, 0xFFFFu, 0xFFFFu, 0xFFFFu};
     // Blue against green and green against red: nothing set where a pixel's
@@ -266,7 +270,60 @@ __attribute__((target("avx2"))) void NarrowGreyRowAvx2(const unsigned char* s, u
     }
     NarrowGreyRowSse2(s + size_t(x) * 4, d + x, width - x);
 }
+
+// LevelPixels for eight pixels, with AVX2.
+__attribute__((target("avx2"))) inline __m256i LevelPixelsAvx2(__m256i p) {
+    const __m256i blueRed = _mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF));
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi32(p, 8), _mm256_set1_epi32(0xFF));
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(blueRed, _mm256_set1_epi32(kRedWeight << 16 | kBlueWeight)),
+                         _mm256_madd_epi16(green, _mm256_set1_epi32(kGreenWeight))),
+        _mm256_set1_epi32(kWeights / 2));
+    const __m256i level =
+        _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sum), _mm256_set1_ps(float(kWeights))));
+    return _mm256_or_si256(
+        _mm256_or_si256(level, _mm256_slli_epi32(level, 8)),
+        _mm256_or_si256(_mm256_slli_epi32(level, 16), _mm256_set1_epi32(int(0xFF000000u))));
+}
+
+__attribute__((target("avx2"))) inline bool AllSetAvx2(__m256i v) {
+    return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi32(v, _mm256_set1_epi32(-1)))) == 0xFFFFFFFFu;
+}
+
+// GreyRowInPlaceLanes thirty-two pixels a step, the rest left to it.
+__attribute__((target("avx2"))) void GreyRowInPlaceAvx2(unsigned char* row, int width) {
+    const __m256i top = _mm256_set1_epi32(int(0xFF000000u)), ones = _mm256_set1_epi32(-1);
+    const __m256i channels = _mm256_set1_epi32(0xFFFF);
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        auto* p = reinterpret_cast<__m256i*>(row + size_t(x) * 4);
+        __m256i v[4];
+        for (int k = 0; k < 4; ++k) v[k] = _mm256_loadu_si256(p + k);
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(v[0], v[1]), _mm256_and_si256(v[2], v[3]));
+        if (AllSetAvx2(all)) continue;
+        const __m256i mixed = _mm256_or_si256(
+            _mm256_or_si256(UnequalChannels(v[0], channels), UnequalChannels(v[1], channels)),
+            _mm256_or_si256(UnequalChannels(v[2], channels), UnequalChannels(v[3], channels)));
+        if (_mm256_testz_si256(mixed, mixed)) {
+            if (AllSetAvx2(_mm256_or_si256(all, _mm256_andnot_si256(top, ones)))) continue;
+            for (__m256i& lanes : v) lanes = _mm256_or_si256(lanes, top);
+        } else {
+            for (__m256i& lanes : v) lanes = LevelPixelsAvx2(lanes);
+        }
+        for (int k = 0; k < 4; ++k) _mm256_storeu_si256(p + k, v[k]);
+    }
+    GreyRowInPlaceLanes(row + size_t(x) * 4, width - x);
+}
 #endif
+
+// GreyRowInPlace in the widest steps the processor has, asked once.
+void GreyRowInPlace(unsigned char* row, int width) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return GreyRowInPlaceAvx2(row, width);
+#endif
+    GreyRowInPlaceLanes(row, width);
+}
 
 // The widest of the above the processor has, asked once.
 void NarrowGreyRow(const unsigned char* s, uint8_t* d, int width) {
