@@ -27,4 +27,26 @@ bool DeviceClipBoxes(cairo_t* cr, const cairo_matrix_t& m, std::vector<PixelBox>
 // the source is no opaque colour of whole bytes.
 bool OpaqueSourcePixel(cairo_t* cr, uint32_t& pixel);
 
+// The channels of a pixel times a byte, rounded as Cairo's compositing
+// rounds them, two channels at a time: no channel carries into the next (a
+// product and its rounding stay below 2^16).
+inline uint32_t MulPixel(uint32_t p, uint32_t a) {
+    uint32_t lo = (p & 0x00FF00FFu) * a + 0x00800080u;
+    lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t hi = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return lo | hi;
+}
+
+// Whether LayOver is quicker here than Cairo's own paint: it lays eight
+// pixels a step where the processor has AVX2.
+bool LaysOverQuickly();
+
+// The premultiplied 32-bit image source laid over the pixels of the 32-bit
+// image target, its pixel (0, 0) on the target's (x, y), within the box:
+// each channel the source's plus the one below times the source's
+// transparency, rounded and held at 255, as Cairo's over of the two makes
+// it. The pixels written are noted as drawn.
+void LayOver(cairo_surface_t* target, cairo_surface_t* source, int x, int y, const PixelBox& box);
+
 }  // namespace ngxcore

@@ -699,17 +699,6 @@ void NxCanvasIOS::PaintImage(CanvasImage& image, CRect destination, int sx, int 
 
 namespace {
 
-// The channels of a pixel times a byte, rounded as Cairo's compositing
-// rounds them, two channels at a time: no channel carries into the next (a
-// product and its rounding stay below 2^16).
-inline uint32_t MulPixel(uint32_t p, uint32_t a) {
-    uint32_t lo = (p & 0x00FF00FFu) * a + 0x00800080u;
-    lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t hi = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-    hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return lo | hi;
-}
-
 // Whether each of the eight bytes is 0 or 255: all its bits alike.
 inline bool OnlyEmptyOrFull(uint64_t word) {
     return ((word ^ (word >> 1)) & 0x7F7F7F7F7F7F7F7Fu) == 0;

@@ -436,6 +436,15 @@ bool LayEmoji(cairo_t* cr, EmojiImages& images, EmojiImages::Entry* entry, cairo
         left = x0, top = y0;
         images.PutLaid(*entry, EmojiImages::Laid{m.xx, m.yx, m.xy, m.yy, fx, fy, x0, y0, std::move(pixels)});
     }
+    // At a whole-pixel offset within one box of whole pixels, the laid
+    // image's pixels go over the page's as the paint would lay them.
+    cairo_surface_t* page = PixelTarget(cr);
+    if (page && clip.size() == 1 && LaysOverQuickly() && cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_format(use.get()) == CAIRO_FORMAT_ARGB32) {
+        LayOver(page, use.get(), static_cast<int>(wholeX) + left, static_cast<int>(wholeY) + top,
+                clip.front());
+        return true;
+    }
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, use.get(), wholeX + left, wholeY + top);
     NotePaint(cr);
