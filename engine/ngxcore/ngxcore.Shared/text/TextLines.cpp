@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cmath>
@@ -595,7 +596,7 @@ public:
             if (a + 1 >= runEnd && setsLeft) leftSet = true;
             const int extent = pen + adv - left + right;
             if (extent > L) {
-                if (c != u' ') {
+                if (c != ' ') {
                     end = WalkEnd::Overflow;
                     break;
                 }
@@ -670,7 +671,11 @@ private:
         // A sum from 0.0 rounds as the advance alone does, -0.0 included.
         const double sum = m_advance[g];
         const double x = k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum;
-        if (x >= 0 && x < 4194304.0) return static_cast<int>(static_cast<long>(x + 0.5));
+        // 0 <= x < 2^22 told by its bits, which rise with it from +0.0 and
+        // lie above these for any negative value, -0.0 among them: one test
+        // for every unit walked.
+        if (std::bit_cast<uint64_t>(x) < std::bit_cast<uint64_t>(4194304.0))
+            return static_cast<int>(static_cast<long>(x + 0.5));
         return static_cast<int>(RoundHalfAway(x));
     }
     void UnitOfGlyph(int k, int g, int& adv, int& origin, int& box) const {
@@ -689,8 +694,8 @@ private:
     int64_t m_shift = 0;
     uint32_t m_grow = 0;
     // The last two answers of GetEffectSize, with what they were asked for
-    // (of runs along the line). A walk begins at every line with only known
-    // set: the rest is written with the answer.
+    // (of runs along the lines). A division begins with only known set: the
+    // rest is written with the answer.
     struct Margin {
         bool known = false;
         int unit;
@@ -700,6 +705,19 @@ private:
     };
     Margin m_asked[2];
     int m_nextAsked = 0;
+};
+
+// What the lines of one division walk with, made once for all of them: a
+// layout divides a few lines, each of which filled the end-kinsoku bits and
+// asked the effect margins of its runs anew.
+class LineWalk {
+public:
+    LineWalk(const CTextPanel& panel, bool pieces) : m_panel(panel), m_endKinsoku(panel), m_bPieces(pieces) {}
+    const CTextPanel& m_panel;
+    const EndKinsokuFilter m_endKinsoku;
+    PlainUnits m_plainUnits;
+    // Whether a run was cut into pieces: most texts have none to look for.
+    const bool m_bPieces;
 };
 
 }  // namespace
@@ -717,6 +735,7 @@ void CTextObj::DivLineIntoSections(int avail) {
     // texts are left whole.
     constexpr int kLongRun = 2048, kPieceUnits = 256;
     int start = 0;
+    bool pieces = false;
     for (CNxString* r : m_listString) r->m_bPieceOfRun = false;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
         const int length = static_cast<int>((*it)->size());
@@ -726,16 +745,19 @@ void CTextObj::DivLineIntoSections(int avail) {
         }
         for (CNxString* piece : (*it)->CutShapedPieces(kPieceUnits, start)) {
             piece->m_bPieceOfRun = true;
+            pieces = true;
             it = m_listString.insert(std::next(it), piece);
         }
         start += length;
     }
+    if (m_nCharCount <= 0) return;
     // The sections are the same for every line.
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
     RunCursor cursor;
+    LineWalk walk(*GetTextPanel(), pieces);
     for (int c = 0; c < m_nCharCount;) {
-        const int next = DivLineIntoSections(c, sections, &cursor);
+        const int next = DivLineIntoSections(c, sections, cursor, walk);
         if (next <= c) break;
         c = next;
     }
@@ -761,22 +783,25 @@ int CTextObj::ChainDivLen(CNxStringList::iterator run, int last, int& inkLeft, i
     return static_cast<int>(pen);
 }
 
-int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, RunCursor* cursor) {
-    const CTextPanel& panel = *GetTextPanel();
+template <class LineWalk>
+int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, RunCursor& cursor,
+                                  LineWalk& walk) {
+    const CTextPanel& panel = walk.m_panel;
     const bool horizontal = !m_bVertical;
+    const bool pieces = walk.m_bPieces;
     int a = first;
     // Every line of every size a fit tries asks for the widths: their
     // storage is kept from one to the next.
     thread_local std::vector<int> cw;
-    const EndKinsokuFilter endKinsoku(panel);
+    const EndKinsokuFilter& endKinsoku = walk.m_endKinsoku;
     for (size_t si = 0; si < sections.size(); ++si) {
         const int L = sections[si].m_nEnd - sections[si].m_nStart;
         const bool lastSection = si + 1 == sections.size();
         const int sectionFirst = a;
         if (a < 0 || a >= m_nCharCount) return m_nCharCount;
         int runStart = 0;
-        auto it = cursor && cursor->start >= 0 && a >= cursor->start
-                      ? RunFrom(m_listString, cursor->run, cursor->start, a, runStart)
+        auto it = cursor.start >= 0 && a >= cursor.start
+                      ? RunFrom(m_listString, cursor.run, cursor.start, a, runStart)
                       : RunAt(a, runStart);
         if (it == m_listString.end()) return m_nCharCount;
         // The run the line starts in, for the next line to start from where
@@ -795,13 +820,14 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         int runEnd = 0;
         bool fills = false, rtl = false, plain = false;
         std::optional<UnitInks> inks;
-        PlainUnits plainUnits;
+        PlainUnits& plainUnits = walk.m_plainUnits;
         auto enter = [&]() {
             const CNxString* run = *it;
             runEnd = runStart + static_cast<int>(run->size());
-            if (it != lineRun && !run->m_bPieceOfRun) chainRun = it, chainStart = runStart, chainPen = runPen;
+            if (it != lineRun && !(pieces && run->m_bPieceOfRun))
+                chainRun = it, chainStart = runStart, chainPen = runPen;
             const auto next = std::next(it);
-            continues = next != m_listString.end() && (*next)->m_bPieceOfRun;
+            continues = pieces && next != m_listString.end() && (*next)->m_bPieceOfRun;
             // Inner objects and vertical runs fill their advance: the glyph
             // boxes of vertical runs lie across the line.
             fills = run->GetInnerObj() || run->m_bVertical;
@@ -845,9 +871,13 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                     it = next;
                     runEnd = runStart + static_cast<int>(run->size());
                     runStop = std::min(runEnd, count);
-                    if (!run->m_bPieceOfRun) chainRun = it, chainStart = runStart, chainPen = runPen;
-                    const auto after = std::next(it);
-                    continues = after != runsEnd && (*after)->m_bPieceOfRun;
+                    if (!pieces) {
+                        chainRun = it, chainStart = runStart, chainPen = runPen;
+                    } else {
+                        if (!run->m_bPieceOfRun) chainRun = it, chainStart = runStart, chainPen = runPen;
+                        const auto after = std::next(it);
+                        continues = after != runsEnd && (*after)->m_bPieceOfRun;
+                    }
                     if (!plainUnits.Take(*run)) {
                         // Entered all the same: its units are the walk's below.
                         fills = run->GetInnerObj() || run->m_bVertical;
@@ -860,7 +890,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                 pen = line.pen, inkLeft = line.left, inkRight = line.right;
                 leftSet = line.leftSet, spacesPast = line.spacesPast;
                 if (end == PlainUnits::WalkEnd::ParaEnd) {
-                    if (cursor) *cursor = RunCursor{lineRun, lineRunStart};
+                    cursor = RunCursor{lineRun, lineRunStart};
                     return a + 1;
                 }
                 if (end == PlainUnits::WalkEnd::Overflow) overflow = a;
@@ -870,7 +900,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                 const char16_t c = text[a];
                 if (c == 0xFFFF) continue;
                 if (c == kParaEnd) {
-                    if (cursor) *cursor = RunCursor{lineRun, lineRunStart};
+                    cursor = RunCursor{lineRun, lineRunStart};
                     return a + 1;
                 }
                 int adv = 0, origin = 0, box = 0;
@@ -1007,7 +1037,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         else SetSectionEnd(brk, RunCursor{lineRun, lineRunStart});
         a = brk + 1;
         // Cutting left the runs before the break where they were.
-        if (cursor) *cursor = a >= runStart ? RunCursor{it, runStart} : RunCursor{lineRun, lineRunStart};
+        cursor = a >= runStart ? RunCursor{it, runStart} : RunCursor{lineRun, lineRunStart};
     }
     return a;
 }

@@ -622,10 +622,12 @@ public:
         int start = -1;  // none
     };
     // Breaks the line starting at character first into its sections; the
-    // first character of the next line. With cursor, the runs are searched
-    // from it where the line starts at or after it, and it is left at the
-    // runs the line ended in.
-    int DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, RunCursor* cursor = nullptr);
+    // first character of the next line. The runs are searched from cursor
+    // where the line starts at or after it, and it is left at the runs the
+    // line ended in; walk is what the lines of one division share (defined
+    // beside the division).
+    template <class LineWalk>
+    int DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, RunCursor& cursor, LineWalk& walk);
     // Breaks the text into lines of the content length, measures them into
     // lines and gives their block; the widest line.
     int GetDivArea(CRect& block, std::vector<CLineInfo>& lines);
