@@ -632,6 +632,14 @@ private:
         WalkEnd end = WalkEnd::Run;
         // A glyph's ink ends at its origin and box, each moved by the margin.
         const uint32_t margin = static_cast<uint32_t>(m_shift) + m_grow;
+        // The tables in locals and the extent's bound moved to the reach:
+        // the walk holds little else, and this loop takes nearly every unit
+        // of a text.
+        const float* const advance = m_advance;
+        const uint32_t* const kintou = m_kintou;
+        const _GLYPHMETRICS* const metrics = m_metrics;
+        const int spaced = m_spaced;
+        const int64_t bound = int64_t(L) + left;
         for (; k < last; ++k) {
             const char16_t c = units[k];
             if (static_cast<uint16_t>(c + 1) <= kParaEnd + 1) {
@@ -641,13 +649,14 @@ private:
                     break;
                 }
             }
-            const int adv = Advance(k, k);
-            const _GLYPHMETRICS& gm = m_metrics[k];
+            const double sum = advance[k];
+            const int adv = Rounded(k < spaced ? sum + static_cast<int32_t>(kintou[k]) : sum);
+            const _GLYPHMETRICS& gm = metrics[k];
             reach = std::max(
                 static_cast<int32_t>(static_cast<uint32_t>(gm.gmptGlyphOrigin.x) + gm.gmBlackBoxX + margin) +
                     pen,
                 reach);
-            if (reach - left > L) {
+            if (reach > bound) {
                 if (c != ' ') {
                     at = runStart + k;
                     ink = LineInk{pen, left, reach - (pen + adv), true, past};
@@ -670,7 +679,9 @@ private:
     int Advance(int k, int g) const {
         // A sum from 0.0 rounds as the advance alone does, -0.0 included.
         const double sum = m_advance[g];
-        const double x = k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum;
+        return Rounded(k < m_spaced ? sum + static_cast<int32_t>(m_kintou[k]) : sum);
+    }
+    static int Rounded(double x) {
         // 0 <= x < 2^22 told by its bits, which rise with it from +0.0 and
         // lie above these for any negative value, -0.0 among them: one test
         // for every unit walked.
@@ -736,8 +747,10 @@ void CTextObj::DivLineIntoSections(int avail) {
     constexpr int kLongRun = 2048, kPieceUnits = 256;
     int start = 0;
     bool pieces = false;
-    for (CNxString* r : m_listString) r->m_bPieceOfRun = false;
+    // The pieces are inserted after their run and passed over, each run of
+    // the text cleared of an earlier division's mark on the way.
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
+        (*it)->m_bPieceOfRun = false;
         const int length = static_cast<int>((*it)->size());
         if (length <= kLongRun) {
             start += length;
@@ -1033,11 +1046,19 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         if (brk == sectionFirst)
             while (brk + 1 < m_nCharCount && JoinsPrevious(m_strText, brk + 1)) ++brk;
         brk = std::max(brk, -1);
-        if (lastSection) SetAutoLF(brk, 1, RunCursor{lineRun, lineRunStart});
-        else SetSectionEnd(brk, RunCursor{lineRun, lineRunStart});
+        // The run the break falls in, found back from the one the walk
+        // stopped in, which is seldom more than a run past it: the cut and
+        // the next line then need not walk the line's runs from its first.
+        auto brkRun = it;
+        int brkStart = runStart;
+        while (brkStart > brk && brkRun != lineRun) brkStart -= static_cast<int>((*--brkRun)->size());
+        if (lastSection)
+            SetAutoLF(brk, 1, RunCursor{brkRun, brkStart});
+        else
+            SetSectionEnd(brk, RunCursor{brkRun, brkStart});
         a = brk + 1;
         // Cutting left the runs before the break where they were.
-        cursor = a >= runStart ? RunCursor{it, runStart} : RunCursor{lineRun, lineRunStart};
+        cursor = a >= runStart ? RunCursor{it, runStart} : RunCursor{brkRun, brkStart};
     }
     return a;
 }
