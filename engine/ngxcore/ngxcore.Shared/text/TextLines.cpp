@@ -575,38 +575,49 @@ public:
     // plain glyphs, nearly every unit of a text, to keep it in registers.
     // Stops at a paragraph end or at the unit that overflows L, leaving at
     // there.
-    WalkEnd WalkLeftToRight(const char16_t* text, int& at, int stop, int runStart, int runEnd, bool setsLeft,
-                            int chainStart, int chainPen, int L, LineInk& ink) const {
-        if (ink.leftSet) return WalkPastLeft(text, at, stop, runStart, L, ink);
-        int a = at, pen = ink.pen, left = ink.left, right = ink.right;
-        bool leftSet = ink.leftSet, past = ink.spacesPast;
-        WalkEnd end = WalkEnd::Run;
-        for (; a < stop; ++a) {
-            const char16_t c = text[a];
-            if (c == 0xFFFF) continue;
-            if (c == kParaEnd) {
-                end = WalkEnd::ParaEnd;
-                break;
-            }
-            int adv = 0, origin = 0, box = 0;
-            const int k = a - runStart;
-            UnitOfGlyph(k, k, adv, origin, box);
-            if (!leftSet) left = a == chainStart ? origin : std::min(left, pen - chainPen + origin);
-            right = std::max(origin + pen + box, right + pen) - (pen + adv);
-            if (a + 1 >= runEnd && setsLeft) leftSet = true;
-            const int extent = pen + adv - left + right;
-            if (extent > L) {
-                if (c != ' ') {
-                    end = WalkEnd::Overflow;
+    //
+    // At the end of a run, next(runStart, stop) may enter the run after it,
+    // taking it as Take does, and give its first unit and its stop: the walk
+    // then goes on into it with the line's pen and ink where they are, as
+    // the walk of a line goes from run to run mostly between such runs.
+    // runEnd, continues (the run's pieces go on in the next run), chainStart
+    // and chainPen are read as next() leaves them.
+    template <class Next>
+    WalkEnd WalkLeftToRight(const char16_t* text, int& at, int stop, int runStart, const int& runEnd,
+                            const bool& continues, const int& chainStart, const int& chainPen, int L,
+                            LineInk& ink, Next&& next) {
+        for (;;) {
+            if (ink.leftSet) return WalkPastLeft(text, at, stop, runStart, L, ink, next);
+            int a = at, pen = ink.pen, left = ink.left, right = ink.right;
+            bool leftSet = ink.leftSet, past = ink.spacesPast;
+            WalkEnd end = WalkEnd::Run;
+            for (; a < stop; ++a) {
+                const char16_t c = text[a];
+                if (c == 0xFFFF) continue;
+                if (c == kParaEnd) {
+                    end = WalkEnd::ParaEnd;
                     break;
                 }
-                past = true;
+                int adv = 0, origin = 0, box = 0;
+                const int k = a - runStart;
+                UnitOfGlyph(k, k, adv, origin, box);
+                if (!leftSet) left = a == chainStart ? origin : std::min(left, pen - chainPen + origin);
+                right = std::max(origin + pen + box, right + pen) - (pen + adv);
+                if (a + 1 >= runEnd && !continues) leftSet = true;
+                const int extent = pen + adv - left + right;
+                if (extent > L) {
+                    if (c != ' ') {
+                        end = WalkEnd::Overflow;
+                        break;
+                    }
+                    past = true;
+                }
+                pen += adv;
             }
-            pen += adv;
+            at = a;
+            ink = LineInk{pen, left, right, leftSet, past};
+            if (end != WalkEnd::Run || !next(runStart, stop)) return end;
         }
-        at = a;
-        ink = LineInk{pen, left, right, leftSet, past};
-        return end;
     }
 
 private:
@@ -624,51 +635,58 @@ private:
     // line are walked: the extent is then the ink's right edge reached along
     // the line (right + pen of the walk above) less that left, and no unit
     // needs its ink start apart from its box.
-    WalkEnd WalkPastLeft(const char16_t* text, int& at, int stop, int runStart, int L, LineInk& ink) const {
-        const char16_t* const units = text + runStart;
-        const int left = ink.left, last = stop - runStart;
-        int k = at - runStart, pen = ink.pen, reach = ink.right + pen;
+    template <class Next>
+    WalkEnd WalkPastLeft(const char16_t* text, int& at, int stop, int runStart, int L, LineInk& ink,
+                         Next& next) {
+        const int left = ink.left;
+        int pen = ink.pen, reach = ink.right + pen;
         bool past = ink.spacesPast;
-        WalkEnd end = WalkEnd::Run;
-        // A glyph's ink ends at its origin and box, each moved by the margin.
-        const uint32_t margin = static_cast<uint32_t>(m_shift) + m_grow;
-        // The tables in locals and the extent's bound moved to the reach:
-        // the walk holds little else, and this loop takes nearly every unit
-        // of a text.
-        const float* const advance = m_advance;
-        const uint32_t* const kintou = m_kintou;
-        const _GLYPHMETRICS* const metrics = m_metrics;
-        const int spaced = m_spaced;
+        // The extent's bound moved to the reach, and each run's tables held
+        // in locals: the walk holds little else, and this loop takes nearly
+        // every unit of a text.
         const int64_t bound = int64_t(L) + left;
-        for (; k < last; ++k) {
-            const char16_t c = units[k];
-            if (static_cast<uint16_t>(c + 1) <= kParaEnd + 1) {
-                if (c == 0xFFFF) continue;
-                if (c == kParaEnd) {
-                    end = WalkEnd::ParaEnd;
-                    break;
+        for (;;) {
+            const char16_t* const units = text + runStart;
+            const int last = stop - runStart;
+            int k = at - runStart;
+            WalkEnd end = WalkEnd::Run;
+            // A glyph's ink ends at its origin and box, each moved by the
+            // margin.
+            const uint32_t margin = static_cast<uint32_t>(m_shift) + m_grow;
+            const float* const advance = m_advance;
+            const uint32_t* const kintou = m_kintou;
+            const _GLYPHMETRICS* const metrics = m_metrics;
+            const int spaced = m_spaced;
+            for (; k < last; ++k) {
+                const char16_t c = units[k];
+                if (static_cast<uint16_t>(c + 1) <= kParaEnd + 1) {
+                    if (c == 0xFFFF) continue;
+                    if (c == kParaEnd) {
+                        end = WalkEnd::ParaEnd;
+                        break;
+                    }
                 }
-            }
-            const double sum = advance[k];
-            const int adv = Rounded(k < spaced ? sum + static_cast<int32_t>(kintou[k]) : sum);
-            const _GLYPHMETRICS& gm = metrics[k];
-            reach = std::max(
-                static_cast<int32_t>(static_cast<uint32_t>(gm.gmptGlyphOrigin.x) + gm.gmBlackBoxX + margin) +
-                    pen,
-                reach);
-            if (reach > bound) {
-                if (c != ' ') {
-                    at = runStart + k;
-                    ink = LineInk{pen, left, reach - (pen + adv), true, past};
-                    return WalkEnd::Overflow;
+                const double sum = advance[k];
+                const int adv = Rounded(k < spaced ? sum + static_cast<int32_t>(kintou[k]) : sum);
+                const _GLYPHMETRICS& gm = metrics[k];
+                reach = std::max(static_cast<int32_t>(static_cast<uint32_t>(gm.gmptGlyphOrigin.x) +
+                                                      gm.gmBlackBoxX + margin) +
+                                     pen,
+                                 reach);
+                if (reach > bound) {
+                    if (c != ' ') {
+                        at = runStart + k;
+                        ink = LineInk{pen, left, reach - (pen + adv), true, past};
+                        return WalkEnd::Overflow;
+                    }
+                    past = true;
                 }
-                past = true;
+                pen += adv;
             }
-            pen += adv;
+            at = runStart + k;
+            ink = LineInk{pen, left, reach - pen, true, past};
+            if (end != WalkEnd::Run || !next(runStart, stop)) return end;
         }
-        at = runStart + k;
-        ink = LineInk{pen, left, reach - pen, true, past};
-        return end;
     }
 
     // Unit k's width from glyph g's advance, rounded half away from zero as
@@ -834,7 +852,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
         bool fills = false, rtl = false, plain = false;
         std::optional<UnitInks> inks;
         PlainUnits& plainUnits = walk.m_plainUnits;
-        auto enter = [&]() {
+        // Inline, as enterNext below: made a call, each reached the walk's
+        // locals through memory.
+        auto enter = [&]() __attribute__((always_inline)) {
             const CNxString* run = *it;
             runEnd = runStart + static_cast<int>(run->size());
             if (it != lineRun && !(pieces && run->m_bPieceOfRun))
@@ -867,23 +887,19 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
             const UnitInks* const ink = plain ? nullptr : &*inks;
             if (plain && !rtl) {
                 PlainUnits::LineInk line{pen, inkLeft, inkRight, leftSet, spacesPast};
-                PlainUnits::WalkEnd end = PlainUnits::WalkEnd::Run;
-                // Such runs mostly follow one another along a line: the next
-                // one is entered here as enter() enters it, and any other run
-                // is left to the walk below.
-                for (int runStop = stop;;) {
-                    end = plainUnits.WalkLeftToRight(text, a, runStop, runStart, runEnd, !continues,
-                                                     chainStart, chainPen, L, line);
-                    if (end != PlainUnits::WalkEnd::Run || a >= count) break;
+                // Such runs mostly follow one another along a line: the walk
+                // enters the next one here as enter() enters it, and leaves
+                // any other run to the walk below.
+                auto enterNext = [&](int& nextStart, int& nextStop) __attribute__((always_inline)) {
+                    if (a >= count) return false;
                     const auto next = std::next(it);
-                    if (next == runsEnd) break;
+                    if (next == runsEnd) return false;
                     const CNxString* run = *next;
-                    if (run->empty() || run->m_ScriptItem.a.IsRTL()) break;
+                    if (run->empty() || run->m_ScriptItem.a.IsRTL()) return false;
                     runStart = runEnd;
                     runPen = line.pen;
                     it = next;
                     runEnd = runStart + static_cast<int>(run->size());
-                    runStop = std::min(runEnd, count);
                     if (!pieces) {
                         chainRun = it, chainStart = runStart, chainPen = runPen;
                     } else {
@@ -897,9 +913,14 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections, R
                         plain = false;
                         run->CharWidths(cw);
                         inks.emplace(*run);
-                        break;
+                        return false;
                     }
-                }
+                    nextStart = runStart;
+                    nextStop = std::min(runEnd, count);
+                    return true;
+                };
+                const PlainUnits::WalkEnd end = plainUnits.WalkLeftToRight(
+                    text, a, stop, runStart, runEnd, continues, chainStart, chainPen, L, line, enterNext);
                 pen = line.pen, inkLeft = line.left, inkRight = line.right;
                 leftSet = line.leftSet, spacesPast = line.spacesPast;
                 if (end == PlainUnits::WalkEnd::ParaEnd) {
