@@ -64,8 +64,9 @@ def strip(text):
             out.append(re.sub(r"[^\n]", " ", text[i:j]))
             i = j
         elif c in "\"'":
-            # A digit separator (1'000) is no character literal.
-            if c == "'" and i > 0 and text[i - 1].isalnum():
+            # A digit separator (1'000, 0xFF'FF) is no character literal; a
+            # literal's prefix (u'x', U'x', L'x', u8'x') is a word before it.
+            if c == "'" and number_before(text, i):
                 out.append(" ")
                 i += 1
                 continue
@@ -79,6 +80,14 @@ def strip(text):
             out.append(c)
             i += 1
     return "".join(out)
+
+
+def number_before(text, i):
+    """Whether the word ending just before text[i] is a number."""
+    j = i
+    while j > 0 and (text[j - 1].isalnum() or text[j - 1] in "_'."):
+        j -= 1
+    return j < i and text[j].isdigit()
 
 
 def violations(path):

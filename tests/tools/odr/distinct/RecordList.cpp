@@ -3,6 +3,18 @@
 
 namespace {
 
+// Prefixed character literals beside digit separators: the source check
+// reads the brace after them as the block it opens.
+int Letters(const std::u16string& s) {
+    int n = 0;
+    for (char16_t c : s) {
+        if (c != u' ') {
+            ++n;
+        }
+    }
+    return n % 1'000;
+}
+
 class RecordRowModel {
 public:
     virtual ~RecordRowModel() = default;
@@ -16,5 +28,5 @@ private:
 
 int odrFixtureDistinctRecordRows() {
     RecordRowModel model;
-    return model.rowCount();
+    return model.rowCount() + Letters(u"a b");
 }
