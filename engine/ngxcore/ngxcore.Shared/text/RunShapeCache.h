@@ -157,8 +157,10 @@ private:
     void Forget();
     void ForgetEntries();
     // Gives up the oldest shapings until bytes more fit the budget; one
-    // found since it was kept goes to the back instead, once.
-    void MakeRoom(size_t bytes);
+    // found since it was kept goes to the back instead, once. The last one
+    // given up comes back, for the next shaping to be kept in.
+    struct Entry;
+    std::unique_ptr<Entry> MakeRoom(size_t bytes);
     // Moves the count of every cache by the change of this one's bytes,
     // and lets the others give up theirs while the total is over its budget.
     void Account(size_t before);

@@ -2168,7 +2168,8 @@ void CRunShapeCache::Unindex(const Entry* entry) {
     m_index[i] = Slot{};
 }
 
-void CRunShapeCache::MakeRoom(size_t bytes) {
+std::unique_ptr<CRunShapeCache::Entry> CRunShapeCache::MakeRoom(size_t bytes) {
+    std::unique_ptr<Entry> given;
     while (!m_kept.empty() && m_nEntryBytes + bytes > kBudget - kGlyphsBudget) {
         std::unique_ptr<Entry>& oldest = m_kept.front();
         if (oldest->found) {
@@ -2182,8 +2183,10 @@ void CRunShapeCache::MakeRoom(size_t bytes) {
         }
         m_nEntryBytes -= oldest->bytes;
         Unindex(oldest.get());
+        given = std::move(oldest);
         m_kept.pop_front();
     }
+    return given;
 }
 
 namespace {
@@ -2248,8 +2251,18 @@ void CRunShapeCache::Store(std::string&& key, size_t hash, CNxString::ShapeOutpu
     // budget is not kept at all.
     const size_t bytes = EntryBytes(key, outputs);
     if (bytes <= kBudget - kGlyphsBudget) {
-        MakeRoom(bytes);
-        m_kept.push_back(std::make_unique<Entry>(std::move(key), hash, bytes, std::move(outputs)));
+        // A full cache gives up a shaping at every one it keeps: the new
+        // one takes the given-up one's place rather than a place of its own.
+        if (std::unique_ptr<Entry> given = MakeRoom(bytes)) {
+            given->key = std::move(key);
+            given->hash = hash;
+            given->bytes = bytes;
+            given->outputs = std::move(outputs);
+            given->found = false;
+            m_kept.push_back(std::move(given));
+        } else {
+            m_kept.push_back(std::make_unique<Entry>(std::move(key), hash, bytes, std::move(outputs)));
+        }
         Index(m_kept.back().get());
         m_nEntryBytes += bytes;
     }
