@@ -303,34 +303,38 @@ thread_local KeptRuns g_keptRuns;
 CNxString* CNxString::MakeCopy(const CNxString& other, size_t from, size_t count, bool measuredNext) {
     from = std::min(from, other.size());
     count = std::min(count, other.size() - from);
-    if (g_keptRuns.runs.empty()) {
-        // A piece of a long run copies only its own units.
-        if (from + count < other.size()) {
-            auto* piece = new CNxString();
-            piece->ReuseAsCopyOf(other, from, count);
-            return piece;
+    KeptRuns& kept = g_keptRuns;
+    CNxString* run;
+    if (kept.runs.empty()) {
+        // A piece of a long run copies only its own units. A run made anew
+        // holds what the copy leaves as it was, the fallback face included.
+        if (from + count == other.size()) {
+            auto* copy = new CNxString(other);
+            copy->erase(copy->begin(), copy->begin() + static_cast<std::ptrdiff_t>(from));
+            return copy;
         }
-        auto* copy = new CNxString(other);
-        copy->erase(copy->begin(), copy->begin() + static_cast<std::ptrdiff_t>(from));
-        return copy;
+        run = new CNxString();
+    } else {
+        run = kept.runs.back();
+        kept.runs.pop_back();
+        kept.room -= run->capacity();
     }
-    CNxString* run = g_keptRuns.runs.back();
-    g_keptRuns.runs.pop_back();
-    g_keptRuns.room -= run->capacity();
     run->ReuseAsCopyOf(other, from, count, measuredNext);
     return run;
 }
 
 void CNxString::Recycle(CNxString* run) {
     if (!run) return;
-    if (g_keptRuns.closed || run->m_pInnerObj || typeid(*run) != typeid(CNxString) ||
-        g_keptRuns.runs.size() >= KeptRuns::kKept || run->capacity() > KeptRuns::kKeptUnits ||
-        g_keptRuns.room + run->capacity() > KeptRuns::kKeptRoom) {
+    KeptRuns& kept = g_keptRuns;
+    const size_t room = run->capacity();
+    if (kept.closed || run->m_pInnerObj || typeid(*run) != typeid(CNxString) ||
+        kept.runs.size() >= KeptRuns::kKept || room > KeptRuns::kKeptUnits ||
+        kept.room + room > KeptRuns::kKeptRoom) {
         delete run;
         return;
     }
-    g_keptRuns.runs.push_back(run);
-    g_keptRuns.room += run->capacity();
+    kept.runs.push_back(run);
+    kept.room += room;
 }
 
 namespace {
@@ -343,27 +347,81 @@ static_assert(sizeof(tagLOGFONT) == 5 * sizeof(int64_t) + 8 + 32 * sizeof(char16
 static_assert(sizeof(CNxFontInfo) == sizeof(tagLOGFONT) + (64 + 32) * sizeof(char16_t) + 8 * sizeof(int32_t) +
                                          sizeof(CNxColor) + sizeof(int64_t));
 
+// Every layout of a fit copies runs, and each copy writes a font and zeroes
+// one or two font records: as straight-line moves of sixteen bytes these
+// take fewer instructions than the block copy and fill the compiler makes
+// of them, which go eight bytes a step after setting up (and a loop of such
+// moves is made one of those again).
+#if defined(__SSE2__)
+template <size_t... I>
+void CopyChunks(char* to, const char* from, std::index_sequence<I...>) {
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * I),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * I))),
+     ...);
+}
+template <size_t... I>
+void ZeroChunks(char* to, std::index_sequence<I...>) {
+    const __m128i zero = _mm_setzero_si128();
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * I), zero), ...);
+}
+#endif
+
+template <size_t N>
+void CopyBlock(void* to, const void* from) {
+#if defined(__SSE2__)
+    static_assert(N >= 16);
+    auto* const d = static_cast<char*>(to);
+    const auto* const s = static_cast<const char*>(from);
+    CopyChunks(d, s, std::make_index_sequence<N / 16>{});
+    // The last sixteen bytes again where the size is not a multiple: both
+    // writes of the overlap are the same bytes of the source.
+    if constexpr (N % 16 != 0)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + N - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + N - 16)));
+#else
+    std::memcpy(to, from, N);
+#endif
+}
+
+template <size_t N>
+void ZeroBlock(void* to) {
+#if defined(__SSE2__)
+    static_assert(N >= 16);
+    auto* const d = static_cast<char*>(to);
+    ZeroChunks(d, std::make_index_sequence<N / 16>{});
+    if constexpr (N % 16 != 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + N - 16), _mm_setzero_si128());
+#else
+    std::memset(to, 0, N);
+#endif
+}
+
 template <class T>
 void CopyBytes(T& to, const T& from) {
-    std::memcpy(static_cast<void*>(&to), static_cast<const void*>(&from), sizeof(T));
+    CopyBlock<sizeof(T)>(static_cast<void*>(&to), static_cast<const void*>(&from));
 }
 
 void ZeroBytes(tagLOGFONT& font) {
-    std::memset(static_cast<void*>(&font), 0, sizeof font);
+    ZeroBlock<sizeof font>(static_cast<void*>(&font));
 }
 
 }  // namespace
 
-void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count, bool measuredNext) {
-    from = std::min(from, other.size());
-    count = std::min(count, other.size() - from);
+[[gnu::always_inline]] inline void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from, size_t count,
+                                                            bool measuredNext) {
     const uint16_t* const units = other.data() + from;
     if (count <= size()) {
         // A kept run mostly held a piece as long or longer: the units are
         // written over its own, without the library's assignment and its
-        // calls to copy a few units.
+        // calls to copy a few units, and four at a time, since a piece of a
+        // long text holds a word or more.
         uint16_t* const to = data();
-        for (size_t i = 0; i < count; ++i) to[i] = units[i];
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            uint64_t four;
+            std::memcpy(&four, units + i, sizeof four);
+            std::memcpy(to + i, &four, sizeof four);
+        }
+        for (; i < count; ++i) to[i] = units[i];
         resize(count);
     } else {
         assign(units, units + count);

@@ -560,10 +560,10 @@ private:
     // be cut from it.
     bool m_bShapedPlain = false;
 
-    // Becomes what the copy constructor makes of other's units from from on
-    // (count of them at most), keeping the storage of its own tables.
-    void ReuseAsCopyOf(const CNxString& other, size_t from, size_t count = SIZE_MAX,
-                       bool measuredNext = false);
+    // Becomes what the copy constructor makes of other's units [from,
+    // from + count), keeping the storage of its own tables; made part of
+    // MakeCopy, which cuts the range to other.
+    inline void ReuseAsCopyOf(const CNxString& other, size_t from, size_t count, bool measuredNext);
 };
 
 }  // namespace ngxcore
