@@ -522,6 +522,9 @@ private:
     struct ShapedRecord : ShapedFields {
         std::vector<uint16_t> units;
     };
+    // IsFontEnable for a face name of faceLength units, measured by the
+    // caller that reads it again.
+    bool IsFontEnable(const tagLOGFONT& lf, size_t faceLength);
     // Whether the glyphs of [from, from + size()) of whole can be taken
     // from its shaping, and if so takes them.
     bool TakeShapedPart(const CNxString& whole, int from);

@@ -485,12 +485,11 @@ struct TextShapingReplaced {
     int64_t weight = 0;
     int charSet = 0, italic = 0, pitch = 0, script = 0;
     std::u16string name;
-    bool Answers(const tagLOGFONT& lf, unsigned short sc) const {
+    // asked: lf's face name, measured.
+    bool Answers(const tagLOGFONT& lf, std::u16string_view asked, unsigned short sc) const {
         return weight == static_cast<int64_t>(lf.lfWeight) && charSet == lf.lfCharSet &&
                italic == lf.lfItalic && pitch == lf.lfPitchAndFamily && script == sc &&
-               CRunShapeCache::SameUnits(
-                   face,
-                   std::u16string_view(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)));
+               CRunShapeCache::SameUnits(face, asked);
     }
 };
 
@@ -625,11 +624,14 @@ TextShapingFaceBlanks& TextShapingBlanksOf(FT_Face f) {
 }  // namespace
 
 bool CNxString::IsFontEnable(const tagLOGFONT& lf) {
+    return IsFontEnable(lf, FaceNameLength(lf.lfFaceName));
+}
+
+bool CNxString::IsFontEnable(const tagLOGFONT& lf, size_t faceLength) {
     g_lastEnableAnswer = nullptr;
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
     // The name is measured once for the comparisons and the key.
-    const size_t faceLength = FaceNameLength(lf.lfFaceName);
     auto faceIs = [&lf, faceLength](std::u16string_view name) {
         return faceLength == name.size() && std::equal(name.begin(), name.end(), lf.lfFaceName);
     };
@@ -1405,7 +1407,9 @@ struct TextShapingReplaceSame {
 NxKeptBytes g_replacementBytes{size_t(64) << 10};
 
 // The answer stays in the table until the next question, which may clear it.
-const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
+// face: lf's face name, measured.
+const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, std::u16string_view face,
+                                             unsigned short script) {
     static std::unordered_map<TextShapingReplaceKey, std::u16string, TextShapingReplaceHash,
                               TextShapingReplaceSame>
         known;
@@ -1417,12 +1421,8 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
     }
     // Asked for every run measured anew, and mostly answered from the
     // table: the question is made of the font's fields in place.
-    const TextShapingReplaceAsked question{std::u16string_view(lf.lfFaceName, FaceNameLength(lf.lfFaceName)),
-                                           static_cast<int64_t>(lf.lfWeight),
-                                           lf.lfCharSet,
-                                           lf.lfItalic,
-                                           lf.lfPitchAndFamily,
-                                           script};
+    const TextShapingReplaceAsked question{
+        face, static_cast<int64_t>(lf.lfWeight), lf.lfCharSet, lf.lfItalic, lf.lfPitchAndFamily, script};
     if (const auto it = known.find(question); it != known.end()) return it->second;
     TextShapingReplaceKey key{std::u16string(question.face),
                               question.weight,
@@ -1447,23 +1447,26 @@ const std::u16string& TextShapingReplacement(const tagLOGFONT& lf, unsigned shor
 }  // namespace
 
 tagLOGFONT CNxString::ChosenLogFont(tagLOGFONT lf) {
-    if (!IsFontEnable(lf)) {
+    // The face name is measured once for the question, the replacement
+    // asked and the request kept with the answer; lf keeps its name until
+    // the replacement is written into it.
+    const std::u16string_view face(lf.lfFaceName, FaceNameLength(lf.lfFaceName));
+    if (!IsFontEnable(lf, face.size())) {
         const auto script = static_cast<unsigned short>(m_ScriptItem.a.Script());
         TextShapingEnableAnswer* answer = g_lastEnableAnswer;
-        if (!answer || !answer->replaced || !answer->replaced->Answers(lf, script)) {
-            const std::u16string& name = TextShapingReplacement(lf, script);
+        if (!answer || !answer->replaced || !answer->replaced->Answers(lf, face, script)) {
+            const std::u16string& name = TextShapingReplacement(lf, face, script);
             if (!answer) {
                 if (!name.empty()) SetFaceName(lf, name);
                 return lf;
             }
-            answer->replaced = TextShapingReplaced{
-                std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
-                static_cast<int64_t>(lf.lfWeight),
-                lf.lfCharSet,
-                lf.lfItalic,
-                lf.lfPitchAndFamily,
-                script,
-                name};
+            answer->replaced = TextShapingReplaced{std::u16string(face),
+                                                   static_cast<int64_t>(lf.lfWeight),
+                                                   lf.lfCharSet,
+                                                   lf.lfItalic,
+                                                   lf.lfPitchAndFamily,
+                                                   script,
+                                                   name};
         }
         if (!answer->replaced->name.empty()) SetFaceName(lf, answer->replaced->name);
     }
