@@ -298,7 +298,7 @@ void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
 void SetFaceName(tagLOGFONT& lf, const char* name) {
     constexpr size_t kUnits = sizeof(tagLOGFONT::lfFaceName) / sizeof(char16_t);
     char bytes[kUnits] = {};
-    if (name) CopyShortBytes(bytes, name, strnlen(name, kUnits - 1));
+    if (name) std::memcpy(bytes, name, strnlen(name, kUnits - 1));
     for (size_t i = 0; i < kUnits; ++i) lf.lfFaceName[i] = static_cast<unsigned char>(bytes[i]);
 }
 
