@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/CpuFeatures.h"
 #include "canvas/DrawnRows.h"
 
 namespace ngxcore {
@@ -72,12 +73,7 @@ __attribute__((target("avx2"))) void LayRowAvx2(const uint32_t* s, uint32_t* d, 
 }  // namespace
 
 bool LaysOverQuickly() {
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-#else
-    return false;
-#endif
+    return HasAvx2();
 }
 
 void LayOver(cairo_surface_t* target, cairo_surface_t* source, int x, int y, const PixelBox& box) {

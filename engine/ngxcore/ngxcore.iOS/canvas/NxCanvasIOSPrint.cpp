@@ -20,6 +20,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/CpuFeatures.h"
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/DrawnRows.h"
 #include "canvas/NxCanvasIOS.h"
@@ -319,8 +320,7 @@ __attribute__((target("avx2"))) void GreyRowInPlaceAvx2(unsigned char* row, int 
 // GreyRowInPlace in the widest steps the processor has, asked once.
 void GreyRowInPlace(unsigned char* row, int width) {
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return GreyRowInPlaceAvx2(row, width);
+    if (HasAvx2()) return GreyRowInPlaceAvx2(row, width);
 #endif
     GreyRowInPlaceLanes(row, width);
 }
@@ -328,8 +328,7 @@ void GreyRowInPlace(unsigned char* row, int width) {
 // The widest of the above the processor has, asked once.
 void NarrowGreyRow(const unsigned char* s, uint8_t* d, int width) {
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return NarrowGreyRowAvx2(s, d, width);
+    if (HasAvx2()) return NarrowGreyRowAvx2(s, d, width);
     return NarrowGreyRowSse2(s, d, width);
 #else
     NarrowGreyPixels(s, d, 0, width);

@@ -6,6 +6,7 @@
 #endif
 #include <new>
 
+#include "base/CpuFeatures.h"
 #include "image/bitmap/BmpBytes.h"
 #include "image/bitmap/CBit_map.h"
 
@@ -186,10 +187,6 @@ __attribute__((target("avx2"))) int64_t GreyWordsAvx2(const uint32_t* levels, co
     return x;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 // The byte maps every pixel of a photograph goes through: they are worked
