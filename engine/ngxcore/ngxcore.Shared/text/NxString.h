@@ -542,13 +542,15 @@ private:
     // tables of other lengths than the run holds taken apart.
     void KeepShapeTables(ShapeOutputs& out) const;
     inline void TakeShapeTables(const ShapeOutputs& kept);
+    template <size_t G>
+    void TakeShapeTablesOf(const ShapeOutputs& kept);
     void TakeShapeTablesAnew(const ShapeOutputs& kept);
     // Keeps what the last measurement made its shaping record from.
     void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
-    // The same where the run's logical font and multi-byte kind are known;
-    // made part of the measuring of every run found again.
-    inline void RecordShaping(bool replaced, bool scalable, bool fixedUpright, const tagLOGFONT& font,
-                              bool multiByte);
+    // The same where the record already holds the run's logical font and
+    // the multi-byte kind is known; made part of the measuring of every run
+    // found again.
+    inline void RecordShaping(bool replaced, bool scalable, bool fixedUpright, bool multiByte);
     void CopyInnerFrom(const CNxObj* source);
     // Empties the glyph arrays and gives every unit a zero cluster entry.
     void ClearGlyphTable();

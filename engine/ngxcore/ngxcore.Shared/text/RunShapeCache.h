@@ -57,9 +57,11 @@ public:
     // looked up by its font and script and by its units where they are,
     // not put together into a key first.
     const CNxString::ShapeOutputs* Find(std::string_view head, std::string_view tail, size_t hash) const;
-    // Find, made part of the measuring of every run, where it is defined.
-    inline const CNxString::ShapeOutputs* FindInPlace(std::string_view head, std::string_view tail,
-                                                      size_t hash) const;
+    // Find of the key head, middle and tail, made part of the measuring of
+    // every run, where it is defined: a run's key is its font, its script
+    // and its units, each where it is.
+    inline const CNxString::ShapeOutputs* FindInPlace(std::string_view head, std::string_view middle,
+                                                      std::string_view tail, size_t hash) const;
     void Store(std::string&& key, size_t hash, CNxString::ShapeOutputs&& outputs);
     void Clear();
 

@@ -427,12 +427,13 @@ namespace {
 
 // A run's logical font, asked for every run at every size a fit tries:
 // made in place where a run found again makes its key, without the call
-// and the copy of what it returns.
-[[gnu::always_inline]] inline tagLOGFONT RunLogFont(const CNxString& run) {
-    tagLOGFONT lf = run.m_FontInfo.elfLogFont;
+// and the copy of what it returns, into lf, which may be the run's own.
+[[gnu::always_inline]] inline void PutRunLogFont(const CNxString& run, tagLOGFONT& lf) {
     int64_t escapement = run.m_nRotate;
-    if (run.m_bVertical && !run.m_bKumiRun && !run.IsEmojiRun() && !FaceNameIs(lf, kBitmapFace) &&
-        run.m_FontInfo.IsMBFont()) {
+    const bool vertical = run.m_bVertical && !run.m_bKumiRun && !run.IsEmojiRun() &&
+                          !FaceNameIs(run.m_FontInfo.elfLogFont, kBitmapFace) && run.m_FontInfo.IsMBFont();
+    lf = run.m_FontInfo.elfLogFont;
+    if (vertical) {
         SetVerticalFaceName(lf, run.m_FontInfo);
         escapement += 900;
     }
@@ -441,6 +442,11 @@ namespace {
     lf.lfEscapement = escapement == 0                       ? 0
                       : escapement > 0 && escapement < 3600 ? 3600 - escapement
                                                             : ((3600 - escapement) % 3600 + 3600) % 3600;
+}
+
+[[gnu::always_inline]] inline tagLOGFONT RunLogFont(const CNxString& run) {
+    tagLOGFONT lf;
+    PutRunLogFont(run, lf);
     return lf;
 }
 
@@ -1500,18 +1506,18 @@ struct TextShapingCanvasFont {
 
 namespace {
 
-// The head of a run's shaping key: the run's logical font, then its script,
-// level, multi-byte kind, writing direction, kumi and preview, and room to
-// make it whole words, which the key leaves out.
-struct TextShapingKeyHead {
-    tagLOGFONT font;
+// The head of a run's shaping key is the run's logical font, then these:
+// its script, level, multi-byte kind, writing direction, kumi and preview,
+// and room to make them a whole word, which the key leaves out. The font is
+// made in the run's shaping record, which keeps it for a run found again,
+// and is hashed and compared there.
+struct TextShapingKeyScript {
     uint16_t flags[6];
     uint32_t room = 0;
 };
-constexpr size_t kShapingKeyHeadBytes = offsetof(TextShapingKeyHead, room);
-static_assert(std::has_unique_object_representations_v<tagLOGFONT> &&
-              offsetof(TextShapingKeyHead, flags) == sizeof(tagLOGFONT) &&
-              sizeof(TextShapingKeyHead) % 16 == 0);
+constexpr size_t kShapingKeyScriptBytes = offsetof(TextShapingKeyScript, room);
+static_assert(std::has_unique_object_representations_v<tagLOGFONT> && sizeof(tagLOGFONT) % 16 == 0 &&
+              sizeof(TextShapingKeyScript) == 16);
 
 // The two lanes the shaping keys are hashed in, two words a step, each
 // step a bijection of its lane; the lanes are mixed at the end, so that
@@ -1545,11 +1551,13 @@ struct KeyLanes {
 // taken in whole words without a loop, and the last units of a run are
 // read as whole words that may overlap the ones before (the length, mixed
 // in first, tells such reads apart).
-size_t TextShapingKeyHash(const TextShapingKeyHead& head, std::string_view units) {
+size_t TextShapingKeyHash(const tagLOGFONT& font, const TextShapingKeyScript& script,
+                          std::string_view units) {
     KeyLanes lanes(units.size());
-    const auto* h = reinterpret_cast<const char*>(&head);
+    const auto* f = reinterpret_cast<const char*>(&font);
 #pragma GCC unroll 8
-    for (size_t i = 0; i < sizeof head; i += 16) lanes.Take(h + i);
+    for (size_t i = 0; i < sizeof font; i += 16) lanes.Take(f + i);
+    lanes.Take(reinterpret_cast<const char*>(&script));
     const char* p = units.data();
     size_t n = units.size();
     for (; n >= 16; p += 16, n -= 16) lanes.Take(p);
@@ -1610,25 +1618,28 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     if (cache) {
         // The key is everything of the run's font and script that shaping
         // reads, then its units. Most runs of a fit are found: they are
-        // looked up by the two parts, put together only for a run shaped
+        // looked up by the parts, put together only for a run shaped
         // anew.
         const int multiByte = m_FontInfo.IsMBFont();
-        const TextShapingKeyHead head{
-            RunLogFont(*this),
+        // Straight into the shaping record, which is read only while valid
+        // and was just made invalid: a run found again keeps it there.
+        PutRunLogFont(*this, m_shaped.font);
+        const TextShapingKeyScript script{
             {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
              static_cast<uint16_t>(multiByte), static_cast<uint16_t>(m_bVertical != 0),
              static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)}};
-        const std::string_view headBytes(reinterpret_cast<const char*>(&head), kShapingKeyHeadBytes);
+        const std::string_view fontBytes(reinterpret_cast<const char*>(&m_shaped.font), sizeof(tagLOGFONT));
+        const std::string_view scriptBytes(reinterpret_cast<const char*>(&script), kShapingKeyScriptBytes);
         const std::string_view units(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
-        keyHash = TextShapingKeyHash(head, units);
-        if (const ShapeOutputs* kept = cache->FindInPlace(headBytes, units, keyHash)) {
+        keyHash = TextShapingKeyHash(m_shaped.font, script, units);
+        if (const ShapeOutputs* kept = cache->FindInPlace(fontBytes, scriptBytes, units, keyHash)) {
             TakeShapeTables(*kept);
             m_otm = kept->otm;
             m_tmFallback = kept->fallback;
             m_bShapedPlain = kept->plain;
             m_ScriptItem.a.word &= 0x7FFF;
-            // The run's font is the one its key was made of.
-            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright, head.font, multiByte != 0);
+            // The run's font, the one its key was made of, is recorded.
+            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright, multiByte != 0);
             // The extent follows from the kept glyphs, the spacing, the
             // effect, the underline and the turn alone (the equal spacing
             // was just emptied).
@@ -1645,8 +1656,8 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
             }
             return;
         }
-        key.reserve(headBytes.size() + units.size());
-        key.append(headBytes).append(units);
+        key.reserve(fontBytes.size() + scriptBytes.size() + units.size());
+        key.append(fontBytes).append(scriptBytes).append(units);
     }
     tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
@@ -1804,11 +1815,12 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
         m_shaped.valid = false;
         return;
     }
-    RecordShaping(replaced, scalable, fixedUpright, GetLogFont(0), m_FontInfo.IsMBFont() != 0);
+    m_shaped.font = GetLogFont(0);
+    RecordShaping(replaced, scalable, fixedUpright, m_FontInfo.IsMBFont() != 0);
 }
 
 [[gnu::always_inline]] inline void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright,
-                                                            const tagLOGFONT& font, bool multiByte) {
+                                                            bool multiByte) {
     m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
     if (!m_shaped.valid) return;
     // Recorded for every run at every size: mostly over as many units, and
@@ -1819,7 +1831,6 @@ void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
         CopyShortBytes(m_shaped.units.data(), data(), size() * sizeof(uint16_t));
     else
         m_shaped.units.assign(begin(), end());
-    m_shaped.font = font;
     m_shaped.word = m_ScriptItem.a.word;
     m_shaped.level = m_ScriptItem.a.level;
     m_shaped.multiByte = multiByte;
@@ -1876,10 +1887,11 @@ template <size_t G, typename T>
         // emptied but kept their storage: they grow in place, without the
         // call of the library's assignment.
         if (table.capacity() < G) table.reserve(G);
+        for (size_t i = 0; i < held; ++i) table[i] = first[i];
         for (size_t i = held; i < G; ++i) table.push_back(first[i]);
-    } else if (held != G) {
-        table.resize(G);
+        return;
     }
+    if (held != G) table.resize(G);
     std::memcpy(table.data(), first, G * sizeof(T));
 }
 
@@ -1926,7 +1938,7 @@ void CNxString::KeepShapeTables(ShapeOutputs& out) const {
     // over where they are, with their lengths known, element by element as
     // their own types, so that where the other tables are is known across
     // the writes (the bytes of the safe marks, which could be any object's,
-    // go last).
+    // go last). Tables of as few glyphs but of other lengths are taken apart.
     const uint32_t g = kept.glyphs;
     static_assert(offsetof(ShapeOutputs, glyphSafe) - offsetof(ShapeOutputs, advances) ==
                   7 * sizeof(uint32_t));
@@ -1939,7 +1951,7 @@ void CNxString::KeepShapeTables(ShapeOutputs& out) const {
             if (!(m_vecAdvance.size() == G && m_vecGOffset.size() == G && m_vecLogClust.size() == G &&
                   m_vecGlyph.size() == G && m_vecGlyphData.size() == G && m_vecGlyphMetrics.size() == G &&
                   m_vecGlyphCluster.size() == G && m_vecGlyphSafe.size() == G))
-                return false;
+                return TakeShapeTablesOf<G>(kept);
             const std::byte* from = kept.tables.get();
             PutElementsOf<G>(from, m_vecAdvance.data());
             PutElementsOf<G>(from, m_vecGOffset.data());
@@ -1949,57 +1961,41 @@ void CNxString::KeepShapeTables(ShapeOutputs& out) const {
             PutElementsOf<G>(from, m_vecGlyphMetrics.data());
             PutElementsOf<G>(from, m_vecGlyphCluster.data());
             PutElementsOf<G>(from, m_vecGlyphSafe.data());
-            return true;
         };
         switch (g) {
             case 1:
-                if (put(std::integral_constant<size_t, 1>{})) return;
-                break;
+                return put(std::integral_constant<size_t, 1>{});
             case 2:
-                if (put(std::integral_constant<size_t, 2>{})) return;
-                break;
+                return put(std::integral_constant<size_t, 2>{});
             case 3:
-                if (put(std::integral_constant<size_t, 3>{})) return;
-                break;
+                return put(std::integral_constant<size_t, 3>{});
             default:
-                if (put(std::integral_constant<size_t, 4>{})) return;
-                break;
+                return put(std::integral_constant<size_t, 4>{});
         }
     }
     TakeShapeTablesAnew(kept);
 }
 
+// Tables of a few glyphs are copied with their lengths known, not tested
+// for them, also into tables of other lengths: apart from the tests of
+// other runs' tables, which they would share, and with the growth of
+// emptied tables made part of them. The tables go in the order they are
+// kept.
+template <size_t G>
+[[gnu::noinline, gnu::flatten]] void CNxString::TakeShapeTablesOf(const ShapeOutputs& kept) {
+    const std::byte* from = kept.tables.get();
+    TakeTableOf<G>(from, m_vecAdvance);
+    TakeTableOf<G>(from, m_vecGOffset);
+    TakeTableOf<G>(from, m_vecLogClust);
+    TakeTableOf<G>(from, m_vecGlyph);
+    TakeTableOf<G>(from, m_vecGlyphData);
+    TakeTableOf<G>(from, m_vecGlyphMetrics);
+    TakeTableOf<G>(from, m_vecGlyphCluster);
+    TakeTableOf<G>(from, m_vecGlyphSafe);
+}
+
 void CNxString::TakeShapeTablesAnew(const ShapeOutputs& kept) {
     const std::byte* at = kept.tables.get();
-    // Tables of a few glyphs are copied with their lengths known, not
-    // tested for them, also into tables of other lengths.
-    const uint32_t g = kept.glyphs;
-    if (g >= 1 && g <= 4 && kept.logClusts == g && kept.advances == g && kept.offsets == g &&
-        kept.glyphData == g && kept.glyphMetrics == g && kept.glyphClusters == g && kept.glyphSafe == g) {
-        // Apart from the tests of other runs' tables, which it would share.
-        // The tables go in the order they are kept.
-        auto take = [&]<size_t G>(std::integral_constant<size_t, G>) __attribute__((noinline)) {
-            const std::byte* from = at;
-            TakeTableOf<G>(from, m_vecAdvance);
-            TakeTableOf<G>(from, m_vecGOffset);
-            TakeTableOf<G>(from, m_vecLogClust);
-            TakeTableOf<G>(from, m_vecGlyph);
-            TakeTableOf<G>(from, m_vecGlyphData);
-            TakeTableOf<G>(from, m_vecGlyphMetrics);
-            TakeTableOf<G>(from, m_vecGlyphCluster);
-            TakeTableOf<G>(from, m_vecGlyphSafe);
-        };
-        switch (g) {
-            case 1:
-                return take(std::integral_constant<size_t, 1>{});
-            case 2:
-                return take(std::integral_constant<size_t, 2>{});
-            case 3:
-                return take(std::integral_constant<size_t, 3>{});
-            default:
-                return take(std::integral_constant<size_t, 4>{});
-        }
-    }
     TakeTable(at, m_vecAdvance, kept.advances);
     TakeTable(at, m_vecGOffset, kept.offsets);
     TakeTable(at, m_vecLogClust, kept.logClusts);
@@ -2195,10 +2191,23 @@ std::unique_ptr<CRunShapeCache::Entry> CRunShapeCache::MakeRoom(size_t bytes) {
 namespace {
 
 // Whether the n bytes at a and b are the same. The units of most runs are
-// a few words, compared in place without the call of the library's
-// comparison; the last word may overlap the one before.
-inline bool SameKeyBytes(const char* a, const char* b, size_t n) {
-    if (n > 32) return std::memcmp(a, b, n) == 0;
+// a few words, and the font of a key is 112 bytes, compared in place without
+// the call of the library's comparison; the last word may overlap the one
+// before.
+[[gnu::always_inline]] inline bool SameKeyBytes(const char* a, const char* b, size_t n) {
+    if (n > 128) return std::memcmp(a, b, n) == 0;
+    if (n > 32) {
+        using Words = uint64_t __attribute__((vector_size(16)));
+        auto words = [](const char* p) {
+            Words w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        Words diff = words(a + n - 16) ^ words(b + n - 16);
+#pragma GCC unroll 8
+        for (size_t i = 0; i + 16 < n; i += 16) diff |= words(a + i) ^ words(b + i);
+        return (diff[0] | diff[1]) == 0;
+    }
     auto word = [](const char* p) {
         uint64_t w;
         std::memcpy(&w, p, 8);
@@ -2221,17 +2230,17 @@ inline bool SameKeyBytes(const char* a, const char* b, size_t n) {
 }  // namespace
 
 [[gnu::always_inline]] inline const CNxString::ShapeOutputs* CRunShapeCache::FindInPlace(
-    std::string_view head, std::string_view tail, size_t hash) const {
+    std::string_view head, std::string_view middle, std::string_view tail, size_t hash) const {
     if (m_nGeneration != g_FreeType.CacheGeneration() || m_index.empty()) return nullptr;
     const size_t mask = m_index.size() - 1;
-    const size_t length = head.size() + tail.size();
+    const size_t length = head.size() + middle.size() + tail.size();
     for (size_t i = hash & mask; m_index[i].entry; i = (i + 1) & mask) {
         const Slot& s = m_index[i];
         if (s.hash != hash) continue;
-        const std::string& key = s.entry->key;
-        if (key.size() == length &&
-            (head.empty() || std::memcmp(key.data(), head.data(), head.size()) == 0) &&
-            SameKeyBytes(key.data() + head.size(), tail.data(), tail.size())) {
+        const char* key = s.entry->key.data();
+        if (s.entry->key.size() == length && SameKeyBytes(key, head.data(), head.size()) &&
+            SameKeyBytes(key + head.size(), middle.data(), middle.size()) &&
+            SameKeyBytes(key + head.size() + middle.size(), tail.data(), tail.size())) {
             s.entry->found = true;
             return &s.entry->outputs;
         }
@@ -2241,7 +2250,7 @@ inline bool SameKeyBytes(const char* a, const char* b, size_t n) {
 
 const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::string_view tail,
                                                     size_t hash) const {
-    return FindInPlace(head, tail, hash);
+    return FindInPlace(head, {}, tail, hash);
 }
 
 void CRunShapeCache::Store(std::string&& key, size_t hash, CNxString::ShapeOutputs&& outputs) {
