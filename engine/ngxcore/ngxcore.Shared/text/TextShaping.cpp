@@ -2006,6 +2006,25 @@ void CNxString::TakeShapeTablesAnew(const ShapeOutputs& kept) {
     TakeTable(at, m_vecGlyphSafe, kept.glyphSafe);
 }
 
+namespace {
+
+// The n bytes at p, at most 8, as the low bytes of a word, the rest zero:
+// read as words that may overlap rather than copied a byte at a time, and
+// never beyond p + n.
+inline uint64_t LowBytes(const char* p, size_t n) {
+    if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return uint64_t(hi) << (8 * (n - 4)) | lo;
+    }
+    if (n == 0) return 0;
+    const auto byte = [p](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])); };
+    return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+}
+
+}  // namespace
+
 size_t CRunShapeCache::KeyHash(std::string_view key) {
     // Keys of one length that differ in one word never share a hash. Half
     // the work of the library's byte hash.
@@ -2013,10 +2032,7 @@ size_t CRunShapeCache::KeyHash(std::string_view key) {
     const char* p = key.data();
     size_t n = key.size();
     for (; n >= 16; p += 16, n -= 16) lanes.Take(p);
-    uint64_t w0 = 0, w1 = 0;
-    std::memcpy(&w0, p, std::min<size_t>(n, 8));
-    if (n > 8) std::memcpy(&w1, p + 8, n - 8);
-    lanes.Mix(w0, w1);
+    lanes.Mix(LowBytes(p, std::min<size_t>(n, 8)), n > 8 ? LowBytes(p + 8, n - 8) : 0);
     return lanes.Finish();
 }
 
