@@ -1591,8 +1591,10 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     // A run the object being laid out has shaped before, in the same font,
     // takes that shaping.
     CRunShapeCache* cache = canvas || n == 0 || IsObjectRun() ? nullptr : CRunShapeCache::Active();
-    std::string key;
     size_t keyHash = 0;
+    // The parts of the run's key, where they are.
+    TextShapingKeyScript keyScript;
+    std::string_view fontBytes, scriptBytes, units;
     // The extent of the run's glyphs, kept with their shaping: what the
     // run asks of its line is found apart from what the line held before.
     auto measureExtent = [this](ShapeOutputs::Extent& e, bool scalable, bool fixedUpright) {
@@ -1624,14 +1626,13 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         // Straight into the shaping record, which is read only while valid
         // and was just made invalid: a run found again keeps it there.
         PutRunLogFont(*this, m_shaped.font);
-        const TextShapingKeyScript script{
-            {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
-             static_cast<uint16_t>(multiByte), static_cast<uint16_t>(m_bVertical != 0),
-             static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)}};
-        const std::string_view fontBytes(reinterpret_cast<const char*>(&m_shaped.font), sizeof(tagLOGFONT));
-        const std::string_view scriptBytes(reinterpret_cast<const char*>(&script), kShapingKeyScriptBytes);
-        const std::string_view units(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
-        keyHash = TextShapingKeyHash(m_shaped.font, script, units);
+        keyScript = {{static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
+                      static_cast<uint16_t>(multiByte), static_cast<uint16_t>(m_bVertical != 0),
+                      static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)}};
+        fontBytes = {reinterpret_cast<const char*>(&m_shaped.font), sizeof(tagLOGFONT)};
+        scriptBytes = {reinterpret_cast<const char*>(&keyScript), kShapingKeyScriptBytes};
+        units = {reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t)};
+        keyHash = TextShapingKeyHash(m_shaped.font, keyScript, units);
         if (const ShapeOutputs* kept = cache->FindInPlace(fontBytes, scriptBytes, units, keyHash)) {
             TakeShapeTables(*kept);
             m_otm = kept->otm;
@@ -1656,6 +1657,10 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
             }
             return;
         }
+    }
+    // Put together for a run shaped anew only.
+    std::string key;
+    if (cache) {
         key.reserve(fontBytes.size() + scriptBytes.size() + units.size());
         key.append(fontBytes).append(scriptBytes).append(units);
     }
