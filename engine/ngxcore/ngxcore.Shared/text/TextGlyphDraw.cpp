@@ -242,7 +242,10 @@ union BatchSlots {
     PlacedMask masks[N];
 };
 
-constexpr size_t kBatch = 32;
+// A batch is sent once it holds this many masks. Each sending sets the
+// mapping, looks the page up and notes the rows it drew: a text of a few
+// hundred glyphs goes to the canvas in a few batches rather than a dozen.
+constexpr size_t kBatch = 128;
 
 // Masks waiting for the canvas, all in one colour; the first of them is
 // painted in the device mapping given, when it is set with them.

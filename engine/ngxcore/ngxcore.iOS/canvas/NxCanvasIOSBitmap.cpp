@@ -1,6 +1,7 @@
 // Memory canvases, blits, bitmaps, BMP images and coverage masks of the
 // Cairo canvas.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -896,9 +897,11 @@ bool OnePixelUnit(const cairo_matrix_t& m) {
     return std::fabs(m.xx - 1) <= kExact && std::fabs(m.yy + 1) <= kExact && m.xy == 0 && m.yx == 0;
 }
 
-// PlaceMask for a unit of one pixel, from the mask's top left corner.
-inline MaskPlace PlaceCorner(double left, double top, int width, int height, int imageWidth, int imageHeight,
-                             int& x0, int& y0) {
+// PlaceMask for a unit of one pixel, from the mask's top left corner. Every
+// glyph of a batch is placed here: in its caller's loop, its corner stays
+// in registers rather than going out through the references and back.
+[[gnu::always_inline]] inline MaskPlace PlaceCorner(double left, double top, int width, int height,
+                                                    int imageWidth, int imageHeight, int& x0, int& y0) {
     constexpr double kOnPixel = 1e-6;
     if (std::isfinite(left) && std::isfinite(top) &&
         (left + width + 1 <= 0 || top + height + 1 <= 0 || left - 1 >= imageWidth || top - 1 >= imageHeight))
@@ -1108,8 +1111,9 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
     // context anew.
     float lastX = 0, lastY = 0;
     bool matrixOwed = false, mappingOwed = false;
-    PixelBox written{0, 0, 0, 0};
-    bool anyWritten = false;
+    // The box holding every part written since the last settling, kept
+    // as its bounds: empty while wx1 >= wx2.
+    int wx1 = INT_MAX, wy1 = INT_MAX, wx2 = INT_MIN, wy2 = INT_MIN;
     static thread_local std::vector<PixelBox> parts;
     // MappedMatrix for each mask, whose mapping differs from the batch's by
     // the window origin alone; what the rest gives is taken once a batch
@@ -1130,10 +1134,9 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
             }
             if (mappingOwed) LPtoDP();
         }
-        if (anyWritten)
-            NoteWrittenIn(target, written.x1, written.y1, written.x2 - written.x1, written.y2 - written.y1,
-                          source);
-        direct = matrixOwed = mappingOwed = anyWritten = false;
+        if (wx1 < wx2) NoteWrittenIn(target, wx1, wy1, wx2 - wx1, wy2 - wy1, source);
+        wx1 = wy1 = INT_MAX, wx2 = wy2 = INT_MIN;
+        direct = matrixOwed = mappingOwed = false;
     };
     // Over a base that neither turns nor shears, the mapped matrix's unit
     // is the same whatever the window origin, and of its offsets only the
@@ -1152,6 +1155,10 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
         top = (-2 * dy - pm.height) * alignedYY + y0 - dy - pm.height;
         return true;
     };
+    // A text's clip is nearly always one box: what of it lies on the image
+    // is worked out once, and each mask's one part is its overlap with that.
+    bool oneBox = false;
+    PixelBox onImage{};
     // What PaintMask checks of the context before it writes a mask itself.
     auto start = [&] {
         if (!context_ || context_ != ownedContext_.get() || !maskClipKnown_ || !maskClipWhole_ ||
@@ -1176,6 +1183,12 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
             ScaleMatrix(unit, 1.0 / scale_, -1.0 / scale_);
             aligned = OnePixelUnit(unit);
             alignedYY = unit.yy;
+        }
+        oneBox = maskClip_.size() == 1;
+        if (oneBox) {
+            const PixelBox& c = maskClip_.front();
+            onImage = {std::max(c.x1, 0), std::max(c.y1, 0), std::min(c.x2, imageWidth),
+                       std::min(c.y2, imageHeight)};
         }
         direct = true;
     };
@@ -1212,16 +1225,14 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
                 TranslateMatrix(m, 0, -2 * dy - pm.height);
                 place = PlaceMask(m, dx, dy, pm.width, pm.height, imageWidth, imageHeight, x0, y0);
             }
-            // A text's clip is nearly always one box: its one part needs no
-            // list, nor any test against others.
+            // A one-box clip's one part needs no list, nor any test against
+            // others.
             PixelBox one{};
             const PixelBox* from = &one;
             const PixelBox* to = from;
-            if (place == MaskPlace::Pixels && maskClip_.size() == 1) {
-                const PixelBox& c = maskClip_.front();
-                one = {std::max({x0, c.x1, 0}), std::max({y0, c.y1, 0}),
-                       std::min({x0 + pm.width, c.x2, imageWidth}),
-                       std::min({y0 + pm.height, c.y2, imageHeight})};
+            if (place == MaskPlace::Pixels && oneBox) {
+                one = {std::max(x0, onImage.x1), std::max(y0, onImage.y1),
+                       std::min(x0 + pm.width, onImage.x2), std::min(y0 + pm.height, onImage.y2)};
                 if (one.x1 < one.x2 && one.y1 < one.y2) ++to;
             } else if (place == MaskPlace::Pixels &&
                        MaskParts(maskClip_, x0, y0, pm.width, pm.height, imageWidth, imageHeight, parts)) {
@@ -1235,13 +1246,8 @@ void NxCanvasIOS::DrawMasksAt(const PlacedMask* masks, size_t count, unsigned co
                     const PixelBox& p = *part;
                     CoverPart(p, x0, y0, pm.width, pm.height, pm.coverage, pm.bytesPerRow, runs, data,
                               targetStride, source);
-                    if (!anyWritten) {
-                        written = p;
-                        anyWritten = true;
-                    } else {
-                        written = {std::min(written.x1, p.x1), std::min(written.y1, p.y1),
-                                   std::max(written.x2, p.x2), std::max(written.y2, p.y2)};
-                    }
+                    wx1 = std::min(wx1, p.x1), wy1 = std::min(wy1, p.y1);
+                    wx2 = std::max(wx2, p.x2), wy2 = std::max(wy2, p.y2);
                 }
                 textColour_ = colour;
                 lastX = pm.originX, lastY = pm.originY;
