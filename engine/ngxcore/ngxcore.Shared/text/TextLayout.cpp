@@ -25,13 +25,21 @@ constexpr int64_t kKeptLayoutUnitsPerItem = 16;
 // from are found again by position.
 using FontsByPosition = std::vector<std::pair<size_t, CSize>>;
 
-FontsByPosition FontsOf(const CTextObj& t) {
-    FontsByPosition v;
+// Into v, whose storage a fit stepping size after size keeps: the fonts of
+// a text of many runs grew a vector through a dozen allocations a step.
+void FontsOf(const CTextObj& t, FontsByPosition& v) {
+    v.clear();
+    v.reserve(t.m_listString.size());
     size_t at = 0;
     for (const CNxString* r : t.m_listString) {
         v.emplace_back(at, CSize(r->m_FontInfo.elfLogFont.lfWidth, r->m_FontInfo.m_nPoint));
         at += r->size();
     }
+}
+
+FontsByPosition FontsOf(const CTextObj& t) {
+    FontsByPosition v;
+    FontsOf(t, v);
     return v;
 }
 
@@ -83,8 +91,8 @@ bool PlainBearing(const CNxString& r, int k, bool left, double& bearing) {
 // push a character on past the last one and a line more is too high. A
 // guess: the fit sets the layout aside by it, and lays out what it did
 // not set aside.
-bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content) {
-    const int point = t.LargestRunPoint();
+// point: the text's largest run point, as LargestRunPoint gives it.
+bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content, int point) {
     if (point <= 0 || t.m_vecLine.empty()) return false;
     const double grow = double(point + 1) / point, height = double(t.m_sizeBlock.cy);
     const int along = t.AlongOf(content), across = t.AcrossOf(content);
@@ -133,6 +141,15 @@ bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content) {
         carry = need > along ? need - along + halfUnit : 0;
     }
     return carry > 0;
+}
+
+// A font at point, as CNxString::SetFontSize sets it at the natural width
+// (clamped, the height following it), in place: a fit sets every run at
+// every size it tries, where two calls a run cost more than the setting.
+void SetNaturalPoint(CNxFontInfo& font, int point) {
+    font.m_nPoint = std::clamp(point, CNxFontInfo::kMinPoint, CNxFontInfo::kMaxPoint);
+    font.elfLogFont.lfHeight = -font.m_nPoint;
+    font.elfLogFont.lfWidth = 0;
 }
 
 // A run whose embedded object a fit sizes by giving it the target box (a
@@ -406,9 +423,8 @@ void CTextObj::DropKeptLayout(KeptLayout& kept) {
     kept.valid = false;
 }
 
-const CTextObj::FitAnswer* CTextObj::KnownFit(const CRect& content) const {
+const CTextObj::FitAnswer* CTextObj::KnownFit(const CRect& content, FitKey& key) const {
     if (!m_pFitMemo) return nullptr;
-    FitKey key;
     if (!MakeFitKey(key)) return nullptr;
     for (const FitAnswer& a : m_pFitMemo->answers)
         if (a.content == content && a.runs == key) return &a;
@@ -433,32 +449,43 @@ void CTextObj::RememberSettledFit() {
     m.settledSize = m_sizeText;
 }
 
-bool CTextObj::FitStillSettled(const CRect& frame, const CRect& content) const {
+bool CTextObj::FitStillSettled(const CRect& frame, const CRect& content, const FitKey* above) const {
     if (!m_pFitMemo || !m_pFitMemo->settled) return false;
     const FitMemo& m = *m_pFitMemo;
     if (m.settledFrame != frame || m.settledInner != m_rcInner || m.settledSize != m_sizeText ||
         !BlockFits(content))
         return false;
+    // The runs' key is then the key above with every group a step down,
+    // made without walking the runs again: the step sets every run's point,
+    // height and width alike, so the runs that joined above join here and
+    // no others, unless a group above is at the smallest size, where two
+    // points meet a step down. The runs of one group share their point.
+    if (above && !above->empty() &&
+        std::none_of(above->begin(), above->end(), [](const FitKey::value_type& g) {
+            return g.first.m_nPoint <= CNxFontInfo::kMinPoint;
+        })) {
+        if (above->size() != m.settledRuns.size()) return false;
+        for (size_t i = 0; i < above->size(); ++i) {
+            const FitKey::value_type &up = (*above)[i], &settled = m.settledRuns[i];
+            if (up.second != settled.second) return false;
+            CNxFontInfo down = up.first;
+            SetNaturalPoint(down, down.m_nPoint - 1);
+            if (!(down == settled.first)) return false;
+        }
+        return true;
+    }
     FitKey key;
     return MakeFitKey(key) && key == m.settledRuns;
 }
 
 void CTextObj::ChangeAllStringSize(int delta) {
-    // Every run of the text at every size a fit tries: each font takes the
-    // point as CNxString::SetFontSize sets it (clamped, the height following
-    // it, the natural width) in place, without two calls per run.
-    for (CNxString* r : m_listString) {
-        CNxFontInfo& font = r->m_FontInfo;
-        font.m_nPoint = std::clamp(font.m_nPoint + delta, CNxFontInfo::kMinPoint, CNxFontInfo::kMaxPoint);
-        font.elfLogFont.lfHeight = -font.m_nPoint;
-        font.elfLogFont.lfWidth = 0;
-    }
+    for (CNxString* r : m_listString) SetNaturalPoint(r->m_FontInfo, r->m_FontInfo.m_nPoint + delta);
     if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
 }
 
 void CTextObj::ChangeRunsByRatio(int ratio) {
     for (CNxString* r : m_listString)
-        r->SetFontSize(CSize(0, static_cast<int>(int64_t(r->m_FontInfo.m_nPoint) * ratio / 10000)));
+        SetNaturalPoint(r->m_FontInfo, static_cast<int>(int64_t(r->m_FontInfo.m_nPoint) * ratio / 10000));
     if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
 }
 
@@ -514,7 +541,7 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
     const int32_t startSize = CurrentSize();
     int measured = -1;
     auto sizeTo = [&](int step) {
-        for (CNxString* r : m_listString) r->SetFontSize(CSize(0, points[size_t(step)]));
+        for (CNxString* r : m_listString) SetNaturalPoint(r->m_FontInfo, points[size_t(step)]);
         SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
     };
     auto layOut = [&](int step) {
@@ -585,8 +612,9 @@ int CTextObj::ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRec
     CSize before(previous.Width(), previous.Height());
     int taken = 0;
     if (ratio == 9000 && SearchRatioSteps(content, before, taken)) return 1;
+    FontsByPosition fonts;
     for (int guard = taken; guard < 100; ++guard) {
-        const FontsByPosition fonts = FontsOf(*this);
+        FontsOf(*this, fonts);
         const int32_t size = CurrentSize();
         ChangeRunsByRatio(ratio);
         MeasureBlock(true);
@@ -754,7 +782,8 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         // The fit before at this size has answered already when the text
         // was fitted a moment ago: the layout below starts over in any case.
         bool answered = false;
-        if (const FitAnswer* known = KnownFit(content)) {
+        FitKey aboveKey;
+        if (const FitAnswer* known = KnownFit(content, aboveKey)) {
             overflowed = !known->fits;
             answered = true;
         } else {
@@ -766,7 +795,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
             if (!overflowed) KeepLayout(above, true);
         }
         ChangeAllStringSize(-1);
-        if (answered && overflowed && FitStillSettled(frame, content)) {
+        if (answered && overflowed && FitStillSettled(frame, content, &aboveKey)) {
             m_nTextControl = mode;
             return;
         }
@@ -789,10 +818,13 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
             bool stepped = false;
             for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
                 const int before = LargestRunPoint();
-                KeepLayout(kept, NextSizeLikelyOverflows(*this, content));
+                KeepLayout(kept, NextSizeLikelyOverflows(*this, content, before));
                 ChangeAllStringSize(1);
                 stepped = true;
-                if (LargestRunPoint() == before) break;
+                // A step raises the largest point unless the clamp holds it
+                // at the largest size: asked of the point before the step
+                // rather than of the runs again.
+                if (before == CNxFontInfo::kMaxPoint || m_listString.empty()) break;
                 if (!above.valid || !TakeKeptLayout(above)) MeasureBlock(true);
                 // Only the size that overflows is asked again: the insertion
                 // lays the text out once more one size above where the fit

@@ -493,9 +493,12 @@ public:
     // the line: such a word is cut wherever the line ends, and a larger size
     // may then take fewer lines than a smaller one.
     bool m_bWordsCut = false;
-    const FitAnswer* KnownFit(const CRect& content) const;
+    // key: the runs' key, made on the way.
+    const FitAnswer* KnownFit(const CRect& content, FitKey& key) const;
     void RememberFit(const CRect& content);
-    bool FitStillSettled(const CRect& frame, const CRect& content) const;
+    // above: the key of the runs a step up from the present ones, when
+    // nothing but that step moved them since.
+    bool FitStillSettled(const CRect& frame, const CRect& content, const FitKey* above = nullptr) const;
     void RememberSettledFit();
     int32_t m_bRotatedCopy = 0;
     int32_t m_bOrientChanged = 0;
