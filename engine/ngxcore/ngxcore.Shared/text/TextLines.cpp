@@ -1682,16 +1682,27 @@ void CTextObj::VerticalAlignTextWrapping(int& v) const {
     }
 }
 
-CPoint CTextObj::BlockPoint(int along, int across) const {
-    // Lines run along and stack across; at 90 the first line lies at the
-    // right and text runs down, at 270 at the left and text runs up.
-    const CRect& r = m_rcInner;
-    switch (EffectiveAngle()) {
-    case 90: return CPoint(r.right - across, r.top + along);
-    case 180: return CPoint(r.right - along, r.bottom - across);
-    case 270: return CPoint(r.left + across, r.bottom - along);
-    default: return CPoint(r.left + along, r.top + across);
+namespace {
+
+// Lines run along and stack across; at 90 the first line lies at the right
+// and text runs down, at 270 at the left and text runs up.
+CPoint PointInBlock(const CRect& r, int angle, int along, int across) {
+    switch (angle) {
+        case 90:
+            return CPoint(r.right - across, r.top + along);
+        case 180:
+            return CPoint(r.right - along, r.bottom - across);
+        case 270:
+            return CPoint(r.left + across, r.bottom - along);
+        default:
+            return CPoint(r.left + along, r.top + across);
     }
+}
+
+}  // namespace
+
+CPoint CTextObj::BlockPoint(int along, int across) const {
+    return PointInBlock(m_rcInner, EffectiveAngle(), along, across);
 }
 
 void CTextObj::GetCurVerOff(int& y, const CLineInfo* line, const CNxString* run, int ascent) const {
@@ -1706,6 +1717,8 @@ void CTextObj::GetCurVerOff(int& y, const CLineInfo* line, const CNxString* run,
 
 void CTextObj::SetStringPos() {
     const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
+    // Every run of every line is placed at the one angle.
+    const int angle = EffectiveAngle();
     int y = 0;
     auto run = m_listViewString.begin();
     int pos = 0;
@@ -1924,8 +1937,8 @@ void CTextObj::SetStringPos() {
             GetCurVerOff(yr, &line, r, u);
             const bool hangs = r == hangRun, runRtl = r->m_ScriptItem.a.IsRTL();
             if (hangs && runRtl) x -= hang;
-            const CPoint at = BlockPoint(x, yr);
-            r->SetStringOrigin(EffectiveAngle() * 10, at.x, at.y);
+            const CPoint at = PointInBlock(m_rcInner, angle, x, yr);
+            r->SetStringOrigin(angle * 10, at.x, at.y);
             x += r->m_nWidth;
             if (hangs && !runRtl) x -= hang;
         }
