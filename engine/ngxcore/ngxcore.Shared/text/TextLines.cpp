@@ -1111,7 +1111,7 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
     auto flush = [&](bool end) {
         if (line.empty()) return;
         CNxString* para = nullptr;
-        if (line.back()->IsLineEnd() == 1) {
+        if (line.back()->EndsParagraph()) {
             para = line.back();
             line.pop_back();
         }
@@ -1176,7 +1176,7 @@ void OrderRuns(It first, It last, int moveMarks, std::vector<CNxString*>& ordere
         CNxString* r = *it;
         line.push_back(r);
         const bool end = std::next(it) == last;
-        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || end) flush(end);
+        if (r->EndsParagraph() || r->m_bLogLineEnd || r->m_bLogParaEnd || end) flush(end);
     }
 }
 
@@ -1317,7 +1317,9 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             }
         // Most lines keep their runs' order on screen: a sketch is gathered
         // as that is found, and is gathered again in drawing order only for
-        // a line that does not.
+        // a line that does not. The runs' marks are written as they go: the
+        // section's start is read once for them.
+        const int32_t posFlag = section.m_nStart;
         LineSketch ink;
         bool inOrder = true;
         if (sketch) {
@@ -1327,7 +1329,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
                     inOrder = false;
                     break;
                 }
-                ink.Add(*r, section.m_nStart);
+                ink.Add(*r, posFlag);
             }
         } else {
             inOrder = InDrawingOrder(lineRuns.begin(), lineRuns.end());
@@ -1336,7 +1338,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             OrderRuns(lineRuns.begin(), lineRuns.end(), 0, visualRuns);
             if (sketch) {
                 ink = LineSketch();
-                for (CNxString* r : visualRuns) ink.Add(*r, section.m_nStart);
+                for (CNxString* r : visualRuns) ink.Add(*r, posFlag);
             }
         }
         // The line is new: its one section goes in without a copy.
@@ -1699,6 +1701,16 @@ CPoint PointInBlock(const CRect& r, int angle, int along, int across) {
     }
 }
 
+// How far the in-line alignment moves a run of the line from the line's
+// baseline, ascent the reference ascent.
+int InLineShift(int align, const CLineInfo& line, const CNxString& run, int ascent) {
+    if (align == INLINE_TOP) return run.m_nAscent - ascent + line.m_nMaxIntLeading - InternalLeadingOf(run);
+    if (align == INLINE_CENTER)
+        return -ascent + run.m_nAscent + (ascent + line.m_nMaxDescent - run.m_nHeight) / 2;
+    if (align == INLINE_BOTTOM) return line.m_nMaxDescent + run.m_nAscent - run.m_nHeight;
+    return 0;
+}
+
 }  // namespace
 
 CPoint CTextObj::BlockPoint(int along, int across) const {
@@ -1707,12 +1719,7 @@ CPoint CTextObj::BlockPoint(int along, int across) const {
 
 void CTextObj::GetCurVerOff(int& y, const CLineInfo* line, const CNxString* run, int ascent) const {
     if (!line || !run) return;
-    if (m_nInLineAlign == INLINE_TOP)
-        y += run->m_nAscent - ascent + line->m_nMaxIntLeading - InternalLeading(*run);
-    else if (m_nInLineAlign == INLINE_CENTER)
-        y += -ascent + run->m_nAscent + (ascent + line->m_nMaxDescent - run->m_nHeight) / 2;
-    else if (m_nInLineAlign == INLINE_BOTTOM)
-        y += line->m_nMaxDescent + run->m_nAscent - run->m_nHeight;
+    y += InLineShift(m_nInLineAlign, *line, *run, ascent);
 }
 
 void CTextObj::SetStringPos() {
@@ -1933,8 +1940,7 @@ void CTextObj::SetStringPos() {
         for (CNxString* r : runs) {
             r->m_nLineAscent = line.m_nMaxAscent;
             r->m_nLineDescent = line.m_nMaxDescent;
-            int yr = baseline;
-            GetCurVerOff(yr, &line, r, u);
+            const int yr = baseline + InLineShift(m_nInLineAlign, line, *r, u);
             const bool hangs = r == hangRun, runRtl = r->m_ScriptItem.a.IsRTL();
             if (hangs && runRtl) x -= hang;
             const CPoint at = PointInBlock(m_rcInner, angle, x, yr);
