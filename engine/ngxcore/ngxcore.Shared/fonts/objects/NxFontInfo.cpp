@@ -51,32 +51,6 @@ void CNxFontInfo::Init() {
     m_nReserved = 0;
 }
 
-namespace {
-
-// Asked for every run at every size a fit lays out, through IsMBFont too,
-// which makes it part of itself rather than a call. The table holds the
-// four multi-byte sets, compared at once as the bytes of one word; any
-// other table is searched a set at a time.
-[[gnu::always_inline]] inline bool InMBCharSets(uint8_t charSet) {
-    const uint8_t* const sets = CNxFontInfo::MBCharSetTbl.data();
-    const size_t count = CNxFontInfo::MBCharSetTbl.size();
-    if (count == 4) {
-        uint32_t word;
-        std::memcpy(&word, sets, sizeof word);
-        const uint32_t diff = word ^ (0x01010101u * charSet);
-        return ((diff - 0x01010101u) & ~diff & 0x80808080u) != 0;
-    }
-    for (size_t i = 0; i < count; ++i)
-        if (sets[i] == charSet) return true;
-    return false;
-}
-
-}  // namespace
-
-bool CNxFontInfo::IsMBCharSet(uint8_t charSet) {
-    return InMBCharSets(charSet);
-}
-
 void CNxFontInfo::ClampPoint() {
     m_nPoint = std::clamp(m_nPoint, kMinPoint, kMaxPoint);
     elfLogFont.lfHeight = -m_nPoint;
@@ -88,8 +62,7 @@ void CNxFontInfo::SetPoint(int point, int orgPoint) {
     ClampPoint();
 }
 
-int CNxFontInfo::IsMBFont() const {
-    if (!InMBCharSets(elfLogFont.lfCharSet)) return 0;
+int CNxFontInfo::MBFontKind() const {
     return elfLogFont.lfCharSet == CFontPanel::GetCurrentCharSet(-1) ? 2 : 1;
 }
 

@@ -69,7 +69,9 @@ public:
     int IsBold() const { return elfLogFont.lfWeight > 500 ? 1 : 0; }
     int IsItalic() const { return elfLogFont.lfItalic != 0 ? 1 : 0; }
     // 0 single-byte, 2 the system's own East Asian character set, 1 another.
-    int IsMBFont() const;
+    // Asked for every run at every size a fit lays out, mostly of a
+    // single-byte set: that answer is made in place.
+    int IsMBFont() const { return IsMBCharSet(elfLogFont.lfCharSet) ? MBFontKind() : 0; }
     int IsEnableRTL() const;
 
     void SetFontInfo(const tagENUMLOGFONT* font);
@@ -124,9 +126,25 @@ public:
     // The character sets that count as East Asian; filled by the first
     // font panel.
     static std::vector<uint8_t> MBCharSetTbl;
-    static bool IsMBCharSet(uint8_t charSet);
+    // The table mostly holds the four multi-byte sets, compared at once as
+    // the bytes of one word; any other table is searched a set at a time.
+    static bool IsMBCharSet(uint8_t charSet) {
+        const uint8_t* const sets = MBCharSetTbl.data();
+        const size_t count = MBCharSetTbl.size();
+        if (count == 4) {
+            uint32_t word;
+            std::memcpy(&word, sets, sizeof word);
+            const uint32_t diff = word ^ (0x01010101u * charSet);
+            return ((diff - 0x01010101u) & ~diff & 0x80808080u) != 0;
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (sets[i] == charSet) return true;
+        return false;
+    }
 
 private:
+    // IsMBFont of a multi-byte set.
+    int MBFontKind() const;
     void ClampPoint();
     // All but the colour.
     void CopyPlainFields(const CNxFontInfo& other) {
