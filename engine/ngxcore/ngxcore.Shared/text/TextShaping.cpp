@@ -712,10 +712,16 @@ bool CNxString::IsFontEnable(const tagLOGFONT& lf, size_t faceLength) {
     const std::u16string_view kept = whole.substr(prefix);
     // Remembered in place: a run cut anew at every size keeps the face it
     // was asked about, and the units are copied as one block rather than
-    // through a string made of them first.
+    // through a string made of them first. A recycled run's memory is empty
+    // with its buffer kept: appended to, it skips the general replacement's
+    // checks for overlapping and moving a tail.
     m_nEnableScript = script;
-    if (!faceIs(m_strEnableFace)) m_strEnableFace.assign(lf.lfFaceName, faceLength);
-    m_vecEnableText.assign(reinterpret_cast<const char16_t*>(data()), size());
+    auto remember = [](std::u16string& to, const char16_t* from, size_t n) {
+        to.clear();
+        to.append(from, n);
+    };
+    if (!faceIs(m_strEnableFace)) remember(m_strEnableFace, lf.lfFaceName, faceLength);
+    remember(m_vecEnableText, reinterpret_cast<const char16_t*>(data()), size());
     auto& answers = TextShapingEnableAnswers();
     if (const auto hit = answers.find(whole);
         hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight)) {
