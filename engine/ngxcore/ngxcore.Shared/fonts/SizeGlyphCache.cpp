@@ -293,14 +293,21 @@ void StoreAdvances(SizeGlyphs* store, FT_Face face, hb_font_t* font, unsigned co
 }  // namespace
 
 const NxGlyphBox* NxSizeGlyphBoxes::Load(FT_UInt index, int32_t& advance) {
-    auto* store = static_cast<SizeGlyphs*>(m_store);
-    const uint64_t key = KeyOf(index, m_flags);
-    if (store)
-        if (const auto it = store->glyphs.find(key);
+    // Asked for every glyph of a plain run at every size a fit tries, and
+    // nearly always found: the look into the store is all this keeps, so
+    // that it saves and restores no more than that look needs.
+    if (auto* store = static_cast<SizeGlyphs*>(m_store))
+        if (const auto it = store->glyphs.find(KeyOf(index, m_flags));
             it != store->glyphs.end() && it->second.boxed && it->second.advanced) {
             advance = it->second.hbAdvance;
             return &it->second.glyph;
         }
+    return LoadAnew(index, advance);
+}
+
+[[gnu::noinline]] const NxGlyphBox* NxSizeGlyphBoxes::LoadAnew(FT_UInt index, int32_t& advance) {
+    auto* store = static_cast<SizeGlyphs*>(m_store);
+    const uint64_t key = KeyOf(index, m_flags);
     // In the order Advances and Load ask: a glyph is loaded into the store
     // after its advance is.
     const uint32_t glyph = index;

@@ -47,6 +47,9 @@ public:
                   int32_t* advances, unsigned advanceStride);
 
 private:
+    // Load with its advance for a glyph the store has not both of.
+    const NxGlyphBox* LoadAnew(FT_UInt index, int32_t& advance);
+
     FT_Face m_face;
     FT_Int32 m_flags;
     void* m_store = nullptr;  // the size's store, when the face is untransformed
