@@ -553,7 +553,9 @@ TEST_F(Render, EmojiPrintsWholeInItsCell) {
         CTextObj* t = Add(c.face, u"\U0001F600", c.vertical, 240, c.width);
         for (const int angle : {0, 90, 180, 270}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(angle));
-            if (angle) ASSERT_TRUE(t->Rotate(angle));
+            if (angle) {
+                ASSERT_TRUE(t->Rotate(angle));
+            }
             SurfaceRef image(page->getPrintingImage(PrintingImageRegion(0)));
             ASSERT_NE(image.s, nullptr);
             const InkMap ours = Crop(PaintOf(image.s));
