@@ -823,14 +823,21 @@ void CNxString::ClearGlyphTable() {
 
 void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
-    ClearGlyphTable();
     m_bShapedPlain = false;
-    if (n == 0) return;
+    if (n == 0) return ClearGlyphTable();
     const int script = m_ScriptItem.a.Script();
     const bool emoji = IsEmojiRun();
     const tagLOGFONT lf = runFont ? *runFont : GetLogFont(0);
     FT_Face face = runFace ? runFace : RunFace(lf, script, true);
-    if (!face) return;
+    if (!face) return ClearGlyphTable();
+    // The cluster map is written whole once the glyphs are done: it only
+    // takes the run's length here.
+    m_vecGlyph.clear();
+    m_vecAdvance.clear();
+    m_vecGOffset.clear();
+    m_vecGlyphData.clear();
+    m_vecGlyphCluster.clear();
+    m_vecLogClust.resize(size_t(n));
     if (emoji) {
         FT_Face fb = nullptr;
         if (g_FreeType.GetLinkFace_requester(&lf, 0x1F330, face, &fb, 720, 720, false, kScriptEmoji) == 0 && fb)
@@ -940,6 +947,9 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     const uint32_t* takenCluster = taken ? taken->cluster.data() : nullptr;
     const uint32_t* takenFlags = taken ? taken->flags.data() : nullptr;
     unsigned shapedCluster = 0;  // the glyph before's, as shaping gave it
+    // Whether each glyph is the unit of its own index, found as the glyphs
+    // are done rather than in a pass over them after.
+    bool oneToOne = g == static_cast<unsigned>(n);
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(taken ? takenId[i] : info[i].codepoint);
         unsigned c = taken ? takenCluster[i] : info[i].cluster;
@@ -1052,13 +1062,12 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         m_vecGOffset.push_back(offset);
         m_vecGlyphData.push_back(tagGlyphData{});
         m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
+        oneToOne &= c == i;
     }
     // Cluster map: every unit points at the first glyph of its cluster, in
     // logical order whatever the direction. Most runs shape to a glyph a
     // unit in order, where each unit is its own cluster and its glyph the
     // first of it.
-    bool oneToOne = g == static_cast<unsigned>(n);
-    for (unsigned i = 0; oneToOne && i < g; ++i) oneToOne = m_vecGlyphCluster[i] == static_cast<int32_t>(i);
     if (oneToOne) {
         for (int u = 0; u < n; ++u) m_vecLogClust[u] = static_cast<uint16_t>(u);
     } else {
@@ -1795,8 +1804,12 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         sizeEmpty();
         return;
     }
-    if (lf.lfFaceName[0] == u'@') ShapeVertical(face, replaced ? &lf : nullptr);
-    else ShapeHorizontal(face, replaced ? &lf : nullptr);
+    // A horizontal run takes the font it was measured in, replaced or not,
+    // rather than making the run's own again.
+    if (lf.lfFaceName[0] == u'@')
+        ShapeVertical(face, replaced ? &lf : nullptr);
+    else
+        ShapeHorizontal(face, &lf);
     m_ScriptItem.a.word &= 0x7FFF;
     const bool fixedUpright = (lf.lfPitchAndFamily & 3) == 1 && !lf.lfItalic;
     // A canvas that already held the run's font chose no face for it; only
@@ -1864,10 +1877,9 @@ size_t TableBytes(size_t count) {
 }
 
 template <typename T>
-uint32_t PutTable(std::byte*& at, const std::vector<T>& table) {
-    CopyShortBytes(at, table.data(), table.size() * sizeof(T));
-    at += TableBytes<T>(table.size());
-    return static_cast<uint32_t>(table.size());
+void PutTable(std::byte*& at, const T* table, uint32_t count) {
+    CopyShortBytes(at, table, count * sizeof(T));
+    at += TableBytes<T>(count);
 }
 
 // Taken for every table of every run found again: inlined into the taking
@@ -1925,22 +1937,26 @@ size_t KeptTableBytes(const CNxString::ShapeOutputs& k) {
 }  // namespace
 
 void CNxString::KeepShapeTables(ShapeOutputs& out) const {
-    const size_t bytes =
-        TableBytes<float>(m_vecAdvance.size()) + TableBytes<tagGOFFSET>(m_vecGOffset.size()) +
-        TableBytes<uint16_t>(m_vecLogClust.size()) + TableBytes<int32_t>(m_vecGlyph.size()) +
-        TableBytes<tagGlyphData>(m_vecGlyphData.size()) +
-        TableBytes<_GLYPHMETRICS>(m_vecGlyphMetrics.size()) + TableBytes<int32_t>(m_vecGlyphCluster.size()) +
-        TableBytes<uint8_t>(m_vecGlyphSafe.size());
-    out.tables = std::make_unique_for_overwrite<std::byte[]>(bytes);
+    // The lengths are read once, before the allocation, which the tables'
+    // own lengths would otherwise be read again after.
+    out.advances = static_cast<uint32_t>(m_vecAdvance.size());
+    out.offsets = static_cast<uint32_t>(m_vecGOffset.size());
+    out.logClusts = static_cast<uint32_t>(m_vecLogClust.size());
+    out.glyphs = static_cast<uint32_t>(m_vecGlyph.size());
+    out.glyphData = static_cast<uint32_t>(m_vecGlyphData.size());
+    out.glyphMetrics = static_cast<uint32_t>(m_vecGlyphMetrics.size());
+    out.glyphClusters = static_cast<uint32_t>(m_vecGlyphCluster.size());
+    out.glyphSafe = static_cast<uint32_t>(m_vecGlyphSafe.size());
+    out.tables = std::make_unique_for_overwrite<std::byte[]>(KeptTableBytes(out));
     std::byte* at = out.tables.get();
-    out.advances = PutTable(at, m_vecAdvance);
-    out.offsets = PutTable(at, m_vecGOffset);
-    out.logClusts = PutTable(at, m_vecLogClust);
-    out.glyphs = PutTable(at, m_vecGlyph);
-    out.glyphData = PutTable(at, m_vecGlyphData);
-    out.glyphMetrics = PutTable(at, m_vecGlyphMetrics);
-    out.glyphClusters = PutTable(at, m_vecGlyphCluster);
-    out.glyphSafe = PutTable(at, m_vecGlyphSafe);
+    PutTable(at, m_vecAdvance.data(), out.advances);
+    PutTable(at, m_vecGOffset.data(), out.offsets);
+    PutTable(at, m_vecLogClust.data(), out.logClusts);
+    PutTable(at, m_vecGlyph.data(), out.glyphs);
+    PutTable(at, m_vecGlyphData.data(), out.glyphData);
+    PutTable(at, m_vecGlyphMetrics.data(), out.glyphMetrics);
+    PutTable(at, m_vecGlyphCluster.data(), out.glyphClusters);
+    PutTable(at, m_vecGlyphSafe.data(), out.glyphSafe);
 }
 
 [[gnu::always_inline]] inline void CNxString::TakeShapeTables(const ShapeOutputs& kept) {
