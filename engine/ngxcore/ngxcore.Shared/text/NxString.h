@@ -554,6 +554,8 @@ private:
     void CopyInnerFrom(const CNxObj* source);
     // Empties the glyph arrays and gives every unit a zero cluster entry.
     void ClearGlyphTable();
+    // The glyph arrays alone, the cluster map left as it is.
+    void EmptyGlyphTables();
 
     CNxObj* m_pInnerObj = nullptr;  // owned
     ShapedRecord m_shaped;

@@ -143,12 +143,10 @@ bool NextSizeLikelyOverflows(const CTextObj& t, const CRect& content, int point)
     return carry > 0;
 }
 
-// A font at point, as CNxString::SetFontSize sets it at the natural width
-// (clamped, the height following it), in place: a fit sets every run at
-// every size it tries, where two calls a run cost more than the setting.
+// A font at point, as CNxString::SetFontSize sets it at the natural width,
+// without the call: a fit sets every run at every size it tries.
 void SetNaturalPoint(CNxFontInfo& font, int point) {
-    font.m_nPoint = std::clamp(point, CNxFontInfo::kMinPoint, CNxFontInfo::kMaxPoint);
-    font.elfLogFont.lfHeight = -font.m_nPoint;
+    font.SetPoint(point);
     font.elfLogFont.lfWidth = 0;
 }
 

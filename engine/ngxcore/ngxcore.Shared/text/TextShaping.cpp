@@ -812,12 +812,16 @@ tagLOGFONT CNxString::EmojiFont(tagLOGFONT lf) {
     return lf;
 }
 
-void CNxString::ClearGlyphTable() {
+void CNxString::EmptyGlyphTables() {
     m_vecGlyph.clear();
     m_vecAdvance.clear();
     m_vecGOffset.clear();
     m_vecGlyphData.clear();
     m_vecGlyphCluster.clear();
+}
+
+void CNxString::ClearGlyphTable() {
+    EmptyGlyphTables();
     m_vecLogClust.assign(size(), 0);
 }
 
@@ -832,11 +836,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     if (!face) return ClearGlyphTable();
     // The cluster map is written whole once the glyphs are done: it only
     // takes the run's length here.
-    m_vecGlyph.clear();
-    m_vecAdvance.clear();
-    m_vecGOffset.clear();
-    m_vecGlyphData.clear();
-    m_vecGlyphCluster.clear();
+    EmptyGlyphTables();
     m_vecLogClust.resize(size_t(n));
     if (emoji) {
         FT_Face fb = nullptr;

@@ -51,17 +51,6 @@ void CNxFontInfo::Init() {
     m_nReserved = 0;
 }
 
-void CNxFontInfo::ClampPoint() {
-    m_nPoint = std::clamp(m_nPoint, kMinPoint, kMaxPoint);
-    elfLogFont.lfHeight = -m_nPoint;
-}
-
-void CNxFontInfo::SetPoint(int point, int orgPoint) {
-    m_nPoint = point;
-    if (orgPoint > 0) m_nOrgPoint = orgPoint;
-    ClampPoint();
-}
-
 int CNxFontInfo::MBFontKind() const {
     return elfLogFont.lfCharSet == CFontPanel::GetCurrentCharSet(-1) ? 2 : 1;
 }

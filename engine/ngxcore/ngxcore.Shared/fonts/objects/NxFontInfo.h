@@ -4,6 +4,7 @@
 // It stores itself as the label file's text:nxFontInfo element.
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -65,7 +66,12 @@ public:
     }
 
     void Init();
-    void SetPoint(int point, int orgPoint = 0);
+    // A fit sets every run's point at every size it tries: made in place.
+    void SetPoint(int point, int orgPoint = 0) {
+        m_nPoint = point;
+        if (orgPoint > 0) m_nOrgPoint = orgPoint;
+        ClampPoint();
+    }
     int IsBold() const { return elfLogFont.lfWeight > 500 ? 1 : 0; }
     int IsItalic() const { return elfLogFont.lfItalic != 0 ? 1 : 0; }
     // 0 single-byte, 2 the system's own East Asian character set, 1 another.
@@ -145,7 +151,10 @@ public:
 private:
     // IsMBFont of a multi-byte set.
     int MBFontKind() const;
-    void ClampPoint();
+    void ClampPoint() {
+        m_nPoint = std::clamp(m_nPoint, kMinPoint, kMaxPoint);
+        elfLogFont.lfHeight = -m_nPoint;
+    }
     // All but the colour.
     void CopyPlainFields(const CNxFontInfo& other) {
         elfLogFont = other.elfLogFont;
