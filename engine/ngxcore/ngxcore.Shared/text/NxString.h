@@ -243,8 +243,13 @@ public:
     // The bytes the process keeps of answers about runs' fonts (whether a
     // face shows a run, the face that replaces one, faces not found).
     static size_t KeptAnswerBytes();
-    // Measures the run: shapes it and sets its extent.
-    void RecalcStringSize(NxCanvas* canvas, int flag);
+    // Measures the run: shapes it and sets its extent. knownHash is the
+    // run's ShapingKeyHash where the caller took it already, or 0.
+    void RecalcStringSize(NxCanvas* canvas, int flag, size_t knownHash = 0);
+    // The hash of the key the run is looked up by when measured without a
+    // canvas, or 0 where it is not looked up (no cache in use, an empty or
+    // object run).
+    size_t ShapingKeyHash() const;
     // Measures the run as the units [from, from + size()) of whole, a run
     // measured in the same font and script: where HarfBuzz reports both
     // ends as places the text may be cut (shaping the piece alone gives the

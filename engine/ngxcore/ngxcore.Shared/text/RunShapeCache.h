@@ -63,6 +63,14 @@ public:
     inline const CNxString::ShapeOutputs* FindInPlace(std::string_view head, std::string_view middle,
                                                       std::string_view tail, size_t hash) const;
     void Store(std::string&& key, size_t hash, CNxString::ShapeOutputs&& outputs);
+    // A layout looks up one run after another, and each look-up waits on
+    // memory three times over: for the slot, for the shaping it points at,
+    // and for the shaping's key and tables. The runs ahead are brought near
+    // in those steps, one step a run, while the run at hand is measured;
+    // the slot of a run must be near before its shaping is asked for, and
+    // the shaping before its key.
+    enum class Stage { Slot, Entry, Key };
+    void Prefetch(size_t hash, Stage stage) const;
     void Clear();
 
     // The scale HarfBuzz placed a run's glyphs at, and the size of the face

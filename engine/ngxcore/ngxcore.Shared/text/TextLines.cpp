@@ -333,6 +333,39 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels, bool same
     order.visualSlots = t.m_vecVisualSlot;
 }
 
+struct MeasuredRun {
+    CNxString* run;
+    size_t hash;
+};
+
+// Measures the runs in order. A run's look-up in the shape cache waits on
+// memory for its slot, its shaping and the shaping's key in turn: the runs
+// ahead take those steps while the run at hand is measured, each a few
+// runs before it is needed.
+void MeasureInTurn(std::vector<MeasuredRun>& runs) {
+    const size_t count = runs.size();
+    const CRunShapeCache* cache = CRunShapeCache::Active();
+    if (!cache) {
+        for (const MeasuredRun& m : runs) m.run->RecalcStringSize(nullptr, 0);
+        return;
+    }
+    using Stage = CRunShapeCache::Stage;
+    constexpr size_t kSlotAhead = 6, kEntryAhead = 4, kKeyAhead = 2;
+    for (size_t k = 0; k < count; ++k) {
+        runs[k].hash = runs[k].run->ShapingKeyHash();
+        if (k < kSlotAhead && runs[k].hash) cache->Prefetch(runs[k].hash, Stage::Slot);
+    }
+    auto ahead = [&](size_t k, Stage stage) {
+        if (k < count && runs[k].hash) cache->Prefetch(runs[k].hash, stage);
+    };
+    for (size_t k = 0; k < count; ++k) {
+        ahead(k + kSlotAhead, Stage::Slot);
+        ahead(k + kEntryAhead, Stage::Entry);
+        ahead(k + kKeyAhead, Stage::Key);
+        runs[k].run->RecalcStringSize(nullptr, 0, runs[k].hash);
+    }
+}
+
 }  // namespace
 
 void CTextObj::DivUniscribeItems(bool measure) {
@@ -420,8 +453,12 @@ void CTextObj::DivUniscribeItems(bool measure) {
     const size_t keptRuns = order.runLengths.size();
     size_t index = 0;
     bool sameLengths = true;
+    // Measured once all are cut, in the same order: each run's shaping is
+    // looked up while the next ones' are brought near.
+    std::vector<MeasuredRun> toMeasure;
+    if (measure) toMeasure.reserve(m_listString.size() + 8);
     auto finish = [&](CNxString* r) {
-        if (measure) r->RecalcStringSize(nullptr, 0);
+        if (measure) toMeasure.push_back({r, 0});
         r->m_nItemIndex = static_cast<int32_t>(index);
         if (sameLengths) sameLengths = index < keptRuns && static_cast<int>(r->size()) == keptLengths[index];
         ++index;
@@ -458,6 +495,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
         }
         pos = end;
     }
+    MeasureInTurn(toMeasure);
     StoreVisualSlots(*this, levels, sameLengths && index > 0 && index == keptRuns);
 }
 

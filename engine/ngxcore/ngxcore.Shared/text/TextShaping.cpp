@@ -1594,9 +1594,29 @@ size_t TextShapingKeyHash(const tagLOGFONT& font, const TextShapingKeyScript& sc
     return lanes.Finish();
 }
 
+// A run's shaping key as its measuring looks it up: the font into font,
+// the script into script; the key's hash.
+[[gnu::always_inline]] inline size_t MakeShapingKey(const CNxString& run, int multiByte, tagLOGFONT& font,
+                                                    TextShapingKeyScript& script, size_t knownHash = 0) {
+    PutRunLogFont(run, font);
+    script = {{static_cast<uint16_t>(run.m_ScriptItem.a.word & 0x7FFF), run.m_ScriptItem.a.level,
+               static_cast<uint16_t>(multiByte), static_cast<uint16_t>(run.m_bVertical != 0),
+               static_cast<uint16_t>(run.m_bKumiRun != 0), static_cast<uint16_t>(run.m_bIsPreview)}};
+    if (knownHash) return knownHash;
+    return TextShapingKeyHash(font, script,
+                              {reinterpret_cast<const char*>(run.data()), run.size() * sizeof(uint16_t)});
+}
+
 }  // namespace
 
-void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
+size_t CNxString::ShapingKeyHash() const {
+    if (empty() || IsObjectRun() || !CRunShapeCache::Active()) return 0;
+    tagLOGFONT font;
+    TextShapingKeyScript script;
+    return MakeShapingKey(*this, m_FontInfo.IsMBFont(), font, script);
+}
+
+void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner, size_t knownHash) {
     const int n = static_cast<int>(size());
     if (m_vecKintouSpace.size() == size_t(n))
         ZeroShortBytes(m_vecKintouSpace.data(), size_t(n) * sizeof(uint32_t));
@@ -1640,14 +1660,10 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         const int multiByte = m_FontInfo.IsMBFont();
         // Straight into the shaping record, which is read only while valid
         // and was just made invalid: a run found again keeps it there.
-        PutRunLogFont(*this, m_shaped.font);
-        keyScript = {{static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
-                      static_cast<uint16_t>(multiByte), static_cast<uint16_t>(m_bVertical != 0),
-                      static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)}};
+        keyHash = MakeShapingKey(*this, multiByte, m_shaped.font, keyScript, knownHash);
         fontBytes = {reinterpret_cast<const char*>(&m_shaped.font), sizeof(tagLOGFONT)};
         scriptBytes = {reinterpret_cast<const char*>(&keyScript), kShapingKeyScriptBytes};
         units = {reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t)};
-        keyHash = TextShapingKeyHash(m_shaped.font, keyScript, units);
         if (const ShapeOutputs* kept = cache->FindInPlace(fontBytes, scriptBytes, units, keyHash)) {
             TakeShapeTables(*kept);
             m_otm = kept->otm;
@@ -2289,6 +2305,33 @@ namespace {
         }
     }
     return nullptr;
+}
+
+void CRunShapeCache::Prefetch(size_t hash, Stage stage) const {
+    if (m_index.empty() || m_nGeneration != g_FreeType.CacheGeneration()) return;
+    const size_t mask = m_index.size() - 1;
+    if (stage == Stage::Slot) {
+        __builtin_prefetch(&m_index[hash & mask]);
+        return;
+    }
+    for (size_t i = hash & mask; m_index[i].entry; i = (i + 1) & mask) {
+        const Slot& s = m_index[i];
+        if (s.hash != hash) continue;
+        if (stage == Stage::Entry) {
+            const char* e = reinterpret_cast<const char*>(s.entry);
+            for (size_t b = 0; b < sizeof(Entry); b += 64) __builtin_prefetch(e + b);
+        } else {
+            // The key is compared whole, and the first of the tables taken.
+            const std::string& key = s.entry->key;
+            for (size_t b = 0; b < key.size(); b += 64) __builtin_prefetch(key.data() + b);
+            __builtin_prefetch(key.data() + key.size() - 1);
+            if (const std::byte* tables = s.entry->outputs.tables.get()) {
+                __builtin_prefetch(tables);
+                __builtin_prefetch(tables + 64);
+            }
+        }
+        return;
+    }
 }
 
 const CNxString::ShapeOutputs* CRunShapeCache::Find(std::string_view head, std::string_view tail,
