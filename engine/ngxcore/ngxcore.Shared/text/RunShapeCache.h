@@ -188,11 +188,13 @@ private:
         // Made in place, which not every compiler does for an aggregate;
         // the shaping, a few hundred bytes, is moved into it only once.
         Entry(std::string&& k, size_t h, size_t b, CNxString::ShapeOutputs&& o)
-            : key(std::move(k)), hash(h), bytes(b), outputs(std::move(o)) {}
-        std::string key;
+            : hash(h), bytes(b), key(std::move(k)), outputs(std::move(o)) {}
+        // What giving up room asks of every shaping in the queue comes
+        // first, beside the key's place.
         size_t hash, bytes;
-        CNxString::ShapeOutputs outputs;
         mutable bool found = false;
+        std::string key;
+        CNxString::ShapeOutputs outputs;
     };
     std::deque<std::unique_ptr<Entry>> m_kept;
     // The shapings by the hash of their key, in a table of their own that

@@ -2229,6 +2229,14 @@ void CRunShapeCache::Unindex(const Entry* entry) {
 std::unique_ptr<CRunShapeCache::Entry> CRunShapeCache::MakeRoom(size_t bytes) {
     std::unique_ptr<Entry> given;
     while (!m_kept.empty() && m_nEntryBytes + bytes > kBudget - kGlyphsBudget) {
+        // The shapings next in the queue are asked the same, each made long
+        // ago and far from the others: theirs are brought near ahead, and
+        // the slot of one about to be given up.
+        constexpr size_t kEntryAhead = 8, kSlotAhead = 4;
+        if (m_kept.size() > kEntryAhead) __builtin_prefetch(m_kept[kEntryAhead].get());
+        if (m_kept.size() > kSlotAhead)
+            if (const Entry* next = m_kept[kSlotAhead].get(); !next->found)
+                __builtin_prefetch(&m_index[next->hash & (m_index.size() - 1)]);
         std::unique_ptr<Entry>& oldest = m_kept.front();
         if (oldest->found) {
             // Queued at the back, where it stays put as the others do. Each
