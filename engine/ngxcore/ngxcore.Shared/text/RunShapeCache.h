@@ -64,12 +64,11 @@ public:
                                                       std::string_view tail, size_t hash) const;
     void Store(std::string&& key, size_t hash, CNxString::ShapeOutputs&& outputs);
     // A layout looks up one run after another, and each look-up waits on
-    // memory three times over: for the slot, for the shaping it points at,
-    // and for the shaping's key and tables. The runs ahead are brought near
-    // in those steps, one step a run, while the run at hand is measured;
-    // the slot of a run must be near before its shaping is asked for, and
-    // the shaping before its key.
-    enum class Stage { Slot, Entry, Key };
+    // memory for the slot and then for the shaping it points at. The runs
+    // ahead are brought near in those steps, one step a run, while the run
+    // at hand is measured; the slot of a run must be near before its
+    // shaping is asked for.
+    enum class Stage { Slot, Entry };
     void Prefetch(size_t hash, Stage stage) const;
     void Clear();
 

@@ -339,9 +339,9 @@ struct MeasuredRun {
 };
 
 // Measures the runs in order. A run's look-up in the shape cache waits on
-// memory for its slot, its shaping and the shaping's key in turn: the runs
-// ahead take those steps while the run at hand is measured, each a few
-// runs before it is needed.
+// memory for its slot and then for its shaping: the runs ahead take those
+// steps while the run at hand is measured, each a few runs before it is
+// needed.
 void MeasureInTurn(std::vector<MeasuredRun>& runs) {
     const size_t count = runs.size();
     const CRunShapeCache* cache = CRunShapeCache::Active();
@@ -350,7 +350,7 @@ void MeasureInTurn(std::vector<MeasuredRun>& runs) {
         return;
     }
     using Stage = CRunShapeCache::Stage;
-    constexpr size_t kSlotAhead = 6, kEntryAhead = 4, kKeyAhead = 2;
+    constexpr size_t kSlotAhead = 6, kEntryAhead = 4;
     for (size_t k = 0; k < count; ++k) {
         runs[k].hash = runs[k].run->ShapingKeyHash();
         if (k < kSlotAhead && runs[k].hash) cache->Prefetch(runs[k].hash, Stage::Slot);
@@ -361,7 +361,6 @@ void MeasureInTurn(std::vector<MeasuredRun>& runs) {
     for (size_t k = 0; k < count; ++k) {
         ahead(k + kSlotAhead, Stage::Slot);
         ahead(k + kEntryAhead, Stage::Entry);
-        ahead(k + kKeyAhead, Stage::Key);
         runs[k].run->RecalcStringSize(nullptr, 0, runs[k].hash);
     }
 }

@@ -2325,19 +2325,8 @@ void CRunShapeCache::Prefetch(size_t hash, Stage stage) const {
     for (size_t i = hash & mask; m_index[i].entry; i = (i + 1) & mask) {
         const Slot& s = m_index[i];
         if (s.hash != hash) continue;
-        if (stage == Stage::Entry) {
-            const char* e = reinterpret_cast<const char*>(s.entry);
-            for (size_t b = 0; b < sizeof(Entry); b += 64) __builtin_prefetch(e + b);
-        } else {
-            // The key is compared whole, and the first of the tables taken.
-            const std::string& key = s.entry->key;
-            for (size_t b = 0; b < key.size(); b += 64) __builtin_prefetch(key.data() + b);
-            __builtin_prefetch(key.data() + key.size() - 1);
-            if (const std::byte* tables = s.entry->outputs.tables.get()) {
-                __builtin_prefetch(tables);
-                __builtin_prefetch(tables + 64);
-            }
-        }
+        const char* e = reinterpret_cast<const char*>(s.entry);
+        for (size_t b = 0; b < sizeof(Entry); b += 64) __builtin_prefetch(e + b);
         return;
     }
 }
