@@ -1594,17 +1594,18 @@ size_t TextShapingKeyHash(const tagLOGFONT& font, const TextShapingKeyScript& sc
     return lanes.Finish();
 }
 
-// A run's shaping key as its measuring looks it up: the font into font,
-// the script into script; the key's hash.
-[[gnu::always_inline]] inline size_t MakeShapingKey(const CNxString& run, int multiByte, tagLOGFONT& font,
-                                                    TextShapingKeyScript& script, size_t knownHash = 0) {
+// The font and script parts of a run's shaping key, as its measuring looks
+// it up; the units are the run's own.
+[[gnu::always_inline]] inline void MakeShapingKey(const CNxString& run, int multiByte, tagLOGFONT& font,
+                                                  TextShapingKeyScript& script) {
     PutRunLogFont(run, font);
     script = {{static_cast<uint16_t>(run.m_ScriptItem.a.word & 0x7FFF), run.m_ScriptItem.a.level,
                static_cast<uint16_t>(multiByte), static_cast<uint16_t>(run.m_bVertical != 0),
                static_cast<uint16_t>(run.m_bKumiRun != 0), static_cast<uint16_t>(run.m_bIsPreview)}};
-    if (knownHash) return knownHash;
-    return TextShapingKeyHash(font, script,
-                              {reinterpret_cast<const char*>(run.data()), run.size() * sizeof(uint16_t)});
+}
+
+std::string_view UnitBytes(const CNxString& run) {
+    return {reinterpret_cast<const char*>(run.data()), run.size() * sizeof(uint16_t)};
 }
 
 }  // namespace
@@ -1613,7 +1614,8 @@ size_t CNxString::ShapingKeyHash() const {
     if (empty() || IsObjectRun() || !CRunShapeCache::Active()) return 0;
     tagLOGFONT font;
     TextShapingKeyScript script;
-    return MakeShapingKey(*this, m_FontInfo.IsMBFont(), font, script);
+    MakeShapingKey(*this, m_FontInfo.IsMBFont(), font, script);
+    return TextShapingKeyHash(font, script, UnitBytes(*this));
 }
 
 void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner, size_t knownHash) {
@@ -1660,10 +1662,11 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner, size_t know
         const int multiByte = m_FontInfo.IsMBFont();
         // Straight into the shaping record, which is read only while valid
         // and was just made invalid: a run found again keeps it there.
-        keyHash = MakeShapingKey(*this, multiByte, m_shaped.font, keyScript, knownHash);
+        MakeShapingKey(*this, multiByte, m_shaped.font, keyScript);
         fontBytes = {reinterpret_cast<const char*>(&m_shaped.font), sizeof(tagLOGFONT)};
         scriptBytes = {reinterpret_cast<const char*>(&keyScript), kShapingKeyScriptBytes};
-        units = {reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t)};
+        units = UnitBytes(*this);
+        keyHash = knownHash != 0 ? knownHash : TextShapingKeyHash(m_shaped.font, keyScript, units);
         if (const ShapeOutputs* kept = cache->FindInPlace(fontBytes, scriptBytes, units, keyHash)) {
             TakeShapeTables(*kept);
             m_otm = kept->otm;
