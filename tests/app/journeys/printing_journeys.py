@@ -327,19 +327,21 @@ def printing_choose_queue(j, queue, shown):
     """The window's printer pop-up, then the queue: the label takes its printer."""
     box = j.wait(f"'{shown}' on the screen", lambda: j.peek().find_name(shown), 15)
 
-    clicked = [0.0]
+    clicked = 0.0
 
     def open_list():
+        nonlocal clicked
         j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
-        clicked[0] = time.time()
+        clicked = time.time()
 
     def choose():
         open_list()
-        # A click that reaches the window as it takes the focus back from a
-        # closing message can leave the pop-up shut: once a list would long
-        # have opened, the pop-up is clicked once more.
+        # A click can leave the pop-up shut (it is off until a print just
+        # given up has ended, and the window may still be taking the focus
+        # back from a closing message): once a list would long have opened,
+        # the pop-up is clicked once more.
         entry = j.step(f"the printer pop-up lists {queue}", lambda s: s.has_name(queue),
-                       lost=lambda s: time.time() - clicked[0] > 4 and not s.has("Add Printer"),
+                       lost=lambda s: time.time() - clicked > 4 and not s.has("Add Printer"),
                        again=open_list).find_name(queue)
         j.click(entry[0] + entry[2] / 2, entry[1] + entry[3] / 2)
 
