@@ -473,6 +473,13 @@ void hbFont_finalize(void* object) {
     face->generic.data = nullptr;
 }
 
+int NxFreeType::HbScaleX(FT_Face face) {
+    if (!face || !face->size) return 0;
+    const uint64_t em = face->units_per_EM;
+    const uint64_t xs = static_cast<uint64_t>(face->size->metrics.x_scale);
+    return static_cast<int>((xs * em + 0x8000) >> 16);
+}
+
 hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
     if (!face) return nullptr;
     if (face->generic.data && face->generic.finalizer == hbFont_finalize) {
@@ -485,10 +492,8 @@ hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
         hb_ft_font_changed(kept->font);
         if (face->size) {
             const uint64_t em = face->units_per_EM;
-            const uint64_t xs = static_cast<uint64_t>(face->size->metrics.x_scale);
             const uint64_t ys = static_cast<uint64_t>(face->size->metrics.y_scale);
-            hb_font_set_scale(kept->font, static_cast<int>((xs * em + 0x8000) >> 16),
-                              static_cast<int>((ys * em + 0x8000) >> 16));
+            hb_font_set_scale(kept->font, HbScaleX(face), static_cast<int>((ys * em + 0x8000) >> 16));
         }
         kept->seen = now;
         kept->updated = true;

@@ -55,6 +55,9 @@ public:
                        bool separateFace, unsigned short script, bool allowReplace);
     // The HarfBuzz font of the face, scaled to its current size; the face owns it.
     hb_font_t* GetHbFont(FT_Face face);
+    // The horizontal scale GetHbFont gives the face's HarfBuzz font at the
+    // face's present size (0 without one).
+    static int HbScaleX(FT_Face face);
     // Vertical_Orientation class: 0 R, 1 U, 2 Tr, 3 Tu.
     static int chkTategaki(char32_t ch);
 

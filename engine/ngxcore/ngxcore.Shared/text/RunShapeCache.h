@@ -91,6 +91,11 @@ public:
         // size, and not asked about again.
         bool reusable = false;
         std::vector<uint32_t> id, cluster, flags;
+        // The face's pair positioning that moved a glyph's advance, in the
+        // face's units: the glyph and the value, one entry for each time a
+        // pair moved it, in the glyphs' order. Each size scales every value
+        // as HarfBuzz's positioning does and adds it to the glyph's advance.
+        std::vector<std::pair<uint32_t, int32_t>> kerning;
         // What tells the face apart from one that later took its place.
         std::string family, style;
         long count = 0;

@@ -1,5 +1,6 @@
 // Shaping of runs with HarfBuzz over the run's FreeType face, font
 // availability and per-character fallback, and the run's measurement.
+#include <hb-aat.h>
 #include <hb-ft.h>
 #include <hb-icu.h>
 #include <hb-ot.h>
@@ -11,6 +12,8 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -159,8 +162,10 @@ bool PlacedAtAdvances(hb_font_t* font, const hb_glyph_info_t* info, const hb_gly
 // positioning (marks placed by their boxes, wide spaces sized by the em,
 // invisible characters) could rest at no offset at one size alone: a run
 // that would take them is shaped at every size.
+// With advances false, the glyphs' advances are not asked about: the rest
+// holds of a run whose glyphs kerning moved along.
 bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const hb_glyph_info_t* info,
-                           const hb_glyph_position_t* pos, unsigned count) {
+                           const hb_glyph_position_t* pos, unsigned count, bool advances = true) {
     hb_face_t* face = hb_font_get_face(font);
     int xs = 0, ys = 0;
     hb_font_get_scale(font, &xs, &ys);
@@ -168,7 +173,7 @@ bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const h
     if (upem <= 0 || xs < upem || ys < upem) return false;
     for (unsigned i = 0; i < count; ++i)
         if (pos[i].x_offset != 0 || pos[i].y_offset != 0 || pos[i].y_advance != 0) return false;
-    for (unsigned i = 0; i < count; ++i)
+    for (unsigned i = 0; advances && i < count; ++i)
         if (pos[i].x_advance != hb_font_get_glyph_h_advance(font, info[i].codepoint)) return false;
     const bool positioned = hb_ot_layout_has_positioning(face);
     for (int i = 0; i < n; ++i) {
@@ -179,6 +184,136 @@ bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const h
         if ((category & (U_GC_ZS_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK)) && c != 0x20 && c != 0xA0) return false;
         if ((category & U_GC_M_MASK) && !positioned) return false;
     }
+    return true;
+}
+
+// A value of the face's glyph positioning, in its units, as HarfBuzz
+// scales it into positions: by the multiplier of its horizontal scale (the
+// scale in sixteenths of a unit per unit of the em), rounded half up.
+int32_t ScaledPositionValue(int32_t value, int64_t multiplier) {
+    return static_cast<int32_t>((int64_t(value) * multiplier + 32768) >> 16);
+}
+
+int64_t PositionMultiplier(int scale, int upem) { return upem > 0 ? (int64_t(scale) << 16) / upem : 0; }
+
+// The value of the face's units a change of positions was scaled from. At a
+// scale of at least a position per unit no two values scale alike, so the
+// value is the one whose scaling gives the change; false where none does.
+bool UnscaledPositionValue(int32_t change, int64_t multiplier, int32_t& value) {
+    if (multiplier < 65536) return false;
+    const int64_t guess = int64_t(change) * 65536 / multiplier;
+    for (int64_t v = guess - 1; v <= guess + 1; ++v)
+        if (v >= INT16_MIN && v <= INT16_MAX && ScaledPositionValue(static_cast<int32_t>(v), multiplier) == change) {
+            value = static_cast<int32_t>(v);
+            return true;
+        }
+    return false;
+}
+
+// Whether every value the face's single and pair adjustments add to a glyph
+// is a plain number of its units, which every size scales alike: no device
+// or variation table adds pixels by the size. A face positioned by its AAT
+// tables, or tracked by them, is not read so.
+bool PositionsByPlainValues(hb_face_t* face) {
+    if (!hb_ot_layout_has_positioning(face) || hb_aat_layout_has_positioning(face) ||
+        hb_aat_layout_has_tracking(face))
+        return false;
+    hb_blob_t* blob = hb_face_reference_table(face, HB_TAG('G', 'P', 'O', 'S'));
+    unsigned length = 0;
+    const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
+    auto u16 = [&](size_t at, uint32_t& v) {
+        if (!data || at + 2 > length) return false;
+        v = uint32_t(data[at]) << 8 | data[at + 1];
+        return true;
+    };
+    auto u32 = [&](size_t at, uint32_t& v) {
+        uint32_t high = 0, low = 0;
+        if (!u16(at, high) || !u16(at + 2, low)) return false;
+        v = high << 16 | low;
+        return true;
+    };
+    constexpr uint32_t kDeviceFormats = 0x0010 | 0x0020 | 0x0040 | 0x0080;
+    // A subtable of a lookup of the type at offset `at`: single (1) and pair
+    // (2) adjustments read their value formats, an extension (9) the
+    // subtable it stands for. The other types place by anchors or by other
+    // lookups, and an advance they move is not read as a pair's.
+    auto plainSubtable = [&](uint32_t type, size_t at) {
+        uint32_t format = 0, first = 0, second = 0;
+        if (type == 9) {
+            uint32_t offset = 0;
+            if (!u16(at, format) || format != 1 || !u16(at + 2, type) || type == 9 || !u32(at + 4, offset))
+                return false;
+            at += offset;
+        }
+        if (type == 1) return u16(at + 4, first) && !(first & kDeviceFormats);
+        if (type == 2)
+            return u16(at + 4, first) && u16(at + 6, second) && !(first & kDeviceFormats) &&
+                   !(second & kDeviceFormats);
+        return true;
+    };
+    uint32_t major = 0, listOffset = 0, lookups = 0;
+    bool plain = u16(0, major) && major == 1 && u16(8, listOffset) && listOffset > 0 && u16(listOffset, lookups);
+    for (uint32_t l = 0; plain && l < lookups; ++l) {
+        uint32_t lookupOffset = 0, type = 0, subtables = 0;
+        plain = u16(listOffset + 2 + 2 * size_t(l), lookupOffset);
+        const size_t lookup = size_t(listOffset) + lookupOffset;
+        plain = plain && u16(lookup, type) && u16(lookup + 4, subtables);
+        for (uint32_t k = 0; plain && k < subtables; ++k) {
+            uint32_t subtable = 0;
+            plain = u16(lookup + 6 + 2 * size_t(k), subtable) && plainSubtable(type, lookup + subtable);
+        }
+    }
+    hb_blob_destroy(blob);
+    return plain;
+}
+
+// The advances the face's pairs moved as HarfBuzz positioned a run, read
+// from the messages it gives as it shapes: between the message that it
+// tries a pair and the one that it kerned it, each glyph of the pair took
+// one value. An advance that moved anywhere else in the positioning (by a
+// single adjustment, a contextual or cursive lookup) is not told apart, and
+// the reading fails.
+struct PairMoves {
+    std::vector<int32_t> advance;                     // as the last message left them
+    std::vector<std::pair<uint32_t, int32_t>> moves;  // the glyph, its change in positions
+    bool positioning = false, done = false, failed = false;
+};
+
+hb_bool_t ReadPairMoves(hb_buffer_t* buffer, hb_font_t*, const char* message, void* data) {
+    auto& m = *static_cast<PairMoves*>(data);
+    if (m.failed || m.done) return true;
+    const bool starts = std::strcmp(message, "start table GPOS") == 0;
+    if (!m.positioning && !starts) return true;
+    if (!hb_buffer_has_positions(buffer)) {
+        m.failed = true;
+        return true;
+    }
+    unsigned n = 0;
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+    if (starts) {
+        m.positioning = true;
+        m.advance.resize(n);
+        for (unsigned k = 0; k < n; ++k) m.advance[k] = pos[k].x_advance;
+        return true;
+    }
+    if (n != m.advance.size()) {
+        m.failed = true;
+        return true;
+    }
+    constexpr char kKerned[] = "kerned glyphs at ";
+    unsigned first = 0, second = 0;
+    const bool kerned = std::strncmp(message, kKerned, sizeof kKerned - 1) == 0 &&
+                        std::sscanf(message + sizeof kKerned - 1, "%u,%u", &first, &second) == 2;
+    for (unsigned k = 0; k < n; ++k) {
+        if (pos[k].x_advance == m.advance[k]) continue;
+        if (!kerned || (k != first && k != second)) {
+            m.failed = true;
+            return true;
+        }
+        m.moves.emplace_back(k, pos[k].x_advance - m.advance[k]);
+        m.advance[k] = pos[k].x_advance;
+    }
+    if (std::strcmp(message, "end table GPOS") == 0) m.done = true;
     return true;
 }
 
@@ -547,6 +682,12 @@ struct TextShapingFaceBlanks {
     FT_Int charmap = -1;
     // By character, direction and script: whether it shapes to glyph 0.
     std::unordered_map<uint64_t, bool> blank;
+    // Whether its positioning adds plain values alone (PositionsByPlainValues);
+    // -1 until asked.
+    int8_t plainValues = -1;
+    // Whether the last run kept in the face was kerned: the next one's
+    // pairs are then read as it is shaped, rather than in a shaping more.
+    bool kernedLately = false;
 
     static FT_Long StreamSize(FT_Face f) { return f->stream ? static_cast<FT_Long>(f->stream->size) : 0; }
     bool Describes(FT_Face f) const {
@@ -625,6 +766,63 @@ TextShapingFaceBlanks& TextShapingBlanksOf(FT_Face f) {
     TextShapingCountAnswer(kKeptNodeBytes + sizeof(FT_Face) + sizeof kept + kept.family.size() +
                            kept.style.size());
     return TextShapingBlanks().emplace(f, std::move(kept)).first->second;
+}
+
+// Whether the pairs' values of runs shaped in the face can be read and
+// scaled to other sizes (PositionsByPlainValues), asked once a face.
+bool ReadsPairMoves(hb_font_t* font, FT_Face face) {
+    TextShapingFaceBlanks& known = TextShapingBlanksOf(face);
+    if (known.plainValues < 0) known.plainValues = PositionsByPlainValues(hb_font_get_face(font)) ? 1 : 0;
+    return known.plainValues == 1;
+}
+
+// Whether HarfBuzz placed a run's glyphs, left to right, at their advances
+// but for what the face's pairs added to them (kerning), values of the
+// face's units that any other size scales alike; PlacedByAdvancesAlone
+// holds of the run but for its advances. The run is shaped once more with
+// HarfBuzz's messages read, which tell each pair's values apart, unless
+// they were read as it was shaped (read); every glyph's advance must then
+// come out as shaped. The values go into kerning, in the glyphs' order.
+bool KernedByPlainValues(hb_font_t* font, FT_Face face, const char16_t* text, int n, int script,
+                         const hb_glyph_info_t* info, const hb_glyph_position_t* pos, unsigned count,
+                         const PairMoves* read, std::vector<std::pair<uint32_t, int32_t>>& kerning) {
+    kerning.clear();
+    int xs = 0, ys = 0;
+    hb_font_get_scale(font, &xs, &ys);
+    const int upem = face->units_per_EM;
+    // Another size's scale is found as the face's font is scaled.
+    if (upem <= 0 || xs != NxFreeType::HbScaleX(face) || !ReadsPairMoves(font, face)) return false;
+    PairMoves again;
+    if (!read) {
+        HbBuffer buf = MakeBuffer(text, n, false, script);
+        hb_buffer_set_message_func(buf.get(), ReadPairMoves, &again, nullptr);
+        Shape(font, buf.get());
+        // The buffer goes back to be used again, without the reader.
+        hb_buffer_set_message_func(buf.get(), nullptr, nullptr, nullptr);
+        unsigned g = 0;
+        const hb_glyph_info_t* shaped = hb_buffer_get_glyph_infos(buf.get(), &g);
+        if (g != count) return false;
+        for (unsigned i = 0; i < count; ++i)
+            if (shaped[i].codepoint != info[i].codepoint || shaped[i].cluster != info[i].cluster) return false;
+        read = &again;
+    }
+    const PairMoves& moves = *read;
+    if (moves.failed || !moves.done) return false;
+    const int64_t multiplier = PositionMultiplier(xs, upem);
+    thread_local std::vector<int64_t> placed;
+    placed.resize(count);
+    for (unsigned i = 0; i < count; ++i) placed[i] = hb_font_get_glyph_h_advance(font, info[i].codepoint);
+    for (const auto& [glyph, change] : moves.moves) {
+        int32_t value = 0;
+        if (glyph >= count || !UnscaledPositionValue(change, multiplier, value)) return false;
+        kerning.emplace_back(glyph, value);
+        placed[glyph] += ScaledPositionValue(value, multiplier);
+    }
+    for (unsigned i = 0; i < count; ++i)
+        if (placed[i] != pos[i].x_advance) return false;
+    std::stable_sort(kerning.begin(), kerning.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return !kerning.empty();
 }
 
 }  // namespace
@@ -891,15 +1089,33 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     if (taken) {
         g = static_cast<unsigned>(taken->id.size());
     } else {
+        const bool keeps =
+            cache && !known && (cache->SizesAhead() || cache->MetBefore(GlyphsHash(text, n, rtl, script, face)));
+        // A run kept in a face whose last run kept was kerned has its pairs
+        // read as it is shaped; other runs shape once more for them when
+        // they turn out kerned.
+        const bool kernable = keeps && scalable && !emoji && !rtl;
+        PairMoves moves;
+        const bool reading = kernable && TextShapingBlanksOf(face).kernedLately && ReadsPairMoves(hbFont(), face);
         buf = MakeBuffer(text, n, rtl, script);
+        if (reading) hb_buffer_set_message_func(buf.get(), ReadPairMoves, &moves, nullptr);
         Shape(hbFont(), buf.get());
+        if (reading) hb_buffer_set_message_func(buf.get(), nullptr, nullptr, nullptr);
         info = hb_buffer_get_glyph_infos(buf.get(), &g);
         pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
-        if (cache && !known &&
-            (cache->SizesAhead() || cache->MetBefore(GlyphsHash(text, n, rtl, script, face)))) {
+        if (keeps) {
             CRunShapeCache::Glyphs kept;
             kept.reusable = scalable ? PlacedByAdvancesAlone(font, text, n, info, pos, g)
                                      : PlacedAtAdvances(font, info, pos, g);
+            // Kerned glyphs are placed again by their advances and the
+            // pairs' values, scaled to the size.
+            if (kernable) {
+                const bool kerned = !kept.reusable && PlacedByAdvancesAlone(font, text, n, info, pos, g, false);
+                if (kerned)
+                    kept.reusable = KernedByPlainValues(font, face, text, n, script, info, pos, g,
+                                                        reading ? &moves : nullptr, kept.kerning);
+                TextShapingBlanksOf(face).kernedLately = kerned;
+            }
             if (kept.reusable) {
                 kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
                 for (unsigned i = 0; i < g; ++i) {
@@ -946,6 +1162,12 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     const uint32_t* takenId = taken ? taken->id.data() : nullptr;
     const uint32_t* takenCluster = taken ? taken->cluster.data() : nullptr;
     const uint32_t* takenFlags = taken ? taken->flags.data() : nullptr;
+    // The pairs' values of glyphs taken, scaled to this size as the face's
+    // font is.
+    const std::pair<uint32_t, int32_t>* kerned = taken ? taken->kerning.data() : nullptr;
+    const std::pair<uint32_t, int32_t>* const kernedEnd = taken ? kerned + taken->kerning.size() : nullptr;
+    const int64_t kernMultiplier =
+        kerned != kernedEnd ? PositionMultiplier(NxFreeType::HbScaleX(face), face->units_per_EM) : 0;
     unsigned shapedCluster = 0;  // the glyph before's, as shaping gave it
     // Whether each glyph is the unit of its own index, found as the glyphs
     // are done rather than in a pass over them after.
@@ -960,7 +1182,9 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         const uint32_t glyphFlags =
             taken ? takenFlags[i] : static_cast<uint32_t>(hb_glyph_info_get_glyph_flags(&info[i]));
         m_vecGlyphSafe.push_back((glyphFlags & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
-        int32_t takenAdvance = 0;
+        int32_t takenAdvance = 0, kern = 0;
+        for (; kerned != kernedEnd && kerned->first == i; ++kerned)
+            kern += ScaledPositionValue(kerned->second, kernMultiplier);
         const _GLYPHMETRICS* measured = nullptr;
         if (gid > 0) {
             const NxGlyphBox* glyph = taken ? boxes.Load(static_cast<FT_UInt>(gid), takenAdvance)
@@ -979,7 +1203,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (measured) m_vecGlyphMetrics[i] = *measured;
         // A glyph taken whose box was not loaded has no advance read: it is
         // left to its character below, which sets the advance anew.
-        float advance = (taken ? takenAdvance : pos[i].x_advance) / 64.0f;
+        float advance = (taken ? takenAdvance + kern : pos[i].x_advance) / 64.0f;
         tagGOFFSET offset = taken ? tagGOFFSET{} : tagGOFFSET{pos[i].x_offset >> 6, pos[i].y_offset >> 6};
         bool resolved = gid > 0;
         if (gid > 0 && !scalable) {
@@ -2091,7 +2315,8 @@ size_t EntryBytes(const std::string& key, const CNxString::ShapeOutputs& outputs
 
 size_t GlyphsBytes(const std::string& key, const CRunShapeCache::Glyphs& g) {
     return kKeptNodeBytes + sizeof key + sizeof g + key.capacity() +
-           (g.id.capacity() + g.cluster.capacity() + g.flags.capacity()) * sizeof(uint32_t) + g.family.capacity() +
+           (g.id.capacity() + g.cluster.capacity() + g.flags.capacity()) * sizeof(uint32_t) +
+           g.kerning.capacity() * sizeof(g.kerning[0]) + g.family.capacity() +
            g.style.capacity();
 }
 
