@@ -188,13 +188,19 @@ bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const h
 }
 
 // A value of the face's glyph positioning, in its units, as HarfBuzz
-// scales it into positions: by the multiplier of its horizontal scale (the
-// scale in sixteenths of a unit per unit of the em), rounded half up.
+// scales it into positions: by the multiplier of its horizontal scale,
+// rounded half up.
 int32_t ScaledPositionValue(int32_t value, int64_t multiplier) {
     return static_cast<int32_t>((int64_t(value) * multiplier + 32768) >> 16);
 }
 
-int64_t PositionMultiplier(int scale, int upem) { return upem > 0 ? (int64_t(scale) << 16) / upem : 0; }
+// The multiplier: the scale in 16.16 over the em, divided as HarfBuzz
+// divides it, in single precision and truncated. Divided exactly, a value
+// whose scaling ends on a half rounds the other way at some scales.
+int64_t PositionMultiplier(int scale, int upem) {
+    if (upem <= 0) return 0;
+    return static_cast<int64_t>(static_cast<float>(int64_t(scale) << 16) / static_cast<float>(upem));
+}
 
 // The value of the face's units a change of positions was scaled from. At a
 // scale of at least a position per unit no two values scale alike, so the

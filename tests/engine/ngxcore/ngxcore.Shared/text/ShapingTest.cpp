@@ -16,6 +16,7 @@
 
 #include "base/TextEncoding.h"
 #include "canvas/NxCanvas.h"
+#include "fonts/NxFreeType.h"
 #include "gdi/NxFont.h"
 #include "text/RunShapeCache.h"
 
@@ -456,6 +457,48 @@ TEST_F(Shaping, ARunLaidOutAtOtherSizesFirstMeasuresAsLaidOutAtItsOwn) {
                     }
                     EXPECT_EQ(r.m_nWidth, b->m_nWidth);
                 }
+            }
+        }
+}
+
+// A kerned run takes its glyphs again at a size it was not shaped at, its
+// pairs' values scaled to the size: at every size a fit may try, from the
+// smallest to well past the largest a label takes, each advance must be
+// HarfBuzz's own for a run shaped at that size anew (the font back end's
+// cache cleared, so that nothing of the other sizes is taken), in faces of
+// other kerning tables and with pairs on both sides of a space.
+TEST_F(Shaping, AKernedRunTakenAtAnotherSizeHasTheAdvancesOfOneShapedThere) {
+    const struct {
+        const char16_t* face;
+        std::u16string text;
+    } texts[] = {
+        {u"DejaVu Sans", u"AVATAR To Ta WAVE, Yo P. L'V \"A\" fly"},
+        {u"DejaVu Serif", u"LTA Wavy Kerning: AV Ty Vo"},
+        {u"Noto Sans", u"Type AWAY, Tokyo VAT L'Avenue"},
+        {u"Noto Serif", u"Yvette Avenue, Toto WA"},
+    };
+    std::vector<int> sizes;
+    for (int s = 10; s <= 720; s += s < 300 ? 7 : 53) sizes.push_back(s);
+    for (const auto& c : texts)
+        for (const int size : sizes) {
+            SCOPED_TRACE(Utf8(c.text) + " at " + std::to_string(size));
+            // Shaped at two other sizes, the run is kept from the second.
+            auto laid = Styled(c.text, c.face, FREE, CRect(0, 0, 30000, 3000), 240);
+            for (const int step : {130, size}) {
+                const CRunShapeCache::Scope shaping(laid->ShapeCache());
+                laid->ChangeAllStringSize(step - laid->LargestRunPoint());
+                laid->MeasureBlock(false);
+            }
+            g_FreeType.clearCache();
+            auto alone = Styled(c.text, c.face, FREE, CRect(0, 0, 30000, 3000), size);
+            ASSERT_EQ(laid->m_listString.size(), alone->m_listString.size());
+            auto a = laid->m_listString.begin();
+            for (const CNxString* b : alone->m_listString) {
+                const CNxString& r = **a++;
+                ASSERT_EQ(r.m_FontInfo.m_nPoint, b->m_FontInfo.m_nPoint);
+                ASSERT_EQ(r.m_vecGlyph, b->m_vecGlyph);
+                ASSERT_EQ(r.m_vecAdvance, b->m_vecAdvance);
+                EXPECT_EQ(r.m_nWidth, b->m_nWidth);
             }
         }
 }
