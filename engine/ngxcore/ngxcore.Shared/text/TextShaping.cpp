@@ -218,8 +218,9 @@ bool UnscaledPositionValue(int32_t change, int64_t multiplier, int32_t& value) {
 
 // Whether every value the face's single and pair adjustments add to a glyph
 // is a plain number of its units, which every size scales alike: no device
-// or variation table adds pixels by the size. A face positioned by its AAT
-// tables, or tracked by them, is not read so.
+// table adds pixels by the size, no variation table adds units by the
+// instance, each scaled apart. A face positioned by its AAT tables, or
+// tracked by them, is not read so.
 bool PositionsByPlainValues(hb_face_t* face) {
     if (!hb_ot_layout_has_positioning(face) || hb_aat_layout_has_positioning(face) ||
         hb_aat_layout_has_tracking(face))
