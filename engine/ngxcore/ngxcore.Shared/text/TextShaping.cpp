@@ -692,9 +692,6 @@ struct TextShapingFaceBlanks {
     // Whether its positioning adds plain values alone (PositionsByPlainValues);
     // -1 until asked.
     int8_t plainValues = -1;
-    // Whether the last run kept in the face was kerned: the next one's
-    // pairs are then read as it is shaped, rather than in a shaping more.
-    bool kernedLately = false;
 
     static FT_Long StreamSize(FT_Face f) { return f->stream ? static_cast<FT_Long>(f->stream->size) : 0; }
     bool Describes(FT_Face f) const {
@@ -787,49 +784,47 @@ bool ReadsPairMoves(hb_font_t* font, FT_Face face) {
 // but for what the face's pairs added to them (kerning), values of the
 // face's units that any other size scales alike; PlacedByAdvancesAlone
 // holds of the run but for its advances. The run is shaped once more with
-// HarfBuzz's messages read, which tell each pair's values apart, unless
-// they were read as it was shaped (read); every glyph's advance must then
-// come out as shaped. The values go into kerning, in the glyphs' order.
+// HarfBuzz's messages read, which tell each pair's values apart (read, they
+// make a shaping take about twice as long, so a run is shaped so only once
+// it turned out kerned), and every glyph's advance must then come out as
+// first shaped. The values go into kerning, in the glyphs' order.
 bool KernedByPlainValues(hb_font_t* font, FT_Face face, const char16_t* text, int n, int script,
                          const hb_glyph_info_t* info, const hb_glyph_position_t* pos, unsigned count,
-                         const PairMoves* read, std::vector<std::pair<uint32_t, int32_t>>& kerning) {
-    kerning.clear();
+                         std::vector<std::pair<uint32_t, int32_t>>& kerning) {
     int xs = 0, ys = 0;
     hb_font_get_scale(font, &xs, &ys);
     const int upem = face->units_per_EM;
     // Another size's scale is found as the face's font is scaled.
     if (upem <= 0 || xs != NxFreeType::HbScaleX(face) || !ReadsPairMoves(font, face)) return false;
-    PairMoves again;
-    if (!read) {
-        HbBuffer buf = MakeBuffer(text, n, false, script);
-        hb_buffer_set_message_func(buf.get(), ReadPairMoves, &again, nullptr);
-        Shape(font, buf.get());
-        // The buffer goes back to be used again, without the reader.
-        hb_buffer_set_message_func(buf.get(), nullptr, nullptr, nullptr);
-        unsigned g = 0;
-        const hb_glyph_info_t* shaped = hb_buffer_get_glyph_infos(buf.get(), &g);
-        if (g != count) return false;
-        for (unsigned i = 0; i < count; ++i)
-            if (shaped[i].codepoint != info[i].codepoint || shaped[i].cluster != info[i].cluster) return false;
-        read = &again;
-    }
-    const PairMoves& moves = *read;
+    PairMoves moves;
+    HbBuffer buf = MakeBuffer(text, n, false, script);
+    hb_buffer_set_message_func(buf.get(), ReadPairMoves, &moves, nullptr);
+    Shape(font, buf.get());
+    // The buffer goes back to be used again, without the reader.
+    hb_buffer_set_message_func(buf.get(), nullptr, nullptr, nullptr);
     if (moves.failed || !moves.done) return false;
+    unsigned g = 0;
+    const hb_glyph_info_t* shaped = hb_buffer_get_glyph_infos(buf.get(), &g);
+    if (g != count) return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (shaped[i].codepoint != info[i].codepoint || shaped[i].cluster != info[i].cluster) return false;
     const int64_t multiplier = PositionMultiplier(xs, upem);
     thread_local std::vector<int64_t> placed;
     placed.resize(count);
     for (unsigned i = 0; i < count; ++i) placed[i] = hb_font_get_glyph_h_advance(font, info[i].codepoint);
+    std::vector<std::pair<uint32_t, int32_t>> values;
     for (const auto& [glyph, change] : moves.moves) {
         int32_t value = 0;
         if (glyph >= count || !UnscaledPositionValue(change, multiplier, value)) return false;
-        kerning.emplace_back(glyph, value);
+        values.emplace_back(glyph, value);
         placed[glyph] += ScaledPositionValue(value, multiplier);
     }
     for (unsigned i = 0; i < count; ++i)
         if (placed[i] != pos[i].x_advance) return false;
-    std::stable_sort(kerning.begin(), kerning.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    return !kerning.empty();
+    if (values.empty()) return false;
+    std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    kerning = std::move(values);
+    return true;
 }
 
 }  // namespace
@@ -1096,33 +1091,20 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     if (taken) {
         g = static_cast<unsigned>(taken->id.size());
     } else {
-        const bool keeps =
-            cache && !known && (cache->SizesAhead() || cache->MetBefore(GlyphsHash(text, n, rtl, script, face)));
-        // A run kept in a face whose last run kept was kerned has its pairs
-        // read as it is shaped; other runs shape once more for them when
-        // they turn out kerned.
-        const bool kernable = keeps && scalable && !emoji && !rtl;
-        PairMoves moves;
-        const bool reading = kernable && TextShapingBlanksOf(face).kernedLately && ReadsPairMoves(hbFont(), face);
         buf = MakeBuffer(text, n, rtl, script);
-        if (reading) hb_buffer_set_message_func(buf.get(), ReadPairMoves, &moves, nullptr);
         Shape(hbFont(), buf.get());
-        if (reading) hb_buffer_set_message_func(buf.get(), nullptr, nullptr, nullptr);
         info = hb_buffer_get_glyph_infos(buf.get(), &g);
         pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
-        if (keeps) {
+        if (cache && !known &&
+            (cache->SizesAhead() || cache->MetBefore(GlyphsHash(text, n, rtl, script, face)))) {
             CRunShapeCache::Glyphs kept;
             kept.reusable = scalable ? PlacedByAdvancesAlone(font, text, n, info, pos, g)
                                      : PlacedAtAdvances(font, info, pos, g);
             // Kerned glyphs are placed again by their advances and the
             // pairs' values, scaled to the size.
-            if (kernable) {
-                const bool kerned = !kept.reusable && PlacedByAdvancesAlone(font, text, n, info, pos, g, false);
-                if (kerned)
-                    kept.reusable = KernedByPlainValues(font, face, text, n, script, info, pos, g,
-                                                        reading ? &moves : nullptr, kept.kerning);
-                TextShapingBlanksOf(face).kernedLately = kerned;
-            }
+            if (!kept.reusable && scalable && !emoji && !rtl &&
+                PlacedByAdvancesAlone(font, text, n, info, pos, g, false))
+                kept.reusable = KernedByPlainValues(font, face, text, n, script, info, pos, g, kept.kerning);
             if (kept.reusable) {
                 kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
                 for (unsigned i = 0; i < g; ++i) {
