@@ -411,16 +411,50 @@ TEST_F(Shaping, AFaceThatCannotShowTheRunGivesWayToOneThatCanForTheWholeRun) {
     EXPECT_EQ(faceOf(run.m_tmFallback), replacement);
 }
 
+namespace {
+
+struct FaceText {
+    const char16_t* face;
+    std::u16string text;
+};
+
+// The text laid out again at point, unwrapped, as a fit lays it out.
+void LayOutAt(CTextObj& t, int point) {
+    const CRunShapeCache::Scope shaping(t.ShapeCache());
+    t.ChangeAllStringSize(point - t.LargestRunPoint());
+    t.MeasureBlock(false);
+}
+
+// The runs of a text laid out at other sizes first against those of one
+// laid out at the size alone: glyphs, clusters, advances and offsets.
+void ExpectRunsAlike(const CTextObj& laid, const CTextObj& alone) {
+    ASSERT_EQ(laid.m_listString.size(), alone.m_listString.size());
+    auto a = laid.m_listString.begin();
+    for (const CNxString* b : alone.m_listString) {
+        const CNxString& r = **a++;
+        ASSERT_EQ(r.m_FontInfo.m_nPoint, b->m_FontInfo.m_nPoint);
+        EXPECT_EQ(r.m_vecGlyph, b->m_vecGlyph);
+        EXPECT_EQ(r.m_vecAdvance, b->m_vecAdvance);
+        EXPECT_EQ(r.m_vecGlyphCluster, b->m_vecGlyphCluster);
+        EXPECT_EQ(r.m_vecLogClust, b->m_vecLogClust);
+        ASSERT_EQ(r.m_vecGOffset.size(), b->m_vecGOffset.size());
+        for (size_t i = 0; i < r.m_vecGOffset.size(); ++i) {
+            EXPECT_EQ(r.m_vecGOffset[i].du, b->m_vecGOffset[i].du) << i;
+            EXPECT_EQ(r.m_vecGOffset[i].dv, b->m_vecGOffset[i].dv) << i;
+        }
+        EXPECT_EQ(r.m_nWidth, b->m_nWidth);
+    }
+}
+
+}  // namespace
+
 // A text laid out at one size and then others takes at the later sizes the
 // glyphs of an earlier one where nothing but advances placed them; every
 // run must come out as a text laid out at that size alone: kerned, marked,
 // joined, fallback and wide-space texts, to sizes either way and below and
 // above a unit of the face per unit of position.
 TEST_F(Shaping, ARunLaidOutAtOtherSizesFirstMeasuresAsLaidOutAtItsOwn) {
-    const struct {
-        const char16_t* face;
-        std::u16string text;
-    } texts[] = {
+    const FaceText texts[] = {
         {u"DejaVu Sans", u"Label 12 tape 9 mm"},
         {u"DejaVu Sans", u"AVATAR Tea, WAVE; office fi"},
         {u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
@@ -435,28 +469,8 @@ TEST_F(Shaping, ARunLaidOutAtOtherSizesFirstMeasuresAsLaidOutAtItsOwn) {
             auto laid = Styled(c.text, c.face, FREE, CRect(0, 0, 3000, 3000), steps.front());
             for (size_t k = 1; k < steps.size(); ++k) {
                 SCOPED_TRACE(Utf8(c.text) + " at " + std::to_string(steps[k]) + " after " + std::to_string(steps[k - 1]));
-                {
-                    const CRunShapeCache::Scope shaping(laid->ShapeCache());
-                    laid->ChangeAllStringSize(steps[k] - steps[k - 1]);
-                    laid->MeasureBlock(false);
-                }
-                auto alone = Styled(c.text, c.face, FREE, CRect(0, 0, 3000, 3000), steps[k]);
-                ASSERT_EQ(laid->m_listString.size(), alone->m_listString.size());
-                auto a = laid->m_listString.begin();
-                for (const CNxString* b : alone->m_listString) {
-                    const CNxString& r = **a++;
-                    ASSERT_EQ(r.m_FontInfo.m_nPoint, b->m_FontInfo.m_nPoint);
-                    EXPECT_EQ(r.m_vecGlyph, b->m_vecGlyph);
-                    EXPECT_EQ(r.m_vecAdvance, b->m_vecAdvance);
-                    EXPECT_EQ(r.m_vecGlyphCluster, b->m_vecGlyphCluster);
-                    EXPECT_EQ(r.m_vecLogClust, b->m_vecLogClust);
-                    ASSERT_EQ(r.m_vecGOffset.size(), b->m_vecGOffset.size());
-                    for (size_t i = 0; i < r.m_vecGOffset.size(); ++i) {
-                        EXPECT_EQ(r.m_vecGOffset[i].du, b->m_vecGOffset[i].du) << i;
-                        EXPECT_EQ(r.m_vecGOffset[i].dv, b->m_vecGOffset[i].dv) << i;
-                    }
-                    EXPECT_EQ(r.m_nWidth, b->m_nWidth);
-                }
+                LayOutAt(*laid, steps[k]);
+                ExpectRunsAlike(*laid, *Styled(c.text, c.face, FREE, CRect(0, 0, 3000, 3000), steps[k]));
             }
         }
 }
@@ -468,10 +482,7 @@ TEST_F(Shaping, ARunLaidOutAtOtherSizesFirstMeasuresAsLaidOutAtItsOwn) {
 // cache cleared, so that nothing of the other sizes is taken), in faces of
 // other kerning tables and with pairs on both sides of a space.
 TEST_F(Shaping, AKernedRunTakenAtAnotherSizeHasTheAdvancesOfOneShapedThere) {
-    const struct {
-        const char16_t* face;
-        std::u16string text;
-    } texts[] = {
+    const FaceText texts[] = {
         {u"DejaVu Sans", u"AVATAR To Ta WAVE, Yo P. L'V \"A\" fly"},
         {u"DejaVu Serif", u"LTA Wavy Kerning: AV Ty Vo"},
         {u"Noto Sans", u"Type AWAY, Tokyo VAT L'Avenue"},
@@ -484,21 +495,9 @@ TEST_F(Shaping, AKernedRunTakenAtAnotherSizeHasTheAdvancesOfOneShapedThere) {
             SCOPED_TRACE(Utf8(c.text) + " at " + std::to_string(size));
             // Shaped at two other sizes, the run is kept from the second.
             auto laid = Styled(c.text, c.face, FREE, CRect(0, 0, 30000, 3000), 240);
-            for (const int step : {130, size}) {
-                const CRunShapeCache::Scope shaping(laid->ShapeCache());
-                laid->ChangeAllStringSize(step - laid->LargestRunPoint());
-                laid->MeasureBlock(false);
-            }
+            for (const int step : {130, size}) LayOutAt(*laid, step);
             g_FreeType.clearCache();
-            auto alone = Styled(c.text, c.face, FREE, CRect(0, 0, 30000, 3000), size);
-            ASSERT_EQ(laid->m_listString.size(), alone->m_listString.size());
-            auto a = laid->m_listString.begin();
-            for (const CNxString* b : alone->m_listString) {
-                const CNxString& r = **a++;
-                ASSERT_EQ(r.m_FontInfo.m_nPoint, b->m_FontInfo.m_nPoint);
-                ASSERT_EQ(r.m_vecGlyph, b->m_vecGlyph);
-                ASSERT_EQ(r.m_vecAdvance, b->m_vecAdvance);
-                EXPECT_EQ(r.m_nWidth, b->m_nWidth);
-            }
+            ExpectRunsAlike(*laid, *Styled(c.text, c.face, FREE, CRect(0, 0, 30000, 3000), size));
+            if (HasFailure()) return;
         }
 }
