@@ -154,18 +154,17 @@ bool PlacedAtAdvances(hb_font_t* font, const hb_glyph_info_t* info, const hb_gly
     return true;
 }
 
-// Whether HarfBuzz placed every glyph at its advance alone, and would at any
-// other size. Its glyph positioning scales each value of the face and
-// rounds it; at a scale of at least one unit of the face per unit of
-// position no value rounds away, so a glyph left at its advance was moved
-// by nothing. The fallbacks HarfBuzz applies without the face's own
-// positioning (marks placed by their boxes, wide spaces sized by the em,
-// invisible characters) could rest at no offset at one size alone: a run
-// that would take them is shaped at every size.
-// With advances false, the glyphs' advances are not asked about: the rest
-// holds of a run whose glyphs kerning moved along.
-bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const hb_glyph_info_t* info,
-                           const hb_glyph_position_t* pos, unsigned count, bool advances = true) {
+// Whether HarfBuzz placed every glyph along its line alone, and would at
+// any other size: with PlacedAtAdvances, at its advance alone. Its glyph
+// positioning scales each value of the face and rounds it; at a scale of at
+// least one unit of the face per unit of position no value rounds away, so
+// a glyph left where it was was moved by nothing. The fallbacks HarfBuzz
+// applies without the face's own positioning (marks placed by their boxes,
+// wide spaces sized by the em, invisible characters) could rest at no
+// offset at one size alone: a run that would take them is shaped at every
+// size.
+bool PlacedAlongAlone(hb_font_t* font, const char16_t* text, int n, const hb_glyph_position_t* pos,
+                      unsigned count) {
     hb_face_t* face = hb_font_get_face(font);
     int xs = 0, ys = 0;
     hb_font_get_scale(font, &xs, &ys);
@@ -173,8 +172,6 @@ bool PlacedByAdvancesAlone(hb_font_t* font, const char16_t* text, int n, const h
     if (upem <= 0 || xs < upem || ys < upem) return false;
     for (unsigned i = 0; i < count; ++i)
         if (pos[i].x_offset != 0 || pos[i].y_offset != 0 || pos[i].y_advance != 0) return false;
-    for (unsigned i = 0; advances && i < count; ++i)
-        if (pos[i].x_advance != hb_font_get_glyph_h_advance(font, info[i].codepoint)) return false;
     const bool positioned = hb_ot_layout_has_positioning(face);
     for (int i = 0; i < n; ++i) {
         UChar32 c = text[i];
@@ -782,8 +779,8 @@ bool ReadsPairMoves(hb_font_t* font, FT_Face face) {
 
 // Whether HarfBuzz placed a run's glyphs, left to right, at their advances
 // but for what the face's pairs added to them (kerning), values of the
-// face's units that any other size scales alike; PlacedByAdvancesAlone
-// holds of the run but for its advances. The run is shaped once more with
+// face's units that any other size scales alike; PlacedAlongAlone holds
+// of the run. The run is shaped once more with
 // HarfBuzz's messages read, which tell each pair's values apart (read, they
 // make a shaping take about twice as long, so a run is shaped so only once
 // it turned out kerned), and every glyph's advance must then come out as
@@ -1098,12 +1095,11 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         if (cache && !known &&
             (cache->SizesAhead() || cache->MetBefore(GlyphsHash(text, n, rtl, script, face)))) {
             CRunShapeCache::Glyphs kept;
-            kept.reusable = scalable ? PlacedByAdvancesAlone(font, text, n, info, pos, g)
-                                     : PlacedAtAdvances(font, info, pos, g);
+            const bool along = scalable && PlacedAlongAlone(font, text, n, pos, g);
+            kept.reusable = (along || !scalable) && PlacedAtAdvances(font, info, pos, g);
             // Kerned glyphs are placed again by their advances and the
             // pairs' values, scaled to the size.
-            if (!kept.reusable && scalable && !emoji && !rtl &&
-                PlacedByAdvancesAlone(font, text, n, info, pos, g, false))
+            if (!kept.reusable && along && !emoji && !rtl)
                 kept.reusable = KernedByPlainValues(font, face, text, n, script, info, pos, g, kept.kerning);
             if (kept.reusable) {
                 kept.id.reserve(g), kept.cluster.reserve(g), kept.flags.reserve(g);
