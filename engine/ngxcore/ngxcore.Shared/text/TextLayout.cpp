@@ -551,12 +551,16 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
     // The block's height goes with the square of the size in a wrapped text:
     // the guess is the first step that fits. The step before it is laid out
     // first, then the guess, so that where the guess holds the search ends
-    // on the step it found, laid out last.
+    // on the step it found, laid out last. The guess is seldom more than a
+    // step out either way, so the search reaches from the step it laid out
+    // one step further, then two, four, the way it found to go (where the
+    // step before the guess already fits, the step before that overflows
+    // mostly), and halves the steps between once it has a step either side.
     const double steps = std::log(double(across) / double(previous.cy)) / std::log(0.81);
     const int guess = std::clamp(static_cast<int>(std::ceil(steps)), 1, last);
     int over = 0, fits = -1;  // the last step known to overflow, the first known to fit
     std::vector<CSize> overflowed{previous};
-    int step = std::max(1, guess - 1), reach = 1;
+    int step = std::max(1, guess - 1), reach = 1, back = 1;
     bool banded = true;
     // The layout of the step that fits, while the search lays out others:
     // the search may end on it after a step that overflowed.
@@ -576,6 +580,10 @@ bool CTextObj::SearchRatioSteps(const CRect& content, CSize& previous, int& take
             if (over == last) break;
             step = std::min(last, over + reach);
             reach *= 2;
+        } else if (over == 0) {
+            // Only the size the search started from is known to overflow.
+            step = std::max(1, fits - back);
+            back *= 2;
         } else {
             step = (over + fits) / 2;
         }
