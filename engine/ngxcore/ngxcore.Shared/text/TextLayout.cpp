@@ -447,6 +447,29 @@ void CTextObj::RememberSettledFit() {
     m.settledSize = m_sizeText;
 }
 
+bool CTextObj::KnownToOverflowOneUp(const CRect& content) const {
+    if (!m_pFitMemo || m_listString.empty()) return false;
+    // Asked at every step up: the key is made only where an answer a step
+    // up from the first run is kept.
+    const int32_t up = m_listString.front()->m_FontInfo.m_nPoint + 1;
+    if (std::none_of(m_pFitMemo->answers.begin(), m_pFitMemo->answers.end(), [&](const FitAnswer& a) {
+            return !a.fits && a.content == content && !a.runs.empty() && a.runs.front().first.m_nPoint == up;
+        }))
+        return false;
+    FitKey key;
+    if (!MakeFitKey(key)) return false;
+    // A step sets every run's point alike: the runs that join here join a
+    // step up and no others, short of the largest size, where two points
+    // meet. The key above is this one with every group a step up.
+    for (FitKey::value_type& group : key) {
+        if (group.first.m_nPoint >= CNxFontInfo::kMaxPoint - 1) return false;
+        SetNaturalPoint(group.first, group.first.m_nPoint + 1);
+    }
+    return std::any_of(m_pFitMemo->answers.begin(), m_pFitMemo->answers.end(), [&](const FitAnswer& a) {
+        return !a.fits && a.content == content && a.runs == key;
+    });
+}
+
 bool CTextObj::FitStillSettled(const CRect& frame, const CRect& content, const FitKey* above) const {
     if (!m_pFitMemo || !m_pFitMemo->settled) return false;
     const FitMemo& m = *m_pFitMemo;
@@ -661,6 +684,21 @@ void CTextObj::ChangeFontSizeByScale(double scale) {
 
 namespace {
 
+// The answers of a fit that no insertion keeps: a fit's sizes up from the
+// first step down that fits may come back to the size it started from.
+struct OwnFitMemo {
+    CTextObj& text;
+    CTextObj::FitMemo memo;
+    explicit OwnFitMemo(CTextObj& t) : text(t) {
+        if (!text.m_pFitMemo) text.m_pFitMemo = &memo;
+    }
+    ~OwnFitMemo() {
+        if (text.m_pFitMemo == &memo) text.m_pFitMemo = nullptr;
+    }
+    OwnFitMemo(const OwnFitMemo&) = delete;
+    OwnFitMemo& operator=(const OwnFitMemo&) = delete;
+};
+
 // Sketched lines while a fit tries its sizes, whatever way it ends.
 struct SketchedFit {
     bool& sketch;
@@ -772,6 +810,7 @@ std::vector<StretchedRun> StretchedRuns(const CTextObj& t) {
 
 void CTextObj::ResizeAutoLFFixFrameBlock() {
     SketchedFit sketched(m_bSketchLines);
+    OwnFitMemo memo(*this);
     const CRect frame = m_rect;
     const int mode = m_nTextControl;
     m_nTextControl = LONGTEXT;
@@ -811,6 +850,9 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         return;
     }
     MeasureBlock(true);
+    // A text that no longer fits at its size (a character typed, a text set
+    // anew) steps down and back up to it.
+    if (!BlockFits(content)) RememberFit(content);
     // A frame without room (0 x 0) has nothing to fit to, so the sizes stay:
     // stepping up while the text fits and one step down again took a tenth
     // of a point off at every layout, and so at every reopen.
@@ -824,13 +866,16 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
             bool stepped = false;
             for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
                 const int before = LargestRunPoint();
-                KeepLayout(kept, NextSizeLikelyOverflows(*this, content, before));
+                // A size the fit found overflowing is not laid out again: the
+                // fit steps back from it to the layout kept here.
+                const bool knownOver = m_bFitShortcuts && KnownToOverflowOneUp(content);
+                KeepLayout(kept, knownOver || NextSizeLikelyOverflows(*this, content, before));
                 ChangeAllStringSize(1);
                 stepped = true;
                 // A step raises the largest point unless the clamp holds it
                 // at the largest size: asked of the point before the step
                 // rather than of the runs again.
-                if (before == CNxFontInfo::kMaxPoint || m_listString.empty()) break;
+                if (before == CNxFontInfo::kMaxPoint || m_listString.empty() || knownOver) break;
                 if (!above.valid || !TakeKeptLayout(above)) MeasureBlock(true);
                 // Only the size that overflows is asked again: the insertion
                 // lays the text out once more one size above where the fit

@@ -496,6 +496,9 @@ public:
     // key: the runs' key, made on the way.
     const FitAnswer* KnownFit(const CRect& content, FitKey& key) const;
     void RememberFit(const CRect& content);
+    // Whether the fit found already that the runs a step up from the
+    // present ones overflow content.
+    bool KnownToOverflowOneUp(const CRect& content) const;
     // above: the key of the runs a step up from the present ones, when
     // nothing but that step moved them since.
     bool FitStillSettled(const CRect& frame, const CRect& content, const FitKey* above = nullptr) const;

@@ -326,6 +326,61 @@ TEST_F(FittedLayout, StepsFoundBySearchingAreThoseTakenOneAtATime) {
                 }
 }
 
+// Typing into a fitted text, taking characters back and setting texts a
+// little longer or shorter on it, as edits and merged records do: a text that no longer fits at its
+// size steps down and back up to a tenth below it, where the fit found it
+// overflowing already. Each keystroke and each text settles as it does with
+// every size laid out whole.
+TEST_F(FittedLayout, TextsThatNoLongerFitSettleAsWithoutShortcuts) {
+    const std::u16string typed = std::u16string(u"\u5B57\u30C6a\u306E \u65E5\u672Cb\u3002\u6771\u4EAC, ok\u306F\u660E\u65E5 m") +
+                                 std::u16string(7, u'\0') + u"\u5B57x";
+    const std::u16string records[] = {kTexts[0].text, kTexts[0].text + u" x", kTexts[0].text.substr(4),
+                                      kTexts[1].text, kTexts[1].text + u"\u5B57", kTexts[1].text.substr(1),
+                                      kTexts[2].text + u"\u3002", kTexts[2].text};
+    // A character typed at the end, or the last one taken back (0).
+    auto edit = [](CTextObj& t, char16_t c) {
+        t.SetCaret(t.GetCharCount());
+        t.m_nSelStart = t.m_nSelEnd = t.GetCharCount();
+        if (c)
+            t.AddText(std::u16string(1, c), false);
+        else
+            t.DeleteString(-1, false);
+        t.SetResizebyInput(true);
+        t.ResizeBlock(true, false, 0);
+        t.SetResizebyInput(false);
+    };
+    for (const Face& f : kFaces)
+        for (const Frame& fr : {kFrames[0], kFrames[1]})
+            for (const Sample& start : {kTexts[0], kTexts[1]}) {
+                std::unique_ptr<CTextObj> objects[2];
+                for (bool shortcuts : {true, false}) {
+                    CTextObj::m_bFitShortcuts = shortcuts;
+                    objects[shortcuts] = Make(f, fr.rect, Mode::InsertedFit);
+                    objects[shortcuts]->SetText(start.text, true);
+                }
+                CTextObj::m_bFitShortcuts = true;
+                const std::string where = std::string(f.name) + ' ' + fr.name + ' ' + start.name;
+                for (size_t i = 0; i < typed.size(); ++i) {
+                    for (bool shortcuts : {true, false}) {
+                        CTextObj::m_bFitShortcuts = shortcuts;
+                        edit(*objects[shortcuts], typed[i]);
+                    }
+                    CTextObj::m_bFitShortcuts = true;
+                    EXPECT_EQ(FirstDifference(Describe(*objects[0]), Describe(*objects[1])), "")
+                        << where << " typed " << i + 1;
+                }
+                for (size_t i = 0; i < std::size(records); ++i) {
+                    for (bool shortcuts : {true, false}) {
+                        CTextObj::m_bFitShortcuts = shortcuts;
+                        objects[shortcuts]->SetText(records[i], true);
+                    }
+                    CTextObj::m_bFitShortcuts = true;
+                    EXPECT_EQ(FirstDifference(Describe(*objects[0]), Describe(*objects[1])), "")
+                        << where << " record " << i;
+                }
+            }
+}
+
 // The fit's shortcuts (the layout of a size it holds taken again, rather
 // than laid out once more) off: every size it tries is laid out whole, to
 // the same results.
